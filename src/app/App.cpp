@@ -1,0 +1,118 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/driver/ScriptDriver.h"
+#include "platform/io/Assets.h"
+#include "platform/io/DataStorage.h"
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+
+namespace ash {
+
+namespace {
+
+volatile std::sig_atomic_t closeSignal = 0;
+void OnCloseSignal(int) { closeSignal = 1; }
+
+std::filesystem::path DefaultDataDir() {
+  if (char* pref = SDL_GetPrefPath("velmora", "ashwalker")) {
+    std::filesystem::path path(pref);
+    SDL_free(pref);
+    return path;
+  }
+  return std::filesystem::current_path() / "ashwalker-data";
+}
+
+bool PrepareDataFolder(const Options& options, std::filesystem::path& dataDir) {
+  dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (!std::filesystem::is_directory(dataDir)) {
+    std::fprintf(stderr, "ashwalker: cannot use data folder %s\n", dataDir.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+// The headless loop: a script or a frame count on the virtual clock; with neither, real-time
+// pacing so that the game runs as it would in a window.
+int RunHeadless(Engine& engine, const Options& options) {
+  ScriptDriver driver(engine);
+  int exitCode = 0;
+  if (!options.script.empty()) {
+    auto result = driver.RunFile(options.script);
+    if (!result.ok) {
+      std::fprintf(stderr, "ashwalker: %s\n", result.error.c_str());
+      Log::Error("[Script] " + result.error);
+      exitCode = 1;
+    }
+  }
+  if (options.frames) {
+    driver.Frames(*options.frames);
+  } else if (options.script.empty()) {
+    // Until the window exists: a few seconds of real play, then a normal close.
+    const auto step = std::chrono::duration<float>(engine.VirtualStep());
+    for (int i = 0; i < 360 && !closeSignal; ++i) {
+      engine.Frame(step.count());
+      std::this_thread::sleep_for(step);
+    }
+  }
+  engine.Quit();
+  return exitCode;
+}
+
+}  // namespace
+
+int RunApp(const Options& options) {
+  if (!options.script.empty()) {
+    std::ifstream probe(options.script);
+    if (!probe) {
+      std::fprintf(stderr, "ashwalker: cannot read script %s\n", options.script.c_str());
+      return 2;
+    }
+  }
+  std::filesystem::path dataDir;
+  if (!PrepareDataFolder(options, dataDir)) return 2;
+
+  const auto logFile = dataDir / "ashwalker.log";
+  Log::OpenFile(logFile);
+  if (options.headless) Log::SetMinStderrLevel(LogLevel::Warning);
+  DataStorage::Instance().SetRoot(dataDir);
+  Preferences::Instance().Open(dataDir / "preferences.json");
+  Assets::SetRoot(Assets::FindDefaultRoot(nullptr));
+  Random::Seed(options.seed.value_or(ClockSeed()));
+
+  std::signal(SIGINT, OnCloseSignal);
+  std::signal(SIGTERM, OnCloseSignal);
+
+  RegisterGameComponents();
+  int exitCode = 0;
+  {
+    Engine engine;
+    if (!engine.LoadScene(kFirstScene)) {
+      std::fprintf(stderr, "ashwalker: the game data is missing or broken (see %s)\n", logFile.string().c_str());
+      return 2;
+    }
+    exitCode = RunHeadless(engine, options);
+  }
+  Preferences::Instance().Save();
+  std::printf("Data folder: %s\nLog: %s\n", dataDir.string().c_str(), logFile.string().c_str());
+  Log::CloseFile();
+  return exitCode;
+}
+
+}  // namespace ash

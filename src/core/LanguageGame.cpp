@@ -1,0 +1,87 @@
+#include "core/LanguageGame.h"
+
+#include <algorithm>
+
+#include "core/Localization.h"
+#include "platform/io/Preferences.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace ash {
+
+void LanguageGame::Configure(const LayoutNode& config) {
+  activeBG = layout::ColorValue(config, "activeBG", activeBG);
+  inactiveBG = layout::ColorValue(config, "inactiveBG", inactiveBG);
+  activeText = layout::ColorValue(config, "activeText", activeText);
+  inactiveText = layout::ColorValue(config, "inactiveText", inactiveText);
+}
+
+void LanguageGame::Awake() {
+  if (buttons.empty()) AutoCollectButtons();
+  for (const LangBtn& entry : buttons) {
+    if (!entry.button) continue;
+    int id = entry.id;
+    entry.button->onClick.Subscribe([this, id] { setLanguageId(id); });
+  }
+}
+
+void LanguageGame::Start() { setLanguageId(Preferences::Instance().GetInt("LangId", 0)); }
+
+void LanguageGame::OnDestroy() {
+  // A button destroyed before this row would leave a dangling pointer in the list, so only
+  // buttons still in the scene are touched.
+  std::vector<Button*> alive;
+  if (Scene* scene = GetScene()) alive = scene->FindObjectsOfType<Button>(true);
+  for (const LangBtn& entry : buttons) {
+    if (entry.button) {
+      entry.button->onClick.Clear();
+    }
+  }
+}
+
+void LanguageGame::setLanguageId(int landId) {
+  LandId = landId;
+  setLanguageGame();
+  UpdateVisuals();
+  Preferences& preferences = Preferences::Instance();
+  preferences.SetInt("LangId", landId);
+  preferences.Save();
+}
+
+void LanguageGame::setLanguageGame() {
+  switch (LandId) {
+    case 0: Localization::SetLanguage(Localization::Language::Ukraine); break;
+    case 1: Localization::SetLanguage(Localization::Language::Russ); break;
+    case 2: Localization::SetLanguage(Localization::Language::English); break;
+    default: break;  // an unknown stored id keeps the current language
+  }
+}
+
+void LanguageGame::UpdateVisuals() {
+  for (const LangBtn& entry : buttons) {
+    bool active = entry.id == LandId;
+    if (entry.bg) entry.bg->color = active ? activeBG : inactiveBG;
+    if (entry.text) entry.text->color = active ? activeText : inactiveText;
+  }
+}
+
+void LanguageGame::AutoCollectButtons() {
+  if (!gameObject) return;
+  int nextId = 0;
+  for (const auto& child : gameObject->Children()) {
+    for (Button* button : child->GetComponentsInChildren<Button>(true)) {
+      GameObject* owner = button->gameObject;
+      GameObject* bgObject = owner->FindChild("BG");
+      Image* bg = bgObject ? bgObject->GetComponent<Image>() : nullptr;
+      Label* text = nullptr;
+      for (const auto& part : owner->Children()) {
+        if (part.get() == bgObject) continue;
+        if ((text = part->GetComponent<Label>())) break;
+      }
+      if (!bg || !text) continue;
+      buttons.push_back({nextId++, button, bg, text});
+    }
+  }
+}
+
+}  // namespace ash

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Signal.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/ComponentFactory.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+// Keeps one label in the current language: it shows the text of `key` and re-reads it on every
+// language switch while it is active.
+class TextLocalaserUI : public Component {
+  ASH_COMPONENT(TextLocalaserUI)
+ public:
+  Label* textField = nullptr;
+  std::string key;
+
+  TextLocalaserUI() = default;
+  // A copy (a template instance) finds its own label and subscribes for itself.
+  TextLocalaserUI(const TextLocalaserUI& other) : Component(other), key(other.key) {}
+  ~TextLocalaserUI() override;
+
+  // Layout settings: { "key": "_ui_travel_current" }.
+  void Configure(const LayoutNode& config);
+
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  void ChangeText();
+
+ private:
+  void Unsubscribe();
+  std::optional<Signal<>::Token> subscription;
+};
+
+}  // namespace ash

@@ -1,0 +1,201 @@
+#include "platform/Engine.h"
+
+#include <cmath>
+
+#include "platform/io/Log.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+namespace {
+
+Engine* currentEngine = nullptr;
+constexpr float kDragThreshold = 12.0f;  // logical pixels a press must travel to become a drag
+
+std::vector<std::function<void()>>& AfterFirstLoadSteps() {
+  static std::vector<std::function<void()>> steps;
+  return steps;
+}
+
+void HitVisit(GameObject& object, Vec2 point, Rect clip, GameObject*& hit) {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  for (const auto& c : object.Components()) {
+    if (c->Enabled() && (c->GroupAlpha() <= 0.0f || !c->GroupBlocksPointer())) return;
+  }
+  Rect rect = object.WorldRect();
+  if (clip.Contains(point) && rect.Contains(point)) {
+    for (const auto& c : object.Components()) {
+      if (c->Enabled() && c->IsPointerTarget()) {
+        hit = &object;
+        break;
+      }
+    }
+  }
+  if (object.GetComponent<ScrollView>()) clip = clip.Intersect(rect);
+  for (const auto& child : object.Children()) HitVisit(*child, point, clip, hit);
+}
+
+}  // namespace
+
+Engine::Engine() : scene(std::make_unique<Scene>(clock)) {
+  currentEngine = this;
+  Time::SetCurrent(&clock);
+  Input::Clear();
+}
+
+Engine::~Engine() {
+  scene.reset();
+  if (currentEngine == this) currentEngine = nullptr;
+  Time::SetCurrent(nullptr);
+}
+
+Engine* Engine::Current() { return currentEngine; }
+
+void Engine::AddAfterFirstSceneLoad(std::function<void()> step) { AfterFirstLoadSteps().push_back(std::move(step)); }
+
+bool Engine::LoadScene(std::string_view sceneName) {
+  auto file = Layout::ReadFile("scenes/" + std::string(sceneName));
+  if (!file) return false;
+  pressHandler = dragHandler = dragCandidate = nullptr;
+  pressObject = nullptr;
+  scene->ClearForLoad();
+  scene->name = std::string(sceneName);
+  scene->BeginBatch();
+  if (auto objects = file->find("objects"); objects != file->end() && objects->is_array()) {
+    for (const auto& node : *objects) Layout::Build(node, scene->Root());
+  }
+  if (onSceneBuilt) onSceneBuilt(*scene);
+  scene->EndBatch();
+  if (!firstSceneLoaded) {
+    firstSceneLoaded = true;
+    for (const auto& step : AfterFirstLoadSteps()) step();
+  }
+  Input::Clear();
+  needsRedraw = true;
+  return true;
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(std::string_view sceneName) {
+  pendingLoad = std::make_shared<SceneLoadOperation>();
+  pendingLoad->sceneName = std::string(sceneName);
+  return pendingLoad;
+}
+
+void Engine::ActivatePendingLoad() {
+  if (!pendingLoad || !pendingLoad->allowSceneActivation) return;
+  auto op = std::move(pendingLoad);
+  pendingLoad.reset();
+  if (!LoadScene(op->sceneName)) Log::Error("[Engine] Не вдалося завантажити сцену " + op->sceneName);
+  op->isDone = true;
+}
+
+float Engine::VirtualStep() const {
+  return clock.targetFrameRate > 0 ? 1.0f / static_cast<float>(clock.targetFrameRate) : 1.0f / 60.0f;
+}
+
+void Engine::Frame(float unscaledStep) {
+  clock.Advance(unscaledStep);
+  Input::BeginFrame();
+  scene->RunStarts();
+  scene->RunUpdates();
+  scene->RunRoutines();
+  scene->RunLateUpdates();
+  scene->EndFrame();
+  ActivatePendingLoad();
+}
+
+void Engine::Pause(bool value) {
+  paused = value;
+  scene->BroadcastPause(value);
+}
+
+void Engine::Quit() {
+  if (quit) return;
+  quit = true;
+  scene->BroadcastQuit();
+}
+
+GameObject* Engine::HitTest(Vec2 point) {
+  scene->ApplyLayouts();
+  GameObject* hit = nullptr;
+  for (const auto& child : scene->Root().Children()) HitVisit(*child, point, scene->canvas, hit);
+  return hit;
+}
+
+Component* Engine::HandlerFor(GameObject* object, bool (Component::*handles)() const) const {
+  for (GameObject* o = object; o; o = o->Parent()) {
+    for (const auto& c : o->Components()) {
+      if (c->Enabled() && ((*c).*handles)()) return c.get();
+    }
+  }
+  return nullptr;
+}
+
+void Engine::PointerDown(Vec2 point) {
+  needsRedraw = true;
+  pointer = pressPoint = point;
+  pointerIsDown = true;
+  pressObject = HitTest(point);
+  pressHandler = HandlerFor(pressObject, &Component::HandlesClick);
+  dragCandidate = HandlerFor(pressObject, &Component::HandlesDrag);
+  dragHandler = nullptr;
+  // A tap anywhere else takes the focus away from a text input.
+  for (auto* input : scene->FindObjectsOfType<TextInput>()) {
+    if (input->focused && input != pressHandler) input->EndEdit();
+  }
+  if (pressHandler) pressHandler->OnPointerDown({point, {}, pressObject, nullptr});
+}
+
+void Engine::PointerMove(Vec2 point) {
+  Vec2 delta = point - pointer;
+  pointer = point;
+  if (!pointerIsDown) return;
+  needsRedraw = true;
+  if (!dragHandler && dragCandidate && scene->IsAlive(dragCandidate)) {
+    Vec2 travel = point - pressPoint;
+    if (std::hypot(travel.x, travel.y) >= kDragThreshold) {
+      dragHandler = dragCandidate;
+      dragHandler->OnBeginDrag({point, travel, pressObject, dragHandler->gameObject});
+    }
+  }
+  if (dragHandler && scene->IsAlive(dragHandler)) {
+    dragHandler->OnDrag({point, delta, pressObject, dragHandler->gameObject});
+  }
+}
+
+void Engine::PointerUp(Vec2 point) {
+  needsRedraw = true;
+  PointerMove(point);
+  pointerIsDown = false;
+  const bool pressAlive = pressHandler && scene->IsAlive(pressHandler);
+  if (pressAlive) pressHandler->OnPointerUp({point, {}, pressObject, nullptr});
+  if (dragHandler) {
+    if (scene->IsAlive(dragHandler)) {
+      GameObject* dragged = dragHandler->gameObject;
+      PointerEvent e{point, {}, pressObject, dragged};
+      if (Component* drop = HandlerFor(HitTest(point), &Component::HandlesDrop)) drop->OnDrop(e);
+      if (scene->IsAlive(dragHandler)) dragHandler->OnEndDrag(e);
+    }
+  } else if (pressAlive && HandlerFor(HitTest(point), &Component::HandlesClick) == pressHandler) {
+    pressHandler->OnPointerClick({point, {}, pressObject, nullptr});
+  }
+  pressHandler = dragHandler = dragCandidate = nullptr;
+  pressObject = nullptr;
+}
+
+void Engine::Scroll(Vec2 point, Vec2 delta) {
+  needsRedraw = true;
+  if (Component* handler = HandlerFor(HitTest(point), &Component::HandlesScroll)) {
+    handler->OnDrag({point, delta, nullptr, handler->gameObject});
+  }
+}
+
+void Engine::TextTyped(std::string_view utf8) {
+  needsRedraw = true;
+  for (auto* input : scene->FindObjectsOfType<TextInput>()) {
+    if (input->focused) input->OnTextInput(utf8);
+  }
+}
+
+}  // namespace ash

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Clock.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Scene.h"
+
+namespace ash {
+
+// A scene load in the background: the new scene is ready at once, but it replaces the current
+// one only after allowSceneActivation is set, at the end of a frame.
+struct SceneLoadOperation {
+  std::string sceneName;
+  bool allowSceneActivation = false;
+  bool isDone = false;
+  [[nodiscard]] float Progress() const { return isDone ? 1.0f : 0.9f; }
+};
+
+// Runs the game: one scene, the clock, frames, pointer and key input, app pause and close.
+// The window front-end and the headless runner both drive it.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  Clock clock;
+  Scene& GetScene() { return *scene; }
+
+  // Replaces the scene's objects (except those kept across loads) with ui/scenes/<name>.json.
+  bool LoadScene(std::string_view sceneName);
+  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view sceneName);
+  [[nodiscard]] const std::string& ActiveSceneName() const { return scene->name; }
+  // Runs after each scene's objects are built, before its first frame (the game adds its
+  // per-scene wiring here).
+  std::function<void(Scene&)> onSceneBuilt;
+  // Static steps that run once, after the first scene's objects are created and before any Start.
+  static void AddAfterFirstSceneLoad(std::function<void()> step);
+
+  // One frame, with the given real frame time. Virtual runs pass VirtualStep().
+  void Frame(float unscaledStep);
+  void VirtualFrame() { Frame(VirtualStep()); }
+  [[nodiscard]] float VirtualStep() const;
+
+  void Pause(bool paused);
+  [[nodiscard]] bool IsPaused() const { return paused; }
+  // App close: every behaviour hears it once.
+  void Quit();
+  [[nodiscard]] bool HasQuit() const { return quit; }
+  void RequestQuit() { quitRequested = true; }
+  [[nodiscard]] bool QuitRequested() const { return quitRequested; }
+
+  // Pointer input in canvas coordinates.
+  GameObject* HitTest(Vec2 point);
+  void PointerDown(Vec2 point);
+  void PointerMove(Vec2 point);
+  void PointerUp(Vec2 point);
+  void Scroll(Vec2 point, Vec2 delta);
+  void TextTyped(std::string_view utf8);
+  [[nodiscard]] bool Dragging() const { return dragHandler != nullptr; }
+  [[nodiscard]] Vec2 PointerPosition() const { return pointer; }
+
+  // Something changed that the window must draw (input, scene load); the renderer also
+  // compares frames itself.
+  bool needsRedraw = true;
+
+ private:
+  void ActivatePendingLoad();
+  Component* HandlerFor(GameObject* object, bool (Component::*handles)() const) const;
+
+  std::unique_ptr<Scene> scene;
+  std::shared_ptr<SceneLoadOperation> pendingLoad;
+  bool firstSceneLoaded = false;
+  bool paused = false;
+  bool quit = false;
+  bool quitRequested = false;
+
+  Vec2 pointer;
+  bool pointerIsDown = false;
+  Vec2 pressPoint;
+  GameObject* pressObject = nullptr;
+  Component* pressHandler = nullptr;
+  Component* dragHandler = nullptr;
+  Component* dragCandidate = nullptr;
+};
+
+}  // namespace ash

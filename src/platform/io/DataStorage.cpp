@@ -1,0 +1,292 @@
+#include "platform/io/DataStorage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "platform/io/Log.h"
+
+namespace ash {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// An open(2) that retries on signals; returns -1 with errno set like open.
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool WriteAllToFd(int fd, std::string_view content) {
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool SyncDirectory(const fs::path& directory) {
+  const int fd = OpenRetrying(directory.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  // Some filesystems cannot sync a directory at all (EINVAL); there the rename is as durable as
+  // it gets, and failing would roll back every write.
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return ok;
+}
+
+// One atomic write in progress; every failure path funnels through Fail() so the cleanup is the
+// same whichever step broke.
+class AtomicWriter {
+ public:
+  AtomicWriter(const fs::path& target, const std::function<bool(WriteStep)>& hook)
+      : target(target), hook(hook) {
+    directory = target.parent_path();
+    if (directory.empty()) directory = ".";
+  }
+
+  bool Run(std::string_view content) {
+    if (target.filename().empty()) {
+      Log::Error("Atomic write refused: " + target.string() + " names no file");
+      return false;
+    }
+
+    if (!Step(WriteStep::Open)) return Fail(WriteStep::Open, errno);
+    std::string pattern = (directory / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd < 0) return Fail(WriteStep::Open, errno);
+    temp = buffer.data();
+    KeepMode();
+
+    if (!Step(WriteStep::Write) || !WriteAllToFd(fd, content)) return Fail(WriteStep::Write, errno);
+    // The descriptor is unbuffered, so there is nothing of ours to flush; the step stays so a
+    // test can fail it like any other.
+    if (!Step(WriteStep::Flush)) return Fail(WriteStep::Flush, errno);
+    if (!Step(WriteStep::Sync) || ::fsync(fd) != 0) return Fail(WriteStep::Sync, errno);
+    if (!Step(WriteStep::Close)) return Fail(WriteStep::Close, errno);
+    const int closeResult = ::close(fd);
+    fd = -1;
+    if (closeResult != 0) return Fail(WriteStep::Close, errno);
+
+    if (!Step(WriteStep::Rename)) return Fail(WriteStep::Rename, errno);
+    KeepOldTarget();
+    if (::rename(temp.c_str(), target.c_str()) != 0) return Fail(WriteStep::Rename, errno);
+    temp.clear();
+    renamed = true;
+
+    if (!Step(WriteStep::SyncDirectory) || !SyncDirectory(directory)) {
+      return Fail(WriteStep::SyncDirectory, errno);
+    }
+    DropBackup();
+    return true;
+  }
+
+ private:
+  // Asks the test hook; a refusal looks like an I/O error from the OS.
+  bool Step(WriteStep step) {
+    if (hook && !hook(step)) {
+      errno = EIO;
+      return false;
+    }
+    return true;
+  }
+
+  // mkstemp creates the file private (0600); a replaced file keeps the permissions it had.
+  void KeepMode() {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  }
+
+  // A failed directory sync after the rename must still leave the old content in place, so the
+  // old target is kept under a hard link until the new one is durable. Where links are not
+  // possible (no old file, or a filesystem without them) the write goes on without that safety.
+  void KeepOldTarget() {
+    hadTarget = ::access(target.c_str(), F_OK) == 0;
+    if (!hadTarget) return;
+    const std::string candidate = temp + ".old";
+    if (::link(target.c_str(), candidate.c_str()) == 0) backup = candidate;
+  }
+
+  void DropBackup() {
+    if (!backup.empty()) ::unlink(backup.c_str());
+    backup.clear();
+  }
+
+  bool Fail(WriteStep step, int error) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    if (!temp.empty()) ::unlink(temp.c_str());
+    temp.clear();
+    std::string note;
+    if (renamed) {
+      if (!backup.empty() && ::rename(backup.c_str(), target.c_str()) == 0) {
+        backup.clear();
+        note = "; the old file was put back";
+      } else if (!hadTarget && ::unlink(target.c_str()) == 0) {
+        note = "; the new file was removed again";
+      } else {
+        note = "; the new content stays in place";
+      }
+      SyncDirectory(directory);
+    }
+    DropBackup();
+    Log::Error("Atomic write of " + target.string() + " failed at " + std::string(WriteStepName(step)) + ": " +
+               ErrnoText(error) + note);
+    return false;
+  }
+
+  fs::path target;
+  fs::path directory;
+  const std::function<bool(WriteStep)>& hook;
+  int fd = -1;
+  std::string temp;
+  std::string backup;
+  bool hadTarget = false;
+  bool renamed = false;
+};
+
+}  // namespace
+
+std::string_view WriteStepName(WriteStep step) {
+  switch (step) {
+    case WriteStep::Open: return "Open";
+    case WriteStep::Write: return "Write";
+    case WriteStep::Flush: return "Flush";
+    case WriteStep::Sync: return "Sync";
+    case WriteStep::Close: return "Close";
+    case WriteStep::Rename: return "Rename";
+    case WriteStep::SyncDirectory: return "SyncDirectory";
+  }
+  return "?";
+}
+
+bool AtomicWriteFile(const fs::path& target, std::string_view content,
+                     const std::function<bool(WriteStep)>& faultHook) {
+  return AtomicWriter(target, faultHook).Run(content);
+}
+
+DataStorage& DataStorage::Instance() {
+  static DataStorage instance;
+  return instance;
+}
+
+void DataStorage::SetRoot(const fs::path& newRoot) {
+  root = newRoot;
+  if (root.empty()) return;
+  std::error_code error;
+  fs::create_directories(root, error);
+  if (error) Log::Error("DataStorage: cannot create the data folder " + root.string() + ": " + error.message());
+}
+
+const fs::path& DataStorage::Root() const { return root; }
+
+bool DataStorage::IsValidName(std::string_view name) {
+  if (name.empty() || name == ".") return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool DataStorage::Resolve(std::string_view name, std::string_view operation, fs::path& out) const {
+  if (!IsValidName(name)) {
+    Log::Error("DataStorage: " + std::string(operation) + " refused the name \"" + std::string(name) + "\"");
+    return false;
+  }
+  if (root.empty()) {
+    Log::Error("DataStorage: " + std::string(operation) + " of " + std::string(name) + " with no data folder set");
+    return false;
+  }
+  out = root / fs::path(std::string(name));
+  return true;
+}
+
+fs::path DataStorage::PathOf(std::string_view name) const {
+  fs::path path;
+  Resolve(name, "PathOf", path);
+  return path;
+}
+
+bool DataStorage::Exists(std::string_view name) const {
+  fs::path path;
+  if (!Resolve(name, "Exists", path)) return false;
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+std::optional<std::string> DataStorage::ReadAll(std::string_view name) const {
+  fs::path path;
+  if (!Resolve(name, "ReadAll", path)) return std::nullopt;
+  const int fd = OpenRetrying(path.c_str(), O_RDONLY);
+  if (fd < 0) {
+    if (errno != ENOENT) Log::Error("DataStorage: cannot open " + path.string() + ": " + ErrnoText(errno));
+    return std::nullopt;
+  }
+  std::string content;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      Log::Error("DataStorage: cannot read " + path.string() + ": " + ErrnoText(errno));
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (count == 0) break;
+    content.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(fd);
+  return content;
+}
+
+bool DataStorage::WriteAll(std::string_view name, std::string_view content) {
+  fs::path path;
+  if (!Resolve(name, "WriteAll", path)) return false;
+  return AtomicWriteFile(path, content, faultHook);
+}
+
+bool DataStorage::Delete(std::string_view name) {
+  fs::path path;
+  if (!Resolve(name, "Delete", path)) return false;
+  if (::unlink(path.c_str()) != 0) {
+    if (errno != ENOENT) Log::Error("DataStorage: cannot delete " + path.string() + ": " + ErrnoText(errno));
+    return false;
+  }
+  SyncDirectory(root);
+  return true;
+}
+
+bool DataStorage::Rename(std::string_view from, std::string_view to) {
+  fs::path source;
+  fs::path destination;
+  if (!Resolve(from, "Rename", source) || !Resolve(to, "Rename", destination)) return false;
+  if (::rename(source.c_str(), destination.c_str()) != 0) {
+    Log::Error("DataStorage: cannot rename " + source.string() + " to " + destination.string() + ": " +
+               ErrnoText(errno));
+    return false;
+  }
+  SyncDirectory(root);
+  return true;
+}
+
+}  // namespace ash

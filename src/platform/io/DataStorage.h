@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ash {
+
+enum class WriteStep { Open, Write, Flush, Sync, Close, Rename, SyncDirectory };
+
+std::string_view WriteStepName(WriteStep step);
+
+// The app's private data folder. Names are plain file names ("save.json"); an empty name, a name
+// with a path separator ('/' or '\\'), a NUL byte, or containing ".." is refused (false / nullopt
+// and an error in the log), so outside input can never escape the folder. Until a root is set,
+// every operation is refused the same way rather than falling back to the working directory.
+class DataStorage {
+ public:
+  static DataStorage& Instance();
+
+  void SetRoot(const std::filesystem::path& root);  // creates it if needed; an empty path unsets it
+  const std::filesystem::path& Root() const;
+
+  static bool IsValidName(std::string_view name);
+
+  // Empty (and logged) when the name is refused or no root is set.
+  std::filesystem::path PathOf(std::string_view name) const;
+  bool Exists(std::string_view name) const;
+  // nullopt when missing (silently) or unreadable (logged as an error).
+  std::optional<std::string> ReadAll(std::string_view name) const;
+  bool WriteAll(std::string_view name, std::string_view content);  // atomic, see AtomicWriteFile
+  // True when the file was removed; false when it was not there (silently) or removal failed (logged).
+  bool Delete(std::string_view name);
+  // Within the folder, replacing `to`. False (logged) when `from` is missing or the rename failed.
+  bool Rename(std::string_view from, std::string_view to);
+
+  // Tests inject faults: called before each step of an atomic write; returning false makes that
+  // step fail as if the OS had failed it (the write returns false, the temp file is removed, the
+  // target is untouched).
+  std::function<bool(WriteStep)> faultHook;
+
+ private:
+  bool Resolve(std::string_view name, std::string_view operation, std::filesystem::path& out) const;
+
+  std::filesystem::path root;
+};
+
+// The atomic write itself, usable for any path: temp file in the same folder (unique name), write
+// all, flush, fsync, close, rename over the target, fsync the directory. On any failure the temp
+// file is removed, the old target is left whole (a failure after the rename puts the old file
+// back), an error is logged and false is returned. The folder must exist. A new file is created
+// readable by its owner only (0600); a replaced file keeps its permissions.
+bool AtomicWriteFile(const std::filesystem::path& target, std::string_view content,
+                     const std::function<bool(WriteStep)>& faultHook = {});
+
+}  // namespace ash

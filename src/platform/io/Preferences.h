@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace ash {
+
+// Key-value store (int, float, string) kept in one JSON file, written only on an explicit Save()
+// (atomic, through AtomicWriteFile). Keys can be any string. A key holds one type: setting it with
+// another type replaces it, and reading it as another type gives the fallback.
+//
+// The file is one object with a section per type, so a reload gives every key its type back:
+//   {"float": {"volume": 0.5}, "int": {"level": 3}, "string": {"name": "Ash"}}
+// Floats are written as the exact double value of the float (non-finite ones as "NaN",
+// "Infinity", "-Infinity"), so they come back bit for bit. A file that is not valid JSON or not of
+// this shape loads as empty with a warning, and stays on disk untouched until the next Save.
+class Preferences {
+ public:
+  static Preferences& Instance();
+
+  // Forgets the current values (unsaved changes included) and loads `file` if it exists; the game
+  // passes <data>/preferences.json.
+  void Open(const std::filesystem::path& file);
+  void Reset();  // forget everything, no file (tests)
+  const std::filesystem::path& File() const;
+
+  int GetInt(std::string_view key, int fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // False (logged) when there is no file or the write failed; the values stay dirty then.
+  // Text that is not valid UTF-8 is saved with U+FFFD in place of the bad bytes.
+  bool Save();
+  bool IsDirty() const;
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  void Set(std::string_view key, Value value);
+  void Load();
+
+  std::map<std::string, Value, std::less<>> values;
+  std::filesystem::path file;
+  bool dirty = false;
+};
+
+}  // namespace ash

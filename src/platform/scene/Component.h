@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Math.h"
+#include "platform/scene/Routine.h"
+
+namespace ash {
+
+class GameObject;
+class Scene;
+
+struct PointerEvent {
+  Vec2 position;
+  Vec2 delta;
+  GameObject* pressObject = nullptr;  // where the press or drag began
+  GameObject* dragObject = nullptr;   // the object being dragged, during a drag
+};
+
+// Anything attached to a scene object: widgets and behaviours alike. A behaviour overrides the
+// life-cycle calls it needs; the scene calls them in this order: Awake (creation, once), OnEnable,
+// Start (once, before the first Update), Update, LateUpdate each frame, OnDisable, OnDestroy.
+// Within one call kind, components run by ExecutionOrder() and then by creation order.
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+
+  [[nodiscard]] virtual std::string_view KindName() const = 0;
+  [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
+  [[nodiscard]] virtual int ExecutionOrder() const { return 0; }
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Pointer input. A component that handles a kind returns true from the matching Handles* call;
+  // events go to the nearest handler on the object under the pointer or its ancestors.
+  [[nodiscard]] virtual bool HandlesClick() const { return false; }
+  [[nodiscard]] virtual bool HandlesDrag() const { return false; }
+  [[nodiscard]] virtual bool HandlesDrop() const { return false; }
+  [[nodiscard]] virtual bool HandlesScroll() const { return false; }
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+  virtual void OnPointerClick(const PointerEvent&) {}
+  virtual void OnBeginDrag(const PointerEvent&) {}
+  virtual void OnDrag(const PointerEvent&) {}
+  virtual void OnEndDrag(const PointerEvent&) {}
+  virtual void OnDrop(const PointerEvent&) {}
+  // Typed characters, delivered to the focused text input only.
+  virtual void OnTextInput(std::string_view /*utf8*/) {}
+
+  // Fade groups: opacity multiplied into the subtree, and whether the subtree takes pointer input.
+  [[nodiscard]] virtual float GroupAlpha() const { return 1.0f; }
+  [[nodiscard]] virtual bool GroupBlocksPointer() const { return true; }
+  [[nodiscard]] virtual bool GroupInteractable() const { return true; }
+  // Whether this component catches the pointer when it is under it (pictures, panels, buttons).
+  [[nodiscard]] virtual bool IsPointerTarget() const { return false; }
+  // Layout groups: size themselves from their children (run children first), then place them.
+  virtual void FitToContent() {}
+  virtual void ArrangeChildren() {}
+
+  GameObject* gameObject = nullptr;
+
+  [[nodiscard]] bool Enabled() const { return enabled; }
+  void SetEnabled(bool value);
+  [[nodiscard]] bool IsActiveAndEnabled() const;
+  [[nodiscard]] Scene* GetScene() const;
+
+  // Starts a routine owned by this component. It runs at once up to its first wait. A routine
+  // cannot start while the component is inactive (returns an invalid id, logs a warning).
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+  [[nodiscard]] bool IsRoutineRunning(RoutineId id) const;
+
+  // Widgets and components below this component's object, found by object name at any depth.
+  template <typename T>
+  T* FindInChildren(std::string_view objectName) const;
+
+ protected:
+  // Copies keep their settings but not their place in a scene or their life-cycle state.
+  Component(const Component& other) : enabled(other.enabled) {}
+  Component& operator=(const Component&) = delete;
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  bool enabled = true;
+  bool awoken = false;
+  bool enabledCalled = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool started = false;
+  bool startPending = false;
+  bool destroyed = false;
+  std::uint64_t sequence = 0;  // creation order inside the scene
+};
+
+// Declares the kind name and the copy used by templates. Put it first in every component class.
+#define ASH_COMPONENT(Type)                                                            \
+ public:                                                                               \
+  static constexpr std::string_view StaticKind = #Type;                                \
+  [[nodiscard]] std::string_view KindName() const override { return StaticKind; }      \
+  [[nodiscard]] std::unique_ptr<::ash::Component> Clone() const override {             \
+    return std::make_unique<Type>(*this);                                              \
+  }                                                                                    \
+                                                                                       \
+ private:
+
+}  // namespace ash

@@ -1,0 +1,129 @@
+#include "platform/text/TextFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+namespace ash {
+namespace {
+
+constexpr int MaxDecimals = 99;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "F<N>" / "f<N>" gives N; anything else means the default form.
+std::optional<int> FixedDecimals(std::string_view format) {
+  if (format.size() < 2 || (format[0] != 'F' && format[0] != 'f')) return std::nullopt;
+  int decimals = 0;
+  const char* begin = format.data() + 1;
+  const char* end = format.data() + format.size();
+  const auto [rest, error] = std::from_chars(begin, end, decimals);
+  if (error != std::errc() || rest != end || decimals > MaxDecimals) return std::nullopt;
+  return decimals;
+}
+
+void AppendArg(std::string& out, const FormatArg& arg, std::string_view format) {
+  const auto decimals = FixedDecimals(format);
+  if (const auto* text = std::get_if<std::string>(&arg.value)) {
+    out += *text;
+  } else if (const auto* integer = std::get_if<long long>(&arg.value)) {
+    if (decimals) {
+      out += FixedToString(static_cast<double>(*integer), *decimals);
+    } else {
+      char buffer[24];
+      const auto result = std::to_chars(buffer, buffer + sizeof buffer, *integer);
+      out.append(buffer, result.ptr);
+    }
+  } else {
+    const float number = std::get<float>(arg.value);
+    out += decimals ? FixedToString(number, *decimals) : FloatToString(number);
+  }
+}
+
+std::string Format(std::string_view pattern, const FormatArg* args, std::size_t count) {
+  std::string out;
+  out.reserve(pattern.size() + 16 * count);
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    const char c = pattern[i];
+    if (c == '}') {
+      // "}}" is one literal brace; a lone "}" is malformed and stays as written.
+      out += '}';
+      i += (i + 1 < pattern.size() && pattern[i + 1] == '}') ? 2 : 1;
+      continue;
+    }
+    if (c != '{') {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (i + 1 < pattern.size() && pattern[i + 1] == '{') {
+      out += '{';
+      i += 2;
+      continue;
+    }
+    // A placeholder is "{" digits [":" format] "}", the format holding no brace.
+    std::size_t j = i + 1;
+    while (j < pattern.size() && IsDigit(pattern[j])) ++j;
+    const std::size_t digitsEnd = j;
+    std::string_view format;
+    if (j < pattern.size() && pattern[j] == ':') {
+      const std::size_t formatBegin = ++j;
+      while (j < pattern.size() && pattern[j] != '{' && pattern[j] != '}') ++j;
+      format = pattern.substr(formatBegin, j - formatBegin);
+    }
+    if (digitsEnd == i + 1 || j >= pattern.size() || pattern[j] != '}') {
+      out += '{';  // malformed: keep the brace and read on from the next character
+      ++i;
+      continue;
+    }
+    std::size_t index = 0;
+    bool inRange = true;
+    for (std::size_t k = i + 1; k < digitsEnd; ++k) {
+      index = index * 10 + static_cast<std::size_t>(pattern[k] - '0');
+      if (index >= count) {
+        inRange = false;  // also stops overflow on absurdly long indices
+        break;
+      }
+    }
+    if (!inRange || index >= count) {
+      out.append(pattern.substr(i, j + 1 - i));
+    } else {
+      AppendArg(out, args[index], format);
+    }
+    i = j + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FormatIndexed(std::string_view pattern, std::initializer_list<FormatArg> args) {
+  return Format(pattern, args.begin(), args.size());
+}
+
+std::string FormatIndexed(std::string_view pattern, const std::vector<FormatArg>& args) {
+  return Format(pattern, args.data(), args.size());
+}
+
+std::string FloatToString(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string FixedToString(double value, int decimals) {
+  decimals = std::clamp(decimals, 0, MaxDecimals);
+  char small[64];
+  const int length = std::snprintf(small, sizeof small, "%.*f", decimals, value);
+  if (length < 0) return {};
+  if (static_cast<std::size_t>(length) < sizeof small) return std::string(small, static_cast<std::size_t>(length));
+  // Large magnitudes (up to ~1e308) need more room than the usual case.
+  std::string big(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(big.data(), big.size(), "%.*f", decimals, value);
+  big.resize(static_cast<std::size_t>(length));
+  return big;
+}
+
+}  // namespace ash

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Component.h"
+
+namespace ash {
+
+using LayoutNode = nlohmann::ordered_json;
+
+// Makes components by kind name for layout files. Widgets register themselves; the game
+// registers its behaviours. A kind with a `void Configure(const LayoutNode&)` member gets the
+// layout's settings for it.
+class ComponentFactory {
+ public:
+  using Maker = std::function<std::unique_ptr<Component>(const LayoutNode& config)>;
+  static void Register(std::string kind, Maker maker);
+  template <typename T>
+  static void Register() {
+    Register(std::string(T::StaticKind), [](const LayoutNode& config) -> std::unique_ptr<Component> {
+      auto component = std::make_unique<T>();
+      if constexpr (requires(T& t, const LayoutNode& n) { t.Configure(n); }) component->Configure(config);
+      (void)config;
+      return component;
+    });
+  }
+  // nullptr for an unknown kind.
+  static std::unique_ptr<Component> Make(std::string_view kind, const LayoutNode& config);
+  static bool Knows(std::string_view kind);
+};
+
+// Small readers for layout settings: a missing or mistyped value gives the fallback.
+namespace layout {
+float Float(const LayoutNode& node, std::string_view key, float fallback);
+int Int(const LayoutNode& node, std::string_view key, int fallback);
+bool Bool(const LayoutNode& node, std::string_view key, bool fallback);
+std::string String(const LayoutNode& node, std::string_view key, std::string_view fallback = {});
+Color ColorValue(const LayoutNode& node, std::string_view key, const Color& fallback);
+Vec2 Vec(const LayoutNode& node, std::string_view key, Vec2 fallback);
+}  // namespace layout
+
+}  // namespace ash

@@ -1,0 +1,270 @@
+#include "platform/ui/Layout.h"
+
+#include <cctype>
+
+#include "platform/io/Assets.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+namespace {
+
+using namespace layout;
+
+Padding ReadPadding(const LayoutNode& n) {
+  Padding p;
+  auto it = n.find("padding");
+  if (it == n.end()) return p;
+  if (it->is_number()) {
+    float v = it->get<float>();
+    return {v, v, v, v};
+  }
+  if (it->is_array() && it->size() == 4) {
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+  }
+  return p;
+}
+
+TextAlign ReadAlign(const LayoutNode& n) {
+  std::string a = String(n, "align", "left");
+  if (a == "center") return TextAlign::Center;
+  if (a == "right") return TextAlign::Right;
+  return TextAlign::Left;
+}
+
+VerticalAlign ReadVerticalAlign(const LayoutNode& n) {
+  std::string a = String(n, "valign", "middle");
+  if (a == "top") return VerticalAlign::Top;
+  if (a == "bottom") return VerticalAlign::Bottom;
+  return VerticalAlign::Middle;
+}
+
+FillMethod ReadFill(const LayoutNode& n) {
+  std::string f = String(n, "fillMethod", "none");
+  if (f == "horizontal") return FillMethod::Horizontal;
+  if (f == "vertical") return FillMethod::Vertical;
+  if (f == "radial") return FillMethod::Radial;
+  return FillMethod::None;
+}
+
+template <typename T>
+void ConfigureImage(T& image, const LayoutNode& n) {
+  image.color = ColorValue(n, "color", image.color);
+  image.sprite = String(n, "sprite", image.sprite);
+  image.spriteTint = ColorValue(n, "tint", image.spriteTint);
+  image.fillAmount = Float(n, "fill", image.fillAmount);
+  image.fillMethod = ReadFill(n);
+  image.raycastTarget = Bool(n, "raycast", image.raycastTarget);
+  image.cornerRadius = Float(n, "radius", image.cornerRadius);
+  image.outline = ColorValue(n, "outline", image.outline);
+}
+
+template <typename T>
+void Add(std::function<void(T&, const LayoutNode&)> configure) {
+  ComponentFactory::Register(std::string(T::StaticKind), [configure](const LayoutNode& n) -> std::unique_ptr<Component> {
+    auto c = std::make_unique<T>();
+    configure(*c, n);
+    return c;
+  });
+}
+
+void RegisterWidgetKinds() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Add<Image>([](Image& c, const LayoutNode& n) { ConfigureImage(c, n); });
+  Add<Panel>([](Panel& c, const LayoutNode& n) { ConfigureImage(c, n); });
+  Add<Label>([](Label& c, const LayoutNode& n) {
+    c.text = String(n, "text");
+    c.color = ColorValue(n, "color", c.color);
+    c.fontSize = Float(n, "size", c.fontSize);
+    c.bold = Bool(n, "bold", c.bold);
+    c.align = ReadAlign(n);
+    c.verticalAlign = ReadVerticalAlign(n);
+    c.wrap = Bool(n, "wrap", c.wrap);
+    c.richText = Bool(n, "rich", c.richText);
+    c.raycastTarget = Bool(n, "raycast", c.raycastTarget);
+  });
+  Add<FadeGroup>([](FadeGroup& c, const LayoutNode& n) {
+    c.alpha = Float(n, "alpha", c.alpha);
+    c.interactable = Bool(n, "interactable", c.interactable);
+    c.blocksRaycasts = Bool(n, "blocksRaycasts", c.blocksRaycasts);
+  });
+  Add<Button>([](Button& c, const LayoutNode& n) {
+    c.interactable = Bool(n, "interactable", c.interactable);
+    c.normalColor = ColorValue(n, "normal", c.normalColor);
+    c.pressedColor = ColorValue(n, "pressed", c.pressedColor);
+    c.disabledColor = ColorValue(n, "disabled", c.disabledColor);
+  });
+  Add<Toggle>([](Toggle& c, const LayoutNode& n) {
+    c.interactable = Bool(n, "interactable", c.interactable);
+    c.isOn = Bool(n, "isOn", c.isOn);
+  });
+  Add<Slider>([](Slider& c, const LayoutNode& n) {
+    c.interactable = Bool(n, "interactable", c.interactable);
+    c.minValue = Float(n, "min", c.minValue);
+    c.maxValue = Float(n, "max", c.maxValue);
+    c.wholeNumbers = Bool(n, "wholeNumbers", c.wholeNumbers);
+    c.SetValueWithoutNotify(Float(n, "value", c.Value()));
+  });
+  Add<TextInput>([](TextInput& c, const LayoutNode& n) {
+    c.interactable = Bool(n, "interactable", c.interactable);
+    c.text = String(n, "text");
+    c.placeholder = String(n, "placeholder");
+    c.characterLimit = Int(n, "characterLimit", c.characterLimit);
+  });
+  Add<ScrollView>([](ScrollView& c, const LayoutNode& n) {
+    c.horizontal = Bool(n, "horizontal", c.horizontal);
+    c.vertical = Bool(n, "vertical", c.vertical);
+  });
+  Add<VerticalLayoutGroup>([](VerticalLayoutGroup& c, const LayoutNode& n) {
+    c.padding = ReadPadding(n);
+    c.spacing = Float(n, "spacing", c.spacing);
+    c.expandWidth = Bool(n, "expandWidth", c.expandWidth);
+    c.fitContent = Bool(n, "fitContent", c.fitContent);
+  });
+  Add<HorizontalLayoutGroup>([](HorizontalLayoutGroup& c, const LayoutNode& n) {
+    c.padding = ReadPadding(n);
+    c.spacing = Float(n, "spacing", c.spacing);
+    c.expandHeight = Bool(n, "expandHeight", c.expandHeight);
+    c.fitContent = Bool(n, "fitContent", c.fitContent);
+  });
+  Add<GridLayoutGroup>([](GridLayoutGroup& c, const LayoutNode& n) {
+    c.padding = ReadPadding(n);
+    c.cellSize = Vec(n, "cellSize", c.cellSize);
+    c.spacing = Vec(n, "spacing", c.spacing);
+    c.columns = Int(n, "columns", c.columns);
+    c.fitContent = Bool(n, "fitContent", c.fitContent);
+  });
+}
+
+std::optional<RectTransform> ReadRect(const LayoutNode& n) {
+  if (auto it = n.find("rect"); it != n.end() && it->is_array() && it->size() == 4) {
+    return RectTransform::Fixed((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                                (*it)[3].get<float>());
+  }
+  if (auto it = n.find("stretch"); it != n.end()) {
+    if (it->is_boolean()) return RectTransform::Stretch();
+    if (it->is_array() && it->size() == 4) {
+      return RectTransform::Stretch((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                                    (*it)[3].get<float>());
+    }
+  }
+  auto a = n.find("anchors");
+  auto o = n.find("offsets");
+  if (a != n.end() && o != n.end() && a->is_array() && o->is_array() && a->size() == 4 && o->size() == 4) {
+    return RectTransform{{(*a)[0].get<float>(), (*a)[1].get<float>()},
+                         {(*a)[2].get<float>(), (*a)[3].get<float>()},
+                         {(*o)[0].get<float>(), (*o)[1].get<float>()},
+                         {(*o)[2].get<float>(), (*o)[3].get<float>()}};
+  }
+  return std::nullopt;
+}
+
+GameObject* BuildNode(const LayoutNode& n, GameObject& parent, int depth);
+
+GameObject* BuildInto(const LayoutNode& n, GameObject& object, int depth) {
+  if (auto r = ReadRect(n)) object.rect = *r;
+  for (auto it = n.begin(); it != n.end(); ++it) {
+    const std::string& key = it.key();
+    if (key.empty() || !std::isupper(static_cast<unsigned char>(key[0]))) continue;
+    auto component = ComponentFactory::Make(key, it.value());
+    if (!component) {
+      Log::Error("[Layout] Невідомий компонент '" + key + "' в об'єкті " + object.name);
+      continue;
+    }
+    object.AddComponent(std::move(component));
+  }
+  if (auto children = n.find("children"); children != n.end() && children->is_array()) {
+    for (const auto& child : *children) BuildNode(child, object, depth + 1);
+  }
+  return &object;
+}
+
+GameObject* BuildNode(const LayoutNode& n, GameObject& parent, int depth) {
+  if (!n.is_object()) return nullptr;
+  if (depth > 64) {
+    Log::Error("[Layout] Занадто глибока вкладеність (цикл include?)");
+    return nullptr;
+  }
+  GameObject* object = nullptr;
+  if (auto inc = n.find("include"); inc != n.end() && inc->is_string()) {
+    auto file = Layout::ReadFile(inc->get<std::string>());
+    if (!file) return nullptr;
+    object = BuildNode(*file, parent, depth + 1);
+    if (!object) return nullptr;
+    if (n.contains("name")) object->name = String(n, "name", object->name);
+    BuildInto(n, *object, depth);
+  } else {
+    object = parent.CreateChild(String(n, "name", "Object"));
+    BuildInto(n, *object, depth);
+  }
+  if (!Bool(n, "active", true)) object->SetActive(false);
+  return object;
+}
+
+}  // namespace
+
+std::optional<LayoutNode> Layout::ReadFile(std::string_view name) {
+  std::string path = "ui/" + std::string(name);
+  auto text = Assets::ReadText(path);
+  if (!text) {
+    Log::Error("[Layout] Не знайдено макет: " + path);
+    return std::nullopt;
+  }
+  try {
+    return LayoutNode::parse(*text);
+  } catch (const std::exception& e) {
+    Log::Error("[Layout] Помилка розбору " + path + ": " + e.what());
+    return std::nullopt;
+  }
+}
+
+GameObject* Layout::Build(const LayoutNode& node, GameObject& parent) {
+  RegisterWidgetKinds();
+  Scene* scene = parent.GetScene();
+  if (scene) scene->BeginBatch();
+  GameObject* result = nullptr;
+  try {
+    result = BuildNode(node, parent, 0);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[Layout] Помилка в макеті: ") + e.what());
+  }
+  if (scene) scene->EndBatch();
+  return result;
+}
+
+GameObject* Layout::Load(std::string_view name, GameObject& parent) {
+  auto node = ReadFile(name);
+  if (!node) return nullptr;
+  return Build(*node, parent);
+}
+
+namespace {
+void CopyInto(const GameObject& from, GameObject& to) {
+  to.rect = from.rect;
+  for (const auto& c : from.Components()) to.AddComponent(c->Clone());
+  for (const auto& child : from.Children()) {
+    if (child->IsDestroyed()) continue;
+    GameObject* copy = to.CreateChild(child->name);
+    CopyInto(*child, *copy);
+    if (!child->ActiveSelf()) copy->SetActive(false);
+  }
+}
+}  // namespace
+
+GameObject* Layout::Instantiate(const GameObject& original, GameObject& parent) {
+  Scene* scene = parent.GetScene();
+  if (scene) scene->BeginBatch();
+  GameObject* copy = parent.CreateChild(original.name);
+  CopyInto(original, *copy);
+  // The template itself is usually kept hidden; the copy takes its own flag from it, and the
+  // caller shows it.
+  if (!original.ActiveSelf()) copy->SetActive(false);
+  if (scene) scene->EndBatch();
+  return copy;
+}
+
+}  // namespace ash

@@ -1,0 +1,316 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/io/Assets.h"
+#include "platform/io/DataStorage.h"
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+
+namespace ash {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Gives each test its own data folder and puts every global the io layer keeps back afterwards.
+class DataStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    savedAssetsRoot = Assets::Root();
+    savedDataRoot = DataStorage::Instance().Root();
+    folder = fs::temp_directory_path() /
+             ("ashwalker-storage-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    DataStorage::Instance().SetRoot(folder);
+  }
+
+  void TearDown() override {
+    DataStorage::Instance().faultHook = {};
+    DataStorage::Instance().SetRoot(savedDataRoot);
+    Assets::SetRoot(savedAssetsRoot);
+    Preferences::Instance().Reset();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  static std::string ReadBytes(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  }
+
+  static void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    stream << bytes;
+  }
+
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  DataStorage& Storage() { return DataStorage::Instance(); }
+
+  fs::path folder;
+  fs::path savedAssetsRoot;
+  fs::path savedDataRoot;
+};
+
+const std::string OldContent = std::string("old save\n\0\xff binary tail", 22);
+
+TEST_F(DataStorageTest, WriteAllCreatesFileAndLeavesNoTempBehind) {
+  LogCapture log;
+  ASSERT_TRUE(Storage().WriteAll("save.json", "{\"level\": 3}"));
+  EXPECT_EQ(ReadBytes(folder / "save.json"), "{\"level\": 3}");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"save.json"});
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(DataStorageTest, WriteAllReplacesExistingFileWithExactBytes) {
+  WriteBytes(folder / "save.json", OldContent);
+  const std::string content = std::string("new\0content\n", 12) + std::string(100000, 'x');
+  ASSERT_TRUE(Storage().WriteAll("save.json", content));
+  EXPECT_EQ(ReadBytes(folder / "save.json"), content);
+  EXPECT_EQ(Storage().ReadAll("save.json"), content);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"save.json"});
+}
+
+TEST_F(DataStorageTest, WriteAllOfEmptyContentGivesEmptyFile) {
+  WriteBytes(folder / "save.json", OldContent);
+  ASSERT_TRUE(Storage().WriteAll("save.json", ""));
+  EXPECT_EQ(Storage().ReadAll("save.json"), std::string());
+}
+
+TEST_F(DataStorageTest, AtomicWriteRunsEveryStepInOrder) {
+  std::vector<WriteStep> steps;
+  ASSERT_TRUE(AtomicWriteFile(folder / "a.txt", "abc", [&](WriteStep step) {
+    steps.push_back(step);
+    return true;
+  }));
+  const std::vector<WriteStep> expected{WriteStep::Open,  WriteStep::Write,  WriteStep::Flush,        WriteStep::Sync,
+                                        WriteStep::Close, WriteStep::Rename, WriteStep::SyncDirectory};
+  EXPECT_EQ(steps, expected);
+}
+
+TEST_F(DataStorageTest, AtomicWriteKeepsPermissionsOfReplacedFile) {
+  WriteBytes(folder / "a.txt", "old");
+  ASSERT_EQ(::chmod((folder / "a.txt").c_str(), 0640), 0);
+  ASSERT_TRUE(AtomicWriteFile(folder / "a.txt", "new"));
+  struct stat info {};
+  ASSERT_EQ(::stat((folder / "a.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(DataStorageTest, AtomicWriteIntoMissingFolderFailsAndLogs) {
+  LogCapture log;
+  const fs::path target = folder / "missing" / "a.txt";
+  EXPECT_FALSE(AtomicWriteFile(target, "abc"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Atomic write of " + target.string() + " failed at Open: No such file or directory"));
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(DataStorageTest, RealRenameFailureCleansUpLikeInjectedOne) {
+  // A folder in the target's place makes the OS refuse the rename itself.
+  fs::create_directories(folder / "save.json" / "inside");
+  LogCapture log;
+  EXPECT_FALSE(Storage().WriteAll("save.json", "content"));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"save.json"});
+  EXPECT_TRUE(fs::is_directory(folder / "save.json" / "inside"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Atomic write of " + (folder / "save.json").string() + " failed at Rename: Is a directory"));
+}
+
+class AtomicWriteFaultTest : public DataStorageTest, public ::testing::WithParamInterface<WriteStep> {};
+
+TEST_P(AtomicWriteFaultTest, FaultLeavesOldFileWholeAndNoTempFile) {
+  const WriteStep failing = GetParam();
+  WriteBytes(folder / "save.json", OldContent);
+  std::vector<WriteStep> seen;
+  Storage().faultHook = [&](WriteStep step) {
+    seen.push_back(step);
+    return step != failing;
+  };
+  LogCapture log;
+
+  EXPECT_FALSE(Storage().WriteAll("save.json", "brand new content that must not appear"));
+
+  EXPECT_EQ(ReadBytes(folder / "save.json"), OldContent);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"save.json"});
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), failing);  // nothing runs after the failed step
+  const std::string suffix = failing == WriteStep::SyncDirectory ? "; the old file was put back" : "";
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Atomic write of " + (folder / "save.json").string() + " failed at " +
+                                                  std::string(WriteStepName(failing)) + ": Input/output error" +
+                                                  suffix});
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+
+  // The folder still works once the fault is gone.
+  Storage().faultHook = {};
+  EXPECT_TRUE(Storage().WriteAll("save.json", "later"));
+  EXPECT_EQ(ReadBytes(folder / "save.json"), "later");
+}
+
+TEST_P(AtomicWriteFaultTest, FaultWithoutOldFileLeavesNoFileAtAll) {
+  const WriteStep failing = GetParam();
+  Storage().faultHook = [&](WriteStep step) { return step != failing; };
+  LogCapture log;
+  EXPECT_FALSE(Storage().WriteAll("fresh.json", "content"));
+  EXPECT_FALSE(Storage().Exists("fresh.json"));
+  EXPECT_TRUE(FolderEntries().empty());
+  const std::string suffix = failing == WriteStep::SyncDirectory ? "; the new file was removed again" : "";
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Atomic write of " + (folder / "fresh.json").string() +
+                                                  " failed at " + std::string(WriteStepName(failing)) +
+                                                  ": Input/output error" + suffix});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, AtomicWriteFaultTest,
+                         ::testing::Values(WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::Sync,
+                                           WriteStep::Close, WriteStep::Rename, WriteStep::SyncDirectory),
+                         [](const ::testing::TestParamInfo<WriteStep>& param) {
+                           return std::string(WriteStepName(param.param));
+                         });
+
+class BadNameTest : public DataStorageTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(BadNameTest, EveryOperationRefusesAndLogs) {
+  const std::string& name = GetParam();
+  // A file just outside the data folder that a path escape would reach.
+  WriteBytes(folder.parent_path() / (folder.filename().string() + "-outside"), "secret");
+  WriteBytes(folder / "good.json", "good");
+  const std::string refusal = "\"" + name + "\"";
+
+  const auto expectRefused = [&](const LogCapture& log, const std::string& operation) {
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "DataStorage: " + operation + " refused the name " + refusal))
+        << operation << " for [" << name << "]";
+  };
+
+  {
+    LogCapture log;
+    EXPECT_FALSE(Storage().WriteAll(name, "x"));
+    expectRefused(log, "WriteAll");
+  }
+  {
+    LogCapture log;
+    EXPECT_EQ(Storage().ReadAll(name), std::nullopt);
+    expectRefused(log, "ReadAll");
+  }
+  {
+    LogCapture log;
+    EXPECT_FALSE(Storage().Exists(name));
+    expectRefused(log, "Exists");
+  }
+  {
+    LogCapture log;
+    EXPECT_FALSE(Storage().Delete(name));
+    expectRefused(log, "Delete");
+  }
+  {
+    LogCapture log;
+    EXPECT_FALSE(Storage().Rename("good.json", name));
+    expectRefused(log, "Rename");
+  }
+  {
+    LogCapture log;
+    EXPECT_FALSE(Storage().Rename(name, "good.json"));
+    expectRefused(log, "Rename");
+  }
+  {
+    LogCapture log;
+    EXPECT_TRUE(Storage().PathOf(name).empty());
+    expectRefused(log, "PathOf");
+  }
+  EXPECT_FALSE(DataStorage::IsValidName(name));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"good.json"});
+  EXPECT_EQ(ReadBytes(folder.parent_path() / (folder.filename().string() + "-outside")), "secret");
+  fs::remove(folder.parent_path() / (folder.filename().string() + "-outside"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadNameTest,
+                         ::testing::Values(std::string(), std::string("."), std::string(".."),
+                                           std::string("../outside"), std::string("sub/save.json"),
+                                           std::string("/etc/passwd"), std::string("save.json/"),
+                                           std::string("..\\outside"), std::string("a\\b"),
+                                           std::string("save..json"), std::string("..hidden"), std::string("...x"),
+                                           std::string("nul\0byte", 8)));
+
+TEST_F(DataStorageTest, PlainNamesAreAccepted) {
+  for (const std::string name : {"save.json", ".hidden", "Збереження гравця.json", "a b-c_d.txt", "x.y.z"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(DataStorage::IsValidName(name));
+    EXPECT_EQ(Storage().PathOf(name), folder / name);
+    ASSERT_TRUE(Storage().WriteAll(name, name));
+    EXPECT_TRUE(Storage().Exists(name));
+    EXPECT_EQ(Storage().ReadAll(name), name);
+  }
+}
+
+TEST_F(DataStorageTest, MissingFileReadsAsNulloptWithoutLogging) {
+  LogCapture log;
+  EXPECT_FALSE(Storage().Exists("save.json"));
+  EXPECT_EQ(Storage().ReadAll("save.json"), std::nullopt);
+  EXPECT_FALSE(Storage().Delete("save.json"));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(DataStorageTest, UnreadableEntryIsLoggedAsError) {
+  fs::create_directory(folder / "save.json");
+  LogCapture log;
+  EXPECT_FALSE(Storage().Exists("save.json"));
+  EXPECT_EQ(Storage().ReadAll("save.json"), std::nullopt);
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "DataStorage: cannot read " + (folder / "save.json").string() + ": Is a directory"));
+}
+
+TEST_F(DataStorageTest, DeleteRemovesFile) {
+  ASSERT_TRUE(Storage().WriteAll("save.json", "x"));
+  EXPECT_TRUE(Storage().Delete("save.json"));
+  EXPECT_FALSE(Storage().Exists("save.json"));
+}
+
+TEST_F(DataStorageTest, RenameReplacesTarget) {
+  ASSERT_TRUE(Storage().WriteAll("new.json", "new"));
+  ASSERT_TRUE(Storage().WriteAll("save.json", "old"));
+  EXPECT_TRUE(Storage().Rename("new.json", "save.json"));
+  EXPECT_EQ(Storage().ReadAll("save.json"), "new");
+  EXPECT_FALSE(Storage().Exists("new.json"));
+}
+
+TEST_F(DataStorageTest, RenameOfMissingFileFailsAndLogs) {
+  LogCapture log;
+  EXPECT_FALSE(Storage().Rename("missing.json", "save.json"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(DataStorageTest, SetRootCreatesNestedFolder) {
+  const fs::path nested = folder / "a" / "b";
+  Storage().SetRoot(nested);
+  EXPECT_EQ(Storage().Root(), nested);
+  EXPECT_TRUE(fs::is_directory(nested));
+  EXPECT_TRUE(Storage().WriteAll("save.json", "x"));
+  EXPECT_TRUE(fs::exists(nested / "save.json"));
+}
+
+TEST_F(DataStorageTest, NoRootRefusesInsteadOfUsingWorkingDirectory) {
+  Storage().SetRoot({});
+  LogCapture log;
+  EXPECT_FALSE(Storage().WriteAll("ashwalker-should-not-exist.json", "x"));
+  EXPECT_FALSE(fs::exists("ashwalker-should-not-exist.json"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "DataStorage: WriteAll of ashwalker-should-not-exist.json with no data folder set"));
+}
+
+}  // namespace
+}  // namespace ash

@@ -1,0 +1,285 @@
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/io/Assets.h"
+#include "platform/io/DataStorage.h"
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+
+namespace ash {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Gives each test its own folder and puts every global the io layer keeps back afterwards.
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    savedAssetsRoot = Assets::Root();
+    savedDataRoot = DataStorage::Instance().Root();
+    folder = fs::temp_directory_path() /
+             ("ashwalker-preferences-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    file = folder / "preferences.json";
+    Preferences::Instance().Reset();
+  }
+
+  void TearDown() override {
+    DataStorage::Instance().faultHook = {};
+    DataStorage::Instance().SetRoot(savedDataRoot);
+    Assets::SetRoot(savedAssetsRoot);
+    Preferences::Instance().Reset();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+
+  static std::string ReadBytes(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  }
+
+  static void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    stream << bytes;
+  }
+
+  // Saves, forgets everything, and loads the file again.
+  void Reload() {
+    ASSERT_TRUE(Prefs().Save());
+    Prefs().Reset();
+    Prefs().Open(file);
+  }
+
+  static Preferences& Prefs() { return Preferences::Instance(); }
+
+  fs::path folder;
+  fs::path file;
+  fs::path savedAssetsRoot;
+  fs::path savedDataRoot;
+};
+
+TEST_F(PreferencesTest, OpenWithoutFileStartsEmptyAndClean) {
+  LogCapture log;
+  Prefs().Open(file);
+  EXPECT_FALSE(Prefs().HasKey("anything"));
+  EXPECT_FALSE(Prefs().IsDirty());
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PreferencesTest, ValuesSurviveSaveAndLoad) {
+  Prefs().Open(file);
+  Prefs().SetInt("level", 7);
+  Prefs().SetInt("min", std::numeric_limits<int>::min());
+  Prefs().SetInt("max", std::numeric_limits<int>::max());
+  Prefs().SetFloat("volume", 0.35f);
+  Prefs().SetString("name", "Попелястий мандрівник");
+  Prefs().SetString("empty", "");
+  EXPECT_TRUE(Prefs().IsDirty());
+
+  Reload();
+
+  EXPECT_FALSE(Prefs().IsDirty());
+  EXPECT_EQ(Prefs().GetInt("level"), 7);
+  EXPECT_EQ(Prefs().GetInt("min"), std::numeric_limits<int>::min());
+  EXPECT_EQ(Prefs().GetInt("max"), std::numeric_limits<int>::max());
+  EXPECT_EQ(Prefs().GetFloat("volume"), 0.35f);
+  EXPECT_EQ(Prefs().GetString("name"), "Попелястий мандрівник");
+  EXPECT_TRUE(Prefs().HasKey("empty"));
+  EXPECT_EQ(Prefs().GetString("empty", "fallback"), "");
+}
+
+TEST_F(PreferencesTest, MissingKeyGivesFallback) {
+  Prefs().Open(file);
+  EXPECT_EQ(Prefs().GetInt("missing"), 0);
+  EXPECT_EQ(Prefs().GetInt("missing", 5), 5);
+  EXPECT_EQ(Prefs().GetFloat("missing", 2.5f), 2.5f);
+  EXPECT_EQ(Prefs().GetString("missing", "none"), "none");
+}
+
+TEST_F(PreferencesTest, ReadingAsOtherTypeGivesFallback) {
+  Prefs().Open(file);
+  Prefs().SetInt("i", 5);
+  Prefs().SetFloat("f", 1.5f);
+  Prefs().SetString("s", "12");
+
+  EXPECT_EQ(Prefs().GetFloat("i", -1.0f), -1.0f);
+  EXPECT_EQ(Prefs().GetString("i", "x"), "x");
+  EXPECT_EQ(Prefs().GetInt("f", -1), -1);
+  EXPECT_EQ(Prefs().GetString("f", "x"), "x");
+  EXPECT_EQ(Prefs().GetInt("s", -1), -1);
+  EXPECT_EQ(Prefs().GetFloat("s", -1.0f), -1.0f);
+
+  Reload();  // the types come back from the file too
+  EXPECT_EQ(Prefs().GetFloat("i", -1.0f), -1.0f);
+  EXPECT_EQ(Prefs().GetInt("f", -1), -1);
+  EXPECT_EQ(Prefs().GetInt("s", -1), -1);
+  EXPECT_EQ(Prefs().GetInt("i"), 5);
+}
+
+TEST_F(PreferencesTest, SettingOtherTypeReplacesValue) {
+  Prefs().Open(file);
+  Prefs().SetInt("k", 5);
+  Prefs().SetString("k", "five");
+  EXPECT_EQ(Prefs().GetInt("k", -1), -1);
+  EXPECT_EQ(Prefs().GetString("k"), "five");
+}
+
+TEST_F(PreferencesTest, KeysCanBeAnyString) {
+  const std::vector<std::string> keys{"", "a.b/c", "ключ гравця", "quote\"key", "tab\tkey", "{}", "int"};
+  Prefs().Open(file);
+  for (std::size_t i = 0; i < keys.size(); ++i) Prefs().SetInt(keys[i], static_cast<int>(i) + 1);
+  Reload();
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(Prefs().GetInt(keys[i]), static_cast<int>(i) + 1) << keys[i];
+}
+
+TEST_F(PreferencesTest, FloatsKeepEveryBit) {
+  const std::vector<float> values{0.1f,
+                                  1.0f / 3.0f,
+                                  -0.0f,
+                                  123456.789f,
+                                  16777215.0f,
+                                  std::numeric_limits<float>::min(),
+                                  std::numeric_limits<float>::denorm_min(),
+                                  std::numeric_limits<float>::max(),
+                                  -std::numeric_limits<float>::max(),
+                                  std::numeric_limits<float>::epsilon(),
+                                  std::nextafter(1.0f, 2.0f),
+                                  std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity()};
+  Prefs().Open(file);
+  for (std::size_t i = 0; i < values.size(); ++i) Prefs().SetFloat("f" + std::to_string(i), values[i]);
+  Prefs().SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  Reload();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const float loaded = Prefs().GetFloat("f" + std::to_string(i), 42.0f);
+    EXPECT_EQ(std::memcmp(&loaded, &values[i], sizeof(float)), 0) << values[i] << " came back as " << loaded;
+  }
+  EXPECT_TRUE(std::isnan(Prefs().GetFloat("nan")));
+}
+
+TEST_F(PreferencesTest, DirtyTracksRealChangesOnly) {
+  Prefs().Open(file);
+  EXPECT_FALSE(Prefs().IsDirty());
+  Prefs().SetInt("a", 1);
+  EXPECT_TRUE(Prefs().IsDirty());
+  ASSERT_TRUE(Prefs().Save());
+  EXPECT_FALSE(Prefs().IsDirty());
+  Prefs().SetInt("a", 1);
+  EXPECT_FALSE(Prefs().IsDirty());
+  Prefs().DeleteKey("missing");
+  EXPECT_FALSE(Prefs().IsDirty());
+  Prefs().SetFloat("a", 1.0f);  // another type is a change
+  EXPECT_TRUE(Prefs().IsDirty());
+}
+
+TEST_F(PreferencesTest, DeleteKeyAndDeleteAll) {
+  Prefs().Open(file);
+  Prefs().SetInt("a", 1);
+  Prefs().SetString("b", "2");
+  Prefs().DeleteKey("a");
+  EXPECT_FALSE(Prefs().HasKey("a"));
+  EXPECT_TRUE(Prefs().HasKey("b"));
+  Reload();
+  EXPECT_FALSE(Prefs().HasKey("a"));
+  Prefs().DeleteAll();
+  EXPECT_FALSE(Prefs().HasKey("b"));
+  EXPECT_TRUE(Prefs().IsDirty());
+  Reload();
+  EXPECT_FALSE(Prefs().HasKey("b"));
+}
+
+TEST_F(PreferencesTest, ChangesAreNotWrittenWithoutSave) {
+  Prefs().Open(file);
+  Prefs().SetInt("a", 1);
+  EXPECT_FALSE(fs::exists(file));
+  Prefs().Open(file);  // reopening drops unsaved changes
+  EXPECT_FALSE(Prefs().HasKey("a"));
+}
+
+TEST_F(PreferencesTest, SaveWithoutOpenFails) {
+  LogCapture log;
+  Prefs().SetInt("a", 1);
+  EXPECT_FALSE(Prefs().Save());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Preferences: Save with no file opened"));
+  EXPECT_TRUE(Prefs().IsDirty());
+}
+
+TEST_F(PreferencesTest, FailedWriteKeepsValuesDirty) {
+  const fs::path unreachable = folder / "missing" / "preferences.json";
+  Prefs().Open(unreachable);
+  Prefs().SetInt("a", 1);
+  LogCapture log;
+  EXPECT_FALSE(Prefs().Save());
+  EXPECT_TRUE(Prefs().IsDirty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Preferences: cannot save " + unreachable.string()));
+}
+
+TEST_F(PreferencesTest, ResetForgetsFile) {
+  Prefs().Open(file);
+  Prefs().SetInt("a", 1);
+  Prefs().Reset();
+  EXPECT_FALSE(Prefs().HasKey("a"));
+  EXPECT_FALSE(Prefs().IsDirty());
+  EXPECT_TRUE(Prefs().File().empty());
+  EXPECT_FALSE(Prefs().Save());
+}
+
+struct CorruptCase {
+  const char* label;
+  std::string content;
+  std::string reason;
+};
+
+class CorruptPreferencesTest : public PreferencesTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptPreferencesTest, LoadsEmptyWithWarningAndKeepsFileUntilSave) {
+  const CorruptCase& corrupt = GetParam();
+  WriteBytes(file, corrupt.content);
+  LogCapture log;
+  Prefs().Open(file);
+
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Preferences: " + file.string() + " is corrupt (" + corrupt.reason +
+                                                  "); starting empty"});
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_FALSE(Prefs().HasKey("a"));
+  EXPECT_FALSE(Prefs().HasKey("good"));
+  EXPECT_FALSE(Prefs().IsDirty());
+  EXPECT_EQ(ReadBytes(file), corrupt.content);
+
+  Prefs().SetInt("a", 3);
+  ASSERT_TRUE(Prefs().Save());
+  Prefs().Open(file);
+  EXPECT_EQ(Prefs().GetInt("a"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorruptPreferencesTest,
+    ::testing::Values(CorruptCase{"Empty", "", "not valid JSON"},
+                      CorruptCase{"Truncated", R"({"int": {"a": 1)", "not valid JSON"},
+                      CorruptCase{"Garbage", std::string("\x00\xff\xfe", 3), "not valid JSON"},
+                      CorruptCase{"Array", "[1, 2]", "not a JSON object"},
+                      CorruptCase{"UnknownSection", R"({"int": {"good": 1}, "bool": {}})", "unknown section \"bool\""},
+                      CorruptCase{"SectionNotObject", R"({"int": 3})", "section \"int\" is not an object"},
+                      CorruptCase{"IntAsText", R"({"int": {"good": 1, "a": "x"}})", "\"a\" is not an int"},
+                      CorruptCase{"IntWithFraction", R"({"int": {"a": 1.5}})", "\"a\" is not an int"},
+                      CorruptCase{"IntTooBig", R"({"int": {"a": 3000000000}})", "\"a\" is not an int"},
+                      CorruptCase{"FloatAsBool", R"({"float": {"a": true}})", "\"a\" is not a float"},
+                      CorruptCase{"StringAsNumber", R"({"string": {"a": 5}})", "\"a\" is not a string"}),
+    [](const ::testing::TestParamInfo<CorruptCase>& param) { return std::string(param.param.label); });
+
+}  // namespace
+}  // namespace ash

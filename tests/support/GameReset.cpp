@@ -1,0 +1,7 @@
+#include "support/GameReset.h"
+
+namespace ash::test {
+
+void ResetGameState() {}
+
+}  // namespace ash::test
