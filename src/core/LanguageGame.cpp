@@ -33,7 +33,7 @@ void LanguageGame::OnDestroy() {
   std::vector<Button*> alive;
   if (Scene* scene = GetScene()) alive = scene->FindObjectsOfType<Button>(true);
   for (const LangBtn& entry : buttons) {
-    if (entry.button) {
+    if (entry.button && std::find(alive.begin(), alive.end(), entry.button) != alive.end()) {
       entry.button->onClick.Clear();
     }
   }

@@ -14,6 +14,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -259,6 +260,50 @@ TEST_F(LanguageSceneTest, DestroyingTheRowDropsTheButtonBindings) {
   EXPECT_FALSE(english->onClick.HasSubscribers());
   english->Click();
   EXPECT_EQ(Localization::language, Localization::Language::Ukraine);
+}
+
+// The row as a screen file authors it, and a copy of it made from a template.
+TEST_F(LanguageSceneTest, LayoutBuiltRowAndItsCopyEachDriveTheirOwnButtons) {
+  ComponentFactory::Register<LanguageGame>();
+  ComponentFactory::Register<TextLocalaserUI>();
+  auto button = [](const char* name) {
+    return LayoutNode{{"name", name},
+                      {"Button", LayoutNode::object()},
+                      {"children",
+                       {{{"name", "BG"}, {"Image", LayoutNode::object()}},
+                        {{"name", "Caption"}, {"Label", LayoutNode::object()}}}}};
+  };
+  LayoutNode node = {{"name", "LanguagePanel"},
+                     {"LanguageGame", {{"inactiveBG", "#FFFFFF00"}}},
+                     {"children",
+                      {button("UkrainianButton"), button("RussianButton"), button("EnglishButton"),
+                       {{"name", "Title"}, {"Label", LayoutNode::object()}, {"TextLocalaserUI", {{"key", "discover"}}}}}}};
+  GameObject* row = Layout::Build(node, scene->Root());
+  ASSERT_NE(row, nullptr);
+  scene->RunStarts();
+  auto* original = row->GetComponent<LanguageGame>();
+  ASSERT_EQ(original->buttons.size(), 3u);
+  EXPECT_EQ(original->buttons[1].bg->color, (Color{1, 1, 1, 0}));
+  EXPECT_EQ(row->Find("Title")->GetComponent<Label>()->text, "Знахідка");
+
+  GameObject* copy = Layout::Instantiate(*row, scene->Root());
+  ASSERT_NE(copy, nullptr);
+  scene->RunStarts();
+  auto* copied = copy->GetComponent<LanguageGame>();
+  ASSERT_EQ(copied->buttons.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(copy->IsAncestorOf(copied->buttons[i].button->gameObject));
+  EXPECT_EQ(original->buttons[2].button->onClick.Count(), 1);
+  EXPECT_EQ(copied->buttons[2].button->onClick.Count(), 1);
+
+  ASSERT_TRUE(copied->buttons[2].button->Click());
+  EXPECT_EQ(Localization::language, Localization::Language::English);
+  EXPECT_EQ(copied->LandId, 2);
+  EXPECT_EQ(copied->buttons[2].bg->color, kActiveBG);
+  // Both titles follow the language; the original row's buttons keep the colours of its own choice.
+  EXPECT_EQ(row->Find("Title")->GetComponent<Label>()->text, "Find");
+  EXPECT_EQ(copy->Find("Title")->GetComponent<Label>()->text, "Find");
+  EXPECT_EQ(original->LandId, 0);
+  EXPECT_EQ(original->buttons[0].text->color, kActiveText);
 }
 
 }  // namespace
