@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "platform/ui/ComponentFactory.h"
+#include "core/CoreComponents.h"
 
 namespace ash {
 
@@ -7,6 +7,7 @@ void RegisterGameComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterCoreComponents();
 }
 
 }  // namespace ash

@@ -23,7 +23,10 @@ std::string ObjectKind(const GameObject& object) {
 std::string ObjectText(const GameObject& object) {
   if (auto* label = object.GetComponent<Label>()) return label->PlainText();
   if (auto* input = object.GetComponent<TextInput>()) return input->text;
-  if (auto* label = object.GetComponentInChildren<Label>(true)) return label->PlainText();
+  // A button shows its caption, which lives on a child label.
+  if (object.GetComponent<Button>() || object.GetComponent<Toggle>()) {
+    if (auto* label = object.GetComponentInChildren<Label>(true)) return label->PlainText();
+  }
   return {};
 }
 

@@ -11,7 +11,7 @@ namespace ash {
 nlohmann::ordered_json DumpTree(const GameObject& object);
 // The main kind of an object: its first widget of note, or its first component, or "Object".
 std::string ObjectKind(const GameObject& object);
-// The text an object shows: its own label's, else the first label below it; empty without one.
+// The text an object shows: its own label's (a button's: its caption's); empty without one.
 std::string ObjectText(const GameObject& object);
 bool ObjectClickable(const GameObject& object);
 

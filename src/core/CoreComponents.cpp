@@ -1,0 +1,37 @@
+#include "core/CoreComponents.h"
+
+#include "core/ExplorationNotifier.h"
+#include "core/GameEventController.h"
+#include "core/GameManager.h"
+#include "core/GameNotifier.h"
+#include "core/HotKeyButtonLocker.h"
+#include "core/LanguageGame.h"
+#include "core/TextLocalaserUI.h"
+#include "core/NotDestroyOnLoad.h"
+#include "core/PanelHierarchyController.h"
+#include "persistence/SaveAndLoadManager.h"
+#include "player/PlayerCharacter.h"
+#include "player/PlayerStatsUI.h"
+#include "world/ExplorationManager.h"
+#include "world/MapManager.h"
+
+namespace ash {
+
+void RegisterCoreComponents() {
+  ComponentFactory::Register<GameManager>();
+  ComponentFactory::Register<HotKeyButtonLocker>();
+  ComponentFactory::Register<NotDestroyOnLoad>();
+  ComponentFactory::Register<GameEventController>();
+  ComponentFactory::Register<GameNotifier>();
+  ComponentFactory::Register<ExplorationNotifier>();
+  ComponentFactory::Register<PanelHierarchyController>();
+  ComponentFactory::Register<TextLocalaserUI>();
+  ComponentFactory::Register<LanguageGame>();
+  ComponentFactory::Register<PlayerCharacter>();
+  ComponentFactory::Register<PlayerStatsUI>();
+  ComponentFactory::Register<SaveAndLoadManager>();
+  ComponentFactory::Register<MapManager>();
+  ComponentFactory::Register<ExplorationManager>();
+}
+
+}  // namespace ash

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/HotKeyButtonLocker.h"
+#include "platform/Signal.h"
+#include "platform/ui/ComponentFactory.h"
+
+namespace ash {
+
+class PlayerCharacter;
+class MapManager;
+class ExplorationManager;
+class PanelHierarchyController;  // the field of the same name follows the hub's naming
+
+// The hub of the game scene: reaches the player, map, exploration and panels, runs the
+// start-up sequence, saves when the app is left, and counts hot-key locks.
+// Layout settings: "hotKeyButtons": [object names of HotKeyButtonLocker buttons].
+class GameManager : public Component {
+  ASH_COMPONENT(GameManager)
+ public:
+  static inline GameManager* Instance = nullptr;
+  static inline Signal<> OnGameLoaded;
+  static constexpr int kTargetFrameRate = 120;
+
+  PlayerCharacter* Player = nullptr;
+  MapManager* Map = nullptr;
+  ExplorationManager* Exploration = nullptr;
+  ash::PanelHierarchyController* PanelHierarchyController = nullptr;
+  std::vector<HotKeyButtonLocker*> hotKeyButtons;
+  int hotKeyLockCount = 0;
+
+  [[nodiscard]] bool isLocked() const { return hotKeyLockCount > 0; }
+
+  void Configure(const LayoutNode& node);
+  [[nodiscard]] int ExecutionOrder() const override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  void SetHotKeyLockState(bool locked);
+
+ private:
+  void SaveOnLeave();
+  std::vector<std::string> hotKeyButtonNames;
+};
+
+}  // namespace ash

@@ -1,0 +1,123 @@
+#include "core/PanelHierarchyController.h"
+
+#include "core/ExecutionOrder.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Scene.h"
+
+namespace ash {
+
+namespace {
+
+std::vector<std::string> Names(const LayoutNode& node, const char* key) {
+  std::vector<std::string> out;
+  if (auto it = node.find(key); it != node.end() && it->is_array()) {
+    for (const auto& v : *it) {
+      if (v.is_string()) out.push_back(v.get<std::string>());
+    }
+  }
+  return out;
+}
+
+std::vector<GameObject*> Resolve(Scene& scene, const std::vector<std::string>& names) {
+  std::vector<GameObject*> out;
+  for (const auto& n : names) {
+    if (GameObject* o = scene.Root().FindDescendant(n)) out.push_back(o);
+  }
+  return out;
+}
+
+}  // namespace
+
+void PanelHierarchyController::Configure(const LayoutNode& node) {
+  level3Names = Names(node, "level3");
+  level2Names = Names(node, "level2");
+  level1Names = Names(node, "level1");
+  mainMenuName = layout::String(node, "mainMenu");
+  labXName = layout::String(node, "labX");
+}
+
+int PanelHierarchyController::ExecutionOrder() const { return ExecutionOrder::Early; }
+
+void PanelHierarchyController::Awake() {
+  if (Instance && Instance != this) {
+    GetScene()->Destroy(gameObject);
+    return;
+  }
+  Instance = this;
+  Scene& scene = *GetScene();
+  level3Panels = Resolve(scene, level3Names);
+  level2Panels = Resolve(scene, level2Names);
+  level1Panels = Resolve(scene, level1Names);
+  if (!mainMenuName.empty()) mainMenuPanel = scene.Root().FindDescendant(mainMenuName);
+  if (!labXName.empty()) LabXPanel = scene.Root().FindDescendant(labXName);
+  CloseAllPanel();
+  MainMenuActivator();
+}
+
+void PanelHierarchyController::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void PanelHierarchyController::Update() {
+  // Escape is the desktop's back key; it does what Space does.
+  if (Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Escape)) CloseTopPanel();
+}
+
+bool PanelHierarchyController::AnyPanelActive(const std::vector<GameObject*>& panels) {
+  for (auto* p : panels) {
+    if (p && p->ActiveSelf()) return true;
+  }
+  return false;
+}
+
+void PanelHierarchyController::CloseAllPanels(const std::vector<GameObject*>& panels) {
+  for (auto* p : panels) {
+    if (p) p->SetActive(false);
+  }
+}
+
+bool PanelHierarchyController::CloseAnyActivePanel(const std::vector<GameObject*>& panels) {
+  for (auto* p : panels) {
+    if (p && p->ActiveSelf()) {
+      p->SetActive(false);
+      return true;
+    }
+  }
+  return false;
+}
+
+void PanelHierarchyController::CloseAllPanel() {
+  CloseAllPanels(level3Panels);
+  CloseAllPanels(level2Panels);
+  CloseAllPanels(level1Panels);
+}
+
+void PanelHierarchyController::MainMenuActivator() {
+  if (mainMenuPanel) mainMenuPanel->SetActive(true);
+}
+
+void PanelHierarchyController::CloseAllPanelsAndShowMainMenu() {
+  CloseAllPanel();
+  MainMenuActivator();
+}
+
+void PanelHierarchyController::CloseTopPanel() {
+  if (CloseAnyActivePanel(level3Panels)) return;
+  if (CloseAnyActivePanel(level2Panels)) return;
+  const bool anyLevel1 = AnyPanelActive(level1Panels);
+  CloseAnyActivePanel(level1Panels);
+  if (!anyLevel1 || !AnyPanelActive(level1Panels)) MainMenuActivator();
+}
+
+void PanelHierarchyController::OpenPanel(GameObject* panel) {
+  CloseAllPanel();
+  if (panel) panel->SetActive(true);
+}
+
+void PanelHierarchyController::ShowItemPanel(GameObject* panel) {
+  if (panel) panel->SetActive(true);
+}
+
+void PanelHierarchyController::Open_LabX() { OpenPanel(LabXPanel); }
+
+}  // namespace ash

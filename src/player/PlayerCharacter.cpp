@@ -1,0 +1,117 @@
+#include "player/PlayerCharacter.h"
+
+#include <algorithm>
+
+#include "core/ExplorationNotifier.h"
+#include "core/Localization.h"
+#include "platform/io/Log.h"
+#include "platform/text/TextFormat.h"
+
+namespace ash {
+
+namespace {
+
+CharacterStats ReadStats(const LayoutNode& node) {
+  CharacterStats s;
+  s.maxHealth = layout::Float(node, "maxHealth", 0);
+  s.maxStamina = layout::Float(node, "maxStamina", 0);
+  s.damage = layout::Float(node, "damage", 0);
+  s.ProtectionVsBullets = layout::Float(node, "ProtectionVsBullets", 0);
+  s.ProtectionVsMutants = layout::Float(node, "ProtectionVsMutants", 0);
+  s.RadiationProtection = layout::Float(node, "RadiationProtection", 0);
+  s.ExplosionProtection = layout::Float(node, "ExplosionProtection", 0);
+  s.Rarity = layout::Float(node, "Rarity", 0);
+  s.Slot = layout::Float(node, "Slot", 0);
+  return s;
+}
+
+}  // namespace
+
+void PlayerCharacter::Configure(const LayoutNode& node) {
+  characterName = layout::String(node, "characterName", characterName);
+  if (auto cls = ParsePlayerClass(layout::String(node, "playerClass", "Stalker"))) playerClass = *cls;
+  currentHealth = layout::Float(node, "currentHealth", currentHealth);
+  currentStamina = layout::Float(node, "currentStamina", currentStamina);
+  currentMoney = layout::Float(node, "currentMoney", currentMoney);
+  currentRadiation = layout::Float(node, "currentRadiation", currentRadiation);
+  if (auto it = node.find("baseStats"); it != node.end()) baseStats = ReadStats(*it);
+}
+
+float PlayerCharacter::GetRadiationHealthMultiplier() const {
+  return std::clamp(1.0f - 0.009f * currentRadiation, 0.0f, 1.0f);
+}
+
+CharacterStats PlayerCharacter::TotalStats() const {
+  CharacterStats t;
+  t.maxHealth = GetRadiationHealthMultiplier() * (baseStats.maxHealth + bonusFromEquipment.maxHealth);
+  t.maxStamina = baseStats.maxStamina + bonusFromEquipment.maxStamina;
+  t.damage = baseStats.damage + bonusFromEquipment.damage;
+  // Protections, rarity and slots come from gear alone; the base record's values are not used.
+  t.ProtectionVsBullets = bonusFromEquipment.ProtectionVsBullets;
+  t.ProtectionVsMutants = bonusFromEquipment.ProtectionVsMutants;
+  t.RadiationProtection = bonusFromEquipment.RadiationProtection;
+  t.ExplosionProtection = bonusFromEquipment.ExplosionProtection;
+  t.Rarity = bonusFromEquipment.Rarity;
+  t.Slot = bonusFromEquipment.Slot;
+  return t;
+}
+
+void PlayerCharacter::RecalculateBonusesFromEquipment() {
+  bonusFromEquipment = CharacterStats{};
+  // Equipped items add their effective stats here once the equipment container exists.
+  const CharacterStats total = TotalStats();
+  currentHealth = std::min(currentHealth, total.maxHealth);
+  currentStamina = std::min(currentStamina, total.maxStamina);
+}
+
+void PlayerCharacter::ClampHealthByRadiation() {
+  currentHealth = std::clamp(currentHealth, 0.0f, std::max(0.0f, TotalStats().maxHealth));
+}
+
+void PlayerCharacter::TakeDamage(float amount) {
+  currentHealth -= amount;
+  ClampHealthByRadiation();
+}
+
+void PlayerCharacter::Heal(float amount) {
+  currentHealth += amount;
+  ClampHealthByRadiation();
+}
+
+void PlayerCharacter::RestoreHealthToMax() { currentHealth = TotalStats().maxHealth; }
+
+void PlayerCharacter::AddStamina(float amount) {
+  currentStamina = std::min(currentStamina + amount, TotalStats().maxStamina);
+}
+
+void PlayerCharacter::ChangeStamina(float count) { currentStamina -= count; }
+
+void PlayerCharacter::AddMoney(float amount) { currentMoney += amount; }
+
+void PlayerCharacter::AddRadiation(float amount) {
+  const float effective = std::max(0.0f, amount - TotalStats().RadiationProtection);
+  if (effective <= 0.0f) return;
+  ExplorationNotifier::Append(
+      ". " + FormatIndexed(Localization::GetLocalisedValue("_action_radiation_increased"), {effective}));
+  currentRadiation = std::clamp(currentRadiation + effective, 0.0f, MaxRadiation);
+  ClampHealthByRadiation();
+  Log::Info(FormatIndexed("[Player] Радіація отримана: {0}, поточний рівень: {1}", {effective, currentRadiation}));
+}
+
+void PlayerCharacter::RemoveRadiation(float amount) {
+  currentRadiation = std::clamp(currentRadiation - amount, 0.0f, MaxRadiation);
+  ClampHealthByRadiation();
+}
+
+void PlayerCharacter::DamageEquipmentOnDeath() {
+  // Each equipped item that wears loses 20% of its maximum durability once equipment exists.
+  Log::Info("[Player] Всі речі були сильно пошкоджені через смерть (-20% міцності).");
+  ExplorationNotifier::Append(Localization::GetLocalisedValue("_action_items_damaged_death"));
+}
+
+void PlayerCharacter::HandleDeathConsequences() {
+  DamageEquipmentOnDeath();
+  // Losing exploration levels and falling back along the route join when locations exist.
+}
+
+}  // namespace ash

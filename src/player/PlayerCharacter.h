@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "player/CharacterStats.h"
+#include "player/PlayerClass.h"
+#include "platform/ui/ComponentFactory.h"
+
+namespace ash {
+
+// The one player: health, stamina, money and radiation, base stats and the bonus from the
+// equipped items. Every rule that touches the player's numbers goes through here.
+// Layout settings give the starting values of a new game: "characterName", "playerClass",
+// "currentHealth", "currentStamina", "currentMoney", "currentRadiation", "baseStats": {...}.
+class PlayerCharacter : public Component {
+  ASH_COMPONENT(PlayerCharacter)
+ public:
+  static constexpr float MaxRadiation = 100.0f;
+
+  PlayerClass playerClass = PlayerClass::Stalker;
+  std::string characterName;
+  float currentHealth = 0.0f;
+  float currentStamina = 0.0f;
+  float currentMoney = 0.0f;
+  float currentRadiation = 0.0f;
+  CharacterStats baseStats;
+  CharacterStats bonusFromEquipment;
+
+  void Configure(const LayoutNode& node);
+
+  // Recomputed on every read.
+  [[nodiscard]] CharacterStats TotalStats() const;
+  [[nodiscard]] float GetRadiationHealthMultiplier() const;
+
+  void RecalculateBonusesFromEquipment();
+  void TakeDamage(float amount);
+  void Heal(float amount);
+  void RestoreHealthToMax();
+  void ClampHealthByRadiation();
+  void AddStamina(float amount);
+  void ChangeStamina(float count);
+  void AddMoney(float amount);
+  void AddRadiation(float amount);
+  void RemoveRadiation(float amount);
+  [[nodiscard]] float GetMoney() const { return currentMoney; }
+  [[nodiscard]] float GetStamina() const { return currentStamina; }
+  [[nodiscard]] float GetHealth() const { return currentHealth; }
+  [[nodiscard]] float GetRadiation() const { return currentRadiation; }
+
+  // What a lost fight costs.
+  void HandleDeathConsequences();
+  void DamageEquipmentOnDeath();
+};
+
+}  // namespace ash

@@ -1,0 +1,51 @@
+#include "player/PlayerStatsUI.h"
+
+#include "items/ItemUtils.h"
+#include "platform/scene/Scene.h"
+#include "player/PlayerCharacter.h"
+
+namespace ash {
+
+void PlayerStatsUI::Awake() {
+  if (!player) player = GetScene()->FindObjectOfType<PlayerCharacter>(true);
+  staminaText = FindInChildren<Label>("StaminaText");
+  damageText = FindInChildren<Label>("DamageText");
+  ProtectionVsBulletsText = FindInChildren<Label>("ProtectionVsBulletsText");
+  ProtectionVsMutantsText = FindInChildren<Label>("ProtectionVsMutantsText");
+  RadiationProtectionText = FindInChildren<Label>("RadiationProtectionText");
+  ExplosionProtectionText = FindInChildren<Label>("ExplosionProtectionText");
+  RarityText = FindInChildren<Label>("RarityText");
+  healthText = FindInChildren<Label>("HealthText");
+  MaxhealthText = FindInChildren<Label>("MaxhealthText");
+  radiationText = FindInChildren<Label>("RadiationText");
+  radiationLimitFill = FindInChildren<Image>("RadiationLimitFill");
+  currentHealthFill = FindInChildren<Image>("CurrentHealthFill");
+}
+
+void PlayerStatsUI::Update() { Refresh(); }
+
+void PlayerStatsUI::Refresh() {
+  if (!player) return;
+  const CharacterStats total = player->TotalStats();
+  const float uncutMaxHealth = player->baseStats.maxHealth + player->bonusFromEquipment.maxHealth;
+  auto set = [](Label* label, std::string text) {
+    if (label) label->text = std::move(text);
+  };
+  set(healthText, ItemUtils::SmartToString(player->currentHealth, 0) + "/" + ItemUtils::SmartToString(total.maxHealth, 0));
+  set(MaxhealthText, "max: " + ItemUtils::SmartToString(uncutMaxHealth, 0));
+  set(staminaText,
+      ItemUtils::SmartToString(player->currentStamina, 0) + "/" + ItemUtils::SmartToString(total.maxStamina, 0));
+  set(damageText, ItemUtils::FloorToString(total.damage, 1));
+  set(ProtectionVsBulletsText, ItemUtils::FloorToString(total.ProtectionVsBullets, 1));
+  set(ProtectionVsMutantsText, ItemUtils::FloorToString(total.ProtectionVsMutants, 1));
+  set(RadiationProtectionText, ItemUtils::FloorToString(total.RadiationProtection, 1));
+  set(ExplosionProtectionText, ItemUtils::FloorToString(total.ExplosionProtection, 1));
+  set(RarityText, ItemUtils::FloorToString(total.Rarity, 1));
+  set(radiationText, ItemUtils::FloorToString(player->currentRadiation, 0));
+  // The health bar is measured against the maximum before radiation, so the cut shows as a
+  // part that cannot fill.
+  if (currentHealthFill) currentHealthFill->fillAmount = uncutMaxHealth > 0 ? player->currentHealth / uncutMaxHealth : 0.0f;
+  if (radiationLimitFill) radiationLimitFill->fillAmount = player->currentRadiation / PlayerCharacter::MaxRadiation;
+}
+
+}  // namespace ash
