@@ -30,7 +30,13 @@ class LanguageGame : public Component {
 
   LanguageGame() = default;
   // A copy (a template instance) collects the buttons of its own subtree, not the original's.
-  LanguageGame(const LanguageGame&) = default;
+  LanguageGame(const LanguageGame& other)
+      : Component(other),
+        activeBG(other.activeBG),
+        inactiveBG(other.inactiveBG),
+        activeText(other.activeText),
+        inactiveText(other.inactiveText),
+        LandId(other.LandId) {}
 
   // Layout settings: the four colours, e.g. { "inactiveBG": "#FFFFFF4D" }.
   void Configure(const LayoutNode& config);

@@ -194,5 +194,40 @@ TEST_F(LocalTableTest, SetLanguageSwitchesDictionaryAndRaisesEveryTime) {
   EXPECT_EQ(seen, "Дальше");
 }
 
+// Guards the table we ship against edits that would lose text silently: a CR line ending sticks
+// to the last column, and an unquoted comma in a text cuts it short.
+TEST(ShippedLocalTable, EveryLineHasItsFourCellsAndEveryText) {
+  fs::path previousRoot = Assets::Root();
+  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  CSVLoader loader;
+  loader.LoadCSV();
+  Assets::SetRoot(previousRoot);
+  ASSERT_TRUE(loader.csvFile.has_value());
+  const std::string& text = *loader.csvFile;
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+
+  std::size_t lineStart = text.find('\n');
+  ASSERT_NE(lineStart, std::string::npos);
+  int lineNumber = 1;
+  while (lineStart != std::string::npos && lineStart + 1 < text.size()) {
+    std::size_t lineEnd = text.find('\n', lineStart + 1);
+    std::string_view line = std::string_view(text).substr(
+        lineStart + 1, (lineEnd == std::string::npos ? text.size() : lineEnd) - lineStart - 1);
+    ++lineNumber;
+    lineStart = lineEnd;
+    SCOPED_TRACE("line " + std::to_string(lineNumber) + ": " + std::string(line));
+    std::vector<std::string_view> cells = loader.SplitEntry(line);
+    ASSERT_EQ(cells.size(), 4u);
+    for (std::string_view cell : cells) EXPECT_FALSE(cell.empty());
+  }
+
+  LocalisedDictionary ua = loader.GetDictonatyVelues("UA");
+  LocalisedDictionary ru = loader.GetDictonatyVelues("RU");
+  LocalisedDictionary en = loader.GetDictonatyVelues("ENG");
+  EXPECT_EQ(ua.size(), static_cast<std::size_t>(lineNumber - 1)) << "a key is listed twice";
+  EXPECT_EQ(ru.size(), ua.size());
+  EXPECT_EQ(en.size(), ua.size());
+}
+
 }  // namespace
 }  // namespace ash

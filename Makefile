@@ -1,0 +1,32 @@
+# The two commands of the README: `make play` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc)
+
+.PHONY: play test setup release debug asan bench clean
+
+setup:
+	@scripts/setup
+
+release: setup
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
+
+play: release
+	./build/default/src/ashwalker
+
+debug: setup
+	@cmake --preset debug -DASH_WERROR=$(if $(CI),ON,OFF) >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+test: debug
+	ctest --preset debug -j $(JOBS) --output-on-failure
+
+asan: setup
+	@cmake --preset asan -DASH_WERROR=ON >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS) --output-on-failure
+
+bench: release
+	./build/default/bench/ash_bench
+
+clean:
+	rm -rf build
