@@ -12,6 +12,6 @@ int RunApp(const Options& options);
 void RegisterGameComponents();
 
 // The first scene the game shows.
-inline constexpr const char* kFirstScene = "GameScene";
+inline constexpr const char* kFirstScene = "StartScene";
 
 }  // namespace ash

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "core/CoreComponents.h"
+#include "widgets/WidgetComponents.h"
 
 namespace ash {
 
@@ -8,6 +9,7 @@ void RegisterGameComponents() {
   if (done) return;
   done = true;
   RegisterCoreComponents();
+  RegisterWidgetComponents();
 }
 
 }  // namespace ash

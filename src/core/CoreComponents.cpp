@@ -8,7 +8,10 @@
 #include "core/LanguageGame.h"
 #include "core/TextLocalaserUI.h"
 #include "core/NotDestroyOnLoad.h"
+#include "core/PanelButtons.h"
 #include "core/PanelHierarchyController.h"
+#include "core/SceneTransition.h"
+#include "platform/ui/AnimationPlayer.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerStatsUI.h"
@@ -25,6 +28,11 @@ void RegisterCoreComponents() {
   ComponentFactory::Register<GameNotifier>();
   ComponentFactory::Register<ExplorationNotifier>();
   ComponentFactory::Register<PanelHierarchyController>();
+  ComponentFactory::Register<PanelOpenButton>();
+  ComponentFactory::Register<PanelCloseButton>();
+  ComponentFactory::Register<SceneTransition>();
+  ComponentFactory::Register<SceneSwitcher>();
+  ComponentFactory::Register<AnimationPlayer>();
   ComponentFactory::Register<TextLocalaserUI>();
   ComponentFactory::Register<LanguageGame>();
   ComponentFactory::Register<PlayerCharacter>();

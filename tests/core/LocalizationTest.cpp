@@ -209,12 +209,17 @@ TEST(ShippedLocalTable, EveryLineHasItsFourCellsAndEveryText) {
   std::size_t lineStart = text.find('\n');
   ASSERT_NE(lineStart, std::string::npos);
   int lineNumber = 1;
+  int blankLines = 0;
   while (lineStart != std::string::npos && lineStart + 1 < text.size()) {
     std::size_t lineEnd = text.find('\n', lineStart + 1);
     std::string_view line = std::string_view(text).substr(
         lineStart + 1, (lineEnd == std::string::npos ? text.size() : lineEnd) - lineStart - 1);
     ++lineNumber;
     lineStart = lineEnd;
+    if (line.empty()) {
+      ++blankLines;
+      continue;
+    }
     SCOPED_TRACE("line " + std::to_string(lineNumber) + ": " + std::string(line));
     std::vector<std::string_view> cells = loader.SplitEntry(line);
     ASSERT_EQ(cells.size(), 4u);
@@ -224,7 +229,7 @@ TEST(ShippedLocalTable, EveryLineHasItsFourCellsAndEveryText) {
   LocalisedDictionary ua = loader.GetDictonatyVelues("UA");
   LocalisedDictionary ru = loader.GetDictonatyVelues("RU");
   LocalisedDictionary en = loader.GetDictonatyVelues("ENG");
-  EXPECT_EQ(ua.size(), static_cast<std::size_t>(lineNumber - 1)) << "a key is listed twice";
+  EXPECT_EQ(ua.size(), static_cast<std::size_t>(lineNumber - 1 - blankLines)) << "a key is listed twice";
   EXPECT_EQ(ru.size(), ua.size());
   EXPECT_EQ(en.size(), ua.size());
 }

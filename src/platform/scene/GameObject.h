@@ -55,12 +55,14 @@ class GameObject {
     }
     return nullptr;
   }
-  // Self first, then descendants depth-first in child order.
+  // Self first, then descendants depth-first in child order. Children queued for destruction
+  // are left out, as in every other look-up.
   template <typename T>
   [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !ActiveInHierarchy()) return nullptr;
     if (auto* own = GetComponent<T>()) return own;
     for (const auto& child : children) {
+      if (child->destroyPending) continue;
       if (auto* found = child->GetComponentInChildren<T>(includeInactive)) return found;
     }
     return nullptr;
@@ -102,7 +104,9 @@ class GameObject {
     for (const auto& c : components) {
       if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
     }
-    for (const auto& child : children) child->CollectComponents<T>(out, includeInactive);
+    for (const auto& child : children) {
+      if (!child->destroyPending) child->CollectComponents<T>(out, includeInactive);
+    }
   }
   void AttachTo(Scene* newScene);
   std::unique_ptr<GameObject> Detach();

@@ -298,14 +298,20 @@ void Scene::Unregister(Component* c) {
   std::erase(pendingDestroyComponents, c);
 }
 
+void Scene::CollectAll(const GameObject& object, std::vector<Component*>& out) {
+  for (const auto& c : object.components) out.push_back(c.get());
+  for (const auto& child : object.children) CollectAll(*child, out);
+}
+
 void Scene::DestroyNow(GameObject* object) {
   object->destroyPending = true;
   if (object->ActiveInHierarchy()) {
     object->activeSelf = false;
     OnDeactivated(object);
   }
+  // Every component below, queued descendants included (the look-up helpers skip those).
   std::vector<Component*> all;
-  object->CollectComponents<Component>(all, true);
+  CollectAll(*object, all);
   for (auto* c : all) StopRoutinesOf(c);
   for (auto* c : all) {
     if (c->awoken && !c->destroyed) {
@@ -406,6 +412,7 @@ void Scene::StepTask(Task& task, bool first) {
   }
   --taskDepth;
   task.running = false;
+  task.suspendedFrame = clock.frameCount;
   if (task.stopped && task.handle) {
     task.handle.destroy();
     task.handle = {};
@@ -413,10 +420,12 @@ void Scene::StepTask(Task& task, bool first) {
 }
 
 void Scene::RunRoutines() {
-  const size_t count = tasks.size();  // routines started during this pass run their next step next frame
+  // A wait is first checked in the frame after the one it began in, so "next frame" means the
+  // next frame even for a routine started or resumed earlier in this one (Start, Update, here).
+  const size_t count = tasks.size();
   for (size_t i = 0; i < count && i < tasks.size(); ++i) {
     Task& task = *tasks[i];
-    if (!task.stopped) StepTask(task, false);
+    if (!task.stopped && task.suspendedFrame != clock.frameCount) StepTask(task, false);
   }
   CompactTasks();
 }

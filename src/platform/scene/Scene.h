@@ -63,6 +63,7 @@ class Scene {
   template <typename T>
   [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
     for (const auto& child : root->Children()) {
+      if (child->IsDestroyed()) continue;
       if (auto* found = child->GetComponentInChildren<T>(includeInactive)) return found;
     }
     return nullptr;
@@ -71,6 +72,7 @@ class Scene {
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (const auto& child : root->Children()) {
+      if (child->IsDestroyed()) continue;
       auto part = child->GetComponentsInChildren<T>(includeInactive);
       out.insert(out.end(), part.begin(), part.end());
     }
@@ -92,12 +94,14 @@ class Scene {
     Routine::Handle handle;
     bool stopped = false;
     bool running = false;
+    std::int64_t suspendedFrame = -1;  // the frame of the last suspension
   };
   void Wake(Component* c);
   void Enable(Component* c);
   void Disable(Component* c);
   void CollectSubtree(GameObject* object, std::vector<Component*>& out) const;
   void DestroyNow(GameObject* object);
+  static void CollectAll(const GameObject& object, std::vector<Component*>& out);
   void Unregister(Component* c);
   void StepTask(Task& task, bool first);
   bool Ready(RoutineWait& wait) const;

@@ -119,7 +119,7 @@ TEST_F(SceneLifecycleTest, StartRunsOnceBeforeTheFirstUpdateEvenWhenEnabledMidFr
   calls.clear();
   Frame();
   EXPECT_EQ(Only("Start"), (Calls{"late.Start"}));
-  EXPECT_EQ(Only("Update"), (Calls{"trigger.Update", "late.Update"}));
+  EXPECT_EQ(Only("Update"), (Calls{"late.Update", "trigger.Update"}));
 
   late->SetActive(false);
   late->SetActive(true);

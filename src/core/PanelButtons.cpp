@@ -1,0 +1,34 @@
+#include "core/PanelButtons.h"
+
+#include "core/PanelHierarchyController.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+void PanelOpenButton::Configure(const LayoutNode& node) { panel = layout::String(node, "panel"); }
+
+void PanelOpenButton::Awake() {
+  auto* button = gameObject->GetComponent<Button>();
+  if (!button) return;
+  button->onClick.Subscribe([this] {
+    auto* controller = PanelHierarchyController::Instance;
+    GameObject* target = GetScene()->Root().FindDescendant(panel);
+    if (!controller || !target) {
+      Log::Warning("[PanelOpenButton] Немає панелі " + panel);
+      return;
+    }
+    controller->OpenPanel(target);
+  });
+}
+
+void PanelCloseButton::Awake() {
+  auto* button = gameObject->GetComponent<Button>();
+  if (!button) return;
+  button->onClick.Subscribe([] {
+    if (PanelHierarchyController::Instance) PanelHierarchyController::Instance->CloseTopPanel();
+  });
+}
+
+}  // namespace ash

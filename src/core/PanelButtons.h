@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/ComponentFactory.h"
+
+namespace ash {
+
+// A button that opens one full-screen panel alone: "PanelOpenButton": {"panel": "MapPanel"}.
+class PanelOpenButton : public Component {
+  ASH_COMPONENT(PanelOpenButton)
+ public:
+  std::string panel;
+  void Configure(const LayoutNode& node);
+  void Awake() override;
+};
+
+// A button that closes the top panel, as Space does.
+class PanelCloseButton : public Component {
+  ASH_COMPONENT(PanelCloseButton)
+ public:
+  void Awake() override;
+};
+
+}  // namespace ash

@@ -1,0 +1,94 @@
+#include "core/SceneTransition.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/io/Log.h"
+#include "platform/scene/Clock.h"
+#include "platform/scene/Scene.h"
+
+namespace ash {
+
+void SceneTransition::Awake() {
+  LoadingPercentage = FindInChildren<Label>("LoadingPercentage");
+  componentAnimator = gameObject->GetComponent<AnimationPlayer>();
+  if (componentAnimator) {
+    clipEndToken = componentAnimator->onClipEnd.Subscribe([this](const std::string& clip) {
+      if (clip == "SceneClosing") OnAnimationOver();
+      // The cover stops catching taps once the new scene is revealed.
+      if (clip == "SceneOpening") {
+        if (auto* group = gameObject->GetComponent<FadeGroup>()) group->blocksRaycasts = false;
+      }
+    });
+  }
+}
+
+void SceneTransition::Start() {
+  instance = this;
+  if (shouldPlayOpeningAnimation && componentAnimator) {
+    if (auto* group = gameObject->GetComponent<FadeGroup>()) group->blocksRaycasts = true;
+    componentAnimator->SetTrigger("SceneOpening");
+  }
+}
+
+void SceneTransition::OnDestroy() {
+  if (componentAnimator) componentAnimator->onClipEnd.Unsubscribe(clipEndToken);
+  if (instance == this) instance = nullptr;
+}
+
+std::string SceneTransition::PercentText(float progress) {
+  return std::to_string(static_cast<int>(std::nearbyint(progress * 100.0f))) + "%";
+}
+
+void SceneTransition::Update() {
+  if (LoadingPercentage) LoadingPercentage->text = PercentText(fakeProgress);
+}
+
+void SceneTransition::SwithToScene(const std::string& sceneName) {
+  Engine* engine = Engine::Current();
+  if (!instance || !engine) {
+    Log::Warning("[SceneTransition] Немає переходу в сцені: " + sceneName);
+    return;
+  }
+  // A second request while one is under way would start a second load; keep the first.
+  if (instance->loadingSceneOperation) return;
+  instance->loadingSceneOperation = engine->LoadSceneAsync(sceneName);
+  if (auto* group = instance->gameObject->GetComponent<FadeGroup>()) group->blocksRaycasts = true;
+  if (instance->componentAnimator) {
+    instance->componentAnimator->SetTrigger("SceneClosing");
+  } else {
+    instance->OnAnimationOver();
+  }
+}
+
+void SceneTransition::OnAnimationOver() {
+  shouldPlayOpeningAnimation = true;
+  StartRoutine(FakeLoadingAndActivate(kFakeLoadingSeconds));
+}
+
+Routine SceneTransition::FakeLoadingAndActivate(float duration) {
+  float timer = 0.0f;
+  while (timer < duration) {
+    timer += Time::DeltaTime();
+    fakeProgress = std::clamp(timer / duration, 0.0f, 1.0f);
+    co_await NextFrame();
+  }
+  fakeProgress = 1.0f;
+  co_await WaitSeconds(0.1f);
+  if (loadingSceneOperation) loadingSceneOperation->allowSceneActivation = true;
+}
+
+void SceneSwitcher::Configure(const LayoutNode& node) { sceneName = layout::String(node, "scene"); }
+
+void SceneSwitcher::Awake() {
+  if (auto* button = gameObject->GetComponent<Button>()) {
+    button->onClick.Subscribe([this] { SwitchScene(sceneName); });
+  }
+}
+
+void SceneSwitcher::SwitchScene(const std::string& sceneName) {
+  Log::Info("[SceneSwitcher] Перехід до сцени: " + sceneName);
+  SceneTransition::SwithToScene(sceneName);
+}
+
+}  // namespace ash

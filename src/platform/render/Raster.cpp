@@ -1,0 +1,324 @@
+#include "platform/render/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ash {
+
+namespace {
+
+constexpr int kSubRows = 4;  // vertical samples per pixel row; horizontal coverage is exact
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+inline Uint32 Div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Straight-alpha "over" of one colour with alpha `a` (0..255) onto a pixel.
+inline void BlendPixel(Uint32& d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 a) {
+  if (a == 0) return;
+  if (a >= 255) {
+    d = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
+    return;
+  }
+  const Uint32 da = d >> 24;
+  const Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+  const Uint32 inv = 255 - a;
+  if (da == 255) {
+    d = 0xFF000000u | (Div255(sr * a + dr * inv) << 16) | (Div255(sg * a + dg * inv) << 8) | Div255(sb * a + db * inv);
+    return;
+  }
+  // Onto a see-through picture (sprites are painted on a transparent scratch surface).
+  const Uint32 keep = Div255(da * inv);
+  const Uint32 oa = a + keep;
+  if (oa == 0) return;
+  const Uint32 r = (sr * a + dr * keep + oa / 2) / oa;
+  const Uint32 g = (sg * a + dg * keep + oa / 2) / oa;
+  const Uint32 b = (sb * a + db * keep + oa / 2) / oa;
+  d = (oa << 24) | (r << 16) | (g << 8) | b;
+}
+
+SDL_Rect ClipOf(const SDL_Surface* s) { return s->clip_rect; }
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE; }
+
+Uint32* Row(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
+
+float SignedArea(const Raster::Contour& c) {
+  float area = 0;
+  for (size_t i = 0, n = c.size(); i < n; ++i) {
+    const Vec2& p = c[i];
+    const Vec2& q = c[(i + 1) % n];
+    area += p.x * q.y - q.x * p.y;
+  }
+  return area * 0.5f;
+}
+
+int ArcSteps(float radius, float sweep) {
+  int steps = static_cast<int>(std::ceil(std::sqrt(std::max(radius, 0.0f)) * 2.0f * sweep / (kPi / 2)));
+  return std::clamp(steps, 3, 96);
+}
+
+struct Edge {
+  float x0, y0, y1, slope;
+  int dir;
+};
+
+struct Scratch {
+  std::vector<float> direct;
+  std::vector<float> run;
+  std::vector<std::pair<float, int>> crossings;
+  std::vector<Edge> edges;
+};
+
+Scratch& Buffers() {
+  static Scratch scratch;
+  return scratch;
+}
+
+}  // namespace
+
+bool Raster::Supports(const SDL_Surface* surface) {
+  return surface && surface->pixels && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+SDL_Surface* Raster::CreateSurface(int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s) {
+    SDL_FillRect(s, nullptr, 0);
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  }
+  return s;
+}
+
+Uint32 Raster::Pack(Color c) {
+  return (static_cast<Uint32>(ToByte(c.a)) << 24) | (static_cast<Uint32>(ToByte(c.r)) << 16) |
+         (static_cast<Uint32>(ToByte(c.g)) << 8) | ToByte(c.b);
+}
+
+Color Raster::Unpack(Uint32 p) {
+  return {static_cast<float>((p >> 16) & 0xFF) / 255.0f, static_cast<float>((p >> 8) & 0xFF) / 255.0f,
+          static_cast<float>(p & 0xFF) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
+}
+
+void Raster::FillRect(SDL_Surface* target, const SDL_Rect& rect, Color color) {
+  if (!Supports(target) || color.a <= 0.0f) return;
+  SDL_Rect area;
+  if (!Intersect(rect, ClipOf(target), area)) return;
+  const Uint32 a = ToByte(color.a);
+  if (a == 0) return;
+  const Uint32 r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b);
+  if (a == 255) {
+    SDL_FillRect(target, &area, 0xFF000000u | (r << 16) | (g << 8) | b);
+    return;
+  }
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    Uint32* row = Row(target, y);
+    for (int x = area.x; x < area.x + area.w; ++x) BlendPixel(row[x], r, g, b, a);
+  }
+}
+
+void Raster::FillPath(SDL_Surface* target, const Path& path, Color color, const Mask& mask) {
+  if (!Supports(target) || color.a <= 0.0f) return;
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  Scratch& buf = Buffers();
+  buf.edges.clear();
+  for (const auto& contour : path) {
+    for (size_t i = 0, n = contour.size(); n >= 3 && i < n; ++i) {
+      const Vec2& p = contour[i];
+      const Vec2& q = contour[(i + 1) % n];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+      if (p.y == q.y) continue;
+      const bool down = q.y > p.y;
+      const Vec2& top = down ? p : q;
+      const Vec2& bottom = down ? q : p;
+      buf.edges.push_back({top.x, top.y, bottom.y, (bottom.x - top.x) / (bottom.y - top.y), down ? 1 : -1});
+    }
+  }
+  if (buf.edges.empty()) return;
+  SDL_Rect box{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
+  box.w = static_cast<int>(std::ceil(maxX)) - box.x;
+  box.h = static_cast<int>(std::ceil(maxY)) - box.y;
+  SDL_Rect area;
+  if (!Intersect(box, ClipOf(target), area)) return;
+
+  const float alpha = std::clamp(color.a, 0.0f, 1.0f) * 255.0f;
+  const Uint32 r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b);
+  const int width = area.w;
+  buf.direct.assign(static_cast<size_t>(width) + 2, 0.0f);
+  buf.run.assign(static_cast<size_t>(width) + 2, 0.0f);
+  const float left = static_cast<float>(area.x), right = static_cast<float>(area.x + width);
+  constexpr float weight = 1.0f / kSubRows;
+
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    int lo = width, hi = -1;
+    for (int s = 0; s < kSubRows; ++s) {
+      const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) * weight;
+      buf.crossings.clear();
+      for (const Edge& e : buf.edges) {
+        if (sy < e.y0 || sy >= e.y1) continue;
+        buf.crossings.emplace_back(e.x0 + (sy - e.y0) * e.slope, e.dir);
+      }
+      if (buf.crossings.size() < 2) continue;
+      std::sort(buf.crossings.begin(), buf.crossings.end());
+      int winding = 0;
+      float start = 0;
+      for (const auto& [x, dir] : buf.crossings) {
+        const int before = winding;
+        winding += dir;
+        if (before == 0 && winding != 0) {
+          start = x;
+        } else if (before != 0 && winding == 0) {
+          float xa = std::clamp(start, left, right) - left;
+          float xb = std::clamp(x, left, right) - left;
+          if (xb <= xa) continue;
+          const int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
+          if (ia == ib) {
+            buf.direct[ia] += (xb - xa) * weight;
+          } else {
+            buf.direct[ia] += (static_cast<float>(ia + 1) - xa) * weight;
+            buf.run[ia + 1] += weight;
+            buf.run[ib] -= weight;
+            buf.direct[ib] += (xb - static_cast<float>(ib)) * weight;
+          }
+          lo = std::min(lo, ia);
+          hi = std::max(hi, std::min(ib, width - 1));
+        }
+      }
+    }
+    if (hi < lo) continue;
+    Uint32* row = Row(target, y);
+    float running = 0;
+    for (int i = lo; i <= hi; ++i) {
+      running += buf.run[i];
+      float coverage = std::min(1.0f, buf.direct[i] + running);
+      buf.direct[i] = 0;
+      buf.run[i] = 0;
+      if (coverage <= 0.002f) continue;
+      const int px = area.x + i;
+      if (mask) coverage *= std::clamp(mask(static_cast<float>(px) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
+      BlendPixel(row[px], r, g, b, static_cast<Uint32>(std::lround(coverage * alpha)));
+    }
+    buf.run[hi + 1] = 0;
+    buf.direct[hi + 1] = 0;
+  }
+}
+
+void Raster::FillRoundedRect(SDL_Surface* target, Rect rect, float radius, Color color, const Mask& mask) {
+  if (rect.w <= 0 || rect.h <= 0) return;
+  FillPath(target, {RoundedRect(rect, radius)}, color, mask);
+}
+
+void Raster::StrokeRoundedRect(SDL_Surface* target, Rect rect, float radius, float width, Color color) {
+  if (rect.w <= 0 || rect.h <= 0 || width <= 0) return;
+  Path path{RoundedRect(rect, radius)};
+  Rect inner{rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width};
+  if (inner.w > 0 && inner.h > 0) path.push_back(RoundedRect(inner, std::max(0.0f, radius - width), true));
+  FillPath(target, path, color);
+}
+
+void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& from, int x, int y, float alpha,
+                   const Mask& mask) {
+  if (!Supports(target) || !Supports(source) || alpha <= 0.0f) return;
+  SDL_Rect part;
+  const SDL_Rect whole{0, 0, source->w, source->h};
+  if (!Intersect(from, whole, part)) return;
+  // Keep (x, y) where `from`'s corner lands, even when `from` reached past the picture.
+  x += part.x - from.x;
+  y += part.y - from.y;
+  SDL_Rect area;
+  if (!Intersect({x, y, part.w, part.h}, ClipOf(target), area)) return;
+  x -= part.x;
+  y -= part.y;
+  const Uint32 scale = ToByte(alpha);
+  for (int ty = area.y; ty < area.y + area.h; ++ty) {
+    Uint32* out = Row(target, ty);
+    const Uint32* in = Row(source, ty - y);
+    for (int tx = area.x; tx < area.x + area.w; ++tx) {
+      const Uint32 p = in[tx - x];
+      Uint32 a = Div255((p >> 24) * scale);
+      if (a == 0) continue;
+      if (mask) {
+        a = static_cast<Uint32>(std::lround(static_cast<float>(a) *
+                                            std::clamp(mask(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f), 0.0f, 1.0f)));
+      }
+      BlendPixel(out[tx], (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, a);
+    }
+  }
+}
+
+Raster::Contour Raster::Oriented(Contour contour, bool hole) {
+  // Positive area is the filled orientation; a hole runs the other way.
+  const bool positive = SignedArea(contour) >= 0;
+  if (positive == hole) std::reverse(contour.begin(), contour.end());
+  return contour;
+}
+
+Raster::Contour Raster::Polygon(std::initializer_list<Vec2> points, bool hole) { return Oriented(Contour(points), hole); }
+
+Raster::Contour Raster::Circle(Vec2 centre, float radius, bool hole) {
+  return Sector(centre, 0.0f, radius, 0.0f, 2 * kPi, hole);
+}
+
+Raster::Contour Raster::RoundedRect(Rect rect, float radius, bool hole) {
+  radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
+  if (radius < 0.5f) {
+    return Oriented({{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h}, {rect.x, rect.y + rect.h}},
+                    hole);
+  }
+  Contour c;
+  const int steps = ArcSteps(radius, kPi / 2);
+  const Vec2 centres[4] = {{rect.x + rect.w - radius, rect.y + radius},
+                           {rect.x + rect.w - radius, rect.y + rect.h - radius},
+                           {rect.x + radius, rect.y + rect.h - radius},
+                           {rect.x + radius, rect.y + radius}};
+  for (int corner = 0; corner < 4; ++corner) {
+    const float from = -kPi / 2 + static_cast<float>(corner) * kPi / 2;
+    for (int i = 0; i <= steps; ++i) {
+      const float a = from + (kPi / 2) * static_cast<float>(i) / static_cast<float>(steps);
+      c.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
+    }
+  }
+  return Oriented(std::move(c), hole);
+}
+
+Raster::Contour Raster::Sector(Vec2 centre, float innerRadius, float outerRadius, float fromAngle, float toAngle, bool hole) {
+  Contour c;
+  const float sweep = toAngle - fromAngle;
+  const bool full = std::abs(sweep) >= 2 * kPi - 1e-4f;
+  const int steps = ArcSteps(outerRadius, std::abs(sweep));
+  const int last = full ? steps - 1 : steps;
+  for (int i = 0; i <= last; ++i) {
+    const float a = fromAngle + sweep * static_cast<float>(i) / static_cast<float>(steps);
+    c.push_back({centre.x + outerRadius * std::cos(a), centre.y + outerRadius * std::sin(a)});
+  }
+  if (innerRadius > 0 && !full) {
+    for (int i = steps; i >= 0; --i) {
+      const float a = fromAngle + sweep * static_cast<float>(i) / static_cast<float>(steps);
+      c.push_back({centre.x + innerRadius * std::cos(a), centre.y + innerRadius * std::sin(a)});
+    }
+  } else if (!full) {
+    c.push_back(centre);
+  }
+  return Oriented(std::move(c), hole);
+}
+
+Raster::Contour Raster::Bar(Vec2 a, Vec2 b, float thickness, bool hole) {
+  float dx = b.x - a.x, dy = b.y - a.y;
+  const float length = std::hypot(dx, dy);
+  if (length <= 0) return {};
+  const float nx = -dy / length * thickness * 0.5f, ny = dx / length * thickness * 0.5f;
+  return Polygon({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}, hole);
+}
+
+Raster::Contour Raster::InBox(const Contour& unit, Rect box) {
+  Contour out;
+  out.reserve(unit.size());
+  for (const Vec2& p : unit) out.push_back({box.x + p.x * box.w, box.y + p.y * box.h});
+  return out;
+}
+
+}  // namespace ash

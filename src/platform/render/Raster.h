@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace ash {
+
+// Software drawing into 32-bit ARGB surfaces (SDL_PIXELFORMAT_ARGB8888, straight alpha), always
+// inside the surface's clip rectangle. Shapes are paths of closed contours filled by the non-zero
+// rule with anti-aliased edges: contours made with the same orientation add up, and one made as
+// a hole cuts it out. Anything that is not an ARGB8888 surface is left alone.
+class Raster {
+ public:
+  using Contour = std::vector<Vec2>;
+  using Path = std::vector<Contour>;
+  // A factor in [0, 1] for the pixel whose centre is (x, y); used for radial fills.
+  using Mask = std::function<float(float x, float y)>;
+
+  [[nodiscard]] static bool Supports(const SDL_Surface* surface);
+  [[nodiscard]] static SDL_Surface* CreateSurface(int width, int height);  // cleared to transparent
+  [[nodiscard]] static Uint32 Pack(Color color);                          // opaque unless color.a < 1
+  [[nodiscard]] static Color Unpack(Uint32 pixel);
+
+  static void FillRect(SDL_Surface* target, const SDL_Rect& rect, Color color);
+  static void FillPath(SDL_Surface* target, const Path& path, Color color, const Mask& mask = {});
+  static void FillRoundedRect(SDL_Surface* target, Rect rect, float radius, Color color, const Mask& mask = {});
+  // A border of the given width just inside the rectangle.
+  static void StrokeRoundedRect(SDL_Surface* target, Rect rect, float radius, float width, Color color);
+  // Composites the part `from` of an ARGB8888 picture with its top-left at (x, y), its alpha
+  // scaled by `alpha`.
+  static void Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& from, int x, int y, float alpha,
+                    const Mask& mask = {});
+
+  // Contour builders; `hole` gives the orientation that cuts out of a filled contour.
+  [[nodiscard]] static Contour Oriented(Contour contour, bool hole = false);
+  [[nodiscard]] static Contour Polygon(std::initializer_list<Vec2> points, bool hole = false);
+  [[nodiscard]] static Contour Circle(Vec2 centre, float radius, bool hole = false);
+  [[nodiscard]] static Contour RoundedRect(Rect rect, float radius, bool hole = false);
+  // Part of a ring between two angles (radians, clockwise on screen from the +x axis).
+  [[nodiscard]] static Contour Sector(Vec2 centre, float innerRadius, float outerRadius, float fromAngle,
+                                      float toAngle, bool hole = false);
+  // A straight bar from a to b.
+  [[nodiscard]] static Contour Bar(Vec2 a, Vec2 b, float thickness, bool hole = false);
+  // Points given in a unit square, placed into a box.
+  [[nodiscard]] static Contour InBox(const Contour& unit, Rect box);
+};
+
+}  // namespace ash

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/Math.h"
+
+namespace ash {
+
+// Pictures drawn by our own code, by sprite name, until there is art. A paint function draws its
+// picture inside `rect` of an ARGB8888 surface, filled with `tint` (use platform/render/Raster.h).
+// The renderer hands it a transparent scratch surface, so whatever it draws stays inside the
+// image's box and fades, fills and clips like the rest of the image.
+//
+// Built in: circle, ring, diamond, triangle, star, cross, shield, bolt, skull, radiation.
+class SpritePainter {
+ public:
+  using PaintFunction = std::function<void(SDL_Surface*, SDL_Rect, Color)>;
+
+  // Adds or replaces a picture. Names are case-sensitive.
+  static void Register(std::string name, PaintFunction paint);
+  [[nodiscard]] static bool Has(std::string_view name);
+  // Draws the named picture. An unknown name draws a tinted rounded box instead and returns
+  // false, so the caller can put the name's first letter on it.
+  static bool Paint(std::string_view name, SDL_Surface* target, SDL_Rect rect, Color tint);
+  // The box drawn for an unknown name.
+  static void PaintPlaceholder(SDL_Surface* target, SDL_Rect rect, Color tint);
+  // Changes whenever a picture is registered, so cached frames know to redraw.
+  [[nodiscard]] static std::uint64_t Generation();
+};
+
+}  // namespace ash

@@ -1,0 +1,99 @@
+#include "widgets/FaqController.h"
+
+#include <cmath>
+
+#include "platform/scene/Clock.h"
+#include "platform/scene/Scene.h"
+#include "player/PlayerCharacter.h"
+
+namespace ash {
+
+std::string FaqController::Trim(std::string_view name) {
+  const char* space = " \t\r\n";
+  size_t first = name.find_first_not_of(space);
+  if (first == std::string_view::npos) return {};
+  size_t last = name.find_last_not_of(space);
+  return std::string(name.substr(first, last - first + 1));
+}
+
+void FaqController::Configure(const LayoutNode& node) {
+  questionsName = layout::String(node, "questionsParent", questionsName);
+  answersName = layout::String(node, "answersParent", answersName);
+  panelName = layout::String(node, "panelanswer", panelName);
+  titleName = layout::String(node, "topTitle", titleName);
+}
+
+void FaqController::Awake() {
+  if (!questionsParent) questionsParent = gameObject->FindDescendant(questionsName);
+  if (!answersParent) answersParent = gameObject->FindDescendant(answersName);
+  if (!panelanswer) panelanswer = gameObject->FindDescendant(panelName);
+  if (!topTitle) topTitle = FindInChildren<Label>(titleName);
+  _answersByKey.clear();
+  _buttonsByKey.clear();
+  if (answersParent) {
+    for (const auto& child : answersParent->Children()) {
+      _answersByKey[Trim(child->name)] = child.get();
+      child->SetActive(false);
+    }
+  }
+  if (questionsParent) {
+    for (const auto& child : questionsParent->Children()) {
+      auto* button = child->GetComponentInChildren<Button>(true);
+      if (!button) button = child->AddComponent<Button>();
+      _buttonsByKey[Trim(child->name)] = button;
+    }
+  }
+  for (auto& [key, button] : _buttonsByKey) {
+    button->onClick.Clear();
+    button->onClick.Subscribe([this, k = key, b = button] { Show(k, b); });
+  }
+}
+
+void FaqController::Show(const std::string& key, Button* btn) {
+  for (auto& [k, answer] : _answersByKey) answer->SetActive(false);
+  auto it = _answersByKey.find(key);
+  if (key.empty() || it == _answersByKey.end()) return;
+  if (panelanswer) panelanswer->SetActive(true);
+  it->second->SetActive(true);
+  if (topTitle) {
+    auto* caption = btn ? btn->gameObject->GetComponentInChildren<Label>(true) : nullptr;
+    topTitle->text = caption ? caption->text : key;
+  }
+  if (answersParent) {
+    if (auto* scroll = answersParent->GetComponentInParent<ScrollView>()) scroll->SetScrollOffset({0, 0});
+  }
+}
+
+void MoneyDisplayUI::Start() {
+  if (!moneyText) moneyText = gameObject->GetComponent<Label>();
+  if (!player) player = GetScene()->FindObjectOfType<PlayerCharacter>(true);
+}
+
+std::string MoneyDisplayUI::Format(float money) {
+  // A whole number, halves away from zero; never "-0".
+  long rounded = std::lround(money);
+  return std::to_string(rounded);
+}
+
+void MoneyDisplayUI::Update() {
+  if (player && moneyText) moneyText->text = Format(player->currentMoney);
+}
+
+void FPSCounter::Configure(const LayoutNode& node) {
+  updateInterval = layout::Float(node, "updateInterval", updateInterval);
+}
+
+void FPSCounter::Awake() {
+  if (!fpsText) fpsText = gameObject->GetComponent<Label>();
+}
+
+void FPSCounter::Update() {
+  const float frame = Time::DeltaTime();
+  timer += frame;
+  if (timer >= updateInterval) {
+    if (fpsText && frame > 0) fpsText->text = "FPS: " + std::to_string(static_cast<long>(std::nearbyint(1.0f / frame)));
+    timer = 0.0f;
+  }
+}
+
+}  // namespace ash

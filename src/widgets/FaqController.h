@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/ui/ComponentFactory.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+// The help screen: question buttons and answer panels belong together by object name.
+// Layout settings name the parts: "questionsParent", "answersParent", "panelanswer",
+// "topTitle" (object names below this one).
+class FaqController : public Component {
+  ASH_COMPONENT(FaqController)
+ public:
+  GameObject* questionsParent = nullptr;
+  GameObject* answersParent = nullptr;
+  Label* topTitle = nullptr;
+  std::map<std::string, GameObject*> _answersByKey;
+  std::map<std::string, Button*> _buttonsByKey;
+  GameObject* panelanswer = nullptr;
+
+  void Configure(const LayoutNode& node);
+  void Awake() override;
+  void Show(const std::string& key, Button* btn);
+  static std::string Trim(std::string_view name);
+
+ private:
+  std::string questionsName = "Questions", answersName = "Answers", panelName = "PanelAnswer",
+              titleName = "TopTitle";
+};
+
+// The money counter: the player's money as a whole number, every frame.
+class MoneyDisplayUI : public Component {
+  ASH_COMPONENT(MoneyDisplayUI)
+ public:
+  Label* moneyText = nullptr;
+  class PlayerCharacter* player = nullptr;
+  void Start() override;
+  void Update() override;
+  static std::string Format(float money);
+};
+
+// Frames per second, refreshed every updateInterval seconds.
+class FPSCounter : public Component {
+  ASH_COMPONENT(FPSCounter)
+ public:
+  Label* fpsText = nullptr;
+  float updateInterval = 0.5f;
+  float timer = 0.0f;
+  void Configure(const LayoutNode& node);
+  void Awake() override;
+  void Update() override;
+};
+
+}  // namespace ash

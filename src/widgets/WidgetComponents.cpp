@@ -1,0 +1,13 @@
+#include "widgets/WidgetComponents.h"
+
+#include "widgets/FaqController.h"
+
+namespace ash {
+
+void RegisterWidgetComponents() {
+  ComponentFactory::Register<FaqController>();
+  ComponentFactory::Register<MoneyDisplayUI>();
+  ComponentFactory::Register<FPSCounter>();
+}
+
+}  // namespace ash
