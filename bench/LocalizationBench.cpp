@@ -23,15 +23,15 @@ std::string MakeTable(int keys) {
   return text;
 }
 
-void BM_ParseOneLanguage(benchmark::State& state) {
+void BM_ParseOneLanguageOfBigTable(benchmark::State& state) {
   CSVLoader loader;
   loader.csvFile = MakeTable(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(loader.GetDictonatyVelues("ENG"));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ParseOneLanguage)->Arg(3000);
+BENCHMARK(BM_ParseOneLanguageOfBigTable)->Arg(3000);
 
-void BM_LookUp(benchmark::State& state) {
+void BM_LookUpInBigTable(benchmark::State& state) {
   namespace fs = std::filesystem;
   fs::path previousRoot = Assets::Root();
   fs::path root = fs::temp_directory_path() / ("ash_bench_local_" + std::to_string(::getpid()));
@@ -55,7 +55,7 @@ void BM_LookUp(benchmark::State& state) {
   std::error_code ignored;
   fs::remove_all(root, ignored);
 }
-BENCHMARK(BM_LookUp);
+BENCHMARK(BM_LookUpInBigTable);
 
 }  // namespace
 }  // namespace ash

@@ -1,0 +1,189 @@
+#include "audio/AudioManager.h"
+
+#include "audio/SoundSynth.h"
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+#include "platform/scene/Clock.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace ash {
+
+AudioManager::AudioManager(const AudioManager& other)
+    : Component(other),
+      masterVolume(other.masterVolume),
+      masterVolumeBG(other.masterVolumeBG),
+      sounds(other.sounds),
+      soundBG(other.soundBG),
+      soundSettings(other.soundSettings),
+      bgTrackVolume(other.bgTrackVolume),
+      withBackground(other.withBackground) {
+  for (Sound& sound : sounds) sound.source = {};
+  if (soundBG) soundBG->source = {};
+}
+
+void AudioManager::Configure(const LayoutNode& config) {
+  if (!config.is_object()) return;
+  if (auto it = config.find("sounds"); it != config.end() && it->is_object()) {
+    for (auto entry = it->begin(); entry != it->end(); ++entry) {
+      SoundSettings& settings = soundSettings[entry.key()];
+      if (auto v = entry->find("volume"); entry->is_object() && v != entry->end() && v->is_number()) {
+        settings.volume = v->get<float>();
+      }
+      if (auto l = entry->find("loop"); entry->is_object() && l != entry->end() && l->is_boolean()) {
+        settings.loop = l->get<bool>();
+      }
+    }
+  }
+  if (auto it = config.find("soundBG"); it != config.end()) {
+    if (it->is_boolean()) {
+      withBackground = it->get<bool>();
+    } else if (it->is_object()) {
+      withBackground = true;
+      if (auto v = it->find("volume"); v != it->end() && v->is_number()) bgTrackVolume = v->get<float>();
+    }
+  }
+}
+
+void AudioManager::Awake() {
+  if (Instance && Instance != this) {
+    if (Scene* scene = GetScene()) scene->Destroy(gameObject);
+    return;
+  }
+  Instance = this;
+  KeepAcrossLoads();
+  FillTable();
+  LoadSettings();
+
+  AudioBackend& backend = AudioBackend::Current();
+  for (Sound& sound : sounds) {
+    if (sound.clip) sound.source = backend.CreatePlayer(sound.clip, sound.loop, masterVolume * sound.volume);
+  }
+  if (soundBG && soundBG->clip) {
+    bgSource = backend.CreatePlayer(soundBG->clip, true, BGTrackVolume());
+    backend.Play(bgSource);
+  }
+}
+
+void AudioManager::KeepAcrossLoads() {
+  Scene* scene = GetScene();
+  if (!scene) return;
+  GameObject* top = gameObject;
+  while (top->Parent() && top->Parent() != &scene->Root()) top = top->Parent();
+  top->dontDestroyOnLoad = true;
+}
+
+void AudioManager::FillTable() {
+  if (sounds.empty()) {
+    for (std::string_view name : SoundSynth::EffectNames()) {
+      sounds.push_back(Sound{std::string(name), SoundSynth::Get(name), 1.0f, false, {}});
+    }
+  }
+  for (const auto& [name, settings] : soundSettings) {
+    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; });
+    if (it == sounds.end()) {
+      Log::Warning("[AudioManager] Налаштування для невідомого звуку '" + name + "' пропущено.");
+      continue;
+    }
+    if (settings.volume) it->volume = *settings.volume;
+    if (settings.loop) it->loop = *settings.loop;
+  }
+  if (!withBackground) {
+    soundBG.reset();
+  } else if (!soundBG) {
+    soundBG = Sound{std::string(SoundSynth::kBackground), SoundSynth::Get(SoundSynth::kBackground), 1.0f, true, {}};
+  }
+  if (soundBG && bgTrackVolume) soundBG->volume = *bgTrackVolume;
+}
+
+void AudioManager::Update() {
+  // Sound runs in real time, so one-shots end on the unscaled clock even while the game is paused.
+  if (IsTheInstance()) AudioBackend::Current().ReapOneShots(Time::UnscaledNow());
+}
+
+void AudioManager::OnDestroy() {
+  if (!IsTheInstance()) return;
+  Instance = nullptr;
+  AudioBackend& backend = AudioBackend::Current();
+  for (Sound& sound : sounds) {
+    backend.DestroyPlayer(sound.source);
+    sound.source = {};
+  }
+  backend.DestroyPlayer(bgSource);
+  bgSource = {};
+}
+
+void AudioManager::OnApplicationQuit() {
+  // A duplicate waiting for the end of the frame must not write its defaults over the settings.
+  if (IsTheInstance()) SaveSettings();
+}
+
+const Sound* AudioManager::FindSound(std::string_view name) const {
+  for (const Sound& sound : sounds) {
+    if (sound.name == name) return &sound;
+  }
+  return nullptr;
+}
+
+void AudioManager::Play(const std::string& name) {
+  const Sound* sound = FindSound(name);
+  if (!sound) {
+    Log::Warning("Sound '" + name + "' не знайдено!");
+    return;
+  }
+  AudioBackend& backend = AudioBackend::Current();
+  backend.SetVolume(sound->source, masterVolume * sound->volume);
+  backend.Play(sound->source);
+}
+
+void AudioManager::Stop(const std::string& name) {
+  if (const Sound* sound = FindSound(name)) AudioBackend::Current().Stop(sound->source);
+}
+
+void AudioManager::PlayOneShot(const AudioClip& clip, float baseVolume) {
+  if (!clip) return;
+  AudioBackend::Current().PlayOneShot(clip, ClampVolume(baseVolume) * masterVolume, Time::UnscaledNow());
+}
+
+void AudioManager::SetMasterVolume(float value) {
+  masterVolume = ClampVolume(value);
+  UpdateAllVolumes();
+  SaveSettings();
+}
+
+void AudioManager::SetMasterBGVolume(float value) {
+  masterVolumeBG = ClampVolume(value);
+  UpdateBGVolume();
+  SaveSettings();
+}
+
+void AudioManager::UpdateAllVolumes() {
+  AudioBackend& backend = AudioBackend::Current();
+  for (const Sound& sound : sounds) {
+    if (sound.source.Valid()) backend.SetVolume(sound.source, masterVolume * sound.volume);
+  }
+}
+
+float AudioManager::BGTrackVolume() const {
+  const float own = soundBG && soundBG->volume > 0.0f ? soundBG->volume : 1.0f;
+  return own * masterVolumeBG;
+}
+
+void AudioManager::UpdateBGVolume() {
+  if (bgSource.Valid()) AudioBackend::Current().SetVolume(bgSource, BGTrackVolume());
+}
+
+void AudioManager::SaveSettings() {
+  Preferences& prefs = Preferences::Instance();
+  prefs.SetFloat(KEY_MASTER, masterVolume);
+  prefs.SetFloat(KEY_BG, masterVolumeBG);
+  prefs.Save();
+}
+
+void AudioManager::LoadSettings() {
+  const Preferences& prefs = Preferences::Instance();
+  if (prefs.HasKey(KEY_MASTER)) masterVolume = ClampVolume(prefs.GetFloat(KEY_MASTER, masterVolume));
+  if (prefs.HasKey(KEY_BG)) masterVolumeBG = ClampVolume(prefs.GetFloat(KEY_BG, masterVolumeBG));
+}
+
+}  // namespace ash

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/scene/Scene.h"
+
+namespace ash {
+
+// Draws one scene's object tree into a software ARGB surface of the canvas size, for the window
+// and for headless screenshots alike. Needs no display: only SDL_ttf and software surfaces.
+//
+// Objects are drawn parent first, then children in order (later siblings on top); inactive ones
+// are skipped, fade groups multiply their alpha into their subtree and a scroll view clips its
+// subtree to its own rectangle. An image with a sprite shows the painted picture (SpritePainter)
+// in place of the plain rectangle, tinted by spriteTint times its colour, so a button's tint and
+// the colour's alpha reach sprite images too.
+//
+// Text uses DejaVu Sans: the preference "font_path" first, then fontconfig, then Debian's path.
+// Without a font the boxes are drawn and text is left out (one error in the log).
+class Renderer {
+ public:
+  // An empty bold file means the regular face is made bold by SDL_ttf.
+  struct FontFiles {
+    std::string regular;
+    std::string bold;
+  };
+
+  explicit Renderer(Scene& scene);
+  // With given font files instead of looking for them.
+  Renderer(Scene& scene, FontFiles fonts);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Lays the scene out and draws the current frame into Surface().
+  void Render();
+  // The last frame drawn; nullptr before the first Render (or if the surface could not be made).
+  [[nodiscard]] SDL_Surface* Surface() const;
+
+  // Whether the scene would draw differently from the last frame drawn. Compares a cheap
+  // signature of everything visible (rectangles, widget fields that show, texts).
+  [[nodiscard]] bool NeedsRedraw() const;
+  [[nodiscard]] std::uint64_t FrameSignature() const;
+
+  // Renders the current frame and writes it as a PNG of the canvas size.
+  bool SavePng(const std::string& path, std::string& error);
+
+  // Whether text can be drawn; looks for the fonts on first use.
+  [[nodiscard]] bool HasFont();
+  // Where the fonts are, in the order described above; empty regular when none was found.
+  [[nodiscard]] static FontFiles FindFonts();
+
+  static constexpr Color kBackground{11 / 255.0f, 14 / 255.0f, 17 / 255.0f, 1.0f};
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl;
+};
+
+}  // namespace ash

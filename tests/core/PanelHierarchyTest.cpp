@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "core/PanelHierarchyController.h"
+#include "core/SceneTransition.h"
+#include "support/EngineFixture.h"
+#include "support/SceneBuilder.h"
+
+namespace ash::test {
+namespace {
+
+class PanelHierarchyTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    BuildLayout(GetScene(), R"({"name":"Ui","children":[
+      {"name":"Panels","PanelHierarchyController":{"mainMenu":"Menu","labX":"LabX",
+         "level1":["A1","B1","LabX"],"level2":["A2","B2"],"level3":["A3"]}},
+      {"name":"Menu","active":false},{"name":"A1"},{"name":"B1"},{"name":"LabX"},
+      {"name":"A2"},{"name":"B2"},{"name":"A3"}]})");
+    controller = PanelHierarchyController::Instance;
+  }
+  bool Open(const char* name) { return Find(std::string("Ui/") + name)->ActiveSelf(); }
+  void Show(const char* name) { Find(std::string("Ui/") + name)->SetActive(true); }
+  PanelHierarchyController* controller = nullptr;
+};
+
+TEST_F(PanelHierarchyTest, StartsWithEveryLevelClosedAndTheMenuShown) {
+  ASSERT_NE(controller, nullptr);
+  for (const char* p : {"A1", "B1", "LabX", "A2", "B2", "A3"}) EXPECT_FALSE(Open(p)) << p;
+  EXPECT_TRUE(Open("Menu"));
+}
+
+TEST_F(PanelHierarchyTest, SpaceClosesFromTheDeepestLevelOnePanelAtATime) {
+  Show("A1");
+  Show("A2");
+  Show("B2");
+  Find("Ui/Menu")->SetActive(false);
+  Script("key Space");
+  EXPECT_FALSE(Open("A2"));
+  EXPECT_TRUE(Open("B2"));
+  Script("key Space");
+  EXPECT_FALSE(Open("B2"));
+  EXPECT_TRUE(Open("A1"));
+  EXPECT_FALSE(Open("Menu"));
+  Script("key Escape");  // the desktop's back key does the same
+  EXPECT_FALSE(Open("A1"));
+  EXPECT_TRUE(Open("Menu"));  // the last level-1 panel went, so the menu shows
+}
+
+TEST_F(PanelHierarchyTest, ClosingOneOfTwoLevelOnePanelsKeepsTheMenuHidden) {
+  Find("Ui/Menu")->SetActive(false);
+  Show("A1");
+  Show("B1");
+  controller->CloseTopPanel();
+  EXPECT_FALSE(Open("A1"));
+  EXPECT_TRUE(Open("B1"));
+  EXPECT_FALSE(Open("Menu"));
+}
+
+TEST_F(PanelHierarchyTest, NothingOpenShowsTheMenuAgain) {
+  Find("Ui/Menu")->SetActive(false);
+  controller->CloseTopPanel();
+  EXPECT_TRUE(Open("Menu"));
+}
+
+TEST_F(PanelHierarchyTest, OpenPanelClosesTheLevelsButLeavesTheMenu) {
+  Show("A3");
+  Show("B1");
+  controller->OpenPanel(Find("Ui/A1"));
+  EXPECT_TRUE(Open("A1"));
+  EXPECT_FALSE(Open("A3"));
+  EXPECT_FALSE(Open("B1"));
+  EXPECT_TRUE(Open("Menu"));
+  controller->ShowItemPanel(Find("Ui/A3"));
+  EXPECT_TRUE(Open("A1"));
+  EXPECT_TRUE(Open("A3"));
+  controller->Open_LabX();
+  EXPECT_TRUE(Open("LabX"));
+  EXPECT_FALSE(Open("A1"));
+}
+
+TEST(SceneTransitionText, PercentageRoundsHalvesToEven) {
+  struct Case {
+    float progress;
+    const char* text;
+  };
+  for (Case c : {Case{0.125f, "12%"}, Case{0.145f, "14%"}, Case{0.135f, "14%"}, Case{0.0f, "0%"}, Case{1.0f, "100%"},
+                 Case{0.996f, "100%"}}) {
+    EXPECT_EQ(SceneTransition::PercentText(c.progress), c.text) << c.progress;
+  }
+}
+
+class SceneChangeTest : public EngineFixture {};
+
+TEST_F(SceneChangeTest, PlayClosesCountsToFullAndOpensTheGameScene) {
+  SceneTransition::shouldPlayOpeningAnimation = false;
+  LoadScene("StartScene");
+  Frames(2);
+  auto* cover = Find("**/SceneTransition")->GetComponent<FadeGroup>();
+  EXPECT_EQ(cover->alpha, 0.0f);  // the first scene of a run opens without the animation
+  Script("click **/PlayButton");
+  EXPECT_TRUE(log->Contains("[SceneSwitcher] Перехід до сцени: GameScene"));
+  Wait(0.45f);  // the closing animation
+  EXPECT_EQ(cover->alpha, 1.0f);
+  EXPECT_TRUE(SceneTransition::shouldPlayOpeningAnimation);
+  Wait(0.75f);
+  const std::string half = Find("**/LoadingPercentage")->GetComponent<Label>()->text;
+  EXPECT_NE(half, "0%");
+  EXPECT_NE(half, "100%");
+  EXPECT_EQ(engine->ActiveSceneName(), "StartScene");
+  Wait(0.9f);  // past 1.5 s of counting and the 0.1 s hold
+  EXPECT_EQ(engine->ActiveSceneName(), "GameScene");
+  Frames(2);
+  auto* newCover = Find("**/SceneTransition")->GetComponent<FadeGroup>();
+  EXPECT_GT(newCover->alpha, 0.5f);  // the new scene reveals itself
+  Wait(0.5f);
+  EXPECT_EQ(newCover->alpha, 0.0f);
+  Script("click **/BackpackButton");  // and takes taps again once revealed
+}
+
+}  // namespace
+}  // namespace ash::test

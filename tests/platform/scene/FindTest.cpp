@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/scene/Scene.h"
+#include "platform/ui/Widgets.h"
+#include "support/EngineFixture.h"
+
+namespace ash {
+namespace {
+
+class Marker : public Component {
+  ASH_COMPONENT(Marker)
+};
+
+// Root
+//   Game
+//     Panel            (inactive)
+//       Button  Marker
+//     Panel
+//       Button  Marker
+//       Box
+//         Button
+//   Faded              (FadeGroup alpha 0)
+//     Button
+class FindTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    GameObject& root = GetScene().Root();
+    game = root.CreateChild("Game");
+    hiddenPanel = game->CreateChild("Panel");
+    hiddenButton = hiddenPanel->CreateChild("Button");
+    hiddenMarker = hiddenButton->AddComponent<Marker>();
+    hiddenPanel->SetActive(false);
+    shownPanel = game->CreateChild("Panel");
+    shownButton = shownPanel->CreateChild("Button");
+    shownMarker = shownButton->AddComponent<Marker>();
+    deepButton = shownPanel->CreateChild("Box")->CreateChild("Button");
+    faded = root.CreateChild("Faded");
+    faded->AddComponent<FadeGroup>()->alpha = 0.0f;
+    fadedButton = faded->CreateChild("Button");
+  }
+
+  GameObject* game = nullptr;
+  GameObject* hiddenPanel = nullptr;
+  GameObject* hiddenButton = nullptr;
+  GameObject* shownPanel = nullptr;
+  GameObject* shownButton = nullptr;
+  GameObject* deepButton = nullptr;
+  GameObject* faded = nullptr;
+  GameObject* fadedButton = nullptr;
+  Marker* hiddenMarker = nullptr;
+  Marker* shownMarker = nullptr;
+};
+
+TEST_F(FindTest, PathsMatchNamesStarsAndDoubleStars) {
+  GameObject* box = deepButton->Parent();
+  struct Case {
+    const char* path;
+    GameObject* expected;
+  };
+  const Case cases[] = {
+      {"Game/Panel/Button", shownButton},  // the visible one beats the earlier hidden one
+      {"Game/Panel", shownPanel},
+      {"Game/*/Button", shownButton},
+      {"*/Panel/Box/Button", deepButton},
+      {"Game/**/Box/Button", deepButton},
+      {"**/Box", box},
+      {"Faded/Button", fadedButton},  // hidden, but the only match
+      {"/Game//Panel/", shownPanel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(GetScene().Find(c.path), c.expected);
+  }
+  for (const char* missing : {"", "Button", "Game/Button", "Game/*/*/*/Button", "Game/Panel/Button/Extra"}) {
+    SCOPED_TRACE(missing);
+    EXPECT_EQ(GetScene().Find(missing), nullptr);
+  }
+}
+
+TEST_F(FindTest, DoubleStarReachesEveryDepthIncludingNone) {
+  auto all = GetScene().Root().FindAll("**/Button");
+  std::vector<GameObject*> expected{hiddenButton, shownButton, deepButton, fadedButton};
+  std::sort(all.begin(), all.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(game->Find("**/Panel"), shownPanel);
+  EXPECT_EQ(game->Find("Panel/**"), shownPanel);  // zero levels: the panel itself
+  EXPECT_EQ(GetScene().Find("**/Button"), shownButton);
+}
+
+TEST_F(FindTest, ObjectQueuedForDestructionIsNotFound) {
+  GetScene().Destroy(shownPanel);
+  EXPECT_EQ(GetScene().Find("Game/Panel/Button"), hiddenButton);
+  EXPECT_EQ(GetScene().Find("**/Box/Button"), nullptr);
+  EXPECT_EQ(game->FindChild("Panel"), hiddenPanel);
+  EXPECT_EQ(game->FindDescendant("Box"), nullptr);
+  EXPECT_EQ(GetScene().FindObjectOfType<Marker>(true), hiddenMarker);
+  EXPECT_EQ(GetScene().FindObjectsOfType<Marker>(true), (std::vector<Marker*>{hiddenMarker}));
+}
+
+TEST_F(FindTest, FindObjectOfTypeSkipsInactiveObjectsUnlessAsked) {
+  EXPECT_EQ(GetScene().FindObjectOfType<Marker>(), shownMarker);
+  EXPECT_EQ(GetScene().FindObjectOfType<Marker>(true), hiddenMarker);
+  EXPECT_EQ(GetScene().FindObjectsOfType<Marker>(), (std::vector<Marker*>{shownMarker}));
+  EXPECT_EQ(GetScene().FindObjectsOfType<Marker>(true), (std::vector<Marker*>{hiddenMarker, shownMarker}));
+  shownPanel->SetActive(false);
+  EXPECT_EQ(GetScene().FindObjectOfType<Marker>(), nullptr);
+}
+
+}  // namespace
+}  // namespace ash

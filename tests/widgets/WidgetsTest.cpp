@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "player/PlayerCharacter.h"
+#include "support/EngineFixture.h"
+#include "support/SceneBuilder.h"
+#include "widgets/FaqController.h"
+
+namespace ash::test {
+namespace {
+
+class HelpTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    BuildLayout(GetScene(), R"({"name":"Help","FaqController":{},"children":[
+      {"name":"TopTitle","Label":{"text":"Help"}},
+      {"name":"Questions","children":[
+         {"name":"  Radiation ","children":[{"name":"B","Button":{},"children":[{"name":"T","Label":{"text":"What is radiation?"}}]}]},
+         {"name":"Orphan","children":[{"name":"B","Button":{}}]},
+         {"name":"Bare"}]},
+      {"name":"PanelAnswer","active":false,"children":[{"name":"Scroll","ScrollView":{},"children":[
+         {"name":"Viewport","rect":[0,0,100,100],"children":[{"name":"Content","rect":[0,0,100,400],"children":[
+           {"name":"Answers","children":[{"name":"Radiation"},{"name":"Bare"}]}]}]}]}]}]})");
+    faq = GetScene().FindObjectOfType<FaqController>();
+  }
+  bool Shown(const char* answer) { return Find(std::string("Help/**/Answers/") + answer)->ActiveSelf(); }
+  std::string Title() { return Find("Help/TopTitle")->GetComponent<Label>()->text; }
+  FaqController* faq = nullptr;
+};
+
+TEST_F(HelpTest, QuestionsPairWithAnswersByTrimmedName) {
+  EXPECT_FALSE(Shown("Radiation"));
+  EXPECT_FALSE(Shown("Bare"));
+  auto* scroll = Find("Help/**/Scroll")->GetComponent<ScrollView>();
+  Find("Help/PanelAnswer")->SetActive(true);
+  scroll->SetScrollOffset({0, 200});
+  Find("Help/PanelAnswer")->SetActive(false);
+  faq->_buttonsByKey.at("Radiation")->Click();
+  EXPECT_TRUE(Find("Help/PanelAnswer")->ActiveSelf());
+  EXPECT_TRUE(Shown("Radiation"));
+  EXPECT_EQ(Title(), "What is radiation?");
+  EXPECT_EQ(scroll->ScrollOffset().y, 0.0f);  // a new answer starts at its top
+}
+
+TEST_F(HelpTest, AQuestionWithoutAnAnswerHidesAllAndKeepsTheTitle) {
+  faq->_buttonsByKey.at("Radiation")->Click();
+  faq->_buttonsByKey.at("Orphan")->Click();
+  EXPECT_FALSE(Shown("Radiation"));
+  EXPECT_EQ(Title(), "What is radiation?");
+}
+
+TEST_F(HelpTest, AQuestionWithoutButtonGetsOneAndItsNameBecomesTheTitle) {
+  ASSERT_TRUE(faq->_buttonsByKey.count("Bare"));
+  EXPECT_NE(Find("Help/Questions/Bare")->GetComponent<Button>(), nullptr);
+  faq->_buttonsByKey.at("Bare")->Click();
+  EXPECT_TRUE(Shown("Bare"));
+  EXPECT_EQ(Title(), "Bare");
+}
+
+TEST(MoneyFormat, WholeNumbersHalvesAwayFromZero) {
+  struct Case {
+    float money;
+    const char* text;
+  };
+  for (Case c : {Case{250, "250"}, Case{12.4f, "12"}, Case{12.5f, "13"}, Case{12.6f, "13"}, Case{0.2f, "0"},
+                 Case{-3.5f, "-4"}}) {
+    EXPECT_EQ(MoneyDisplayUI::Format(c.money), c.text) << c.money;
+  }
+}
+
+class CountersTest : public EngineFixture {};
+
+TEST_F(CountersTest, MoneyFollowsThePlayerAndFpsRefreshesEveryHalfSecond) {
+  BuildLayout(GetScene(), R"({"name":"Hud","children":[
+    {"name":"Player","PlayerCharacter":{"currentMoney":99.6}},
+    {"name":"Money","Label":{},"MoneyDisplayUI":{}},
+    {"name":"Fps","Label":{},"FPSCounter":{}}]})");
+  engine->clock.targetFrameRate = 120;
+  Frames(1);
+  EXPECT_EQ(Find("Hud/Money")->GetComponent<Label>()->text, "100");
+  GetScene().FindObjectOfType<PlayerCharacter>()->AddMoney(-50);
+  Frames(1);
+  EXPECT_EQ(Find("Hud/Money")->GetComponent<Label>()->text, "50");
+  EXPECT_EQ(Find("Hud/Fps")->GetComponent<Label>()->text, "");
+  Wait(0.5f);
+  EXPECT_EQ(Find("Hud/Fps")->GetComponent<Label>()->text, "FPS: 120");
+}
+
+}  // namespace
+}  // namespace ash::test
