@@ -12,6 +12,8 @@ namespace ash {
 // equipped items. Every rule that touches the player's numbers goes through here.
 // Layout settings give the starting values of a new game: "characterName", "playerClass",
 // "currentHealth", "currentStamina", "currentMoney", "currentRadiation", "baseStats": {...}.
+class Location;
+
 class PlayerCharacter : public Component {
   ASH_COMPONENT(PlayerCharacter)
  public:
@@ -25,6 +27,7 @@ class PlayerCharacter : public Component {
   float currentRadiation = 0.0f;
   CharacterStats baseStats;
   CharacterStats bonusFromEquipment;
+  Location* currentLocation = nullptr;
 
   void Configure(const LayoutNode& node);
 
