@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "audio/AudioComponents.h"
 #include "core/CoreComponents.h"
 #include "widgets/WidgetComponents.h"
 
@@ -10,6 +11,7 @@ void RegisterGameComponents() {
   done = true;
   RegisterCoreComponents();
   RegisterWidgetComponents();
+  RegisterAudioComponents();
 }
 
 }  // namespace ash

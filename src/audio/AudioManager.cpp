@@ -1,5 +1,7 @@
 #include "audio/AudioManager.h"
 
+#include <algorithm>
+
 #include "audio/SoundSynth.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
@@ -68,9 +70,10 @@ void AudioManager::Awake() {
 void AudioManager::KeepAcrossLoads() {
   Scene* scene = GetScene();
   if (!scene) return;
-  GameObject* top = gameObject;
-  while (top->Parent() && top->Parent() != &scene->Root()) top = top->Parent();
-  top->dontDestroyOnLoad = true;
+  // Keeping the top-level object it was authored under (a screen's canvas) would carry that whole
+  // screen into the next scene, so the manager's own object moves to the top first.
+  if (gameObject->Parent() != &scene->Root()) gameObject->SetParent(&scene->Root());
+  gameObject->dontDestroyOnLoad = true;
 }
 
 void AudioManager::FillTable() {

@@ -24,8 +24,8 @@ struct Sound {
 // The game's one sound player: named effects, loose one-shot clips and a looping background
 // track, with the effects and background volumes kept in the preferences store.
 //
-// Put it on an object of its own at the top of the scene: the top-level object it sits in is
-// kept across scene loads, and a manager that arrives with a later scene removes its own object.
+// Its object is kept across scene loads (moved to the top of the scene first if it was authored
+// further down), and a manager that arrives with a later scene removes its own object.
 class AudioManager : public Component {
   ASH_COMPONENT(AudioManager)
  public:

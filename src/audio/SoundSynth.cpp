@@ -228,12 +228,13 @@ AudioClip Heal() {
 AudioClip Recycle() {
   Samples s = Silence(0.8);
   Noise noise(0x2EC1C);
-  LowPass grit(1400);
+  LowPass grit(1200);
+  LowPass gritBody(1200);  // two poles: a dull grind, not a hiss
   for (size_t i = 0; i < SampleAt(0.5); ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double gate = 0.35 + 0.65 * std::pow(0.5 + 0.5 * std::sin(kTwoPi * 26.0 * t), 3.0);
     const double env = std::min(t / 0.02, 1.0) * std::clamp((0.5 - t) / 0.12, 0.0, 1.0);
-    s[i] += 0.7 * env * gate * grit.Step(noise.Next());
+    s[i] += 4.0 * env * gate * gritBody.Step(grit.Step(noise.Next()));
   }
   AddTone(s, {0.42, 180, 55, 0.05, 1.1, 0.002, 0.09});
   AddBurst(s, {0.42, 0.5, 0.001, 0.02, 200, 1500}, noise);
@@ -319,7 +320,7 @@ AudioClip MutantAttack() {
 
 // --- background -------------------------------------------------------------------------------
 
-// A low drone over the ash plains. Every part repeats a whole number of times per loop, and the
+// A low drone over the ash plains. Every voice repeats a whole number of times per loop, and the
 // wind swells to nothing at the loop point, so the end runs into the start without a seam.
 AudioClip Background() {
   constexpr double kLoop = 30.0;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/Signal.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+// Ties the settings screen's two sliders to the audio manager's volumes. The sliders are the
+// objects "MasterSlider" and "BgSlider" below this one; either may be missing.
+class AudioSettingsUI : public Component {
+  ASH_COMPONENT(AudioSettingsUI)
+ public:
+  Slider* masterSlider = nullptr;
+  Slider* bgSlider = nullptr;
+
+  AudioSettingsUI() = default;
+  // A copy finds the sliders of its own tree and binds for itself.
+  AudioSettingsUI(const AudioSettingsUI& other) : Component(other) {}
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnMasterChanged(float value);
+  void OnBgChanged(float value);
+  void Unbind();
+
+  std::optional<Signal<float>::Token> masterBinding;
+  std::optional<Signal<float>::Token> bgBinding;
+};
+
+}  // namespace ash
