@@ -110,7 +110,9 @@ void Raster::FillRect(SDL_Surface* target, const SDL_Rect& rect, Color color) {
   if (a == 0) return;
   const Uint32 r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b);
   if (a == 255) {
-    SDL_FillRect(target, &area, 0xFF000000u | (r << 16) | (g << 8) | b);
+    // Plain stores: SDL_FillRect streams past the cache, and what is filled is blended onto next.
+    const Uint32 packed = 0xFF000000u | (r << 16) | (g << 8) | b;
+    for (int y = area.y; y < area.y + area.h; ++y) std::fill_n(Row(target, y) + area.x, area.w, packed);
     return;
   }
   for (int y = area.y; y < area.y + area.h; ++y) {
@@ -200,7 +202,7 @@ void Raster::FillPath(SDL_Surface* target, const Path& path, Color color, const 
       if (coverage <= 0.002f) continue;
       const int px = area.x + i;
       if (mask) coverage *= std::clamp(mask(static_cast<float>(px) + 0.5f, static_cast<float>(y) + 0.5f), 0.0f, 1.0f);
-      BlendPixel(row[px], r, g, b, static_cast<Uint32>(std::lround(coverage * alpha)));
+      BlendPixel(row[px], r, g, b, static_cast<Uint32>(coverage * alpha + 0.5f));
     }
     buf.run[hi + 1] = 0;
     buf.direct[hi + 1] = 0;
@@ -208,8 +210,26 @@ void Raster::FillPath(SDL_Surface* target, const Path& path, Color color, const 
 }
 
 void Raster::FillRoundedRect(SDL_Surface* target, Rect rect, float radius, Color color, const Mask& mask) {
-  if (rect.w <= 0 || rect.h <= 0) return;
-  FillPath(target, {RoundedRect(rect, radius)}, color, mask);
+  if (!Supports(target) || rect.w <= 0 || rect.h <= 0) return;
+  const Path path{RoundedRect(rect, radius)};
+  radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
+  const int y0 = static_cast<int>(std::ceil(rect.y + radius)), y1 = static_cast<int>(std::floor(rect.y + rect.h - radius));
+  if (mask || y1 - y0 < 2) {
+    FillPath(target, path, color, mask);
+    return;
+  }
+  // Only the rows with corners need the rasteriser; between them it is a plain band.
+  const SDL_Rect outer = target->clip_rect;
+  const SDL_Rect bands[2] = {{outer.x, outer.y, outer.w, y0 - outer.y}, {outer.x, y1, outer.w, outer.y + outer.h - y1}};
+  for (const SDL_Rect& band : bands) {
+    SDL_Rect part;
+    if (!Intersect(band, outer, part)) continue;
+    SDL_SetClipRect(target, &part);
+    FillPath(target, path, color);
+  }
+  SDL_SetClipRect(target, &outer);
+  const int x0 = static_cast<int>(std::lround(rect.x)), x1 = static_cast<int>(std::lround(rect.x + rect.w));
+  FillRect(target, {x0, y0, x1 - x0, y1 - y0}, color);
 }
 
 void Raster::StrokeRoundedRect(SDL_Surface* target, Rect rect, float radius, float width, Color color) {

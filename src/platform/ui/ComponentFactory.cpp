@@ -1,5 +1,6 @@
 #include "platform/ui/ComponentFactory.h"
 
+#include <algorithm>
 #include <map>
 
 namespace ash {
@@ -55,7 +56,8 @@ Color ColorValue(const LayoutNode& node, std::string_view key, const Color& fall
   const auto* v = Get(node, key);
   if (!v) return fallback;
   if (v->is_string()) return ParseColor(v->get<std::string>()).value_or(fallback);
-  if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
+  if (v->is_array() && (v->size() == 3 || v->size() == 4) &&
+      std::all_of(v->begin(), v->end(), [](const LayoutNode& channel) { return channel.is_number(); })) {
     Color c{(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), 1.0f};
     if (v->size() == 4) c.a = (*v)[3].get<float>();
     return c;

@@ -1,6 +1,8 @@
 #include "platform/ui/Layout.h"
 
+#include <array>
 #include <cctype>
+#include <optional>
 
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
@@ -13,6 +15,17 @@ namespace {
 
 using namespace layout;
 
+// Four numbers, or nothing when the value has another shape.
+std::optional<std::array<float, 4>> Four(const LayoutNode& value) {
+  if (!value.is_array() || value.size() != 4) return std::nullopt;
+  std::array<float, 4> out{};
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (!value[i].is_number()) return std::nullopt;
+    out[i] = value[i].get<float>();
+  }
+  return out;
+}
+
 Padding ReadPadding(const LayoutNode& n) {
   Padding p;
   auto it = n.find("padding");
@@ -21,9 +34,7 @@ Padding ReadPadding(const LayoutNode& n) {
     float v = it->get<float>();
     return {v, v, v, v};
   }
-  if (it->is_array() && it->size() == 4) {
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
-  }
+  if (auto f = Four(*it)) return {(*f)[0], (*f)[1], (*f)[2], (*f)[3]};
   return p;
 }
 
@@ -140,25 +151,33 @@ void RegisterWidgetKinds() {
   });
 }
 
-std::optional<RectTransform> ReadRect(const LayoutNode& n) {
-  if (auto it = n.find("rect"); it != n.end() && it->is_array() && it->size() == 4) {
-    return RectTransform::Fixed((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                                (*it)[3].get<float>());
+void LogMalformed(const char* key, const GameObject& object) {
+  Log::Error(std::string("[Layout] Хибне значення '") + key + "' в об'єкті " + object.name);
+}
+
+std::optional<RectTransform> ReadRect(const LayoutNode& n, const GameObject& object) {
+  if (auto it = n.find("rect"); it != n.end()) {
+    if (auto f = Four(*it)) return RectTransform::Fixed((*f)[0], (*f)[1], (*f)[2], (*f)[3]);
+    LogMalformed("rect", object);
   }
   if (auto it = n.find("stretch"); it != n.end()) {
-    if (it->is_boolean()) return RectTransform::Stretch();
-    if (it->is_array() && it->size() == 4) {
-      return RectTransform::Stretch((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                                    (*it)[3].get<float>());
-    }
+    if (it->is_boolean() && it->get<bool>()) return RectTransform::Stretch();
+    if (it->is_boolean()) return std::nullopt;  // "stretch": false keeps the default box
+    if (auto f = Four(*it)) return RectTransform::Stretch((*f)[0], (*f)[1], (*f)[2], (*f)[3]);
+    LogMalformed("stretch", object);
   }
   auto a = n.find("anchors");
   auto o = n.find("offsets");
-  if (a != n.end() && o != n.end() && a->is_array() && o->is_array() && a->size() == 4 && o->size() == 4) {
-    return RectTransform{{(*a)[0].get<float>(), (*a)[1].get<float>()},
-                         {(*a)[2].get<float>(), (*a)[3].get<float>()},
-                         {(*o)[0].get<float>(), (*o)[1].get<float>()},
-                         {(*o)[2].get<float>(), (*o)[3].get<float>()}};
+  if (a != n.end() && o != n.end()) {
+    auto anchors = Four(*a);
+    auto offsets = Four(*o);
+    if (anchors && offsets) {
+      return RectTransform{{(*anchors)[0], (*anchors)[1]},
+                           {(*anchors)[2], (*anchors)[3]},
+                           {(*offsets)[0], (*offsets)[1]},
+                           {(*offsets)[2], (*offsets)[3]}};
+    }
+    LogMalformed(anchors ? "offsets" : "anchors", object);
   }
   return std::nullopt;
 }
@@ -166,11 +185,18 @@ std::optional<RectTransform> ReadRect(const LayoutNode& n) {
 GameObject* BuildNode(const LayoutNode& n, GameObject& parent, int depth);
 
 GameObject* BuildInto(const LayoutNode& n, GameObject& object, int depth) {
-  if (auto r = ReadRect(n)) object.rect = *r;
+  if (auto r = ReadRect(n, object)) object.rect = *r;
   for (auto it = n.begin(); it != n.end(); ++it) {
     const std::string& key = it.key();
     if (key.empty() || !std::isupper(static_cast<unsigned char>(key[0]))) continue;
-    auto component = ComponentFactory::Make(key, it.value());
+    std::unique_ptr<Component> component;
+    try {
+      component = ComponentFactory::Make(key, it.value());
+    } catch (const std::exception& e) {
+      // Settings that cannot be read spoil that component only, like an unknown kind.
+      Log::Error("[Layout] Хибні налаштування компонента '" + key + "' в об'єкті " + object.name + ": " + e.what());
+      continue;
+    }
     if (!component) {
       Log::Error("[Layout] Невідомий компонент '" + key + "' в об'єкті " + object.name);
       continue;

@@ -92,7 +92,7 @@ void Slider::SetValue(float newValue) {
 void Slider::SetValueWithoutNotify(float newValue) { value = Clamp(newValue); }
 
 void Slider::SetFromPointer(Vec2 position) {
-  if (!interactable || !gameObject) return;
+  if (!interactable || !gameObject || !IsInteractableInTree(*gameObject)) return;
   Rect r = gameObject->WorldRect();
   if (r.w <= 0) return;
   float t = std::clamp((position.x - r.x) / r.w, 0.0f, 1.0f);
@@ -127,7 +127,7 @@ void TextInput::EndEdit() {
 }
 
 void TextInput::OnPointerClick(const PointerEvent&) {
-  if (interactable) focused = true;
+  if (interactable && gameObject && IsInteractableInTree(*gameObject)) focused = true;
 }
 
 void TextInput::OnTextInput(std::string_view utf8) {
@@ -219,7 +219,9 @@ void HorizontalLayoutGroup::ArrangeChildren() {
 int GridLayoutGroup::ColumnCount() const {
   if (columns > 0) return columns;
   float width = gameObject ? gameObject->WorldRect().w - padding.left - padding.right : 0.0f;
-  int fit = static_cast<int>(std::floor((width + spacing.x) / (cellSize.x + spacing.x)));
+  const float pitch = cellSize.x + spacing.x;
+  if (!(pitch > 0.0f)) return 1;  // a degenerate cell would divide by zero
+  int fit = static_cast<int>(std::floor((width + spacing.x) / pitch));
   return std::max(1, fit);
 }
 

@@ -241,7 +241,7 @@ TEST_F(RoutineTest, RoutinesEndWithTheirOwnerAndDoNotComeBack) {
     c.end(GetScene(), object);
     Frame();
     holder->SetActive(true);
-    object->SetActive(true);
+    if (GameObject* again = holder->FindChild("Owner")) again->SetActive(true);
     RunFrames(2);
     EXPECT_EQ(marks.size(), before + c.stepsLeft);
     EXPECT_FALSE(GetScene().IsRoutineRunning(id));

@@ -16,11 +16,11 @@ namespace {
 std::vector<std::string> calls;
 
 // Writes every life-cycle call it gets as "tag.Call" into `calls`.
-class Probe : public Component {
-  ASH_COMPONENT(Probe)
+class LifecycleProbe : public Component {
+  ASH_COMPONENT(LifecycleProbe)
  public:
-  Probe() = default;
-  explicit Probe(std::string probeTag, int probeOrder = 0) : tag(std::move(probeTag)), order(probeOrder) {}
+  LifecycleProbe() = default;
+  explicit LifecycleProbe(std::string probeTag, int probeOrder = 0) : tag(std::move(probeTag)), order(probeOrder) {}
   void Configure(const LayoutNode& n) {
     tag = layout::String(n, "tag", tag);
     order = layout::Int(n, "order", order);
@@ -44,8 +44,8 @@ class Probe : public Component {
 
   std::string tag = "?";
   int order = 0;
-  std::function<void(Probe&)> onStart;
-  std::function<void(Probe&)> onUpdate;
+  std::function<void(LifecycleProbe&)> onStart;
+  std::function<void(LifecycleProbe&)> onUpdate;
 
  private:
   void Note(const char* what) { calls.push_back(tag + "." + what); }
@@ -66,7 +66,7 @@ class SceneLifecycleTest : public test::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    ComponentFactory::Register<Probe>();
+    ComponentFactory::Register<LifecycleProbe>();
     calls.clear();
   }
   void TearDown() override {
@@ -79,9 +79,9 @@ class SceneLifecycleTest : public test::EngineFixture {
 
 TEST_F(SceneLifecycleTest, BuildWakesTheWholeLayoutBeforeAnyEnableAndOrdersByExecutionOrder) {
   // Created in the order screen, late, early; execution order says early, screen, late.
-  auto node = LayoutNode::parse(R"({"name": "Screen", "Probe": {"tag": "screen"},
-    "children": [{"name": "Late", "Probe": {"tag": "late", "order": 10}},
-                 {"name": "Early", "Probe": {"tag": "early", "order": -5}}]})");
+  auto node = LayoutNode::parse(R"({"name": "Screen", "LifecycleProbe": {"tag": "screen"},
+    "children": [{"name": "Late", "LifecycleProbe": {"tag": "late", "order": 10}},
+                 {"name": "Early", "LifecycleProbe": {"tag": "early", "order": -5}}]})");
   ASSERT_NE(Layout::Build(node, Root()), nullptr);
   EXPECT_EQ(calls, (Calls{"early.Awake", "screen.Awake", "late.Awake", "early.OnEnable", "screen.OnEnable",
                           "late.OnEnable"}));
@@ -94,9 +94,9 @@ TEST_F(SceneLifecycleTest, BuildWakesTheWholeLayoutBeforeAnyEnableAndOrdersByExe
 
 TEST_F(SceneLifecycleTest, ExecutionOrderHoldsForComponentsAddedOneByOne) {
   GameObject* a = Root().CreateChild("A");
-  a->AddComponent<Probe>("second", 1);
-  a->AddComponent<Probe>("third", 2);
-  Root().CreateChild("B")->AddComponent<Probe>("first", -1);
+  a->AddComponent<LifecycleProbe>("second", 1);
+  a->AddComponent<LifecycleProbe>("third", 2);
+  Root().CreateChild("B")->AddComponent<LifecycleProbe>("first", -1);
   calls.clear();
   Frame();
   EXPECT_EQ(Only("Start"), (Calls{"first.Start", "second.Start", "third.Start"}));
@@ -106,9 +106,9 @@ TEST_F(SceneLifecycleTest, ExecutionOrderHoldsForComponentsAddedOneByOne) {
 TEST_F(SceneLifecycleTest, StartRunsOnceBeforeTheFirstUpdateEvenWhenEnabledMidFrame) {
   GameObject* late = Root().CreateChild("Late");
   late->SetActive(false);
-  late->AddComponent<Probe>("late");
-  auto* trigger = Root().CreateChild("Trigger")->AddComponent<Probe>("trigger");
-  trigger->onUpdate = [late](Probe&) { late->SetActive(true); };
+  late->AddComponent<LifecycleProbe>("late");
+  auto* trigger = Root().CreateChild("Trigger")->AddComponent<LifecycleProbe>("trigger");
+  trigger->onUpdate = [late](LifecycleProbe&) { late->SetActive(true); };
 
   Frame();
   // Woken and enabled in this frame's Update, but it does not start or update until the next.
@@ -132,10 +132,10 @@ TEST_F(SceneLifecycleTest, AwakeWaitsForFirstActivationAndAncestorsDriveEnableAn
   GameObject* panel = Root().CreateChild("Panel");
   panel->SetActive(false);
   GameObject* row = panel->CreateChild("Row");
-  row->AddComponent<Probe>("row");
+  row->AddComponent<LifecycleProbe>("row");
   GameObject* hidden = panel->CreateChild("Hidden");
   hidden->SetActive(false);
-  hidden->AddComponent<Probe>("hidden");
+  hidden->AddComponent<LifecycleProbe>("hidden");
   Frame();
   EXPECT_TRUE(calls.empty());
 
@@ -149,7 +149,7 @@ TEST_F(SceneLifecycleTest, AwakeWaitsForFirstActivationAndAncestorsDriveEnableAn
 
   // A disabled component wakes with its object but is not enabled until it is switched on.
   calls.clear();
-  auto* off = panel->CreateChild("Off")->AddComponent<Probe>("off");
+  auto* off = panel->CreateChild("Off")->AddComponent<LifecycleProbe>("off");
   EXPECT_EQ(calls, (Calls{"off.Awake", "off.OnEnable"}));
   off->SetEnabled(false);
   panel->SetActive(false);
@@ -160,9 +160,9 @@ TEST_F(SceneLifecycleTest, AwakeWaitsForFirstActivationAndAncestorsDriveEnableAn
 TEST_F(SceneLifecycleTest, OnDestroyReachesOnlyWokenComponents) {
   GameObject* asleep = Root().CreateChild("Asleep");
   asleep->SetActive(false);
-  asleep->AddComponent<Probe>("asleep");
+  asleep->AddComponent<LifecycleProbe>("asleep");
   GameObject* awake = Root().CreateChild("Awake");
-  awake->AddComponent<Probe>("awake");
+  awake->AddComponent<LifecycleProbe>("awake");
   calls.clear();
 
   GetScene().Destroy(asleep);
@@ -175,15 +175,15 @@ TEST_F(SceneLifecycleTest, OnDestroyReachesOnlyWokenComponents) {
 
 TEST_F(SceneLifecycleTest, DestroyHidesTheObjectAtOnceAndRemovesItAtTheEndOfTheFrame) {
   GameObject* victim = Root().CreateChild("Victim");
-  auto* probe = victim->AddComponent<Probe>("victim", 5);
-  auto* killer = Root().CreateChild("Killer")->AddComponent<Probe>("killer", -5);
+  auto* probe = victim->AddComponent<LifecycleProbe>("victim", 5);
+  auto* killer = Root().CreateChild("Killer")->AddComponent<LifecycleProbe>("killer", -5);
   Frame();
-  killer->onUpdate = [&](Probe&) {
+  killer->onUpdate = [&](LifecycleProbe&) {
     GetScene().Destroy(victim);
     // Gone from every look-up at once, so code that replaces it finds the replacement.
     EXPECT_EQ(GetScene().Find("Victim"), nullptr);
     EXPECT_EQ(Root().FindChild("Victim"), nullptr);
-    EXPECT_EQ(GetScene().FindObjectOfType<Probe>(), killer);
+    EXPECT_EQ(GetScene().FindObjectOfType<LifecycleProbe>(), killer);
     EXPECT_FALSE(victim->IsVisible());
     EXPECT_TRUE(GetScene().IsAlive(probe));
   };
@@ -200,9 +200,9 @@ TEST_F(SceneLifecycleTest, DestroyingAParentWithAQueuedChildDestroysEachOnce) {
   for (bool childFirst : {true, false}) {
     SCOPED_TRACE(childFirst ? "child queued first" : "parent queued first");
     GameObject* parent = Root().CreateChild("Parent");
-    parent->AddComponent<Probe>("parent");
+    parent->AddComponent<LifecycleProbe>("parent");
     GameObject* child = parent->CreateChild("Child");
-    child->AddComponent<Probe>("child");
+    child->AddComponent<LifecycleProbe>("child");
     calls.clear();
     if (childFirst) GetScene().Destroy(child);
     GetScene().Destroy(parent);
@@ -216,10 +216,10 @@ TEST_F(SceneLifecycleTest, DestroyingAParentWithAQueuedChildDestroysEachOnce) {
 }
 
 TEST_F(SceneLifecycleTest, BehaviourThatDestroysItselfInUpdateFinishesTheFrameAndGoes) {
-  auto* self = Root().CreateChild("Self")->AddComponent<Probe>("self");
-  Root().CreateChild("Other")->AddComponent<Probe>("other", 1);
+  auto* self = Root().CreateChild("Self")->AddComponent<LifecycleProbe>("self");
+  Root().CreateChild("Other")->AddComponent<LifecycleProbe>("other", 1);
   Frame();
-  self->onUpdate = [this](Probe& p) { GetScene().Destroy(p.gameObject); };
+  self->onUpdate = [this](LifecycleProbe& p) { GetScene().Destroy(p.gameObject); };
   calls.clear();
   Frame();
   EXPECT_EQ(calls, (Calls{"self.Update", "other.Update", "self.LateUpdate", "other.LateUpdate", "self.OnDisable",
@@ -231,23 +231,23 @@ TEST_F(SceneLifecycleTest, BehaviourThatDestroysItselfInUpdateFinishesTheFrameAn
 
 TEST_F(SceneLifecycleTest, DestroyedComponentLeavesItsObjectInPlace) {
   GameObject* box = Root().CreateChild("Box");
-  auto* doomed = box->AddComponent<Probe>("doomed");
-  box->AddComponent<Probe>("kept");
+  auto* doomed = box->AddComponent<LifecycleProbe>("doomed");
+  box->AddComponent<LifecycleProbe>("kept");
   Frame();
   calls.clear();
   GetScene().Destroy(doomed);
   Frame();
   EXPECT_EQ(Only("OnDestroy"), (Calls{"doomed.OnDestroy"}));
   ASSERT_EQ(box->Components().size(), 1u);
-  EXPECT_EQ(static_cast<Probe*>(box->Components()[0].get())->tag, "kept");
+  EXPECT_EQ(static_cast<LifecycleProbe*>(box->Components()[0].get())->tag, "kept");
   EXPECT_EQ(GetScene().Find("Box"), box);
 }
 
 TEST_F(SceneLifecycleTest, PauseAndQuitReachOnlyActiveEnabledBehaviours) {
-  Root().CreateChild("On")->AddComponent<Probe>("on");
-  Root().CreateChild("Off")->AddComponent<Probe>("off")->SetEnabled(false);
+  Root().CreateChild("On")->AddComponent<LifecycleProbe>("on");
+  Root().CreateChild("Off")->AddComponent<LifecycleProbe>("off")->SetEnabled(false);
   GameObject* hidden = Root().CreateChild("Hidden");
-  hidden->AddComponent<Probe>("hidden");
+  hidden->AddComponent<LifecycleProbe>("hidden");
   hidden->SetActive(false);
   Frame();
   calls.clear();

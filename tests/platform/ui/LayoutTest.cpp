@@ -14,8 +14,8 @@ namespace ash {
 namespace {
 
 // Counts its wake-ups, and reads one required setting the way a game behaviour might.
-class Wakeful : public Component {
-  ASH_COMPONENT(Wakeful)
+class WakeCounter : public Component {
+  ASH_COMPONENT(WakeCounter)
  public:
   void Configure(const LayoutNode& n) { level = n.at("level").get<int>(); }
   void Awake() override { ++awakeCount; }
@@ -33,7 +33,7 @@ class LayoutTest : public test::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    ComponentFactory::Register<Wakeful>();
+    ComponentFactory::Register<WakeCounter>();
   }
   GameObject* Build(const char* json) { return Layout::Build(LayoutNode::parse(json), GetScene().Root()); }
 };
@@ -114,8 +114,8 @@ TEST_F(LayoutTest, MalformedValuesFallBackAndTheRestOfTheLayoutIsBuilt) {
       R"({"name": "Bad", "VerticalLayoutGroup": {"padding": [1, "2", 3, 4], "spacing": "wide"}})",
       R"({"name": "Bad", "GridLayoutGroup": {"cellSize": ["a", 1], "columns": "two"}})",
       R"({"name": "Bad", "Slider": {"min": "low", "max": 10, "value": "half"}})",
-      R"({"name": "Bad", "Wakeful": {"level": "high"}})",
-      R"({"name": "Bad", "Wakeful": {}})",
+      R"({"name": "Bad", "WakeCounter": {"level": "high"}})",
+      R"({"name": "Bad", "WakeCounter": {}})",
       R"({"name": "Bad", "children": {"name": "NotAList"}})",
       R"({"name": "Bad", "children": [3, "x", null]})",
   };
@@ -146,7 +146,7 @@ TEST_F(LayoutTest, MalformedRectangleKeepsTheDefaultBoxAndIsLogged) {
 TEST_F(LayoutTest, InstantiateCopiesTheTemplateButNotItsClickBindings) {
   GameObject* list = Build(R"({"name": "List", "children": [
       {"name": "RowTemplate", "active": false, "rect": [0, 0, 300, 60],
-       "Label": {"text": "Rusty key"}, "Button": {}, "Wakeful": {"level": 3},
+       "Label": {"text": "Rusty key"}, "Button": {}, "WakeCounter": {"level": 3},
        "children": [{"name": "Icon", "active": false, "Image": {"sprite": "key"}}]}]})");
   ASSERT_NE(list, nullptr);
   GameObject* original = list->FindChild("RowTemplate");
@@ -159,15 +159,15 @@ TEST_F(LayoutTest, InstantiateCopiesTheTemplateButNotItsClickBindings) {
   EXPECT_EQ(Kinds(*copy), Kinds(*original));
   EXPECT_EQ(copy->rect.FixedSize(), (Vec2{300, 60}));
   EXPECT_EQ(copy->GetComponent<Label>()->text, "Rusty key");
-  EXPECT_EQ(copy->GetComponent<Wakeful>()->level, 3);
+  EXPECT_EQ(copy->GetComponent<WakeCounter>()->level, 3);
   ASSERT_EQ(copy->ChildCount(), 1);
   EXPECT_FALSE(copy->Child(0)->ActiveSelf());
   EXPECT_EQ(copy->Child(0)->GetComponent<Image>()->sprite, "key");
 
   // Shown, the copy wakes as a new object; its button starts with no bindings.
-  EXPECT_EQ(copy->GetComponent<Wakeful>()->awakeCount, 0);
+  EXPECT_EQ(copy->GetComponent<WakeCounter>()->awakeCount, 0);
   copy->SetActive(true);
-  EXPECT_EQ(copy->GetComponent<Wakeful>()->awakeCount, 1);
+  EXPECT_EQ(copy->GetComponent<WakeCounter>()->awakeCount, 1);
   EXPECT_FALSE(copy->GetComponent<Button>()->onClick.HasSubscribers());
   EXPECT_TRUE(copy->GetComponent<Button>()->Click());
   EXPECT_EQ(originalClicks, 0);

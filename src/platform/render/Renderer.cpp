@@ -1,0 +1,882 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <list>
+#include <numbers>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+#include "platform/render/Raster.h"
+#include "platform/render/SpritePainter.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// The look of the widgets that have no picture of their own.
+constexpr Color kText{0xE8 / 255.0f, 0xE4 / 255.0f, 0xDA / 255.0f, 1};
+constexpr Color kAccent{0xD9 / 255.0f, 0xA4 / 255.0f, 0x41 / 255.0f, 1};
+constexpr Color kBoxFill{0x16 / 255.0f, 0x1B / 255.0f, 0x20 / 255.0f, 1};
+constexpr Color kBoxEdge{0x5A / 255.0f, 0x65 / 255.0f, 0x70 / 255.0f, 1};
+constexpr Color kTrack{0x2A / 255.0f, 0x32 / 255.0f, 0x3A / 255.0f, 1};
+constexpr float kOutlineWidth = 3.0f;
+constexpr float kDisabledDim = 0.5f;
+
+constexpr const char* kDebianRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDebianBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+constexpr size_t kGlyphEntries = 512;
+constexpr size_t kGlyphBytes = size_t{64} << 20;
+constexpr size_t kLayoutEntries = 512;
+constexpr size_t kFontEntries = 24;
+constexpr int kMaxSegmentWidth = 8192;  // wider text could never be seen; keeps surfaces bounded
+constexpr int kMaxScratchSide = 4096;
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Faded(const Color& c, float alpha) { return c.WithAlpha(c.a * alpha); }
+
+SDL_Rect ToPixels(const Rect& r) {
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (SDL_IntersectRect(&a, &b, &out) != SDL_TRUE) return {a.x, a.y, 0, 0};
+  return out;
+}
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+float GroupAlphaOf(const GameObject& o) {
+  float alpha = 1.0f;
+  for (const auto& c : o.Components()) {
+    if (c->Enabled()) alpha *= std::clamp(c->GroupAlpha(), 0.0f, 1.0f);
+  }
+  return alpha;
+}
+
+template <typename T>
+const T* EnabledComponent(const GameObject& o) {
+  for (const auto& c : o.Components()) {
+    if (c->Enabled()) {
+      if (auto* typed = dynamic_cast<const T*>(c.get())) return typed;
+    }
+  }
+  return nullptr;
+}
+
+Color ButtonTint(const GameObject& o) {
+  const Button* button = EnabledComponent<Button>(o);
+  if (!button) return {1, 1, 1, 1};
+  if (!button->IsClickable()) return button->disabledColor;
+  return button->pressed ? button->pressedColor : button->normalColor;
+}
+
+bool IsHiddenCheckmark(const Toggle* toggle, const GameObject& child) {
+  return toggle && !toggle->isOn && child.name == "Checkmark";
+}
+
+std::string FirstCodePoint(std::string_view text) {
+  if (text.empty()) return {};
+  size_t n = 1;
+  while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+  std::string out(text.substr(0, n));
+  if (out.size() == 1) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+  return out;
+}
+
+// Fontconfig's answer for a pattern; the command line is fixed, nothing of the user's goes in.
+std::string FontconfigFile(const char* command) {
+  std::string out;
+  if (FILE* pipe = popen(command, "r")) {
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// --- hashing --------------------------------------------------------------------------------
+
+struct Hasher {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  void Add(std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+  }
+  void Add(float v) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+  void Add(bool v) { Add(static_cast<std::uint64_t>(v ? 1 : 2)); }
+  void Add(int v) { Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
+  void Add(std::string_view s) {
+    Add(static_cast<std::uint64_t>(s.size()));
+    Add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(s)));
+  }
+  void Add(const Color& c) {
+    Add(c.r), Add(c.g), Add(c.b), Add(c.a);
+  }
+  void Add(const Rect& r) {
+    Add(r.x), Add(r.y), Add(r.w), Add(r.h);
+  }
+};
+
+// --- caches ---------------------------------------------------------------------------------
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+struct FontClose {
+  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+using FontPtr = std::unique_ptr<TTF_Font, FontClose>;
+
+// Least recently used entries go first once there are too many or they weigh too much.
+template <typename K, typename V>
+class LruCache {
+ public:
+  LruCache(size_t maxEntries, size_t maxBytes) : maxEntries(maxEntries), maxBytes(maxBytes) {}
+
+  V* Find(const K& key) {
+    auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    order.splice(order.begin(), order, it->second);
+    return &it->second->value;
+  }
+  V& Insert(const K& key, V value, size_t bytes) {
+    if (auto it = index.find(key); it != index.end()) Erase(it->second);
+    order.push_front({key, std::move(value), bytes});
+    index.emplace(key, order.begin());
+    total += bytes;
+    while (order.size() > 1 && (order.size() > maxEntries || total > maxBytes)) Erase(std::prev(order.end()));
+    return order.front().value;
+  }
+  void Clear() {
+    order.clear();
+    index.clear();
+    total = 0;
+  }
+  [[nodiscard]] size_t Size() const { return order.size(); }
+
+ private:
+  struct Entry {
+    K key;
+    V value;
+    size_t bytes;
+  };
+  void Erase(typename std::list<Entry>::iterator it) {
+    total -= it->bytes;
+    index.erase(it->key);
+    order.erase(it);
+  }
+  size_t maxEntries, maxBytes, total = 0;
+  std::list<Entry> order;
+  std::unordered_map<K, typename std::list<Entry>::iterator> index;
+};
+
+// --- text layout ----------------------------------------------------------------------------
+
+struct TextStyle {
+  std::string_view text;
+  Color color;
+  float size = 36;
+  bool bold = false;
+  TextAlign align = TextAlign::Left;
+  VerticalAlign verticalAlign = VerticalAlign::Middle;
+  bool wrap = true;
+  bool rich = true;
+};
+
+struct Segment {
+  std::string text;
+  Color color;
+  bool bold = false;
+  int x = 0;
+  int width = 0;
+};
+
+struct Line {
+  std::vector<Segment> segments;
+  int width = 0;
+};
+
+struct TextLayout {
+  std::vector<Line> lines;
+  int lineSkip = 0;
+  int pixelSize = 0;
+};
+
+int PixelSize(float size) { return std::isfinite(size) ? std::clamp(static_cast<int>(std::lround(size)), 4, 400) : 36; }
+
+}  // namespace
+
+// --- the renderer ---------------------------------------------------------------------------
+
+struct Renderer::Impl {
+  Impl(Scene& s, std::optional<FontFiles> fonts) : scene(s), fixedFonts(std::move(fonts)) {}
+  ~Impl() {
+    layouts.Clear();
+    glyphs.Clear();
+    fonts.Clear();
+    if (ttfStarted) TTF_Quit();
+  }
+
+  Scene& scene;
+  std::optional<FontFiles> fixedFonts;
+  SurfacePtr canvas;
+  SurfacePtr scratch;  // sprites are painted here, then composited
+
+  bool fontsTried = false;
+  bool ttfStarted = false;
+  std::string regularPath, boldPath;
+  bool fakeBold = false;
+
+  LruCache<int, FontPtr> fonts{kFontEntries, SIZE_MAX};
+  LruCache<std::string, SurfacePtr> glyphs{kGlyphEntries, kGlyphBytes};
+  LruCache<std::string, TextLayout> layouts{kLayoutEntries, SIZE_MAX};
+
+  bool drawn = false;
+  std::uint64_t lastSignature = 0;
+  bool pendingClear = false;  // the background, until it is known whether a full-screen panel hides it
+
+  // fonts and text
+  bool LoadFonts();
+  TTF_Font* Font(int pixelSize, bool bold);
+  int Measure(TTF_Font* font, const std::string& text);
+  SDL_Surface* Glyph(const std::string& text, int pixelSize, bool bold, const Color& color);
+  const TextLayout* Layout(const TextStyle& style, int width);
+  TextLayout BuildLayout(const TextStyle& style, int width);
+  // Draws laid-out text inside `box`, shifted left by `shift`; returns the layout for carets.
+  const TextLayout* DrawText(const TextStyle& style, const Rect& box, float alpha, float shift = 0);
+
+  // the tree
+  void DrawTree(GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip);
+  void DrawImage(const Image& image, const Rect& r, float alpha, const Color& tint);
+  void DrawSprite(const std::string& name, const SDL_Rect& box, const Color& tint, float alpha, const Raster::Mask& mask);
+  void DrawToggle(const Toggle& toggle, const GameObject& object, const Rect& r, float alpha);
+  void DrawSlider(const Slider& slider, const Rect& r, float alpha);
+  void DrawTextInput(const TextInput& input, const GameObject& object, const Rect& r, float alpha);
+  void ClearUnlessCovered(const GameObject& object, const Rect& r, float alpha, const SDL_Rect& clip);
+  void SetClip(const SDL_Rect& clip) { SDL_SetClipRect(canvas.get(), &clip); }
+  SDL_Rect Clip() const { return canvas->clip_rect; }
+  bool EnsureSurfaces();
+
+  void HashTree(Hasher& hash, const GameObject& object, const Rect& parent, float alpha) const;
+  std::uint64_t Signature() const;
+};
+
+bool Renderer::Impl::LoadFonts() {
+  if (fontsTried) return !regularPath.empty();
+  fontsTried = true;
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("[Render] Не вдалося запустити SDL_ttf: ") + TTF_GetError() + "; текст не малюється");
+    return false;
+  }
+  ttfStarted = true;
+  FontFiles files = fixedFonts ? *fixedFonts : FindFonts();
+  auto opens = [](const std::string& path) {
+    if (!IsFile(path)) return false;
+    TTF_Font* probe = TTF_OpenFont(path.c_str(), 16);
+    if (!probe) return false;
+    TTF_CloseFont(probe);
+    return true;
+  };
+  if (!opens(files.regular)) {
+    Log::Error("[Render] Не знайдено шрифту DejaVu Sans" +
+               (files.regular.empty() ? std::string() : " (" + files.regular + ")") + "; текст не малюється");
+    return false;
+  }
+  regularPath = files.regular;
+  if (opens(files.bold)) {
+    boldPath = files.bold;
+  } else {
+    boldPath = regularPath;
+    fakeBold = true;
+  }
+  return true;
+}
+
+TTF_Font* Renderer::Impl::Font(int pixelSize, bool bold) {
+  if (!LoadFonts()) return nullptr;
+  const int key = pixelSize * 2 + (bold ? 1 : 0);
+  if (FontPtr* found = fonts.Find(key)) return found->get();
+  TTF_Font* font = TTF_OpenFont((bold ? boldPath : regularPath).c_str(), pixelSize);
+  if (!font) {
+    Log::Error("[Render] Не вдалося відкрити шрифт: " + std::string(TTF_GetError()));
+    return nullptr;
+  }
+  if (bold && fakeBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  return fonts.Insert(key, FontPtr(font), 1).get();
+}
+
+int Renderer::Impl::Measure(TTF_Font* font, const std::string& text) {
+  int w = 0, h = 0;
+  if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+SDL_Surface* Renderer::Impl::Glyph(const std::string& text, int pixelSize, bool bold, const Color& color) {
+  if (text.empty()) return nullptr;
+  // The alpha is applied when the text is drawn, so one surface serves every opacity.
+  const Uint32 rgb = Raster::Pack(color.WithAlpha(1)) & 0xFFFFFFu;
+  std::string key = text;
+  key += '\x1F';
+  key += std::to_string(pixelSize * 2 + (bold ? 1 : 0));
+  key += ':';
+  key += std::to_string(rgb);
+  if (SurfacePtr* found = glyphs.Find(key)) return found->get();
+  TTF_Font* font = Font(pixelSize, bold);
+  if (!font) return nullptr;
+  SDL_Color c{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+  if (!s) return nullptr;
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  const size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) + key.size() + 64;
+  return glyphs.Insert(key, SurfacePtr(s), bytes).get();
+}
+
+TextLayout Renderer::Impl::BuildLayout(const TextStyle& style, int width) {
+  TextLayout out;
+  out.pixelSize = PixelSize(style.size);
+  TTF_Font* regular = Font(out.pixelSize, false);
+  if (!regular) return out;
+  out.lineSkip = TTF_FontLineSkip(regular);
+
+  std::vector<TextRun> runs = style.rich ? ParseRichText(style.text, style.color, style.bold)
+                                         : std::vector<TextRun>{{std::string(style.text), style.color, style.bold}};
+  enum class Kind { Word, Space, Break };
+  struct Piece {
+    std::string text;
+    size_t run;
+    Kind kind;
+    int width = 0;
+  };
+  std::vector<Piece> pieces;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    for (char ch : runs[r].text) {
+      if (ch == '\r') continue;
+      if (ch == '\n') {
+        pieces.push_back({{}, r, Kind::Break});
+        continue;
+      }
+      const Kind kind = (ch == ' ' || ch == '\t') ? Kind::Space : Kind::Word;
+      if (pieces.empty() || pieces.back().kind != kind || pieces.back().run != r) {
+        pieces.push_back({{}, r, kind});
+      }
+      pieces.back().text += kind == Kind::Space ? ' ' : ch;
+    }
+  }
+  for (auto& p : pieces) {
+    if (p.kind != Kind::Break) p.width = Measure(Font(out.pixelSize, runs[p.run].bold), p.text);
+  }
+
+  // Lines of pieces; a word may be made of pieces of several runs and never breaks inside.
+  std::vector<std::vector<const Piece*>> lines(1);
+  int x = 0, pendingWidth = 0;
+  std::vector<const Piece*> pending;  // spaces since the last word: dropped at a wrap
+  bool softStart = false;
+  auto endLine = [&](bool keepSpaces) {
+    if (keepSpaces) lines.back().insert(lines.back().end(), pending.begin(), pending.end());
+    pending.clear();
+    pendingWidth = 0;
+    lines.emplace_back();
+    x = 0;
+  };
+  for (size_t i = 0; i < pieces.size();) {
+    const Piece& p = pieces[i];
+    if (p.kind == Kind::Break) {
+      endLine(!style.wrap);
+      softStart = false;
+      ++i;
+      continue;
+    }
+    if (p.kind == Kind::Space) {
+      if (!(softStart && lines.back().empty())) {
+        pending.push_back(&p);
+        pendingWidth += p.width;
+      }
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    int wordWidth = 0;
+    while (end < pieces.size() && pieces[end].kind == Kind::Word) wordWidth += pieces[end++].width;
+    if (style.wrap && !lines.back().empty() && x + pendingWidth + wordWidth > width) {
+      endLine(false);
+      softStart = true;
+    } else {
+      lines.back().insert(lines.back().end(), pending.begin(), pending.end());
+      x += pendingWidth;
+      pending.clear();
+      pendingWidth = 0;
+    }
+    for (; i < end; ++i) lines.back().push_back(&pieces[i]);
+    x += wordWidth;
+  }
+  if (!style.wrap) lines.back().insert(lines.back().end(), pending.begin(), pending.end());
+
+  // Neighbouring pieces of one run become one segment, measured whole so kerning holds.
+  for (const auto& pieceLine : lines) {
+    Line line;
+    for (const Piece* p : pieceLine) {
+      const TextRun& run = runs[p->run];
+      if (line.segments.empty() || line.segments.back().color != run.color || line.segments.back().bold != run.bold) {
+        line.segments.push_back({{}, run.color, run.bold, 0, 0});
+      }
+      line.segments.back().text += p->text;
+    }
+    int cursor = 0;
+    for (auto& seg : line.segments) {
+      TTF_Font* font = Font(out.pixelSize, seg.bold);
+      seg.width = Measure(font, seg.text);
+      if (cursor + seg.width > kMaxSegmentWidth) {
+        int extent = 0, count = 0;
+        TTF_MeasureUTF8(font, seg.text.c_str(), std::max(0, kMaxSegmentWidth - cursor), &extent, &count);
+        size_t cut = 0;
+        for (int n = 0; cut < seg.text.size(); ++cut) {
+          if ((static_cast<unsigned char>(seg.text[cut]) & 0xC0) != 0x80 && n++ == count) break;
+        }
+        seg.text.resize(cut);
+        seg.width = Measure(font, seg.text);
+      }
+      seg.x = cursor;
+      cursor += seg.width;
+      if (cursor >= kMaxSegmentWidth) break;
+    }
+    std::erase_if(line.segments, [](const Segment& s) { return s.text.empty(); });
+    line.width = cursor;
+    out.lines.push_back(std::move(line));
+  }
+  return out;
+}
+
+const TextLayout* Renderer::Impl::Layout(const TextStyle& style, int width) {
+  if (!LoadFonts()) return nullptr;
+  std::string key(style.text);
+  key += '\x1F';
+  for (int v : {PixelSize(style.size), style.bold ? 1 : 0, style.wrap ? 1 : 0, style.rich ? 1 : 0, style.wrap ? width : 0}) {
+    key += std::to_string(v);
+    key += ',';
+  }
+  key += std::to_string(Raster::Pack(style.color));
+  if (TextLayout* found = layouts.Find(key)) return found;
+  TextLayout built = BuildLayout(style, width);
+  if (built.lineSkip == 0) return nullptr;
+  size_t bytes = 0;
+  for (const auto& line : built.lines) {
+    for (const auto& seg : line.segments) bytes += seg.text.size() + sizeof(Segment);
+  }
+  return &layouts.Insert(key, std::move(built), bytes);
+}
+
+const TextLayout* Renderer::Impl::DrawText(const TextStyle& style, const Rect& box, float alpha, float shift) {
+  const SDL_Rect pixels = ToPixels(box);
+  const TextLayout* layout = Layout(style, pixels.w);
+  if (!layout || alpha <= 0.0f) return layout;
+  const SDL_Rect outer = Clip();
+  const SDL_Rect clip = Intersect(outer, pixels);
+  if (Empty(clip)) return layout;
+  SetClip(clip);
+  const int total = layout->lineSkip * static_cast<int>(layout->lines.size());
+  int y = pixels.y;
+  if (style.verticalAlign == VerticalAlign::Middle) y += (pixels.h - total) / 2;
+  if (style.verticalAlign == VerticalAlign::Bottom) y += pixels.h - total;
+  const int dx = static_cast<int>(std::lround(shift));
+  for (const auto& line : layout->lines) {
+    if (y >= clip.y + clip.h) break;
+    if (y + layout->lineSkip > clip.y) {
+      int x = pixels.x - dx;
+      if (style.align == TextAlign::Center) x += (pixels.w - line.width) / 2;
+      if (style.align == TextAlign::Right) x += pixels.w - line.width;
+      for (const auto& seg : line.segments) {
+        const float a = std::clamp(seg.color.a * alpha, 0.0f, 1.0f);
+        if (a <= 0.0f || x + seg.x >= clip.x + clip.w || x + seg.x + seg.width <= clip.x) continue;
+        SDL_Surface* glyph = Glyph(seg.text, layout->pixelSize, seg.bold, seg.color);
+        if (!glyph) continue;
+        SDL_SetSurfaceAlphaMod(glyph, static_cast<Uint8>(std::lround(a * 255.0f)));
+        SDL_Rect at{x + seg.x, y, glyph->w, glyph->h};
+        SDL_BlitSurface(glyph, nullptr, canvas.get(), &at);
+      }
+    }
+    y += layout->lineSkip;
+  }
+  SetClip(outer);
+  return layout;
+}
+
+bool Renderer::Impl::EnsureSurfaces() {
+  const int w = std::max(1, static_cast<int>(std::lround(scene.canvas.w)));
+  const int h = std::max(1, static_cast<int>(std::lround(scene.canvas.h)));
+  if (!canvas || canvas->w != w || canvas->h != h) {
+    canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!canvas) {
+      Log::Error(std::string("[Render] Не вдалося створити поверхню: ") + SDL_GetError());
+      return false;
+    }
+  }
+  return true;
+}
+
+void Renderer::Impl::DrawSprite(const std::string& name, const SDL_Rect& box, const Color& tint, float alpha,
+                                const Raster::Mask& mask) {
+  // A picture larger than the scratch is painted only where it shows.
+  SDL_Rect area = box;
+  if (box.w > kMaxScratchSide || box.h > kMaxScratchSide) area = Intersect(box, Clip());
+  if (Empty(area)) return;
+  if (!scratch || scratch->w < area.w || scratch->h < area.h) {
+    const int sw = std::max(area.w, scratch ? scratch->w : 0), sh = std::max(area.h, scratch ? scratch->h : 0);
+    scratch.reset(Raster::CreateSurface(sw, sh));
+    if (!scratch) return;
+  }
+  const SDL_Rect local{0, 0, area.w, area.h};
+  SDL_SetClipRect(scratch.get(), &local);
+  SDL_FillRect(scratch.get(), &local, 0);
+  const SDL_Rect paintRect{box.x - area.x, box.y - area.y, box.w, box.h};
+  if (!SpritePainter::Paint(name, scratch.get(), paintRect, tint)) {
+    // Never blank: the unknown name's first letter on the box, dark or light against it.
+    const float side = static_cast<float>(std::min(box.w, box.h));
+    const float light = 0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b;
+    const Color ink = light > 0.55f ? Color{0.08f, 0.09f, 0.1f, 1} : Color{0.96f, 0.95f, 0.92f, 1};
+    if (SDL_Surface* letter = Glyph(FirstCodePoint(name), PixelSize(side * 0.6f), true, ink)) {
+      SDL_SetSurfaceAlphaMod(letter, 255);
+      SDL_Rect at{paintRect.x + (box.w - letter->w) / 2, paintRect.y + (box.h - letter->h) / 2, letter->w, letter->h};
+      SDL_BlitSurface(letter, nullptr, scratch.get(), &at);
+    }
+  }
+  Raster::Blend(canvas.get(), scratch.get(), local, area.x, area.y, alpha, mask);
+}
+
+void Renderer::Impl::DrawImage(const Image& image, const Rect& r, float alpha, const Color& tint) {
+  const SDL_Rect pixels = ToPixels(r);
+  if (Empty(pixels)) return;
+  const SDL_Rect outer = Clip();
+  const float fill = std::isnan(image.fillAmount) ? 0.0f : std::clamp(image.fillAmount, 0.0f, 1.0f);
+  Raster::Mask mask;
+  SDL_Rect clip = outer;
+  switch (image.fillMethod) {
+    case FillMethod::None:
+      break;
+    case FillMethod::Horizontal: {
+      const int x1 = static_cast<int>(std::lround(r.x + r.w * fill));
+      clip = Intersect(outer, {pixels.x, pixels.y, x1 - pixels.x, pixels.h});
+      break;
+    }
+    case FillMethod::Vertical: {
+      const int y0 = static_cast<int>(std::lround(r.y + r.h * (1.0f - fill)));
+      clip = Intersect(outer, {pixels.x, y0, pixels.w, pixels.y + pixels.h - y0});
+      break;
+    }
+    case FillMethod::Radial:
+      if (fill <= 0.0f) clip = {0, 0, 0, 0};
+      if (fill > 0.0f && fill < 1.0f) {
+        // Clockwise from the top, with a soft pixel at both straight edges.
+        const Vec2 c = r.Center();
+        const float end = fill * 2 * kPi;
+        mask = [c, end](float x, float y) {
+          const float dx = x - c.x, dy = y - c.y;
+          float a = std::atan2(dx, -dy);
+          if (a < 0) a += 2 * kPi;
+          const float d = std::hypot(dx, dy);
+          return std::clamp((end - a) * d + 0.5f, 0.0f, 1.0f) * std::clamp(a * d + 0.5f, 0.0f, 1.0f);
+        };
+      }
+      break;
+  }
+  if (!Empty(clip)) {
+    SetClip(clip);
+    const Color base = Multiply(image.color, tint);
+    if (!image.sprite.empty()) {
+      DrawSprite(image.sprite, pixels, Multiply(image.spriteTint, base), alpha, mask);
+    } else if (image.cornerRadius > 0.0f || mask) {
+      Raster::FillRoundedRect(canvas.get(), r, image.cornerRadius, Faded(base, alpha), mask);
+    } else {
+      Raster::FillRect(canvas.get(), pixels, Faded(base, alpha));
+    }
+    SetClip(outer);
+  }
+  if (image.outline.a > 0.0f) {
+    Raster::StrokeRoundedRect(canvas.get(), r, image.cornerRadius, kOutlineWidth, Faded(image.outline, alpha));
+  }
+}
+
+void Renderer::Impl::DrawToggle(const Toggle& toggle, const GameObject& object, const Rect& r, float alpha) {
+  const float side = std::min(r.w, r.h);
+  if (side <= 0) return;
+  if (!toggle.IsClickable()) alpha *= kDisabledDim;
+  const Rect box{r.x, r.y + (r.h - side) * 0.5f, side, side};
+  if (!EnabledComponent<Image>(object)) {
+    Raster::FillRoundedRect(canvas.get(), box, side * 0.16f, Faded(kBoxFill, alpha));
+    Raster::StrokeRoundedRect(canvas.get(), box, side * 0.16f, std::max(2.0f, side * 0.07f), Faded(kBoxEdge, alpha));
+  }
+  if (!toggle.isOn || object.FindChild("Checkmark")) return;
+  auto at = [&](float u, float v) { return Vec2{box.x + u * side, box.y + v * side}; };
+  const float t = side * 0.13f;
+  Raster::FillPath(canvas.get(),
+                   {Raster::Bar(at(0.24f, 0.52f), at(0.43f, 0.71f), t), Raster::Bar(at(0.43f, 0.71f), at(0.78f, 0.31f), t),
+                    Raster::Circle(at(0.43f, 0.71f), t * 0.5f)},
+                   Faded(kAccent, alpha));
+}
+
+void Renderer::Impl::DrawSlider(const Slider& slider, const Rect& r, float alpha) {
+  if (r.w <= 0 || r.h <= 0) return;
+  if (!slider.interactable) alpha *= kDisabledDim;
+  const float value = std::isnan(slider.NormalizedValue()) ? 0.0f : std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
+  const float trackHeight = std::max(4.0f, r.h * 0.25f);
+  const Rect track{r.x, r.y + (r.h - trackHeight) * 0.5f, r.w, trackHeight};
+  Raster::FillRoundedRect(canvas.get(), track, trackHeight * 0.5f, Faded(kTrack, alpha));
+  // The handle sits where a tap sets the value (the slider maps the whole width).
+  const float hx = r.x + value * r.w;
+  if (value > 0) Raster::FillRoundedRect(canvas.get(), {track.x, track.y, hx - track.x, trackHeight}, trackHeight * 0.5f, Faded(kAccent, alpha));
+  Raster::FillPath(canvas.get(), {Raster::Circle({hx, r.y + r.h * 0.5f}, std::min(r.h, r.w) * 0.45f)}, Faded(kText, alpha));
+}
+
+void Renderer::Impl::DrawTextInput(const TextInput& input, const GameObject& object, const Rect& r, float alpha) {
+  if (r.w <= 0 || r.h <= 0) return;
+  if (!input.interactable) alpha *= kDisabledDim;
+  if (!EnabledComponent<Image>(object)) {
+    const float radius = std::min(12.0f, r.h * 0.25f);
+    Raster::FillRoundedRect(canvas.get(), r, radius, Faded(kBoxFill, alpha));
+    Raster::StrokeRoundedRect(canvas.get(), r, radius, 2.0f, Faded(input.focused ? kAccent : kBoxEdge, alpha));
+  }
+  const float pad = std::min(16.0f, r.w * 0.1f);
+  const Rect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
+  const bool showPlaceholder = input.text.empty();
+  TextStyle style;
+  style.text = showPlaceholder ? std::string_view(input.placeholder) : std::string_view(input.text);
+  style.color = showPlaceholder ? kText.WithAlpha(0.45f) : kText;
+  style.size = std::clamp(r.h * 0.5f, 12.0f, 48.0f);
+  style.wrap = false;
+  style.rich = false;
+  constexpr float caretWidth = 3.0f;
+  float textWidth = 0, shift = 0;
+  if (const TextLayout* layout = Layout(style, static_cast<int>(inner.w)); layout && !layout->lines.empty()) {
+    textWidth = showPlaceholder ? 0.0f : static_cast<float>(layout->lines.front().width);
+  }
+  // While typing, the end of a long text stays in view.
+  if (input.focused && textWidth + caretWidth > inner.w) shift = textWidth + caretWidth - inner.w;
+  const TextLayout* layout = DrawText(style, inner, alpha, shift);
+  if (input.focused && input.interactable && layout) {
+    const float h = static_cast<float>(layout->lineSkip) * 0.9f;
+    const SDL_Rect outer = Clip();
+    SetClip(Intersect(outer, ToPixels(r)));
+    Raster::FillRect(canvas.get(), ToPixels({inner.x + textWidth - shift, r.y + (r.h - h) * 0.5f, caretWidth, h}), Faded(kText, alpha));
+    SetClip(outer);
+  }
+}
+
+// Most screens start with an opaque panel over the whole canvas; clearing under it first would
+// cost a full-screen fill per frame for nothing.
+void Renderer::Impl::ClearUnlessCovered(const GameObject& object, const Rect& r, float alpha, const SDL_Rect& clip) {
+  const Component* first = nullptr;
+  for (const auto& c : object.Components()) {
+    if (!c->Enabled()) continue;
+    const Component* comp = c.get();
+    if (dynamic_cast<const Image*>(comp) || dynamic_cast<const Label*>(comp) || dynamic_cast<const Toggle*>(comp) ||
+        dynamic_cast<const Slider*>(comp) || dynamic_cast<const TextInput*>(comp)) {
+      first = comp;
+      break;
+    }
+  }
+  if (!first) return;  // draws nothing itself: decide at the first object that does
+  pendingClear = false;
+  const SDL_Rect full{0, 0, canvas->w, canvas->h};
+  const SDL_Rect box = ToPixels(r);
+  const auto* image = dynamic_cast<const Image*>(first);
+  const bool covers = image && image->sprite.empty() && image->cornerRadius <= 0.0f &&
+                      (image->fillMethod == FillMethod::None || image->fillAmount >= 1.0f) &&
+                      Multiply(image->color, ButtonTint(object)).a * alpha >= 1.0f && clip.x == 0 && clip.y == 0 &&
+                      clip.w == full.w && clip.h == full.h && box.x <= 0 && box.y <= 0 && box.x + box.w >= full.w &&
+                      box.y + box.h >= full.h;
+  if (!covers) Raster::FillRect(canvas.get(), full, kBackground);
+}
+
+void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip) {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  alpha *= GroupAlphaOf(object);
+  if (alpha <= 0.0f) return;
+  const Rect r = object.rect.Resolve(parent);
+  SetClip(clip);
+  if (pendingClear) {
+    SetClip({0, 0, canvas->w, canvas->h});
+    ClearUnlessCovered(object, r, alpha, clip);
+    SetClip(clip);
+  }
+  const Color tint = ButtonTint(object);
+  const Toggle* toggle = nullptr;
+  for (const auto& c : object.Components()) {
+    if (!c->Enabled()) continue;
+    Component* comp = c.get();
+    if (auto* image = dynamic_cast<Image*>(comp)) {
+      DrawImage(*image, r, alpha, tint);
+    } else if (auto* label = dynamic_cast<Label*>(comp)) {
+      DrawText({label->text, label->color, label->fontSize, label->bold, label->align, label->verticalAlign, label->wrap,
+                label->richText},
+               r, alpha);
+    } else if (auto* t = dynamic_cast<Toggle*>(comp)) {
+      if (!toggle) toggle = t;
+      DrawToggle(*t, object, r, alpha);
+    } else if (auto* slider = dynamic_cast<Slider*>(comp)) {
+      DrawSlider(*slider, r, alpha);
+    } else if (auto* input = dynamic_cast<TextInput*>(comp)) {
+      DrawTextInput(*input, object, r, alpha);
+    }
+  }
+  SDL_Rect childClip = clip;
+  // Any scroll view clips, as it does for taps, so what shows is what can be touched.
+  if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(r));
+  if (Empty(childClip)) return;
+  for (const auto& child : object.Children()) {
+    if (IsHiddenCheckmark(toggle, *child)) continue;
+    DrawTree(*child, r, alpha, childClip);
+  }
+}
+
+void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect& parent, float alpha) const {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  alpha *= GroupAlphaOf(object);
+  if (alpha <= 0.0f) return;
+  const Rect r = object.rect.Resolve(parent);
+  hash.Add(std::uint64_t{0xA1});
+  hash.Add(r);
+  hash.Add(alpha);
+  const Toggle* toggle = nullptr;
+  bool tinted = false;
+  for (const auto& c : object.Components()) {
+    if (!c->Enabled()) continue;
+    const Component* comp = c.get();
+    if (auto* image = dynamic_cast<const Image*>(comp)) {
+      if (!tinted) {
+        hash.Add(ButtonTint(object));
+        tinted = true;
+      }
+      hash.Add(std::uint64_t{0xB1});
+      hash.Add(image->color), hash.Add(image->sprite), hash.Add(image->spriteTint), hash.Add(image->fillAmount);
+      hash.Add(static_cast<int>(image->fillMethod)), hash.Add(image->cornerRadius), hash.Add(image->outline);
+    } else if (auto* label = dynamic_cast<const Label*>(comp)) {
+      hash.Add(std::uint64_t{0xB2});
+      hash.Add(label->text), hash.Add(label->color), hash.Add(label->fontSize), hash.Add(label->bold);
+      hash.Add(static_cast<int>(label->align)), hash.Add(static_cast<int>(label->verticalAlign));
+      hash.Add(label->wrap), hash.Add(label->richText);
+    } else if (auto* t = dynamic_cast<const Toggle*>(comp)) {
+      if (!toggle) toggle = t;
+      hash.Add(std::uint64_t{0xB3});
+      hash.Add(t->isOn), hash.Add(t->IsClickable()), hash.Add(object.FindChild("Checkmark") != nullptr);
+    } else if (auto* slider = dynamic_cast<const Slider*>(comp)) {
+      hash.Add(std::uint64_t{0xB4});
+      hash.Add(slider->NormalizedValue()), hash.Add(slider->interactable);
+    } else if (auto* input = dynamic_cast<const TextInput*>(comp)) {
+      hash.Add(std::uint64_t{0xB5});
+      hash.Add(input->text), hash.Add(input->placeholder), hash.Add(input->focused), hash.Add(input->interactable);
+    }
+  }
+  if (object.GetComponent<ScrollView>()) hash.Add(std::uint64_t{0xB6});
+  for (const auto& child : object.Children()) {
+    if (IsHiddenCheckmark(toggle, *child)) continue;
+    HashTree(hash, *child, r, alpha);
+  }
+  hash.Add(std::uint64_t{0xA2});
+}
+
+std::uint64_t Renderer::Impl::Signature() const {
+  Hasher hash;
+  hash.Add(scene.canvas);
+  hash.Add(SpritePainter::Generation());
+  const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
+  for (const auto& child : scene.Root().Children()) HashTree(hash, *child, origin, 1.0f);
+  return hash.h;
+}
+
+// --- public ---------------------------------------------------------------------------------
+
+Renderer::Renderer(Scene& scene) : impl(std::make_unique<Impl>(scene, std::nullopt)) {}
+Renderer::Renderer(Scene& scene, FontFiles fonts) : impl(std::make_unique<Impl>(scene, std::move(fonts))) {}
+Renderer::~Renderer() = default;
+
+void Renderer::Render() {
+  try {
+    Scene& scene = impl->scene;
+    scene.ApplyLayouts();
+    if (!impl->EnsureSurfaces()) return;
+    SDL_Surface* canvas = impl->canvas.get();
+    SDL_SetClipRect(canvas, nullptr);
+    impl->pendingClear = true;
+    const SDL_Rect full{0, 0, canvas->w, canvas->h};
+    const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
+    for (const auto& child : scene.Root().Children()) impl->DrawTree(*child, origin, 1.0f, full);
+    SDL_SetClipRect(canvas, nullptr);
+    if (impl->pendingClear) Raster::FillRect(canvas, full, kBackground);
+    impl->pendingClear = false;
+    impl->lastSignature = impl->Signature();
+    impl->drawn = true;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[Render] Помилка малювання: ") + e.what());
+  }
+}
+
+SDL_Surface* Renderer::Surface() const { return impl->canvas.get(); }
+
+std::uint64_t Renderer::FrameSignature() const { return impl->Signature(); }
+
+bool Renderer::NeedsRedraw() const { return !impl->drawn || impl->Signature() != impl->lastSignature; }
+
+bool Renderer::SavePng(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "no file name for the screenshot";
+    return false;
+  }
+  Render();
+  if (!impl->canvas) {
+    error = "nothing was drawn";
+    return false;
+  }
+  if (IMG_SavePNG(impl->canvas.get(), path.c_str()) != 0) {
+    error = "cannot write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool Renderer::HasFont() { return impl->LoadFonts(); }
+
+Renderer::FontFiles Renderer::FindFonts() {
+  const std::string preferred = Preferences::Instance().GetString("font_path");
+  if (!preferred.empty()) {
+    if (IsFile(preferred)) return {preferred, {}};
+    Log::Warning("[Render] Шрифт з налаштування font_path не знайдено: " + preferred);
+  }
+  FontFiles found;
+  // Fontconfig's answers are asked once per run; the preference above may change at any time.
+  static const std::string fcRegular = FontconfigFile("fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null");
+  static const std::string fcBold = FontconfigFile("fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null");
+  found.regular = IsFile(fcRegular) ? fcRegular : (IsFile(kDebianRegular) ? kDebianRegular : "");
+  found.bold = IsFile(fcBold) && fcBold != found.regular ? fcBold : (IsFile(kDebianBold) ? kDebianBold : "");
+  return found;
+}
+
+}  // namespace ash
