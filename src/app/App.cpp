@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "audio/AudioBackend.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/driver/ScriptDriver.h"
@@ -16,6 +17,8 @@
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/Window.h"
 
 namespace ash {
 
@@ -52,6 +55,8 @@ std::uint64_t ClockSeed() {
 // pacing so that the game runs as it would in a window.
 int RunHeadless(Engine& engine, const Options& options) {
   ScriptDriver driver(engine);
+  Renderer renderer(engine.GetScene());
+  driver.screenshot = [&renderer](const std::string& path, std::string& error) { return renderer.SavePng(path, error); };
   int exitCode = 0;
   if (!options.script.empty()) {
     auto result = driver.RunFile(options.script);
@@ -64,13 +69,20 @@ int RunHeadless(Engine& engine, const Options& options) {
   if (options.frames) {
     driver.Frames(*options.frames);
   } else if (options.script.empty()) {
-    // Until the window exists: a few seconds of real play, then a normal close.
-    const auto step = std::chrono::duration<float>(engine.VirtualStep());
-    for (int i = 0; i < 360 && !closeSignal; ++i) {
+    // No script and no frame count: play on in real time until the process is asked to close.
+    while (!closeSignal && !engine.QuitRequested()) {
+      const auto step = std::chrono::duration<float>(engine.VirtualStep());
       engine.Frame(step.count());
       std::this_thread::sleep_for(step);
     }
   }
+  engine.Quit();
+  return exitCode;
+}
+
+int RunWindowed(Engine& engine, const Options& options) {
+  Window window;
+  const int exitCode = window.Run(engine, options.frames, &closeSignal);
   engine.Quit();
   return exitCode;
 }
@@ -85,12 +97,22 @@ int RunApp(const Options& options) {
       return 2;
     }
   }
+  // A script always runs headless: its commands drive the virtual clock.
+  const bool headless = options.headless || !options.script.empty();
+  if (!headless) {
+    std::string why;
+    if (!Window::DisplayAvailable(why)) {
+      std::fprintf(stderr, "ashwalker: no display found; run with --headless (see --help)\n");
+      return 2;
+    }
+  }
   std::filesystem::path dataDir;
   if (!PrepareDataFolder(options, dataDir)) return 2;
 
   const auto logFile = dataDir / "ashwalker.log";
   Log::OpenFile(logFile);
-  if (options.headless) Log::SetMinStderrLevel(LogLevel::Warning);
+  // The log file gets every line; the terminal only what needs attention.
+  Log::SetMinStderrLevel(LogLevel::Warning);
   DataStorage::Instance().SetRoot(dataDir);
   Preferences::Instance().Open(dataDir / "preferences.json");
   Assets::SetRoot(Assets::FindDefaultRoot(nullptr));
@@ -99,6 +121,11 @@ int RunApp(const Options& options) {
   std::signal(SIGINT, OnCloseSignal);
   std::signal(SIGTERM, OnCloseSignal);
 
+  if (headless) {
+    AudioBackend::UseSilent();
+  } else {
+    AudioBackend::TryUseDevice();  // falls back to silence with one warning
+  }
   RegisterGameComponents();
   int exitCode = 0;
   {
@@ -107,8 +134,9 @@ int RunApp(const Options& options) {
       std::fprintf(stderr, "ashwalker: the game data is missing or broken (see %s)\n", logFile.string().c_str());
       return 2;
     }
-    exitCode = RunHeadless(engine, options);
+    exitCode = headless ? RunHeadless(engine, options) : RunWindowed(engine, options);
   }
+  AudioBackend::Shutdown();
   Preferences::Instance().Save();
   std::printf("Data folder: %s\nLog: %s\n", dataDir.string().c_str(), logFile.string().c_str());
   Log::CloseFile();
