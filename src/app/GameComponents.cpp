@@ -1,5 +1,7 @@
 #include "app/App.h"
 #include "audio/AudioComponents.h"
+#include "world/MapComponents.h"
+#include "world/WorldComponents.h"
 #include "core/CoreComponents.h"
 #include "widgets/WidgetComponents.h"
 
@@ -12,6 +14,8 @@ void RegisterGameComponents() {
   RegisterCoreComponents();
   RegisterWidgetComponents();
   RegisterAudioComponents();
+  RegisterWorldComponents();
+  RegisterMapComponents();
 }
 
 }  // namespace ash

@@ -62,9 +62,28 @@ void AudioManager::Awake() {
     if (sound.clip) sound.source = backend.CreatePlayer(sound.clip, sound.loop, masterVolume * sound.volume);
   }
   if (soundBG && soundBG->clip) {
-    bgSource = backend.CreatePlayer(soundBG->clip, true, BGTrackVolume());
-    backend.Play(bgSource);
+    StartBackground();
+  } else if (soundBG && withBackground && !soundBG->clip) {
+    backgroundPending = true;
   }
+}
+
+void AudioManager::Start() {
+  if (IsTheInstance() && backgroundPending) StartRoutine(StartBackgroundAfterFirstFrame());
+}
+
+Routine AudioManager::StartBackgroundAfterFirstFrame() {
+  co_await NextFrame();
+  backgroundPending = false;
+  if (!soundBG || soundBG->clip) co_return;
+  soundBG->clip = SoundSynth::Get(SoundSynth::kBackground);
+  StartBackground();
+}
+
+void AudioManager::StartBackground() {
+  AudioBackend& backend = AudioBackend::Current();
+  bgSource = backend.CreatePlayer(soundBG->clip, true, BGTrackVolume());
+  backend.Play(bgSource);
 }
 
 void AudioManager::KeepAcrossLoads() {
@@ -94,7 +113,7 @@ void AudioManager::FillTable() {
   if (!withBackground) {
     soundBG.reset();
   } else if (!soundBG) {
-    soundBG = Sound{std::string(SoundSynth::kBackground), SoundSynth::Get(SoundSynth::kBackground), 1.0f, true, {}};
+    soundBG = Sound{std::string(SoundSynth::kBackground), nullptr, 1.0f, true, {}};
   }
   if (soundBG && bgTrackVolume) soundBG->volume = *bgTrackVolume;
 }

@@ -50,6 +50,7 @@ class AudioManager : public Component {
   void Configure(const LayoutNode& config);
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
   void OnApplicationQuit() override;
@@ -86,6 +87,10 @@ class AudioManager : public Component {
   std::map<std::string, SoundSettings, std::less<>> soundSettings;
   std::optional<float> bgTrackVolume;
   bool withBackground = true;
+  // The background track is long to synthesise; it is made after the first frame is shown.
+  bool backgroundPending = false;
+  Routine StartBackgroundAfterFirstFrame();
+  void StartBackground();
 };
 
 }  // namespace ash

@@ -357,11 +357,20 @@ AudioClip Background() {
       double swell0, drift0, swell1, drift1;
       slow(p, static_cast<double>(block) / loopSamples, swell0, drift0);
       slow(p, static_cast<double>(end) / loopSamples, swell1, drift1);
+      // Within a block the phase moves linearly, so a rotating phasor gives the sine without a
+      // library call per sample (the track is made at start-up, before the first frame).
+      const double span = static_cast<double>(end - block);
+      const double x0 = static_cast<double>(block) / loopSamples;  // position in the loop, 0..1
+      const double phase0 = kTwoPi * p.cycles * x0 + drift0;
+      const double step = kTwoPi * p.cycles / loopSamples + (drift1 - drift0) / span;
+      double re = std::cos(phase0), im = std::sin(phase0);
+      const double stepRe = std::cos(step), stepIm = std::sin(step);
       for (size_t i = block; i < end; ++i) {
-        const double f = static_cast<double>(i - block) / static_cast<double>(end - block);
-        const double x = static_cast<double>(i) / loopSamples;  // position in the loop, 0..1
-        const double phase = kTwoPi * p.cycles * x + drift0 + (drift1 - drift0) * f;
-        s[i] += p.amp * (swell0 + (swell1 - swell0) * f) * std::sin(phase);
+        const double f = static_cast<double>(i - block) / span;
+        s[i] += p.amp * (swell0 + (swell1 - swell0) * f) * im;
+        const double nextRe = re * stepRe - im * stepIm;
+        im = re * stepIm + im * stepRe;
+        re = nextRe;
       }
     }
   }
@@ -369,14 +378,25 @@ AudioClip Background() {
   Noise noise(0xA5E5);
   LowPass windHigh(500);
   LowPass windLow(180);
-  for (size_t i = 0; i < count; ++i) {
-    const double x = static_cast<double>(i) / loopSamples;
-    if (i % kBlock == 0) windHigh.SetCutoff(500.0 + 300.0 * std::sin(kTwoPi * 2.0 * x));
-    const double upper = windHigh.Step(noise.Next());
-    const double band = upper - windLow.Step(upper);
-    const double swell = std::pow(std::sin(3.141592653589793 * x), 2.0) *
-                         (0.6 + 0.4 * std::pow(std::sin(3.0 * 3.141592653589793 * x), 2.0));
-    s[i] += 1.6 * swell * band;
+  const auto windSwell = [](double x) {
+    const double a = std::sin(3.141592653589793 * x), b = std::sin(3.0 * 3.141592653589793 * x);
+    return a * a * (0.6 + 0.4 * b * b);
+  };
+  double swellStart = windSwell(0.0);
+  for (size_t block = 0; block < count; block += kBlock) {
+    const size_t end = std::min(block + kBlock, count);
+    const double x = static_cast<double>(block) / loopSamples;
+    windHigh.SetCutoff(500.0 + 300.0 * std::sin(kTwoPi * 2.0 * x));
+    // The wind's loudness moves slowly too: interpolated across the block.
+    const double swellEnd = windSwell(static_cast<double>(end) / loopSamples);
+    const double span = static_cast<double>(end - block);
+    for (size_t i = block; i < end; ++i) {
+      const double upper = windHigh.Step(noise.Next());
+      const double band = upper - windLow.Step(upper);
+      const double swell = swellStart + (swellEnd - swellStart) * static_cast<double>(i - block) / span;
+      s[i] += 1.6 * swell * band;
+    }
+    swellStart = swellEnd;
   }
   return Finish(SoundSynth::kBackground, std::move(s), 0.35, false);
 }

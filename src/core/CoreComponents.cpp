@@ -15,8 +15,6 @@
 #include "persistence/SaveAndLoadManager.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerStatsUI.h"
-#include "world/ExplorationManager.h"
-#include "world/MapManager.h"
 
 namespace ash {
 
@@ -38,8 +36,6 @@ void RegisterCoreComponents() {
   ComponentFactory::Register<PlayerCharacter>();
   ComponentFactory::Register<PlayerStatsUI>();
   ComponentFactory::Register<SaveAndLoadManager>();
-  ComponentFactory::Register<MapManager>();
-  ComponentFactory::Register<ExplorationManager>();
 }
 
 }  // namespace ash

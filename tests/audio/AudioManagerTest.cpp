@@ -217,7 +217,7 @@ TEST_F(AudioManagerTest, SecondManagerRemovesItsOwnObjectAndLeavesTheFirstInChar
   first->SetMasterVolume(0.9f);
   const int players = Audio().PlayerCount();
 
-  AudioManager* second = MakeManager("{}", "LateAudio");
+  AudioManager* second = MakeManager("{}", "LateAudio", false);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(AudioManager::Instance, first);
   EXPECT_EQ(Audio().PlayerCount(), players);
@@ -244,6 +244,7 @@ TEST_F(AudioManagerTest, QuittingSavesTheVolumes) {
 // The title scene authors the manager inside its canvas; only the manager may outlive the scene.
 TEST_F(AudioManagerTest, ManagerOfTheTitleSceneSurvivesSceneChangesAlone) {
   LoadScene("StartScene");
+  Frames(2);
   AudioManager* manager = AudioManager::Instance;
   ASSERT_NE(manager, nullptr);
   const AudioPlayerId bg = manager->bgSource;

@@ -29,8 +29,10 @@ class AudioTest : public EngineFixture {
   static SilentAudioBackend& Audio() { return *AudioBackend::Silent(); }
 
   // A manager on a top-level object of its own, built the way a scene file builds it.
-  AudioManager* MakeManager(const std::string& settings = "{}", const std::string& objectName = "Audio") {
+  AudioManager* MakeManager(const std::string& settings = "{}", const std::string& objectName = "Audio",
+                            bool runFrames = true) {
     GameObject* object = BuildLayout(GetScene(), R"({"name":")" + objectName + R"(","AudioManager":)" + settings + "}");
+    if (runFrames) Frames(2);  // the background track starts after the first frame
     return object ? object->GetComponent<AudioManager>() : nullptr;
   }
 

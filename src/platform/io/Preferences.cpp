@@ -185,6 +185,10 @@ bool Preferences::Save() {
     Log::Error("Preferences: Save with no file opened");
     return false;
   }
+  // Nothing changed since the file was read or written: skip the write and its fsync, which
+  // would otherwise cost every start and close of the game.
+  std::error_code ec;
+  if (!dirty && std::filesystem::exists(file, ec)) return true;
   json root = json::object();
   root[IntSection] = json::object();
   root[FloatSection] = json::object();

@@ -871,11 +871,18 @@ Renderer::FontFiles Renderer::FindFonts() {
     Log::Warning("[Render] Шрифт з налаштування font_path не знайдено: " + preferred);
   }
   FontFiles found;
+  // The packaged fonts are where Debian puts them on nearly every machine: look there first,
+  // because asking fontconfig costs two child processes at start-up.
+  if (IsFile(kDebianRegular)) {
+    found.regular = kDebianRegular;
+    found.bold = IsFile(kDebianBold) ? kDebianBold : "";
+    return found;
+  }
   // Fontconfig's answers are asked once per run; the preference above may change at any time.
   static const std::string fcRegular = FontconfigFile("fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null");
   static const std::string fcBold = FontconfigFile("fc-match -f '%{file}' 'DejaVu Sans:bold' 2>/dev/null");
-  found.regular = IsFile(fcRegular) ? fcRegular : (IsFile(kDebianRegular) ? kDebianRegular : "");
-  found.bold = IsFile(fcBold) && fcBold != found.regular ? fcBold : (IsFile(kDebianBold) ? kDebianBold : "");
+  found.regular = IsFile(fcRegular) ? fcRegular : "";
+  found.bold = IsFile(fcBold) && fcBold != found.regular ? fcBold : "";
   return found;
 }
 

@@ -1,0 +1,446 @@
+#include "world/ExplorationManager.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager.h"
+#include "core/ExplorationNotifier.h"
+#include "core/GameManager.h"
+#include "core/GameNotifier.h"
+#include "core/Localization.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/TextFormat.h"
+#include "player/PlayerCharacter.h"
+#include "world/Location.h"
+#include "world/LocationStatusHUD.h"
+#include "world/MapManager.h"
+#include "world/TravelHUD.h"
+
+namespace ash {
+
+namespace {
+
+// Frame times are not exact in binary, so their sum can land a hair under the total (120 frames
+// of 1/120 s summed in float do); the step allows for that as the scheduler's own waits do.
+constexpr double kTimerSlack = 1e-6;
+
+template <typename T>
+T* FindWidget(const GameObject& under, std::string_view name) {
+  GameObject* found = under.FindDescendant(name);
+  return found ? found->GetComponent<T>() : nullptr;
+}
+
+// "{0} [{1}]"-style texts about a location: its localised place name and its id.
+std::string PlaceText(std::string_view pattern, const Location* location) {
+  if (!location) return FormatIndexed(pattern, {std::string(), -1});
+  return FormatIndexed(pattern, {location->LocalisedPlaceName(), location->id});
+}
+
+}  // namespace
+
+ExplorationManager::ExplorationManager(const ExplorationManager& other)
+    : Component(other),
+      stepsToRemoveRadiation(other.stepsToRemoveRadiation),
+      radiationToRemove(other.radiationToRemove),
+      widgetsRootName(other.widgetsRootName) {}
+
+void ExplorationManager::Configure(const LayoutNode& node) {
+  widgetsRootName = layout::String(node, "widgets", widgetsRootName);
+  stepsToRemoveRadiation = layout::Int(node, "stepsToRemoveRadiation", stepsToRemoveRadiation);
+  radiationToRemove = layout::Float(node, "radiationToRemove", radiationToRemove);
+}
+
+// --- life cycle ---------------------------------------------------------------------------------
+
+void ExplorationManager::Awake() {
+  FindWidgets();
+  BindButtons();
+  if (!gameLoadedToken) gameLoadedToken = GameManager::OnGameLoaded.Subscribe([this] { HandleGameLoaded(); });
+}
+
+void ExplorationManager::Start() {
+  if (!character) character = GetScene()->FindObjectOfType<PlayerCharacter>(true);
+  HideTravel();
+}
+
+void ExplorationManager::OnDestroy() {
+  if (gameLoadedToken) GameManager::OnGameLoaded.Unsubscribe(*gameLoadedToken);
+  gameLoadedToken.reset();
+  UnbindButtons();
+}
+
+void ExplorationManager::FindWidgets() {
+  Scene& scene = *GetScene();
+  // The game manager wakes after us, so its Player is not set yet; the look-up by kind is.
+  if (!character && GameManager::Instance) character = GameManager::Instance->Player;
+  if (!character) character = scene.FindObjectOfType<PlayerCharacter>(true);
+
+  const GameObject* under = &scene.Root();
+  if (!widgetsRootName.empty()) {
+    if (GameObject* named = scene.Root().FindDescendant(widgetsRootName)) {
+      under = named;
+    } else {
+      Log::Warning("[Exploration] Не знайдено об'єкт віджетів: " + widgetsRootName);
+    }
+  }
+  if (!exploreButton) exploreButton = FindWidget<Button>(*under, "ExploreButton");
+  if (!autoExploreButton) autoExploreButton = FindWidget<Button>(*under, "AutoExploreButton");
+  if (!explorationFill) explorationFill = FindWidget<Image>(*under, "ExplorationFill");
+  if (!staminaText) staminaText = FindWidget<Label>(*under, "StaminaText");
+  if (!anomalyStartButton) anomalyStartButton = FindWidget<Button>(*under, "AnomalyStartButton");
+  if (!cancelTravelButton) cancelTravelButton = FindWidget<Button>(*under, "CancelTravelButton");
+  if (!statusHUD) statusHUD = scene.FindObjectOfType<LocationStatusHUD>(true);
+  if (!travelHUD) travelHUD = scene.FindObjectOfType<TravelHUD>(true);
+  if (autoExploreButton) autoExploreCaption = autoExploreButton->gameObject->GetComponentInChildren<Label>(true);
+}
+
+void ExplorationManager::BindButtons() {
+  auto bind = [this](Button* button, void (ExplorationManager::*handler)()) {
+    if (!button) return;
+    bindings.push_back({button, button->onClick.Subscribe([this, handler] { (this->*handler)(); })});
+  };
+  bind(exploreButton, &ExplorationManager::StartExploration);
+  bind(autoExploreButton, &ExplorationManager::StartAutoExploration);
+  bind(anomalyStartButton, &ExplorationManager::OnStartAnomalyEventClicked);
+  bind(cancelTravelButton, &ExplorationManager::CancelTravel);
+}
+
+void ExplorationManager::UnbindButtons() {
+  // A button destroyed before us is not touched through its stale pointer.
+  Scene* scene = GetScene();
+  for (const auto& b : bindings) {
+    if (scene && scene->IsAlive(b.button)) b.button->onClick.Unsubscribe(b.token);
+  }
+  bindings.clear();
+}
+
+void ExplorationManager::Update() {
+  if (!currentLocation || !character) return;
+  const float stamina = character->GetStamina();
+  if (autoExploreButton) autoExploreButton->interactable = stamina > 0.0f;
+  if (staminaText) staminaText->text = FormatIndexed("{0}/{1}", {stamina, character->TotalStats().maxStamina});
+}
+
+// --- exploring ----------------------------------------------------------------------------------
+
+void ExplorationManager::StartExploration() {
+  if (!currentLocation) return;
+  // The button is unclickable while a step runs; a call from elsewhere must not overlap either.
+  if (stepRunning) return;
+  if (!BackpackHasFreeSlot()) {
+    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_action_inventory_full"));
+    return;
+  }
+  StartRoutine(ExplorationStep());
+}
+
+Routine ExplorationManager::ExplorationStep() {
+  stepRunning = true;
+  if (exploreButton) exploreButton->interactable = false;
+  LockHotKeys(true);
+
+  const Clock& clock = GetScene()->GetClock();
+  const double total = kStepDuration;
+  double elapsed = 0.0;
+  while (elapsed + kTimerSlack < total) {
+    elapsed += clock.deltaTime;
+    if (explorationFill) explorationFill->fillAmount = static_cast<float>(std::min(elapsed / total, 1.0));
+    co_await NextFrame();
+  }
+  FinishStep();
+}
+
+void ExplorationManager::FinishStep() {
+  DetectorTryCharge();
+  // The step's radiation and progress belong to the place being left, even on the arriving step.
+  if (currentLocation && character) currentLocation->MakeStep(*character);
+
+  if (targetLocation) {
+    stepsToTarget -= 1;
+    if (stepsToTarget > 0) {
+      if (travelHUD)
+        travelHUD->Show(PlaceText("{0} [{1}]", currentLocation), PlaceText("{0} [{1}]", targetLocation), stepsToTarget,
+                        stepsTotalToTarget);
+    } else {
+      ArriveAtTarget();
+    }
+  }
+  // Refreshed after every step, trips included: the steps of a trip land in the place being left,
+  // and its read-out must not stand still while its progress (and level) grows.
+  ShowStatus();
+
+  // Released before the step's events, so that a fight they start takes its own lock.
+  LockHotKeys(false);
+
+  if (explorationFill) explorationFill->fillAmount = 0.0f;
+  if (exploreButton) exploreButton->interactable = true;
+  HandleRadiationRecovery();
+  if (character) character->AddStamina(kStepStaminaGain);
+  PlayStepSound();
+  stepRunning = false;
+}
+
+void ExplorationManager::ArriveAtTarget() {
+  Location* arrived = targetLocation;
+  currentLocation = arrived;
+  if (character) character->currentLocation = arrived;
+  arrived->routeDiscovered = true;
+  targetLocation = nullptr;
+  stepsToTarget = 0;
+  stepsTotalToTarget = 0;
+  mode = ExplorationMode::Idle;
+  HideTravel();
+  const std::string place = arrived->LocalisedPlaceName();
+  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_travel_location"), {place}));
+  ExplorationNotifier::Show(FormatIndexed(Localization::GetLocalisedValue("_action_travel_complete"), {place}));
+  UpdateMapPlayerMarker();
+}
+
+void ExplorationManager::HandleRadiationRecovery() {
+  if (!character || character->GetRadiation() <= 0.0f) return;
+  const bool exposed = currentLocation && currentLocation->hasRadiation && currentLocation->radiationPerStep > 0.0f;
+  // Protection that absorbs the whole exposure makes the step as safe as a clean place.
+  const bool safe = !exposed || character->TotalStats().RadiationProtection >= currentLocation->radiationPerStep;
+  if (safe) {
+    ++safeStepCounter;
+    if (safeStepCounter < stepsToRemoveRadiation) return;
+    character->RemoveRadiation(radiationToRemove);
+    ExplorationNotifier::Append(
+        FormatIndexed(Localization::GetLocalisedValue("_action_radiation_removed"), {radiationToRemove}));
+  }
+  safeStepCounter = 0;
+}
+
+// --- automatic exploration ----------------------------------------------------------------------
+
+bool ExplorationManager::HasAutoExplorationRoutine() const { return IsRoutineRunning(autoExplorationRoutine); }
+
+void ExplorationManager::StartAutoExploration() {
+  // One routine, never two. A pause clears isAutoExploring while the routine waits, so the flag
+  // cannot tell whether a routine exists; the routine itself is asked. A press while it exists
+  // stops it: at once when it is only waiting (for a pause, a free slot or a manual step), after
+  // its current step when it is running one.
+  if (HasAutoExplorationRoutine()) {
+    if (autoPhase == AutoPhase::Stepping) {
+      shouldStopAutoExploring = true;
+      SetAutoCaption(Localization::GetLocalisedValue("_ui_auto_explore_start"));
+      return;
+    }
+    const bool heldInventory = autoPhase == AutoPhase::WaitingForSlot;
+    StopRoutine(autoExplorationRoutine);
+    // The pause the routine set for the full backpack is its own to clear.
+    if (heldInventory) ReleasePause(PauseReason::Inventory);
+    FinishAutoExploration();
+    return;
+  }
+  if (!character || character->GetStamina() <= 0.0f) return;
+  isAutoExploring = true;
+  shouldStopAutoExploring = false;
+  SetAutoCaption(Localization::GetLocalisedValue("_ui_auto_explore_stop"));
+  const RoutineId id = StartRoutine(AutoExploration());
+  // A routine that could not start (or ended at once) must not leave the button saying "stop".
+  if (IsRoutineRunning(id)) {
+    autoExplorationRoutine = id;
+  } else if (isAutoExploring) {
+    FinishAutoExploration();
+  }
+}
+
+Routine ExplorationManager::AutoExploration() {
+  while (character && character->GetStamina() > 0.0f) {
+    autoPhase = AutoPhase::WaitingForPause;
+    while (IsPaused()) co_await NextFrame();
+
+    if (!BackpackHasFreeSlot()) {
+      isAutoExploring = false;
+      pauseReasons |= PauseReason::Inventory;
+      autoPhase = AutoPhase::WaitingForSlot;
+      while (!BackpackHasFreeSlot()) co_await NextFrame();
+      ReleasePause(PauseReason::Inventory);
+    }
+
+    // A manual step pressed just before must end first: two steps never run side by side.
+    autoPhase = AutoPhase::WaitingForStep;
+    while (stepRunning) co_await NextFrame();
+
+    autoPhase = AutoPhase::Stepping;
+    co_await ExplorationStep();
+    if (character) character->ChangeStamina(kAutoStepStaminaCost);
+    if (shouldStopAutoExploring) break;
+  }
+  FinishAutoExploration();
+}
+
+void ExplorationManager::FinishAutoExploration() {
+  isAutoExploring = false;
+  shouldStopAutoExploring = false;
+  SetAutoCaption(kAutoCaption);
+  autoExplorationRoutine = {};
+  autoPhase = AutoPhase::None;
+}
+
+void ExplorationManager::SetAutoCaption(std::string_view text) {
+  if (autoExploreCaption) autoExploreCaption->text = std::string(text);
+}
+
+// --- pauses -------------------------------------------------------------------------------------
+
+void ExplorationManager::RequestPause(PauseReason reason) {
+  isAutoExploring = false;
+  pauseReasons |= reason;
+}
+
+void ExplorationManager::ReleasePause(PauseReason reason) { pauseReasons &= ~reason; }
+
+// --- anomaly field ------------------------------------------------------------------------------
+
+void ExplorationManager::DetectorTryCharge() {
+  // Charging, and showing the start button once the detector is full, join with equipment.
+}
+
+void ExplorationManager::CheckCanAnomaly() {
+  if (anomalyStartButton) anomalyStartButton->gameObject->SetActive(false);
+  // Without equipment there is never a detector, so the button stays hidden.
+}
+
+void ExplorationManager::OnStartAnomalyEventClicked() {
+  // There is no anomaly field to start yet; without a detector the button just hides.
+  if (anomalyStartButton) anomalyStartButton->gameObject->SetActive(false);
+}
+
+// --- location and travel ------------------------------------------------------------------------
+
+void ExplorationManager::SetLocation(Location* location) {
+  currentLocation = location;
+  ShowStatus();
+}
+
+void ExplorationManager::SetTargetLocation(Location* newLocation, int steps) {
+  if (newLocation == currentLocation) return;
+  if (!newLocation) {
+    Log::Warning("[Exploration] Ціль подорожі не задана.");
+    return;
+  }
+  targetLocation = newLocation;
+  stepsToTarget = steps;
+  stepsTotalToTarget = steps;
+  mode = ExplorationMode::Traveling;
+  ShowTravelFromTo();
+  ShowStatus();
+}
+
+void ExplorationManager::ShowTravelFromTo() {
+  if (!travelHUD) return;
+  travelHUD->Show(PlaceText(Localization::GetLocalisedValue("_ui_travel_current"), currentLocation),
+                  PlaceText(Localization::GetLocalisedValue("_ui_travel_target"), targetLocation), stepsToTarget,
+                  stepsTotalToTarget);
+}
+
+void ExplorationManager::CancelTravel() {
+  targetLocation = nullptr;
+  stepsToTarget = 0;
+  stepsTotalToTarget = 0;
+  mode = ExplorationMode::Idle;
+  HideTravel();
+  ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_travel_cancel"));
+}
+
+void ExplorationManager::ClearTargetPathOnDeath() {
+  // The trip's total, the mode and the display stay as they were; the next snapshot stores the
+  // mode without a target, which restores as Idle.
+  targetLocation = nullptr;
+  stepsToTarget = 0;
+  ExplorationNotifier::Append(Localization::GetLocalisedValue("_action_travel_cancel_death"));
+}
+
+void ExplorationManager::HideTravel() {
+  if (travelHUD) travelHUD->Hide();
+}
+
+void ExplorationManager::ShowStatus() {
+  if (statusHUD) statusHUD->Show(currentLocation);
+}
+
+void ExplorationManager::LockHotKeys(bool locked) {
+  // Only a lock this manager took is given back: the count is shared with battles and Lab X.
+  if (locked == holdsHotKeyLock) return;
+  holdsHotKeyLock = locked;
+  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(locked);
+}
+
+// --- snapshot -----------------------------------------------------------------------------------
+
+ExplorationManagerState ExplorationManager::GetState() const {
+  ExplorationManagerState state;
+  const Location* here = currentLocation ? currentLocation : (character ? character->currentLocation : nullptr);
+  state.currentLocationId = here ? here->id : -1;
+  state.targetLocationId = targetLocation ? targetLocation->id : -1;
+  state.stepsToTarget = stepsToTarget;
+  state.stepsTotalToTarget = stepsTotalToTarget;
+  state.mode = mode == ExplorationMode::Exploring ? ExplorationMode::Idle : mode;
+  state.safeStepCounter = safeStepCounter;
+  return state;
+}
+
+void ExplorationManager::RestoreState(const ExplorationManagerState& data) {
+  Location* location = MapLocationById(data.currentLocationId);
+  if (!location && character) location = character->currentLocation;
+  SetLocation(location);
+  if (character) character->currentLocation = location;
+
+  targetLocation = nullptr;
+  stepsToTarget = 0;
+  stepsTotalToTarget = 0;
+  mode = ExplorationMode::Idle;
+  Location* target = data.targetLocationId >= 0 ? MapLocationById(data.targetLocationId) : nullptr;
+  if (target && target != location && data.stepsToTarget > 0) {
+    targetLocation = target;
+    stepsToTarget = std::max(1, data.stepsToTarget);
+    stepsTotalToTarget = std::max(data.stepsTotalToTarget, stepsToTarget);
+    mode = ExplorationMode::Traveling;
+    ShowTravelFromTo();
+  } else {
+    HideTravel();
+  }
+  safeStepCounter = std::max(0, data.safeStepCounter);
+
+  ShowStatus();
+  CheckCanAnomaly();
+  UpdateMapPlayerMarker();
+  Log::Info(FormatIndexed("[Exploration] Restored: cur={0}, tgt={1}, steps={2}/{3}, mode={4}",
+                          {currentLocation ? currentLocation->id : -1, data.targetLocationId, stepsToTarget,
+                           stepsTotalToTarget, ExplorationModeName(mode)}));
+}
+
+void ExplorationManager::SaveExplorationLight() {
+  // The snapshot file joins with the persistence work; until then nothing is written.
+}
+
+void ExplorationManager::HandleGameLoaded() {
+  // Reading the snapshot joins with the persistence work; until then there is never one.
+  SetLocation(character ? character->currentLocation : nullptr);
+  CheckCanAnomaly();
+  ShowStatus();
+  HideTravel();
+}
+
+// --- other systems -----------------------------------------------------------------------------
+
+bool ExplorationManager::BackpackHasFreeSlot() const { return true; }
+
+MapManager* ExplorationManager::Map() { return GameManager::Instance ? GameManager::Instance->Map : nullptr; }
+
+Location* ExplorationManager::MapLocationById(int id) {
+  MapManager* map = Map();
+  return map ? map->GetLocationById(id) : nullptr;
+}
+
+void ExplorationManager::UpdateMapPlayerMarker() {
+  if (MapManager* map = Map()) map->UpdatePlayerMarker();
+}
+
+void ExplorationManager::PlayStepSound() {
+  if (AudioManager::Instance) AudioManager::Instance->Play("Search");
+}
+
+}  // namespace ash

@@ -1,0 +1,61 @@
+#include "world/LocationStatusHUD.h"
+
+#include "core/Localization.h"
+#include "platform/text/TextFormat.h"
+
+namespace ash {
+
+LocationStatusHUD::LocationStatusHUD(const LocationStatusHUD& other)
+    : Component(other), safeC(other.safeC), neutralC(other.neutralC), dangerC(other.dangerC), aggrC(other.aggrC) {}
+
+void LocationStatusHUD::Configure(const LayoutNode& node) {
+  safeC = layout::ColorValue(node, "safeC", safeC);
+  neutralC = layout::ColorValue(node, "neutralC", neutralC);
+  dangerC = layout::ColorValue(node, "dangerC", dangerC);
+  aggrC = layout::ColorValue(node, "aggrC", aggrC);
+}
+
+void LocationStatusHUD::Awake() { BindLabels(); }
+
+void LocationStatusHUD::BindLabels() {
+  if (bound || !gameObject) return;
+  bound = true;
+  if (!nameText) nameText = FindInChildren<Label>("NameText");
+  if (!idText) idText = FindInChildren<Label>("IdText");
+  if (!safetyText) safetyText = FindInChildren<Label>("SafetyText");
+  if (!safetyRating) safetyRating = FindInChildren<Label>("SafetyRating");
+  if (!levelText) levelText = FindInChildren<Label>("LevelText");
+  if (!steplText) steplText = FindInChildren<Label>("SteplText");
+}
+
+const Color& LocationStatusHUD::ColorFor(SafetyLevel level) const {
+  switch (level) {
+    case SafetyLevel::Safe:
+      return safeC;
+    case SafetyLevel::Neutral:
+      return neutralC;
+    case SafetyLevel::Dangerous:
+      return dangerC;
+    case SafetyLevel::Aggressive:
+      return aggrC;
+  }
+  return neutralC;
+}
+
+void LocationStatusHUD::Show(const Location* loc) {
+  if (!loc) return;
+  BindLabels();
+  if (nameText) nameText->text = loc->LocalisedPlaceName();
+  if (idText) idText->text = FormatIndexed("[{0}]", {loc->id});
+  if (safetyText) {
+    safetyText->text = Localization::GetLocalisedValue(SafetyLevelName(loc->safetyLevel));
+    safetyText->color = ColorFor(loc->safetyLevel);
+  }
+  if (safetyRating) safetyRating->text = FormatIndexed("{0}", {loc->safetyRating});
+  if (levelText)
+    levelText->text =
+        FormatIndexed("{0} {1}", {Localization::GetLocalisedValue("exploration_level"), loc->explorationLevel});
+  if (steplText) steplText->text = FormatIndexed("{0}/{1}", {loc->explorationSteps, loc->requiredStepsForLevel});
+}
+
+}  // namespace ash

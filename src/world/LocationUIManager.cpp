@@ -1,0 +1,220 @@
+#include "world/LocationUIManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/TextFormat.h"
+#include "player/PlayerCharacter.h"
+#include "world/ExplorationManager.h"
+#include "world/MapManager.h"
+
+namespace ash {
+
+namespace {
+
+FactionEmblem ReadEmblem(const LayoutNode& node, std::string_view key, const FactionEmblem& fallback) {
+  auto it = node.find(key);
+  if (it == node.end() || !it->is_object()) return fallback;
+  return {layout::String(*it, "sprite", fallback.sprite), layout::ColorValue(*it, "tint", fallback.tint)};
+}
+
+template <typename T>
+T* Widget(GameObject* panel, std::string_view name) {
+  if (!panel) return nullptr;
+  GameObject* o = panel->FindDescendant(name);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+LocationUIManager::LocationUIManager(const LocationUIManager& other)
+    : Component(other),
+      stalkerIcon(other.stalkerIcon),
+      banditIcon(other.banditIcon),
+      militaryIcon(other.militaryIcon),
+      scientistsIcon(other.scientistsIcon),
+      huntersIcon(other.huntersIcon),
+      mercenariesIcon(other.mercenariesIcon),
+      neutralIcon(other.neutralIcon),
+      securityColors(other.securityColors),
+      infoPanelName(other.infoPanelName),
+      mapPanelName(other.mapPanelName),
+      gamePanelName(other.gamePanelName) {}
+
+void LocationUIManager::Configure(const LayoutNode& node) {
+  infoPanelName = layout::String(node, "infoPanel", infoPanelName);
+  mapPanelName = layout::String(node, "MapPanel", mapPanelName);
+  gamePanelName = layout::String(node, "GamePanel", gamePanelName);
+  if (auto it = node.find("securityColors"); it != node.end() && it->is_array()) {
+    securityColors.clear();
+    for (const auto& v : *it) {
+      if (auto c = v.is_string() ? ParseColor(v.get<std::string>()) : std::nullopt) securityColors.push_back(*c);
+    }
+  }
+  stalkerIcon = ReadEmblem(node, "stalkerIcon", stalkerIcon);
+  banditIcon = ReadEmblem(node, "banditIcon", banditIcon);
+  militaryIcon = ReadEmblem(node, "militaryIcon", militaryIcon);
+  scientistsIcon = ReadEmblem(node, "scientistsIcon", scientistsIcon);
+  huntersIcon = ReadEmblem(node, "huntersIcon", huntersIcon);
+  mercenariesIcon = ReadEmblem(node, "mercenariesIcon", mercenariesIcon);
+  neutralIcon = ReadEmblem(node, "neutralIcon", neutralIcon);
+}
+
+void LocationUIManager::Awake() {
+  instance = this;
+  Scene* scene = GetScene();
+  if (!scene) return;
+  GameObject& root = scene->Root();
+  infoPanel = root.FindDescendant(infoPanelName);
+  MapPanel = root.FindDescendant(mapPanelName);
+  GamePanel = root.FindDescendant(gamePanelName);
+  locationNameText = Widget<Label>(infoPanel, "LocationNameText");
+  subLocationNameText = Widget<Label>(infoPanel, "SubLocationNameText");
+  safetyLevelText = Widget<Label>(infoPanel, "SafetyLevelText");
+  factionText = Widget<Label>(infoPanel, "FactionText");
+  idText = Widget<Label>(infoPanel, "IdText");
+  travelButton = Widget<Button>(infoPanel, "TravelButton");
+  factionIconImage = Widget<Image>(infoPanel, "FactionIconImage");
+  safetyBarFill = Widget<Image>(infoPanel, "SafetyBarFill");
+  safetyStatusText = Widget<Label>(infoPanel, "SafetyStatusText");
+  radiationText = Widget<Label>(infoPanel, "RadiationText");
+  stepsText = Widget<Label>(infoPanel, "StepsText");
+  if (infoPanel) infoPanel->SetActive(false);
+}
+
+void LocationUIManager::Start() {
+  factionIcons = {{Faction::Stalkers, stalkerIcon},     {Faction::Bandits, banditIcon},
+                  {Faction::Military, militaryIcon},    {Faction::Scientists, scientistsIcon},
+                  {Faction::Hunters, huntersIcon},      {Faction::Mercenaries, mercenariesIcon},
+                  {Faction::Neutral, neutralIcon}};
+}
+
+void LocationUIManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void LocationUIManager::PlayClick() const {
+  if (AudioManager* audio = AudioManager::Instance) audio->Play("Click");
+}
+
+Location* LocationUIManager::PlayerLocation() const {
+  GameManager* gm = GameManager::Instance;
+  return gm && gm->Player ? gm->Player->currentLocation : nullptr;
+}
+
+float LocationUIManager::SafetyMultiplier(SafetyLevel level) {
+  switch (level) {
+    case SafetyLevel::Safe:
+      return 0.8f;
+    case SafetyLevel::Neutral:
+      return 1.0f;
+    case SafetyLevel::Dangerous:
+      return 1.2f;
+    case SafetyLevel::Aggressive:
+      return 1.5f;
+  }
+  return 1.0f;
+}
+
+int LocationUIManager::CalculateStepsToLocation(const Location& target) const {
+  return CalculateStepsToLocation(PlayerLocation(), target);
+}
+
+int LocationUIManager::CalculateStepsToLocation(const Location* origin, const Location& target) {
+  int base = target.baseStepsCost;
+  if (origin) {
+    // Only trips two or more ids ahead pay for the ids skipped on the way; going back is free.
+    const int d = origin->id - target.id;
+    if (d < -1) base += 20 * (target.id - origin->id - 1);
+  }
+  // Single precision, in this order, so the counts match the authored tables to the step.
+  const float safety = SafetyMultiplier(target.safetyLevel);
+  const float speed = std::max(0.2f, 1.0f - target.speedBonusPerLevelPercent * static_cast<float>(target.explorationLevel) / 100.0f);
+  const float discovered = target.routeDiscovered ? 0.5f : 1.0f;
+  return static_cast<int>(std::ceil(discovered * (speed * (safety * static_cast<float>(base)))));
+}
+
+void LocationUIManager::ShowLocationInfo(Location& loc) {
+  PlayClick();
+  if (infoPanel) infoPanel->SetActive(true);
+  selectedLocation = &loc;
+
+  if (factionText) factionText->text = Localization::GetLocalisedValue(FactionName(loc.faction));
+  if (locationNameText) locationNameText->text = Localization::GetLocalisedValue(loc.locationName);
+  if (idText) idText->text = FormatIndexed("[{0}]", {loc.id});
+  if (subLocationNameText) subLocationNameText->text = Localization::GetLocalisedValue(loc.subLocationName);
+  if (safetyLevelText) safetyLevelText->text = std::to_string(loc.safetyRating);
+  if (safetyStatusText) safetyStatusText->text = "[" + Localization::GetLocalisedValue(SafetyLevelName(loc.safetyLevel)) + "]";
+  if (radiationText) radiationText->text = loc.hasRadiation ? FixedToString(loc.radiationPerStep, 1) : "0";
+  if (stepsText) stepsText->text = std::to_string(CalculateStepsToLocation(loc));
+  if (factionIconImage) {
+    if (auto it = factionIcons.find(loc.faction); it != factionIcons.end()) {
+      factionIconImage->sprite = it->second.sprite;
+      factionIconImage->spriteTint = it->second.tint;
+    }
+  }
+  // Worked in float from the start, so a save with a rating far outside the range cannot
+  // overflow on the way to the bar.
+  const float fill = std::clamp((static_cast<float>(loc.safetyRating) + 1500.0f) / 3000.0f, 0.0f, 1.0f);
+  if (safetyBarFill) safetyBarFill->fillAmount = fill;
+  const auto level = static_cast<size_t>(loc.safetyLevel);
+  if (level < securityColors.size()) {
+    if (safetyStatusText) safetyStatusText->color = securityColors[level];
+    if (safetyBarFill) safetyBarFill->color = securityColors[level];
+  }
+  UpdateMoveOnButton(loc);
+}
+
+void LocationUIManager::HideLocationInfo() {
+  if (infoPanel) infoPanel->SetActive(false);
+}
+
+bool LocationUIManager::IsReachable(const Location& loc) const {
+  if (loc.id == 1 || loc.routeDiscovered) return true;
+  GameManager* gm = GameManager::Instance;
+  if (!gm || !gm->Map) return false;
+  return std::any_of(gm->Map->locations.begin(), gm->Map->locations.end(), [&loc](const Location* other) {
+    return other && other->id == loc.id - 1 && other->routeDiscovered;
+  });
+}
+
+void LocationUIManager::SetButtonCaption(Button& button, const std::string& text) {
+  GameObject* caption = button.gameObject ? button.gameObject->FindDescendant("Caption") : nullptr;
+  if (auto* label = caption ? caption->GetComponent<Label>() : nullptr) label->text = text;
+}
+
+void LocationUIManager::UpdateMoveOnButton(Location& loc) {
+  if (!travelButton) return;
+  const bool here = PlayerLocation() == &loc;
+  if (here) {
+    travelButton->interactable = false;
+    SetButtonCaption(*travelButton, Localization::GetLocalisedValue("you_are_here"));
+  } else if (IsReachable(loc)) {
+    travelButton->interactable = true;
+    SetButtonCaption(*travelButton, loc.routeDiscovered ? Localization::GetLocalisedValue("move_on")
+                                                        : Localization::GetLocalisedValue("discover"));
+    travelButton->onClick.Clear();
+    travelButton->onClick.Subscribe([this] { TravelToLocation(); });
+  } else {
+    travelButton->interactable = false;
+    SetButtonCaption(*travelButton, Localization::GetLocalisedValue("too_far_away"));
+  }
+}
+
+void LocationUIManager::TravelToLocation() {
+  PlayClick();
+  GameManager* gm = GameManager::Instance;
+  if (gm && gm->Exploration && selectedLocation) {
+    gm->Exploration->SetTargetLocation(selectedLocation, CalculateStepsToLocation(*selectedLocation));
+  }
+  HideLocationInfo();
+  if (MapPanel) MapPanel->SetActive(false);
+  if (GamePanel) GamePanel->SetActive(true);
+}
+
+}  // namespace ash

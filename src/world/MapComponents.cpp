@@ -1,0 +1,16 @@
+#include "world/MapComponents.h"
+
+#include "platform/ui/ComponentFactory.h"
+#include "world/LocationUIManager.h"
+#include "world/MapManager.h"
+#include "world/MapPainter.h"
+
+namespace ash {
+
+void RegisterMapComponents() {
+  ComponentFactory::Register<MapManager>();
+  ComponentFactory::Register<LocationUIManager>();
+  RegisterMapSprites();
+}
+
+}  // namespace ash
