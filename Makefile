@@ -7,7 +7,7 @@ setup:
 	@scripts/setup
 
 release: setup
-	@cmake --preset default >/dev/null
+	@cmake --preset default -DASH_WERROR=$(if $(CI),ON,OFF) >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
 play: release

@@ -1,0 +1,29 @@
+// The yardstick for the game's cold start: a bare SDL2 window that opens, draws one line of
+// text with the same font and presents one frame, then exits.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  const char* font = argc > 1 ? argv[1] : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return 2;
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960, 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  TTF_Font* ttf = TTF_OpenFont(font, 36);
+  if (!window || !renderer || !ttf) return 2;
+  SDL_Surface* text = TTF_RenderUTF8_Blended(ttf, "Ashwalker", SDL_Color{240, 191, 107, 255});
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, text);
+  SDL_RenderClear(renderer);
+  SDL_Rect where{20, 20, text->w, text->h};
+  SDL_RenderCopy(renderer, texture, nullptr, &where);
+  SDL_RenderPresent(renderer);
+  SDL_DestroyTexture(texture);
+  SDL_FreeSurface(text);
+  TTF_CloseFont(ttf);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  TTF_Quit();
+  SDL_Quit();
+  return 0;
+}
