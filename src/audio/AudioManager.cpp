@@ -57,27 +57,24 @@ void AudioManager::Awake() {
   FillTable();
   LoadSettings();
 
-  AudioBackend& backend = AudioBackend::Current();
-  for (Sound& sound : sounds) {
-    if (sound.clip) sound.source = backend.CreatePlayer(sound.clip, sound.loop, masterVolume * sound.volume);
-  }
-  if (soundBG && soundBG->clip) {
-    StartBackground();
-  } else if (soundBG && withBackground && !soundBG->clip) {
-    backgroundPending = true;
-  }
+  // The clips are synthesised by code, which takes a moment: the first frame is shown first.
+  clipsPending = true;
 }
 
 void AudioManager::Start() {
-  if (IsTheInstance() && backgroundPending) StartRoutine(StartBackgroundAfterFirstFrame());
+  if (IsTheInstance() && clipsPending) StartRoutine(MakeClipsAfterFirstFrame());
 }
 
-Routine AudioManager::StartBackgroundAfterFirstFrame() {
+Routine AudioManager::MakeClipsAfterFirstFrame() {
   co_await NextFrame();
-  backgroundPending = false;
-  if (!soundBG || soundBG->clip) co_return;
-  soundBG->clip = SoundSynth::Get(SoundSynth::kBackground);
-  StartBackground();
+  clipsPending = false;
+  AudioBackend& backend = AudioBackend::Current();
+  for (Sound& sound : sounds) {
+    if (!sound.clip) sound.clip = SoundSynth::Get(sound.name);
+    if (sound.clip) sound.source = backend.CreatePlayer(sound.clip, sound.loop, masterVolume * sound.volume);
+  }
+  if (soundBG && !soundBG->clip) soundBG->clip = SoundSynth::Get(SoundSynth::kBackground);
+  if (soundBG && soundBG->clip) StartBackground();
 }
 
 void AudioManager::StartBackground() {
@@ -98,7 +95,7 @@ void AudioManager::KeepAcrossLoads() {
 void AudioManager::FillTable() {
   if (sounds.empty()) {
     for (std::string_view name : SoundSynth::EffectNames()) {
-      sounds.push_back(Sound{std::string(name), SoundSynth::Get(name), 1.0f, false, {}});
+      sounds.push_back(Sound{std::string(name), nullptr, 1.0f, false, {}});
     }
   }
   for (const auto& [name, settings] : soundSettings) {

@@ -87,9 +87,9 @@ class AudioManager : public Component {
   std::map<std::string, SoundSettings, std::less<>> soundSettings;
   std::optional<float> bgTrackVolume;
   bool withBackground = true;
-  // The background track is long to synthesise; it is made after the first frame is shown.
-  bool backgroundPending = false;
-  Routine StartBackgroundAfterFirstFrame();
+  // Clips are made (and players created) after the first frame is shown.
+  bool clipsPending = false;
+  Routine MakeClipsAfterFirstFrame();
   void StartBackground();
 };
 

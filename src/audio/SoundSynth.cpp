@@ -83,15 +83,49 @@ struct Tone {
   double tau = 0.1;
 };
 
+// Sine and cosine of a small step angle (|d| < 0.5), good to about 1e-7: cheaper than the
+// library calls, and all that the rotating phasor below needs.
+void StepSinCos(double d, double& sinD, double& cosD) {
+  const double d2 = d * d;
+  sinD = d * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
+  cosD = 1.0 - d2 / 2.0 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0));
+}
+
 void AddTone(Samples& out, const Tone& tone) {
-  double phase = 0.0;
-  for (size_t i = SampleAt(tone.start); i < out.size(); ++i) {
+  // The effects are made at start-up, so the loop avoids a library call per sample: the
+  // envelope's fall and the pitch glide are exponentials (one multiply per sample), and the
+  // sine comes from a phasor rotated by each sample's phase step.
+  const size_t first = SampleAt(tone.start);
+  const double fallPerSample = std::exp(-1.0 / (tone.tau * kRate));
+  const double glidePerSample = std::exp(-1.0 / (tone.glideTau * kRate));
+  double glide = tone.fromHz - tone.toHz;  // what is left of the glide at the current sample
+  double re = 1.0, im = 0.0;               // the phasor, at phase 0
+  double env = -1.0;                       // < 0 until the attack is over
+  for (size_t i = first; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / kRate - tone.start;
-    const double env = Strike(t, tone.attack, tone.tau);
-    if (t > tone.attack && env < 1e-5) break;
-    const double hz = tone.toHz + (tone.fromHz - tone.toHz) * std::exp(-t / tone.glideTau);
-    phase += kTwoPi * hz / kRate;
-    out[i] += tone.amp * env * std::sin(phase);
+    if (t < 0.0) continue;
+    if (t < tone.attack) {
+      env = -t / tone.attack;  // rising part, kept negative as the marker above
+    } else if (env <= 0.0) {
+      env = std::exp(-(t - tone.attack) / tone.tau);
+    } else {
+      env *= fallPerSample;
+    }
+    const double level = std::abs(env);
+    if (t > tone.attack && level < 1e-5) break;
+    const double hz = tone.toHz + glide;
+    glide *= glidePerSample;
+    double sinD = 0.0, cosD = 1.0;
+    StepSinCos(kTwoPi * hz / kRate, sinD, cosD);
+    const double nextRe = re * cosD - im * sinD;
+    im = re * sinD + im * cosD;
+    re = nextRe;
+    if ((i & 255) == 0) {  // keep the phasor on the unit circle
+      const double norm = 1.0 / std::sqrt(re * re + im * im);
+      re *= norm;
+      im *= norm;
+    }
+    out[i] += tone.amp * level * im;
   }
 }
 

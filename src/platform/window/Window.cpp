@@ -45,12 +45,19 @@ bool KeyFor(SDL_Keycode code, Key& key) {
 
 Window::~Window() { Close(); }
 
+namespace {
+// The probe's hold on the video subsystem: kept for the window that usually follows, because
+// connecting to the display twice costs a noticeable part of the start-up.
+bool probeHoldsVideo = false;
+}  // namespace
+
 bool Window::DisplayAvailable(std::string& why) {
+  if (probeHoldsVideo) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  probeHoldsVideo = true;
   return true;
 }
 
@@ -105,6 +112,10 @@ void Window::Close() {
   textureWidth = textureHeight = 0;
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   videoStarted = false;
+  if (probeHoldsVideo) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    probeHoldsVideo = false;
+  }
 }
 
 Vec2 Window::WindowToCanvas(Engine& engine, float x, float y) const {
