@@ -7,6 +7,8 @@
 
 namespace ash {
 
+void ExplorationNotifier::Configure(const LayoutNode& node) { labelName = layout::String(node, "label", labelName); }
+
 int ExplorationNotifier::ExecutionOrder() const { return ExecutionOrder::NoticeRefresh; }
 
 void ExplorationNotifier::Awake() {
@@ -17,6 +19,11 @@ void ExplorationNotifier::Awake() {
   Instance = this;
   if (!messageText) messageText = gameObject->GetComponent<Label>();
   if (!messageText) messageText = FindInChildren<Label>("MessageText");
+  // The notifier itself must live on an object that is always active (calls come before any
+  // screen is opened); its line may sit on a screen elsewhere in the scene.
+  if (!messageText && !labelName.empty()) {
+    if (GameObject* line = GetScene()->Root().FindDescendant(labelName)) messageText = line->GetComponent<Label>();
+  }
 }
 
 void ExplorationNotifier::OnDestroy() {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -19,7 +20,9 @@ class ExplorationNotifier : public Component {
   static inline std::string mainMessage;
   static inline bool pendingUpdate = false;
   Label* messageText = nullptr;
+  std::string labelName;  // layout setting "label": the line's object, anywhere in the scene
 
+  void Configure(const LayoutNode& node);
   [[nodiscard]] int ExecutionOrder() const override;
   void Awake() override;
   void LateUpdate() override;

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "core/ExplorationNotifier.h"
+#include "core/GameManager.h"
 #include "core/Localization.h"
 #include "platform/io/Log.h"
+#include "platform/Random.h"
 #include "platform/text/TextFormat.h"
+#include "world/ExplorationManager.h"
+#include "world/Location.h"
+#include "world/MapManager.h"
 
 namespace ash {
 
@@ -35,6 +40,12 @@ void PlayerCharacter::Configure(const LayoutNode& node) {
   currentMoney = layout::Float(node, "currentMoney", currentMoney);
   currentRadiation = layout::Float(node, "currentRadiation", currentRadiation);
   if (auto it = node.find("baseStats"); it != node.end()) baseStats = ReadStats(*it);
+  startingLocation = layout::Int(node, "startingLocation", startingLocation);
+}
+
+void PlayerCharacter::Start() {
+  if (currentLocation) return;
+  if (auto* gm = GameManager::Instance; gm && gm->Map) currentLocation = gm->Map->GetLocationById(startingLocation);
 }
 
 float PlayerCharacter::GetRadiationHealthMultiplier() const {
@@ -111,7 +122,35 @@ void PlayerCharacter::DamageEquipmentOnDeath() {
 
 void PlayerCharacter::HandleDeathConsequences() {
   DamageEquipmentOnDeath();
-  // Losing exploration levels and falling back along the route join when locations exist.
+
+  // What the player had learnt of the place is partly lost.
+  if (currentLocation && currentLocation->explorationLevel > 0) {
+    const int lost = Random::Range(1, 4);
+    const int before = currentLocation->explorationLevel;
+    currentLocation->explorationLevel = std::max(0, before - lost);
+    currentLocation->explorationSteps = 0;
+    const int levelsLost = before - currentLocation->explorationLevel;
+    if (levelsLost > 0) {
+      ExplorationNotifier::Append(FormatIndexed(Localization::GetLocalisedValue("_action_exploration_lost"),
+                                                {currentLocation->LocalisedPlaceName(), levelsLost}));
+    }
+  }
+
+  // And the player wakes up one or two places back along the route.
+  if (!currentLocation) return;
+  const int back = Random::Range(1, 3);
+  const int targetId = std::max(1, currentLocation->id - back);
+  GameManager* gm = GameManager::Instance;
+  Location* target = gm && gm->Map ? gm->Map->GetLocationById(targetId) : nullptr;
+  if (!target) {
+    Log::Warning("[Player] Не вдалося знайти локацію для переміщення після смерті.");
+    return;
+  }
+  currentLocation = target;
+  if (gm->Exploration) gm->Exploration->SetLocation(target);
+  ExplorationNotifier::Append(
+      FormatIndexed(Localization::GetLocalisedValue("_action_exploration_fallback"), {target->LocalisedPlaceName()}));
+  Log::Info(FormatIndexed("[Player] Гравця переміщено назад на локацію ID {0}", {target->id}));
 }
 
 }  // namespace ash

@@ -28,8 +28,11 @@ class PlayerCharacter : public Component {
   CharacterStats baseStats;
   CharacterStats bonusFromEquipment;
   Location* currentLocation = nullptr;
+  int startingLocation = 1;  // layout setting: where a new game begins (a location id)
 
   void Configure(const LayoutNode& node);
+  // A new game stands on its starting location; a loaded save replaces it later in start-up.
+  void Start() override;
 
   // Recomputed on every read.
   [[nodiscard]] CharacterStats TotalStats() const;

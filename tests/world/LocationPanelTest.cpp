@@ -18,7 +18,7 @@ class LocationPanelTest : public MapFixture {
   void SetUp() override {
     MapFixture::SetUp();
     World(kRoute);
-    Frames(1);
+    Frames(2);  // sounds are made after the first frame
     ASSERT_NE(panel, nullptr);
     // The start rolls are random; every place is made plain Neutral so the step counts are known.
     for (Location* loc : map->locations) {

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ash {
+
+// Makes ItemRegistry known to the layout loader and has the affix definitions read once the
+// first scene's objects exist (before any Start). Safe to call more than once.
+void RegisterItemComponents();
+
+}  // namespace ash
