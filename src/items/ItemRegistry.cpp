@@ -14,7 +14,7 @@ namespace {
 
 struct AuthoredFolder {
   ItemRegistry::AuthoredLists lists;
-  std::vector<std::unique_ptr<ItemBase>> storage;  // never freed: the database points here
+  std::vector<std::unique_ptr<ItemBase>> storage;  // kept for the run: the database points here
 };
 
 std::map<std::string, std::unique_ptr<AuthoredFolder>>& Folders() {
@@ -86,9 +86,8 @@ std::unique_ptr<AuthoredFolder> ReadFolder(std::string_view folder) {
 void ItemRegistry::Configure(const LayoutNode& node) { folder = layout::String(node, "folder", folder); }
 
 std::array<std::vector<const ItemBase*>*, ItemRegistry::kListCount> ItemRegistry::Lists() {
-  return {&weapons, &secondaryWeapons, &bodyArmors, &helmets,  &pants,    &boots,
-          &tacticalVests, &amulets,    &artifacts,  &backpacks, &detectors, &grenades,
-          &medkits, &upgrades,         &craftItems, &questItems};
+  return {&weapons,   &secondaryWeapons, &bodyArmors, &helmets,  &pants,   &boots,    &tacticalVests, &amulets,
+          &artifacts, &backpacks,        &detectors,  &grenades, &medkits, &upgrades, &craftItems,    &questItems};
 }
 
 const ItemRegistry::AuthoredLists& ItemRegistry::LoadAuthored(std::string_view folderName) {

@@ -275,10 +275,6 @@ TEST_F(ItemStats, WearPenaltyMarks) {
   EXPECT_EQ(helmet.DurabilityPercent(), 0.0f);
   EXPECT_EQ(helmet.GetDurabilityPenaltyMultiplier(), 0.5f);
 
-  struct TypeCase {
-    ItemType type;
-    bool wears;
-  };
   for (int t = 0; t < kItemTypeCount; ++t) {
     const auto type = static_cast<ItemType>(t);
     const bool wears = type == ItemType::Helmet || type == ItemType::BodyArmor || type == ItemType::Pants ||

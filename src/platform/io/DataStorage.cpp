@@ -72,11 +72,7 @@ class AtomicWriter {
     }
 
     if (!Step(WriteStep::Open)) return Fail(WriteStep::Open, errno);
-    // Built with append rather than operator+ on a temporary: GCC 12 flags the latter with a
-    // false -Wrestrict in optimised builds.
-    std::string name = ".";
-    name.append(target.filename().string()).append(".tmp-XXXXXX");
-    std::string pattern = (directory / name).string();
+    std::string pattern = (directory / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     fd = ::mkostemp(buffer.data(), O_CLOEXEC);

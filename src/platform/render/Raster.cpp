@@ -237,7 +237,33 @@ void Raster::StrokeRoundedRect(SDL_Surface* target, Rect rect, float radius, flo
   Path path{RoundedRect(rect, radius)};
   Rect inner{rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width};
   if (inner.w > 0 && inner.h > 0) path.push_back(RoundedRect(inner, std::max(0.0f, radius - width), true));
-  FillPath(target, path, color);
+  if (!Supports(target) || inner.w <= 0 || inner.h <= 0) {
+    FillPath(target, path, color);
+    return;
+  }
+  // The outline covers little of its box: the rasteriser only visits the bands with corners and
+  // the two thin side strips between them, not the hollow middle.
+  const SDL_Rect outer = target->clip_rect;
+  const float corner = std::max(radius, width) + 1.0f;
+  const int top = static_cast<int>(std::ceil(rect.y + corner));
+  const int bottom = static_cast<int>(std::floor(rect.y + rect.h - corner));
+  const int left = static_cast<int>(std::ceil(rect.x + width + 1.0f));
+  const int right = static_cast<int>(std::floor(rect.x + rect.w - width - 1.0f));
+  if (bottom <= top || right <= left) {
+    FillPath(target, path, color);
+    return;
+  }
+  const SDL_Rect parts[4] = {{outer.x, outer.y, outer.w, top - outer.y},
+                             {outer.x, bottom, outer.w, outer.y + outer.h - bottom},
+                             {outer.x, top, left - outer.x, bottom - top},
+                             {right, top, outer.x + outer.w - right, bottom - top}};
+  for (const SDL_Rect& part : parts) {
+    SDL_Rect clip;
+    if (!Intersect(part, outer, clip)) continue;
+    SDL_SetClipRect(target, &clip);
+    FillPath(target, path, color);
+  }
+  SDL_SetClipRect(target, &outer);
 }
 
 void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& from, int x, int y, float alpha,
@@ -254,6 +280,23 @@ void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& fro
   x -= part.x;
   y -= part.y;
   const Uint32 scale = ToByte(alpha);
+  if (scale == 255 && !mask) {
+    // The common case of a picture at full opacity: opaque pixels are copied as they are.
+    for (int ty = area.y; ty < area.y + area.h; ++ty) {
+      Uint32* out = Row(target, ty);
+      const Uint32* in = Row(source, ty - y);
+      for (int tx = area.x; tx < area.x + area.w; ++tx) {
+        const Uint32 p = in[tx - x];
+        const Uint32 a = p >> 24;
+        if (a == 0xFF) {
+          out[tx] = p;
+        } else if (a != 0) {
+          BlendPixel(out[tx], (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, a);
+        }
+      }
+    }
+    return;
+  }
   for (int ty = area.y; ty < area.y + area.h; ++ty) {
     Uint32* out = Row(target, ty);
     const Uint32* in = Row(source, ty - y);

@@ -43,6 +43,11 @@ constexpr const char* kDebianBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 
 constexpr size_t kGlyphEntries = 512;
 constexpr size_t kGlyphBytes = size_t{64} << 20;
+// Painted pictures, kept whole: the zone map alone is a few million pixels and costs tens of
+// milliseconds to paint, far too much for every frame.
+constexpr size_t kSpriteEntries = 256;
+constexpr size_t kSpriteBytes = size_t{96} << 20;
+constexpr long long kMaxCachedSpritePixels = 8'000'000;
 constexpr size_t kLayoutEntries = 512;
 constexpr size_t kFontEntries = 24;
 constexpr int kMaxSegmentWidth = 8192;  // wider text could never be seen; keeps surfaces bounded
@@ -258,6 +263,9 @@ struct Renderer::Impl {
 
   LruCache<int, FontPtr> fonts{kFontEntries, SIZE_MAX};
   LruCache<std::string, SurfacePtr> glyphs{kGlyphEntries, kGlyphBytes};
+  LruCache<std::string, SurfacePtr> sprites{kSpriteEntries, kSpriteBytes};
+  SDL_Surface* PaintedSprite(const std::string& name, int w, int h, const Color& tint);
+  void PaintSprite(const std::string& name, SDL_Surface* target, const SDL_Rect& rect, const Color& tint);
   LruCache<std::string, TextLayout> layouts{kLayoutEntries, SIZE_MAX};
 
   bool drawn = false;
@@ -276,6 +284,11 @@ struct Renderer::Impl {
 
   // the tree
   void DrawTree(GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip);
+  // The last object in drawing order that paints the whole canvas opaque: everything drawn
+  // before it would be covered, so drawing starts there (full-screen panels stack up).
+  void FindOccluder(const GameObject& object, const Rect& parent, float alpha, bool clipped);
+  long occluder = -1;  // drawing-order number of that object, -1 when there is none
+  long ordinal = 0;    // drawing-order number of the object being visited
   void DrawImage(const Image& image, const Rect& r, float alpha, const Color& tint);
   void DrawSprite(const std::string& name, const SDL_Rect& box, const Color& tint, float alpha, const Raster::Mask& mask);
   void DrawToggle(const Toggle& toggle, const GameObject& object, const Rect& r, float alpha);
@@ -543,9 +556,47 @@ bool Renderer::Impl::EnsureSurfaces() {
   return true;
 }
 
+void Renderer::Impl::PaintSprite(const std::string& name, SDL_Surface* target, const SDL_Rect& rect,
+                                 const Color& tint) {
+  if (SpritePainter::Paint(name, target, rect, tint)) return;
+  // Never blank: the unknown name's first letter on the box, dark or light against it.
+  const float side = static_cast<float>(std::min(rect.w, rect.h));
+  const float light = 0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b;
+  const Color ink = light > 0.55f ? Color{0.08f, 0.09f, 0.1f, 1} : Color{0.96f, 0.95f, 0.92f, 1};
+  if (SDL_Surface* letter = Glyph(FirstCodePoint(name), PixelSize(side * 0.6f), true, ink)) {
+    SDL_SetSurfaceAlphaMod(letter, 255);
+    SDL_Rect at{rect.x + (rect.w - letter->w) / 2, rect.y + (rect.h - letter->h) / 2, letter->w, letter->h};
+    SDL_BlitSurface(letter, nullptr, target, &at);
+  }
+}
+
+SDL_Surface* Renderer::Impl::PaintedSprite(const std::string& name, int w, int h, const Color& tint) {
+  std::string key = name;
+  key += '\x1F';
+  key += std::to_string(w) + "x" + std::to_string(h) + ":" + std::to_string(Raster::Pack(tint)) + ":" +
+         std::to_string(SpritePainter::Generation());
+  if (SurfacePtr* found = sprites.Find(key)) return found->get();
+  SDL_Surface* surface = Raster::CreateSurface(w, h);
+  if (!surface) return nullptr;
+  const SDL_Rect whole{0, 0, w, h};
+  SDL_FillRect(surface, &whole, 0);
+  PaintSprite(name, surface, whole, tint);
+  const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(h) + key.size() + 64;
+  return sprites.Insert(key, SurfacePtr(surface), bytes).get();
+}
+
 void Renderer::Impl::DrawSprite(const std::string& name, const SDL_Rect& box, const Color& tint, float alpha,
                                 const Raster::Mask& mask) {
-  // A picture larger than the scratch is painted only where it shows.
+  if (static_cast<long long>(box.w) * box.h <= kMaxCachedSpritePixels) {
+    const SDL_Rect area = Intersect(box, Clip());
+    if (Empty(area)) return;
+    if (SDL_Surface* painted = PaintedSprite(name, box.w, box.h, tint)) {
+      const SDL_Rect from{area.x - box.x, area.y - box.y, area.w, area.h};
+      Raster::Blend(canvas.get(), painted, from, area.x, area.y, alpha, mask);
+      return;
+    }
+  }
+  // A picture too large to keep is painted each time, only where it shows.
   SDL_Rect area = box;
   if (box.w > kMaxScratchSide || box.h > kMaxScratchSide) area = Intersect(box, Clip());
   if (Empty(area)) return;
@@ -557,18 +608,7 @@ void Renderer::Impl::DrawSprite(const std::string& name, const SDL_Rect& box, co
   const SDL_Rect local{0, 0, area.w, area.h};
   SDL_SetClipRect(scratch.get(), &local);
   SDL_FillRect(scratch.get(), &local, 0);
-  const SDL_Rect paintRect{box.x - area.x, box.y - area.y, box.w, box.h};
-  if (!SpritePainter::Paint(name, scratch.get(), paintRect, tint)) {
-    // Never blank: the unknown name's first letter on the box, dark or light against it.
-    const float side = static_cast<float>(std::min(box.w, box.h));
-    const float light = 0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b;
-    const Color ink = light > 0.55f ? Color{0.08f, 0.09f, 0.1f, 1} : Color{0.96f, 0.95f, 0.92f, 1};
-    if (SDL_Surface* letter = Glyph(FirstCodePoint(name), PixelSize(side * 0.6f), true, ink)) {
-      SDL_SetSurfaceAlphaMod(letter, 255);
-      SDL_Rect at{paintRect.x + (box.w - letter->w) / 2, paintRect.y + (box.h - letter->h) / 2, letter->w, letter->h};
-      SDL_BlitSurface(letter, nullptr, scratch.get(), &at);
-    }
-  }
+  PaintSprite(name, scratch.get(), {box.x - area.x, box.y - area.y, box.w, box.h}, tint);
   Raster::Blend(canvas.get(), scratch.get(), local, area.x, area.y, alpha, mask);
 }
 
@@ -716,12 +756,47 @@ void Renderer::Impl::ClearUnlessCovered(const GameObject& object, const Rect& r,
   if (!covers) Raster::FillRect(canvas.get(), full, kBackground);
 }
 
+void Renderer::Impl::FindOccluder(const GameObject& object, const Rect& parent, float alpha, bool clipped) {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  alpha *= GroupAlphaOf(object);
+  if (alpha <= 0.0f) return;
+  const long self = ordinal++;
+  const Rect r = object.rect.Resolve(parent);
+  if (!clipped && alpha >= 1.0f && !object.GetComponent<Button>() && r.x <= 0 && r.y <= 0 &&
+      r.x + r.w >= scene.canvas.w && r.y + r.h >= scene.canvas.h) {
+    for (const auto& c : object.Components()) {
+      const auto* image = dynamic_cast<const Image*>(c.get());
+      if (c->Enabled() && image && image->color.a >= 1.0f && image->sprite.empty() && image->cornerRadius <= 0.0f &&
+          (image->fillMethod == FillMethod::None || image->fillAmount >= 1.0f)) {
+        occluder = self;
+        break;
+      }
+    }
+  }
+  clipped = clipped || object.GetComponent<ScrollView>() != nullptr;
+  const Toggle* toggle = object.GetComponent<Toggle>();
+  for (const auto& child : object.Children()) {
+    if (IsHiddenCheckmark(toggle, *child)) continue;
+    FindOccluder(*child, r, alpha, clipped);
+  }
+}
+
 void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip) {
   if (!object.ActiveSelf() || object.IsDestroyed()) return;
   alpha *= GroupAlphaOf(object);
   if (alpha <= 0.0f) return;
   const Rect r = object.rect.Resolve(parent);
+  const bool covered = ordinal++ < occluder;
   SetClip(clip);
+  if (covered) {
+    // Hidden under a later full-screen picture: only its children may reach that picture.
+    const Toggle* toggle = object.GetComponent<Toggle>();
+    for (const auto& child : object.Children()) {
+      if (IsHiddenCheckmark(toggle, *child)) continue;
+      DrawTree(*child, r, alpha, clip);
+    }
+    return;
+  }
   if (pendingClear) {
     SetClip({0, 0, canvas->w, canvas->h});
     ClearUnlessCovered(object, r, alpha, clip);
@@ -828,6 +903,10 @@ void Renderer::Render() {
     impl->pendingClear = true;
     const SDL_Rect full{0, 0, canvas->w, canvas->h};
     const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
+    impl->occluder = -1;
+    impl->ordinal = 0;
+    for (const auto& child : scene.Root().Children()) impl->FindOccluder(*child, origin, 1.0f, false);
+    impl->ordinal = 0;
     for (const auto& child : scene.Root().Children()) impl->DrawTree(*child, origin, 1.0f, full);
     SDL_SetClipRect(canvas, nullptr);
     if (impl->pendingClear) Raster::FillRect(canvas, full, kBackground);

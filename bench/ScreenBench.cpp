@@ -1,0 +1,71 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "audio/AudioBackend.h"
+#include "platform/Engine.h"
+#include "platform/driver/ScriptDriver.h"
+#include "platform/io/Assets.h"
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+#include "platform/render/Renderer.h"
+
+namespace ash {
+namespace {
+
+// The game's own screens, as the player sees them, rendered to the software surface.
+struct GameScreen {
+  Engine engine;
+  ScriptDriver driver{engine};
+  std::unique_ptr<Renderer> renderer;
+
+  explicit GameScreen(const std::string& script) {
+    Log::SetStderr(false);
+    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Preferences::Instance().Reset();
+    AudioBackend::UseSilent();
+    RegisterGameComponents();
+    engine.LoadScene("GameScene");
+    driver.Frames(3);
+    auto result = driver.RunText(script, "bench");
+    if (!result.ok) Log::Error(result.error);
+    renderer = std::make_unique<Renderer>(engine.GetScene());
+    renderer->Render();
+  }
+};
+
+void RenderScreen(benchmark::State& state, const char* script) {
+  GameScreen screen(script);
+  for (auto _ : state) {
+    screen.renderer->Render();
+    benchmark::DoNotOptimize(screen.renderer->Surface()->pixels);
+  }
+}
+
+void BM_RenderHubScreen(benchmark::State& state) { RenderScreen(state, ""); }
+BENCHMARK(BM_RenderHubScreen)->Unit(benchmark::kMillisecond);
+
+// The map is the busiest screen so far: the painted zone, 22 markers, the legend and the buttons.
+void BM_RenderMapScreen(benchmark::State& state) { RenderScreen(state, "click **/HubButtons/MapButton\nframes 2"); }
+BENCHMARK(BM_RenderMapScreen)->Unit(benchmark::kMillisecond);
+
+void BM_RenderExplorationScreen(benchmark::State& state) {
+  RenderScreen(state, "click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/ExploreButton\nwait 0.5");
+}
+BENCHMARK(BM_RenderExplorationScreen)->Unit(benchmark::kMillisecond);
+
+// One whole frame of the game on the exploration screen during a step: the frame's logic, the
+// change check and the redraw.
+void BM_FrameWhileExploring(benchmark::State& state) {
+  GameScreen screen("click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/AutoExploreButton");
+  for (auto _ : state) {
+    screen.engine.VirtualFrame();
+    if (screen.renderer->NeedsRedraw()) screen.renderer->Render();
+  }
+}
+BENCHMARK(BM_FrameWhileExploring)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ash
