@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "audio/AudioComponents.h"
+#include "items/ItemComponents.h"
 #include "world/MapComponents.h"
 #include "world/WorldComponents.h"
 #include "core/CoreComponents.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
   RegisterCoreComponents();
   RegisterWidgetComponents();
   RegisterAudioComponents();
+  RegisterItemComponents();
   RegisterWorldComponents();
   RegisterMapComponents();
 }

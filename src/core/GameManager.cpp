@@ -2,6 +2,7 @@
 
 #include "core/ExecutionOrder.h"
 #include "core/PanelHierarchyController.h"
+#include "items/AffixLimitDatabase.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Scene.h"
@@ -41,6 +42,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   if (Instance != this) return;
+  AffixLimitDatabase::Initialize();
   if (SaveAndLoadManager::Instance) SaveAndLoadManager::Instance->LoadGame();
   if (OnGameLoaded.HasSubscribers()) OnGameLoaded.Raise();
 }

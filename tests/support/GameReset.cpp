@@ -3,6 +3,9 @@
 #include "core/ExplorationNotifier.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "items/AffixDatabase.h"
+#include "items/AffixLimitDatabase.h"
+#include "items/ItemDatabase.h"
 #include "platform/scene/Input.h"
 
 namespace ash::test {
@@ -12,6 +15,10 @@ void ResetGameState() {
   ExplorationNotifier::ResetStatics();
   Localization::Reset();
   Input::Clear();
+  ItemDatabase::Clear();
+  AffixDatabase::All.clear();
+  AffixLimitDatabase::maxAffixesPerType.clear();
+  AffixLimitDatabase::allowedAffixKeys.clear();
 }
 
 }  // namespace ash::test
