@@ -1,6 +1,8 @@
 #include "app/App.h"
 #include "audio/AudioComponents.h"
+#include "combat/CombatComponents.h"
 #include "items/ItemComponents.h"
+#include "player/PlayerComponents.h"
 #include "world/MapComponents.h"
 #include "world/WorldComponents.h"
 #include "core/CoreComponents.h"
@@ -16,8 +18,10 @@ void RegisterGameComponents() {
   RegisterWidgetComponents();
   RegisterAudioComponents();
   RegisterItemComponents();
+  RegisterPlayerComponents();
   RegisterWorldComponents();
   RegisterMapComponents();
+  RegisterCombatComponents();
 }
 
 }  // namespace ash

@@ -1,6 +1,8 @@
 #include "items/ItemComponents.h"
 
 #include "items/AffixDatabase.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
 #include "items/ItemRegistry.h"
 #include "platform/Engine.h"
 #include "platform/ui/ComponentFactory.h"
@@ -12,6 +14,8 @@ void RegisterItemComponents() {
   if (done) return;
   done = true;
   ComponentFactory::Register<ItemRegistry>();
+  ComponentFactory::Register<Inventory>();
+  ComponentFactory::Register<EquipmentContainer>();
   Engine::AddAfterFirstSceneLoad([] { AffixDatabase::Load(); });
 }
 

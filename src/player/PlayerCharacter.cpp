@@ -5,6 +5,9 @@
 #include "core/ExplorationNotifier.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
+#include "items/ItemInstance.h"
 #include "platform/io/Log.h"
 #include "platform/Random.h"
 #include "platform/text/TextFormat.h"
@@ -43,6 +46,15 @@ void PlayerCharacter::Configure(const LayoutNode& node) {
   startingLocation = layout::Int(node, "startingLocation", startingLocation);
 }
 
+void PlayerCharacter::Awake() {
+  // Looked up every time: a copied player must not keep the original's containers.
+  inventory = gameObject->GetComponentInChildren<Inventory>(true);
+  equipment = gameObject->GetComponentInChildren<EquipmentContainer>(true);
+  // The backpack's capacity follows this player's "Slot" total from the first equipment change
+  // on, even one made before the backpack's own first frame.
+  if (inventory && !inventory->ownerCharacter) inventory->ownerCharacter = this;
+}
+
 void PlayerCharacter::Start() {
   if (currentLocation) return;
   if (auto* gm = GameManager::Instance; gm && gm->Map) currentLocation = gm->Map->GetLocationById(startingLocation);
@@ -67,9 +79,28 @@ CharacterStats PlayerCharacter::TotalStats() const {
   return t;
 }
 
+CharacterStats PlayerCharacter::GetFinalStatsFromItem(const ItemInstance* item) {
+  CharacterStats s;
+  if (!item) return s;
+  s.maxHealth = item->GetEffectiveStat("Life");
+  s.maxStamina = item->GetEffectiveStat("Stamina");
+  s.damage = item->GetEffectiveStat("Damage");
+  s.ProtectionVsBullets = item->GetEffectiveStat("ProtectionBullets");
+  s.ProtectionVsMutants = item->GetEffectiveStat("ProtectionMutants");
+  s.RadiationProtection = item->GetEffectiveStat("ProtectionRadiation");
+  s.ExplosionProtection = item->GetEffectiveStat("ProtectionExplosion");
+  s.Rarity = item->GetEffectiveStat("Rarity");
+  s.Slot = item->GetEffectiveStat("Slot");
+  return s;
+}
+
 void PlayerCharacter::RecalculateBonusesFromEquipment() {
   bonusFromEquipment = CharacterStats{};
-  // Equipped items add their effective stats here once the equipment container exists.
+  if (equipment) {
+    for (const ItemInstance* item : equipment->GetEquippedItems()) {
+      if (item->baseData) bonusFromEquipment += GetFinalStatsFromItem(item);
+    }
+  }
   const CharacterStats total = TotalStats();
   currentHealth = std::min(currentHealth, total.maxHealth);
   currentStamina = std::min(currentStamina, total.maxStamina);
@@ -115,7 +146,14 @@ void PlayerCharacter::RemoveRadiation(float amount) {
 }
 
 void PlayerCharacter::DamageEquipmentOnDeath() {
-  // Each equipped item that wears loses 20% of its maximum durability once equipment exists.
+  if (equipment) {
+    // ReduceDurability leaves alone what does not wear, and recalculates the totals when an item
+    // crosses a penalty mark.
+    for (ItemInstance* item : equipment->GetEquippedItems()) {
+      if (item->baseData && item->baseData->maxDurability > 0.0f)
+        item->ReduceDurability(0.2f * item->baseData->maxDurability, this);
+    }
+  }
   Log::Info("[Player] Всі речі були сильно пошкоджені через смерть (-20% міцності).");
   ExplorationNotifier::Append(Localization::GetLocalisedValue("_action_items_damaged_death"));
 }

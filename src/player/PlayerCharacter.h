@@ -8,6 +8,10 @@
 
 namespace ash {
 
+class EquipmentContainer;
+class Inventory;
+class ItemInstance;
+
 // The one player: health, stamina, money and radiation, base stats and the bonus from the
 // equipped items. Every rule that touches the player's numbers goes through here.
 // Layout settings give the starting values of a new game: "characterName", "playerClass",
@@ -25,12 +29,16 @@ class PlayerCharacter : public Component {
   float currentStamina = 0.0f;
   float currentMoney = 0.0f;
   float currentRadiation = 0.0f;
+  EquipmentContainer* equipment = nullptr;  // found on this object or below it when it wakes
+  Inventory* inventory = nullptr;           // likewise
   CharacterStats baseStats;
   CharacterStats bonusFromEquipment;
   Location* currentLocation = nullptr;
   int startingLocation = 1;  // layout setting: where a new game begins (a location id)
 
   void Configure(const LayoutNode& node);
+  // Finds the backpack and the equipment this player carries.
+  void Awake() override;
   // A new game stands on its starting location; a loaded save replaces it later in start-up.
   void Start() override;
 
@@ -38,7 +46,10 @@ class PlayerCharacter : public Component {
   [[nodiscard]] CharacterStats TotalStats() const;
   [[nodiscard]] float GetRadiationHealthMultiplier() const;
 
+  // Sums the worn items into bonusFromEquipment, then caps health and stamina (never raises them).
   void RecalculateBonusesFromEquipment();
+  // One item's contribution to the nine stats, read through its effective stats.
+  [[nodiscard]] static CharacterStats GetFinalStatsFromItem(const ItemInstance* item);
   void TakeDamage(float amount);
   void Heal(float amount);
   void RestoreHealthToMax();
@@ -55,6 +66,7 @@ class PlayerCharacter : public Component {
 
   // What a lost fight costs.
   void HandleDeathConsequences();
+  // Every worn item that wears loses 20% of its maximum durability.
   void DamageEquipmentOnDeath();
 };
 

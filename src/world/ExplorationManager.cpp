@@ -7,6 +7,8 @@
 #include "core/GameManager.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
@@ -294,13 +296,22 @@ void ExplorationManager::ReleasePause(PauseReason reason) { pauseReasons &= ~rea
 
 // --- anomaly field ------------------------------------------------------------------------------
 
+ItemInstance* ExplorationManager::EquippedDetector() const {
+  if (!character || !character->equipment) return nullptr;
+  return character->equipment->GetEquippedItemOfType(ItemType::Detector);
+}
+
 void ExplorationManager::DetectorTryCharge() {
-  // Charging, and showing the start button once the detector is full, join with equipment.
+  ItemInstance* detector = EquippedDetector();
+  if (!detector) return;
+  detector->Charging();
+  if (anomalyStartButton) anomalyStartButton->gameObject->SetActive(detector->IsDetectorCharged());
 }
 
 void ExplorationManager::CheckCanAnomaly() {
   if (anomalyStartButton) anomalyStartButton->gameObject->SetActive(false);
-  // Without equipment there is never a detector, so the button stays hidden.
+  const ItemInstance* detector = EquippedDetector();
+  if (detector && anomalyStartButton) anomalyStartButton->gameObject->SetActive(detector->IsDetectorCharged());
 }
 
 void ExplorationManager::OnStartAnomalyEventClicked() {
@@ -426,7 +437,9 @@ void ExplorationManager::HandleGameLoaded() {
 
 // --- other systems -----------------------------------------------------------------------------
 
-bool ExplorationManager::BackpackHasFreeSlot() const { return true; }
+bool ExplorationManager::BackpackHasFreeSlot() const {
+  return !character || !character->inventory || character->inventory->HasFreeSlot();
+}
 
 MapManager* ExplorationManager::Map() { return GameManager::Instance ? GameManager::Instance->Map : nullptr; }
 

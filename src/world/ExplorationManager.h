@@ -12,6 +12,7 @@
 
 namespace ash {
 
+class ItemInstance;
 class Location;
 class LocationStatusHUD;
 class MapManager;
@@ -127,10 +128,11 @@ class ExplorationManager : public Component {
   void ShowStatus();
   void LockHotKeys(bool locked);
 
-  // The backpack does not exist yet; until it does, it always has room.
+  // The player's backpack has room (a player without a backpack never runs out of it).
   [[nodiscard]] bool BackpackHasFreeSlot() const;
-  // No item can be equipped yet, so there is never a detector to charge.
+  // The equipped detector charges once; the anomaly button shows when it is full.
   void DetectorTryCharge();
+  [[nodiscard]] ItemInstance* EquippedDetector() const;
   // The map, when the scene has one: location look-up by id and the player marker.
   [[nodiscard]] static MapManager* Map();
   [[nodiscard]] static Location* MapLocationById(int id);

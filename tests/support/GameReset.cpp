@@ -1,5 +1,6 @@
 #include "support/GameReset.h"
 
+#include "combat/MutantDatabase.h"
 #include "core/ExplorationNotifier.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
@@ -16,6 +17,7 @@ void ResetGameState() {
   Localization::Reset();
   Input::Clear();
   ItemDatabase::Clear();
+  MutantDatabase::Clear();
   AffixDatabase::All.clear();
   AffixLimitDatabase::maxAffixesPerType.clear();
   AffixLimitDatabase::allowedAffixKeys.clear();

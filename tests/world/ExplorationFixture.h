@@ -23,9 +23,9 @@
 namespace ash::test {
 
 // A small world for the exploration manager: the hub (for the hot-key lock), both notices, the
-// player, a map of three locations (ids 1, 3, 5), the manager and its screen, on the silent audio
-// backend. The player stands in location 1 when the game-loaded signal reaches the manager on the
-// first frame.
+// player with a backpack of two slots and the equipment, a map of three locations (ids 1, 3, 5),
+// the manager and its screen, on the silent audio backend. The player stands in location 1 when
+// the game-loaded signal reaches the manager on the first frame.
 class ExplorationTest : public EngineFixture {
  protected:
   void SetUp() override {
@@ -41,7 +41,8 @@ class ExplorationTest : public EngineFixture {
       {"name":"Notice","Label":{},"ExplorationNotifier":{}},
       {"name":"Banner","GameNotifier":{},"children":[{"name":"MessageText","Label":{}}]},
       {"name":"Player","PlayerCharacter":{"currentHealth":100,"currentStamina":10,
-        "baseStats":{"maxHealth":100,"maxStamina":10}}},
+        "baseStats":{"maxHealth":100,"maxStamina":10}},"children":[
+        {"name":"Inventory","Inventory":{"baseSlotCount":2}},{"name":"Equipment","EquipmentContainer":{}}]},
       {"name":"Map","MapManager":{"locations":[
         {"id":1,"subLocationName":"_ui_hub_map","hasRadiation":true,"radiationPerStep":4},
         {"id":3,"subLocationName":"_ui_hub_labx"},

@@ -1,0 +1,162 @@
+#include "items/Inventory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/GameManager.h"
+#include "items/ItemDatabase.h"
+#include "platform/io/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/text/TextFormat.h"
+#include "player/PlayerCharacter.h"
+
+namespace ash {
+
+Inventory::Inventory(const Inventory& other)
+    : Component(other), IItemContainer(other), baseSlotCount(other.baseSlotCount) {}
+
+void Inventory::Configure(const LayoutNode& node) { baseSlotCount = layout::Int(node, "baseSlotCount", baseSlotCount); }
+
+void Inventory::Start() {
+  if (GameManager::Instance && GameManager::Instance->Player) {
+    ownerCharacter = GameManager::Instance->Player;
+  } else if (!ownerCharacter && gameObject) {
+    // A scene without the hub (tools, small test worlds): the player this backpack hangs under.
+    ownerCharacter = gameObject->GetComponentInParent<PlayerCharacter>();
+  }
+  EnsureSlotCount();
+}
+
+int Inventory::UpdateSlotCount() const {
+  if (!ownerCharacter) return std::max(0, baseSlotCount);
+  const float bonus = std::floor(ownerCharacter->TotalStats().Slot);
+  // A negative "Slot" total could ask for fewer than no slots.
+  return std::max(0, baseSlotCount + static_cast<int>(bonus));
+}
+
+void Inventory::EnsureSlotCount() { EnsureSlotCount(UpdateSlotCount()); }
+
+void Inventory::EnsureSlotCount(int capacity) {
+  capacity = std::max(0, capacity);
+  std::vector<std::unique_ptr<ItemInstance>> surplus;
+  if (SlotCount() > capacity) {
+    // Everything held past the capacity is kept, even an item without a definition: cutting the
+    // list must never destroy what it holds.
+    for (std::size_t i = static_cast<std::size_t>(capacity); i < items.size(); ++i) {
+      if (items[i]) surplus.push_back(std::move(items[i]));
+    }
+    items.resize(static_cast<std::size_t>(capacity));
+  }
+  while (SlotCount() < capacity) items.emplace_back();
+  for (auto& item : surplus) Place(std::move(item));
+  OnInventoryChanged.Raise();
+}
+
+int Inventory::FilledSlotCount() const {
+  return static_cast<int>(
+      std::count_if(items.begin(), items.end(), [](const auto& i) { return !IsEmptySlot(i.get()); }));
+}
+
+bool Inventory::HasFreeSlot() const { return FilledSlotCount() < UpdateSlotCount(); }
+
+ItemInstance* Inventory::GetItem(int index) const {
+  if (index < 0 || index >= SlotCount()) return nullptr;
+  return items[static_cast<std::size_t>(index)].get();
+}
+
+std::unique_ptr<ItemInstance> Inventory::TakeItem(int index) {
+  if (index < 0 || index >= SlotCount() || !items[static_cast<std::size_t>(index)]) return nullptr;
+  auto item = std::move(items[static_cast<std::size_t>(index)]);
+  OnInventoryChanged.Raise();
+  return item;
+}
+
+void Inventory::SetItem(int index, std::unique_ptr<ItemInstance> item) {
+  if (index < 0 || index >= SlotCount()) {
+    if (item) {
+      Log::Warning(FormatIndexed(
+          "[Inventory] SetItem: index {0} поза межами рюкзака ({1}); предмет додано в перший вільний слот.",
+          {index, SlotCount()}));
+      Place(std::move(item));
+    }
+    OnInventoryChanged.Raise();
+    return;
+  }
+  auto& slot = items[static_cast<std::size_t>(index)];
+  std::unique_ptr<ItemInstance> displaced = std::move(slot);
+  slot = std::move(item);
+  if (displaced) {
+    // Overwriting would destroy the item that was there; it moves to a free slot instead.
+    Log::Warning(FormatIndexed("[Inventory] SetItem: слот {0} був зайнятий; попередній предмет переміщено.", {index}));
+    Place(std::move(displaced));
+  }
+  OnInventoryChanged.Raise();
+}
+
+bool Inventory::CanAcceptItem(int index, const ItemInstance* item) const {
+  return index >= 0 && index < SlotCount() && item != nullptr;
+}
+
+bool Inventory::TryAddItem(std::unique_ptr<ItemInstance>& item) {
+  if (!item) return false;
+  Place(std::move(item));
+  item.reset();
+  OnInventoryChanged.Raise();
+  return true;
+}
+
+void Inventory::Place(std::unique_ptr<ItemInstance> item) {
+  if (!item) return;
+  // Only a slot holding nothing receives the item. A slot holding an item without a definition
+  // counts as empty for the capacity, but putting an item there would destroy that one.
+  for (auto& slot : items) {
+    if (!slot) {
+      slot = std::move(item);
+      return;
+    }
+  }
+  items.push_back(std::move(item));
+}
+
+std::unique_ptr<ItemInstance> Inventory::RemoveItem(const ItemInstance* item) {
+  if (!item) return nullptr;
+  for (auto& slot : items) {
+    if (slot.get() == item) {
+      auto owned = std::move(slot);
+      OnInventoryChanged.Raise();
+      return owned;
+    }
+  }
+  return nullptr;
+}
+
+InventoryData Inventory::GetSaveData() const {
+  InventoryData data;
+  data.items.reserve(items.size());
+  for (const auto& item : items)
+    data.items.push_back(IsEmptySlot(item.get()) ? ItemInstanceData{} : item->ToSaveData());
+  return data;
+}
+
+void Inventory::ApplySaveData(const InventoryData* data) {
+  if (!data) return;
+  const std::size_t length = std::max(static_cast<std::size_t>(UpdateSlotCount()), data->items.size());
+  if (items.size() < length) items.resize(length);
+  for (auto& slot : items) slot.reset();
+  for (std::size_t i = 0; i < data->items.size() && i < items.size(); ++i) {
+    const ItemInstanceData& record = data->items[i];
+    if (record.baseDataId.empty()) continue;
+    const ItemBase* definition = ItemDatabase::GetById(record.baseDataId);
+    if (!definition) {
+      Log::Warning("Base item not found for ID: " + record.baseDataId);
+      continue;
+    }
+    auto item = std::make_unique<ItemInstance>(definition);
+    item->ApplySaveData(record);
+    items[i] = std::move(item);
+  }
+  OnInventoryChanged.Raise();
+}
+
+}  // namespace ash

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "items/ContainerData.h"
+#include "items/IItemContainer.h"
+#include "platform/Signal.h"
+#include "platform/ui/ComponentFactory.h"
+
+namespace ash {
+
+class PlayerCharacter;
+
+// The backpack: a list of slots whose capacity is baseSlotCount plus the whole part of the
+// owner's "Slot" total. The list may hold more entries than the capacity: the backpack never
+// refuses an item, and one that does not fit waits past the end until room is made. Callers
+// that must respect the capacity ask HasFreeSlot first.
+// Layout setting: "baseSlotCount" (default 14).
+class Inventory : public Component, public IItemContainer {
+  ASH_COMPONENT(Inventory)
+ public:
+  static constexpr int kDefaultBaseSlotCount = 14;
+
+  PlayerCharacter* ownerCharacter = nullptr;
+  int baseSlotCount = kDefaultBaseSlotCount;
+  std::vector<std::unique_ptr<ItemInstance>> items;
+  // Raised after every change; the backpack screens subscribe while they are visible.
+  Signal<> OnInventoryChanged;
+
+  Inventory() = default;
+  // A copy keeps the settings only; items belong to exactly one backpack.
+  Inventory(const Inventory& other);
+
+  void Configure(const LayoutNode& node);
+  // Takes the game manager's player as owner, then fits the list to the capacity.
+  void Start() override;
+
+  void Initialize() { EnsureSlotCount(); }
+  // The capacity: baseSlotCount + floor(owner's total "Slot"), never below 0.
+  [[nodiscard]] int UpdateSlotCount() const;
+  // Fits the list to the capacity: surplus items past it move into earlier empty slots, or stay
+  // at the end when there are none. No item is ever dropped. Raises OnInventoryChanged.
+  void EnsureSlotCount();
+  void EnsureSlotCount(int capacity);
+  // Whether fewer slots hold an item than the capacity allows.
+  [[nodiscard]] bool HasFreeSlot() const;
+  // Slots holding an item with a definition.
+  [[nodiscard]] int FilledSlotCount() const;
+
+  [[nodiscard]] const std::vector<std::unique_ptr<ItemInstance>>& Items() const { return items; }
+
+  // IItemContainer. SlotCount is the length of the list, not the capacity.
+  [[nodiscard]] int SlotCount() const override { return static_cast<int>(items.size()); }
+  [[nodiscard]] ItemInstance* GetItem(int index) const override;
+  [[nodiscard]] std::unique_ptr<ItemInstance> TakeItem(int index) override;
+  // An index outside the list, or an item already in the slot, does not lose anything: the item
+  // that has no place is added as by TryAddItem (with a warning).
+  void SetItem(int index, std::unique_ptr<ItemInstance> item) override;
+  // Any item fits any slot of the list.
+  [[nodiscard]] bool CanAcceptItem(int index, const ItemInstance* item) const override;
+  void OnChanged() override { OnInventoryChanged.Raise(); }
+  // Into the first slot holding nothing, else appended past the end. True for every item; false
+  // only when handed nothing.
+  bool TryAddItem(std::unique_ptr<ItemInstance>& item) override;
+
+  // Takes that very item out of the first slot holding it and hands it back (sold items go to
+  // the buyback list; dropping the result destroys the item). nullptr when it is not here.
+  std::unique_ptr<ItemInstance> RemoveItem(const ItemInstance* item);
+
+  [[nodiscard]] InventoryData GetSaveData() const;
+  // Restores the slots at their saved positions; nothing happens for an absent record (nullptr).
+  void ApplySaveData(const InventoryData* data);
+  void ApplySaveData(const InventoryData& data) { ApplySaveData(&data); }
+
+ private:
+  // Puts the item into the first slot holding nothing, or appends it; no notice.
+  void Place(std::unique_ptr<ItemInstance> item);
+};
+
+}  // namespace ash

@@ -1,0 +1,201 @@
+#include "player/ClassSelectionUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "core/PanelHierarchyController.h"
+#include "items/ItemUtils.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/TextFormat.h"
+#include "platform/ui/Layout.h"
+#include "player/ClassManager.h"
+#include "player/PlayerCharacter.h"
+
+namespace ash {
+
+namespace {
+
+constexpr Color kCardOutline{0.235f, 0.294f, 0.341f, 1};      // #3C4B57
+constexpr Color kSelectedOutline{0.941f, 0.749f, 0.420f, 1};  // #F0BF6B
+
+template <typename T>
+T* ComponentBelow(GameObject* object, std::string_view name) {
+  if (!object) return nullptr;
+  GameObject* found = object->FindDescendant(name);
+  return found ? found->GetComponent<T>() : nullptr;
+}
+
+void DestroyChildren(Scene& scene, GameObject* parent) {
+  if (!parent) return;
+  // Destruction waits for the end of the frame, so the list stays as it is while we walk it.
+  for (const auto& child : parent->Children()) {
+    if (!child->IsDestroyed()) scene.Destroy(child.get());
+  }
+}
+
+const std::vector<PlayerClassInfo>* Records() {
+  return ClassManager::Instance ? &ClassManager::Instance->classDefinitions : nullptr;
+}
+
+}  // namespace
+
+ClassSelectionUI::ClassSelectionUI(const ClassSelectionUI& other)
+    : Component(other), numberOfAvailableClasses(other.numberOfAvailableClasses), selectedClass(other.selectedClass) {}
+
+void ClassSelectionUI::Configure(const LayoutNode& node) {
+  numberOfAvailableClasses = layout::Int(node, "numberOfAvailableClasses", numberOfAvailableClasses);
+}
+
+void ClassSelectionUI::Awake() {
+  descriptionText = FindInChildren<Label>("DescriptionText");
+  bonusesText = FindInChildren<Label>("BonusesText");
+  itemsText = FindInChildren<Label>("ItemsText");
+  classNameText = FindInChildren<Label>("ClassNameText");
+  imageObj = FindInChildren<Image>("ImageObj");
+  continueButton = FindInChildren<Button>("ContinueButton");
+  classButtonParent = gameObject->FindDescendant("ClassButtonParent");
+  classButtonTemplate = gameObject->FindDescendant("ClassButtonTemplate");
+  itemClassHaveParent = gameObject->FindDescendant("ItemClassHaveParent");
+  itemClassHaveTemplate = gameObject->FindDescendant("ItemClassHaveTemplate");
+  if (continueButton) continueButton->onClick.Subscribe([this] { OnContinue(); });
+}
+
+void ClassSelectionUI::Start() { GenerateClassButtons(); }
+
+void ClassSelectionUI::GenerateClassButtons() {
+  const auto* records = Records();
+  if (!records) {
+    Log::Warning("[ClassSelectionUI] Немає менеджера класів: вибирати нема з чого.");
+    return;
+  }
+  if (!classButtonParent || !classButtonTemplate) {
+    Log::Warning("[ClassSelectionUI] Немає ClassButtonParent або ClassButtonTemplate.");
+    return;
+  }
+  DestroyChildren(*GetScene(), classButtonParent);
+  classButtons.clear();
+  const int count = std::min(numberOfAvailableClasses, static_cast<int>(records->size()));
+  for (int i = 0; i < count; ++i) {
+    const PlayerClassInfo& record = (*records)[static_cast<size_t>(i)];
+    GameObject* card = Layout::Instantiate(*classButtonTemplate, *classButtonParent);
+    card->name = "ClassButton_" + std::string(PlayerClassName(record.playerClass));
+    if (auto* portrait = ComponentBelow<Image>(card, "Portrait"); portrait && !record.sprite.empty()) {
+      portrait->sprite = record.sprite;
+    }
+    card->SetActive(true);
+    auto* button = card->GetComponent<Button>();
+    if (!button) {
+      Log::Warning("[ClassSelectionUI] Шаблон кнопки класу без Button.");
+      continue;
+    }
+    button->onClick.Subscribe([this, i] { OnClassSelected(i); });
+    classButtons.push_back(button);
+  }
+  UpdateClassButtonTexts(-1);
+  if (count > 0) StartRoutine(SelectFirstClassNextFrame());
+}
+
+Routine ClassSelectionUI::SelectFirstClassNextFrame() {
+  co_await NextFrame();
+  OnClassSelected(0);
+}
+
+void ClassSelectionUI::OnClassSelected(int classIndex) {
+  const auto* records = Records();
+  if (!records || classIndex < 0 || classIndex >= static_cast<int>(records->size())) {
+    Log::Warning("[ClassSelectionUI] Немає класу з індексом " + std::to_string(classIndex) + ".");
+    return;
+  }
+  const PlayerClassInfo& record = (*records)[static_cast<size_t>(classIndex)];
+  selectedClass = record.playerClass;
+  const std::string name = Localization::GetLocalisedValue(record.className);
+  if (imageObj && !record.sprite.empty()) imageObj->sprite = record.sprite;
+  if (classNameText) classNameText->text = name;
+  if (descriptionText) descriptionText->text = Localization::GetLocalisedValue(record.description);
+  if (bonusesText) bonusesText->text = FormatBonuses(record);
+  Log::Info(FormatIndexed("[ClassSelectionUI] Вибрано клас: {0} ({1})", {name, classIndex}));
+  UpdateClassButtonTexts(classIndex);
+  DisplayClassItems(record.startingItems);
+}
+
+void ClassSelectionUI::UpdateClassButtonTexts(int selectedIndex) {
+  const auto* records = Records();
+  if (!records) return;
+  const int n = std::min({numberOfAvailableClasses, static_cast<int>(classButtons.size()),
+                          static_cast<int>(records->size())});
+  for (int i = 0; i < n; ++i) {
+    Button* button = classButtons[static_cast<size_t>(i)];
+    std::string text = Localization::GetLocalisedValue((*records)[static_cast<size_t>(i)].className);
+    if (i == selectedIndex) text = "[" + text + "]";
+    if (auto* caption = ComponentBelow<Label>(button->gameObject, "Caption")) caption->text = text;
+    if (auto* card = button->gameObject->GetComponent<Image>()) card->outline = i == selectedIndex ? kSelectedOutline : kCardOutline;
+  }
+}
+
+void ClassSelectionUI::DisplayClassItems(const std::vector<const ItemBase*>& items) {
+  std::string names;
+  for (const ItemBase* definition : items) {
+    if (!definition) continue;
+    if (!names.empty()) names += ", ";
+    names += Localization::GetLocalisedValue(definition->itemName);
+    if (!definition->TierNumeral.empty()) names += " " + definition->TierNumeral;
+  }
+  if (itemsText) itemsText->text = names;
+
+  if (!itemClassHaveParent || !itemClassHaveTemplate) {
+    Log::Warning("[ClassSelectionUI] Немає ItemClassHaveParent або ItemClassHaveTemplate.");
+    return;
+  }
+  DestroyChildren(*GetScene(), itemClassHaveParent);
+  for (const ItemBase* definition : items) {
+    if (!definition) continue;
+    GameObject* tile = Layout::Instantiate(*itemClassHaveTemplate, *itemClassHaveParent);
+    tile->name = "Item_" + definition->uniqueId;
+    tile->SetActive(true);
+    GameObject* inner = tile->FindDescendant("Inner-image");
+    if (!inner) {
+      Log::Warning("[ClassSelectionUI] Плитка предмета " + definition->uniqueId + " без \"Inner-image\" пропущена.");
+      continue;
+    }
+    if (auto* bg = ComponentBelow<Image>(inner, "BG")) bg->color = ItemUtils::GetRarityColor(ItemRarity::Common).WithAlpha(0.2f);
+    if (auto* img = ComponentBelow<Image>(inner, "IMG"); img && !definition->icon.empty()) {
+      img->sprite = definition->icon;
+      img->color = {1, 1, 1, 1};
+    }
+  }
+}
+
+void ClassSelectionUI::OnContinue() {
+  PlayerCharacter* player = GameManager::Instance ? GameManager::Instance->Player : nullptr;
+  if (!player || !ClassManager::Instance) {
+    Log::Warning("[ClassSelectionUI] Немає гравця або менеджера класів: клас не застосовано.");
+    return;
+  }
+  ClassManager::Instance->ApplyClassToPlayer(player, selectedClass);
+  Log::Info(FormatIndexed("Гравець обрав клас: {0}", {PlayerClassName(selectedClass)}));
+  // The selection is over: on into the hub.
+  gameObject->SetActive(false);
+  if (PanelHierarchyController::Instance) PanelHierarchyController::Instance->MainMenuActivator();
+}
+
+std::string ClassSelectionUI::PercentText(float fraction) {
+  // Authored fractions are not exact in binary (0.15f x 100 is 15.000001); the screen shows the
+  // percentage to at most two decimals, as the author wrote it.
+  const double percent = std::nearbyint(static_cast<double>(fraction) * 10000.0) / 100.0;
+  return FloatToString(static_cast<float>(percent));
+}
+
+std::string ClassSelectionUI::FormatBonuses(const PlayerClassInfo& info) {
+  std::string out;
+  if (info.canDetectAnomaliesFaster) out += "- Швидше досліджує аномалії\n";
+  if (info.rareArtifactBonus > 0) {
+    out += FormatIndexed("- +{0}% шанс на рідкісні артефакти\n", {PercentText(info.rareArtifactBonus)});
+  }
+  if (info.damageBonus > 0) out += FormatIndexed("- +{0}% шкоди\n", {PercentText(info.damageBonus)});
+  return out;
+}
+
+}  // namespace ash

@@ -1,0 +1,19 @@
+#include "player/PlayerComponents.h"
+
+#include "platform/ui/ComponentFactory.h"
+#include "player/ClassManager.h"
+#include "player/ClassSelectionUI.h"
+
+namespace ash {
+
+void RegisterPlayerComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ComponentFactory::Register<ClassManager>();
+  ComponentFactory::Register<ClassSelectionUI>();
+  RegisterClassPortraits();
+  RegisterItemSprites();
+}
+
+}  // namespace ash
