@@ -1,6 +1,7 @@
 #include "platform/driver/ScriptDriver.h"
 
 #include <charconv>
+#include <map>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,15 @@ bool ParseInt(std::string_view s, int& out) {
 }
 
 }  // namespace
+
+namespace {
+std::map<std::string, ScriptDriver::Command, std::less<>>& ExtraCommands() {
+  static std::map<std::string, ScriptDriver::Command, std::less<>> commands;
+  return commands;
+}
+}  // namespace
+
+void ScriptDriver::AddCommand(std::string name, Command command) { ExtraCommands()[std::move(name)] = std::move(command); }
 
 ScriptDriver::ScriptDriver(Engine& e) : engine(e) {}
 
@@ -206,6 +216,8 @@ ScriptDriver::Result ScriptDriver::Run(std::string_view line) {
     if (!Expect(path, text, error)) return fail(error);
   } else if (command == "quit") {
     result.quit = true;
+  } else if (auto extra = ExtraCommands().find(command); extra != ExtraCommands().end()) {
+    if (!extra->second(rest, error)) return fail(error);
   } else {
     return fail("unknown command");
   }

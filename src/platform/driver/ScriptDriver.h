@@ -35,6 +35,10 @@ class ScriptDriver {
   std::function<void()> frame;
   // Where relative file names of dump and shot go.
   std::string outputFolder;
+  // Commands the game adds for headless runs and tests (say, starting a fight). A handler gets
+  // the rest of the line and returns false with an error to fail the script.
+  using Command = std::function<bool(std::string_view args, std::string& error)>;
+  static void AddCommand(std::string name, Command command);
 
   // Helpers that the commands are built on; tests call them too.
   void Frames(int count);
