@@ -2,7 +2,7 @@
 
 #include "core/ExecutionOrder.h"
 #include "platform/io/Log.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
 #include "platform/text/TextFormat.h"
 
 namespace ash {
@@ -12,11 +12,7 @@ void ExplorationNotifier::Configure(const LayoutNode& node) { labelName = layout
 int ExplorationNotifier::ExecutionOrder() const { return ExecutionOrder::NoticeRefresh; }
 
 void ExplorationNotifier::Awake() {
-  if (Instance && Instance != this) {
-    GetScene()->Destroy(gameObject);
-    return;
-  }
-  Instance = this;
+  if (!ClaimSingleInstance(Instance, *this)) return;
   if (!messageText) messageText = gameObject->GetComponent<Label>();
   if (!messageText) messageText = FindInChildren<Label>("MessageText");
   // The notifier itself must live on an object that is always active (calls come before any
@@ -26,9 +22,7 @@ void ExplorationNotifier::Awake() {
   }
 }
 
-void ExplorationNotifier::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void ExplorationNotifier::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
 void ExplorationNotifier::Show(std::string_view message) {
   if (!Instance) {

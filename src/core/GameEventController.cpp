@@ -2,7 +2,7 @@
 
 #include "platform/Random.h"
 #include "platform/io/Log.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace ash {
 
@@ -12,16 +12,10 @@ void GameEventController::Configure(const LayoutNode& node) {
 }
 
 void GameEventController::Awake() {
-  if (Instance && Instance != this) {
-    GetScene()->Destroy(gameObject);
-    return;
-  }
-  Instance = this;
+  if (!ClaimSingleInstance(Instance, *this)) return;
 }
 
-void GameEventController::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void GameEventController::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
 void GameEventController::OnArtifactFound() {
   Log::Info("Гравець знайшов артефакт.");

@@ -4,7 +4,7 @@
 
 #include "platform/io/Log.h"
 #include "platform/scene/Clock.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace ash {
 
@@ -14,19 +14,13 @@ void GameNotifier::Configure(const LayoutNode& node) {
 }
 
 void GameNotifier::Awake() {
-  if (Instance && Instance != this) {
-    GetScene()->Destroy(gameObject);
-    return;
-  }
-  Instance = this;
+  if (!ClaimSingleInstance(Instance, *this)) return;
   if (!messageText) messageText = FindInChildren<Label>("MessageText");
   if (!canvasGroup) canvasGroup = gameObject->GetComponent<FadeGroup>();
   if (canvasGroup) canvasGroup->alpha = 0.0f;
 }
 
-void GameNotifier::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void GameNotifier::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
 void GameNotifier::ShowMessage(std::string_view message) {
   if (!Instance) {

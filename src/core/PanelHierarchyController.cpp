@@ -2,7 +2,7 @@
 
 #include "core/ExecutionOrder.h"
 #include "platform/scene/Input.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace ash {
 
@@ -39,11 +39,7 @@ void PanelHierarchyController::Configure(const LayoutNode& node) {
 int PanelHierarchyController::ExecutionOrder() const { return ExecutionOrder::Early; }
 
 void PanelHierarchyController::Awake() {
-  if (Instance && Instance != this) {
-    GetScene()->Destroy(gameObject);
-    return;
-  }
-  Instance = this;
+  if (!ClaimSingleInstance(Instance, *this)) return;
   Scene& scene = *GetScene();
   level3Panels = Resolve(scene, level3Names);
   level2Panels = Resolve(scene, level2Names);
@@ -54,9 +50,7 @@ void PanelHierarchyController::Awake() {
   MainMenuActivator();
 }
 
-void PanelHierarchyController::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
+void PanelHierarchyController::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
 void PanelHierarchyController::Update() {
   // Escape is the desktop's back key; it does what Space does.
