@@ -2,6 +2,8 @@
 #include "audio/AudioComponents.h"
 #include "combat/CombatComponents.h"
 #include "items/ItemComponents.h"
+#include "items/ui/ItemUiComponents.h"
+#include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
 #include "world/MapComponents.h"
 #include "world/WorldComponents.h"
@@ -18,10 +20,12 @@ void RegisterGameComponents() {
   RegisterWidgetComponents();
   RegisterAudioComponents();
   RegisterItemComponents();
+  RegisterItemUiComponents();
   RegisterPlayerComponents();
   RegisterWorldComponents();
   RegisterMapComponents();
   RegisterCombatComponents();
+  RegisterPersistenceComponents();
 }
 
 }  // namespace ash

@@ -3,6 +3,7 @@
 #include "core/ExecutionOrder.h"
 #include "core/GameManager.h"
 #include "items/Inventory.h"
+#include "persistence/SaveAndLoadManager.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerCharacter.h"
@@ -69,7 +70,10 @@ void ClassManager::ApplyClassToPlayer(PlayerCharacter* player, PlayerClass selec
   }
 }
 
-bool ClassManager::IsNewGame() const { return !classChosen; }
+bool ClassManager::IsNewGame() const {
+  const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+  return !classChosen && !(saves && saves->IsSaveLoaded());
+}
 
 void ClassManager::ShowClassSelection() {
   if (!selectionPanel) {

@@ -51,10 +51,8 @@ class ClassManager : public Component {
   // A class without a record changes nothing.
   void ApplyClassToPlayer(PlayerCharacter* player, PlayerClass selectedClass);
 
-  // Whether the game is a new one, which starts on the class selection. There is no save file
-  // yet, so every time the game scene loads it starts from the scene's values: a game is new
-  // while no class has been chosen since this scene was loaded. Once saves exist this becomes
-  // "no save was loaded".
+  // Whether the game is a new one, which starts on the class selection: no save was loaded (a
+  // loaded game has its class already) and no class has been chosen since the scene loaded.
   [[nodiscard]] bool IsNewGame() const;
 
   // Shows the selection screen; the screen hides itself once a class is chosen.

@@ -47,6 +47,7 @@ void PlayerCharacter::Configure(const LayoutNode& node) {
 }
 
 void PlayerCharacter::Awake() {
+  upgradeKits.InitializeIfNeeded();
   // Looked up every time: a copied player must not keep the original's containers.
   inventory = gameObject->GetComponentInChildren<Inventory>(true);
   equipment = gameObject->GetComponentInChildren<EquipmentContainer>(true);

@@ -5,6 +5,7 @@
 #include "player/CharacterStats.h"
 #include "player/PlayerClass.h"
 #include "platform/ui/ComponentFactory.h"
+#include "traders/UpgradeKitStorage.h"
 
 namespace ash {
 
@@ -29,6 +30,7 @@ class PlayerCharacter : public Component {
   float currentStamina = 0.0f;
   float currentMoney = 0.0f;
   float currentRadiation = 0.0f;
+  UpgradeKitStorage upgradeKits;
   EquipmentContainer* equipment = nullptr;  // found on this object or below it when it wakes
   Inventory* inventory = nullptr;           // likewise
   CharacterStats baseStats;

@@ -9,10 +9,13 @@
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
+#include "persistence/ExplorationQuickSave.h"
+#include "items/LootGenerator.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
+#include "world/ExplorationEventSystem.h"
 #include "world/Location.h"
 #include "world/LocationStatusHUD.h"
 #include "world/MapManager.h"
@@ -93,6 +96,7 @@ void ExplorationManager::FindWidgets() {
   if (!cancelTravelButton) cancelTravelButton = FindWidget<Button>(*under, "CancelTravelButton");
   if (!statusHUD) statusHUD = scene.FindObjectOfType<LocationStatusHUD>(true);
   if (!travelHUD) travelHUD = scene.FindObjectOfType<TravelHUD>(true);
+  if (!eventSystem) eventSystem = scene.FindObjectOfType<ExplorationEventSystem>(true);
   if (autoExploreButton) autoExploreCaption = autoExploreButton->gameObject->GetComponentInChildren<Label>(true);
 }
 
@@ -173,6 +177,8 @@ void ExplorationManager::FinishStep() {
 
   // Released before the step's events, so that a fight they start takes its own lock.
   LockHotKeys(false);
+  // After an arrival the events already belong to the new place.
+  if (eventSystem) eventSystem->TryTriggerExplorationEvent();
 
   if (explorationFill) explorationFill->fillAmount = 0.0f;
   if (exploreButton) exploreButton->interactable = true;
@@ -364,6 +370,23 @@ void ExplorationManager::ClearTargetPathOnDeath() {
   ExplorationNotifier::Append(Localization::GetLocalisedValue("_action_travel_cancel_death"));
 }
 
+ItemInstance* ExplorationManager::GiveMicroLoot() {
+  if (!currentLocation || !character) return nullptr;
+  const CategoryWeights modifiers = currentLocation->GetDropModifiersAsDictionary();
+  const CategoryWeights weights = currentLocation->dropChances.GetEffectiveChances(&modifiers);
+  auto item = LootGenerator::GenerateMicroLoot(currentLocation->id, weights, character->TotalStats().Rarity);
+  if (!item) return nullptr;
+  ItemInstance* found = item.get();
+  const std::string name = item->baseData ? item->baseData->itemName : std::string();
+  if (character->inventory && character->inventory->TryAddItem(item)) {
+    Log::Info("[MicroLoot] Отримано: " + name);
+  } else {
+    Log::Warning("[MicroLoot] Рюкзак не прийняв знахідку " + name + "; її збережено поза рюкзаком.");
+    undeliveredLoot.push_back(std::move(item));
+  }
+  return found;
+}
+
 void ExplorationManager::HideTravel() {
   if (travelHUD) travelHUD->Hide();
 }
@@ -423,12 +446,14 @@ void ExplorationManager::RestoreState(const ExplorationManagerState& data) {
                            stepsTotalToTarget, ExplorationModeName(mode)}));
 }
 
-void ExplorationManager::SaveExplorationLight() {
-  // The snapshot file joins with the persistence work; until then nothing is written.
-}
+void ExplorationManager::SaveExplorationLight() { ExplorationQuickSave::Save(GetState()); }
 
 void ExplorationManager::HandleGameLoaded() {
-  // Reading the snapshot joins with the persistence work; until then there is never one.
+  std::optional<ExplorationManagerState> snapshot;
+  if (ExplorationQuickSave::TryLoad(snapshot) && snapshot) {
+    RestoreState(*snapshot);
+    return;
+  }
   SetLocation(character ? character->currentLocation : nullptr);
   CheckCanAnomaly();
   ShowStatus();

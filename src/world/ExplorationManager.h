@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "items/ItemInstance.h"
 #include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"
@@ -12,7 +13,7 @@
 
 namespace ash {
 
-class ItemInstance;
+class ExplorationEventSystem;
 class Location;
 class LocationStatusHUD;
 class MapManager;
@@ -55,6 +56,7 @@ class ExplorationManager : public Component {
   bool isAutoExploring = false;
   RoutineId autoExplorationRoutine;
   bool shouldStopAutoExploring = false;
+  ExplorationEventSystem* eventSystem = nullptr;  // optional; found by kind
   Button* exploreButton = nullptr;
   Button* autoExploreButton = nullptr;
   Image* explorationFill = nullptr;
@@ -70,6 +72,8 @@ class ExplorationManager : public Component {
   LocationStatusHUD* statusHUD = nullptr;
   ExplorationMode mode = ExplorationMode::Idle;
   PauseReason pauseReasons = PauseReason::None;
+  // Finds the backpack could not take (the player has none): kept here rather than destroyed.
+  std::vector<std::unique_ptr<ItemInstance>> undeliveredLoot;
 
   ExplorationManager() = default;
   // A copy keeps the settings only; it finds its widgets and binds them itself.
@@ -90,6 +94,9 @@ class ExplorationManager : public Component {
   void SetLocation(Location* location);
   void SetTargetLocation(Location* newLocation, int steps);
   void ClearTargetPathOnDeath();
+  // A small find for the current location, put into the backpack. The item, or null when the
+  // place gave nothing.
+  ItemInstance* GiveMicroLoot();
   void RequestPause(PauseReason reason);
   void ReleasePause(PauseReason reason);
   [[nodiscard]] bool IsPaused() const { return pauseReasons != PauseReason::None; }

@@ -1,6 +1,7 @@
 #include "world/WorldComponents.h"
 
 #include "platform/ui/ComponentFactory.h"
+#include "world/ExplorationEventSystem.h"
 #include "world/ExplorationManager.h"
 #include "world/Location.h"
 #include "world/LocationStatusHUD.h"
@@ -11,6 +12,7 @@ namespace ash {
 void RegisterWorldComponents() {
   ComponentFactory::Register<Location>();
   ComponentFactory::Register<ExplorationManager>();
+  ComponentFactory::Register<ExplorationEventSystem>();
   ComponentFactory::Register<LocationStatusHUD>();
   ComponentFactory::Register<TravelHUD>();
 }

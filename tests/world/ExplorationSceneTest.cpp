@@ -2,6 +2,7 @@
 
 #include "audio/AudioBackend.h"
 #include "audio/AudioComponents.h"
+#include "combat/MutantDatabase.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
 #include "platform/ui/Widgets.h"
@@ -40,6 +41,8 @@ class ExplorationSceneTest : public EngineFixture {
     }
     player->currentLocation = location;
     manager->SetLocation(location);
+    // These tests are about the step and its displays: no mutant is around to start a fight.
+    MutantDatabase::Clear();
     Frames(1);
   }
   void TearDown() override {

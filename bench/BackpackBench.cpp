@@ -1,0 +1,102 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "audio/AudioBackend.h"
+#include "core/GameManager.h"
+#include "items/Inventory.h"
+#include "items/ItemDatabase.h"
+#include "platform/Engine.h"
+#include "platform/driver/ScriptDriver.h"
+#include "platform/io/Assets.h"
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+#include "platform/render/Renderer.h"
+#include "player/PlayerCharacter.h"
+
+namespace ash {
+namespace {
+
+// The backpack screen with 60 items of every kind and rarity (46 of them past the capacity,
+// so the list scrolls), as the player sees it, rendered to the software surface.
+struct BackpackScreen {
+  Engine engine;
+  ScriptDriver driver{engine};
+  std::unique_ptr<Renderer> renderer;
+  Vec2 start;
+
+  BackpackScreen() {
+    Log::SetStderr(false);
+    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Preferences::Instance().Reset();
+    AudioBackend::UseSilent();
+    RegisterGameComponents();
+    engine.LoadScene("GameScene");
+    driver.Frames(3);
+    if (GameObject* classes = engine.GetScene().Find("**/ClassSelectionPanel")) classes->SetActive(false);
+    Inventory* backpack = GameManager::Instance->Player->inventory;
+    const auto& all = ItemDatabase::GetAll();
+    for (int i = 0; i < 60 && !all.empty(); ++i) {
+      const ItemBase* definition = all[static_cast<std::size_t>(i * 7) % all.size()];
+      auto item = std::make_unique<ItemInstance>(definition, definition->minLvl);
+      item->rarity = static_cast<ItemRarity>(i % 7);
+      backpack->TryAddItem(item);
+    }
+    auto result = driver.RunText("click **/HubButtons/BackpackButton\nframes 2", "bench");
+    if (!result.ok) Log::Error(result.error);
+    renderer = std::make_unique<Renderer>(engine.GetScene());
+    renderer->Render();
+    engine.GetScene().ApplyLayouts();
+    if (GameObject* cell = engine.GetScene().Find("**/BackpackGrid/Slot_0")) start = cell->WorldRect().Center();
+  }
+
+  void HoldAnItem() {
+    engine.PointerDown(start);
+    engine.PointerMove({start.x, start.y - 40});
+  }
+};
+
+// A finger that keeps moving over the screen, so every frame the icon moves and a redraw is due.
+Vec2 FingerAt(Vec2 start, int frame) {
+  const float t = static_cast<float>(frame) * 0.05f;
+  return {start.x + 300.0f + 250.0f * std::sin(t), start.y - 400.0f + 300.0f * std::cos(t * 0.7f)};
+}
+
+void BM_BackpackFrameWhileDragging(benchmark::State& state) {
+  BackpackScreen screen;
+  screen.HoldAnItem();
+  int frame = 0;
+  for (auto _ : state) {
+    screen.engine.PointerMove(FingerAt(screen.start, ++frame));
+    screen.engine.VirtualFrame();
+    if (screen.renderer->NeedsRedraw()) screen.renderer->Render();
+    benchmark::DoNotOptimize(screen.renderer->Surface()->pixels);
+  }
+}
+BENCHMARK(BM_BackpackFrameWhileDragging)->Unit(benchmark::kMillisecond);
+
+// The same screen at rest: the frame's logic and the change check, which finds nothing to draw.
+void BM_BackpackFrameIdle(benchmark::State& state) {
+  BackpackScreen screen;
+  for (auto _ : state) {
+    screen.engine.VirtualFrame();
+    if (screen.renderer->NeedsRedraw()) screen.renderer->Render();
+  }
+}
+BENCHMARK(BM_BackpackFrameIdle)->Unit(benchmark::kMillisecond);
+
+// One full redraw of the screen with 60 items.
+void BM_RenderBackpackScreen(benchmark::State& state) {
+  BackpackScreen screen;
+  for (auto _ : state) {
+    screen.renderer->Render();
+    benchmark::DoNotOptimize(screen.renderer->Surface()->pixels);
+  }
+}
+BENCHMARK(BM_RenderBackpackScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ash

@@ -1,0 +1,190 @@
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "core/ExplorationNotifier.h"
+#include "core/GameManager.h"
+#include "items/AffixDatabase.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemInstance.h"
+#include "persistence/SaveAndLoadManager.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/io/Assets.h"
+#include "platform/io/DataStorage.h"
+#include "platform/io/Log.h"
+#include "platform/ui/Layout.h"
+#include "player/PlayerCharacter.h"
+#include "world/MapComponents.h"
+#include "world/WorldComponents.h"
+
+namespace ash {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A late game: 60 carried items and 15 worn ones, each with up to six affixes, on a route of 30
+// places, saved into a private temporary folder.
+struct LargeGame {
+  Engine engine;
+  fs::path folder;
+  SaveAndLoadManager* saves = nullptr;
+
+  LargeGame() {
+    Log::SetStderr(false);
+    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    char pattern[] = "/tmp/ashwalker-savebench-XXXXXX";
+    folder = ::mkdtemp(pattern);
+    DataStorage::Instance().SetRoot(folder);
+    RegisterGameComponents();
+    RegisterWorldComponents();
+    RegisterMapComponents();
+    std::string places;
+    for (int id = 1; id <= 30; ++id) places += std::string(id > 1 ? "," : "") + R"({"id":)" + std::to_string(id) + "}";
+    Layout::Build(LayoutNode::parse(R"({"name":"World","children":[
+      {"name":"Hub","GameManager":{}},
+      {"name":"Saves","SaveAndLoadManager":{}},
+      {"name":"Items","ItemRegistry":{}},
+      {"name":"Player","PlayerCharacter":{"currentHealth":100,"baseStats":{"maxHealth":100}},"children":[
+        {"name":"Backpack","Inventory":{"baseSlotCount":60}},{"name":"Equipment","EquipmentContainer":{}}]},
+      {"name":"Map","MapManager":{"locations":[)" + places + "]}}]}"),
+                  engine.GetScene().Root());
+    engine.VirtualFrame();
+    AffixDatabase::Load();
+    saves = SaveAndLoadManager::Instance;
+
+    Random::Seed(2026);
+    PlayerCharacter& player = *GameManager::Instance->Player;
+    const auto& all = ItemDatabase::GetAll();
+    auto rolled = [&](std::size_t i) {
+      auto item = std::make_unique<ItemInstance>(all[(i * 7) % all.size()], 1 + static_cast<int>(i % 28));
+      for (std::size_t a = 0; a < 1 + i % 6; ++a) item->AddRandomAffix();
+      return item;
+    };
+    for (int i = 0; i < 15; ++i) player.equipment->SetItem(i, rolled(static_cast<std::size_t>(100 + i)));
+    for (int i = 0; i < 60; ++i) player.inventory->SetItem(i, rolled(static_cast<std::size_t>(i)));
+    saves->SaveGame();
+  }
+  ~LargeGame() {
+    GameManager::OnGameLoaded.Clear();
+    ExplorationNotifier::ResetStatics();
+    std::error_code error;
+    fs::remove_all(folder, error);
+  }
+};
+
+LargeGame& Game() {
+  static LargeGame game;
+  return game;
+}
+
+// The floor under SaveGame: the same bytes written to a file and made durable, without the
+// record building, the text and the atomic replace.
+void RawWrite(const fs::path& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) std::abort();
+  if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The floor under LoadGame: the same bytes read back.
+std::string RawRead(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) std::abort();
+  std::string bytes;
+  char buffer[16384];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// SaveGame and a raw write of its bytes, timed side by side in every iteration; "ratio" is how
+// many raw writes one save costs.
+void BM_SaveGameAgainstRawWrite(benchmark::State& state) {
+  LargeGame& game = Game();
+  const fs::path raw = game.folder / "raw.json";
+  const std::string bytes = RawRead(game.folder / "save.json");
+  double save = 0;
+  double plain = 0;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    game.saves->SaveGame();
+    const auto b = Clock::now();
+    RawWrite(raw, bytes);
+    const auto c = Clock::now();
+    save += Seconds(b - a);
+    plain += Seconds(c - b);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["save_ms"] = 1e3 * save / n;
+  state.counters["raw_ms"] = 1e3 * plain / n;
+  state.counters["ratio"] = save / plain;
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_SaveGameAgainstRawWrite)->Unit(benchmark::kMillisecond);
+
+// LoadGame (read, parse, rebuild 75 items and 30 places) and a raw read of the same bytes.
+void BM_LoadGameAgainstRawRead(benchmark::State& state) {
+  LargeGame& game = Game();
+  const fs::path file = game.folder / "save.json";
+  double load = 0;
+  double plain = 0;
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    game.saves->LoadGame();
+    const auto b = Clock::now();
+    size += RawRead(file).size();
+    const auto c = Clock::now();
+    load += Seconds(b - a);
+    plain += Seconds(c - b);
+  }
+  benchmark::DoNotOptimize(size);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["load_ms"] = 1e3 * load / n;
+  state.counters["raw_ms"] = 1e3 * plain / n;
+  state.counters["ratio"] = load / plain;
+}
+BENCHMARK(BM_LoadGameAgainstRawRead)->Unit(benchmark::kMillisecond);
+
+// A whole leave-and-return: save then load, against a raw write and read of the same bytes.
+void BM_SaveAndLoadAgainstRawWriteAndRead(benchmark::State& state) {
+  LargeGame& game = Game();
+  const fs::path raw = game.folder / "raw.json";
+  const std::string bytes = RawRead(game.folder / "save.json");
+  double ours = 0;
+  double plain = 0;
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    game.saves->SaveGame();
+    game.saves->LoadGame();
+    const auto b = Clock::now();
+    RawWrite(raw, bytes);
+    size += RawRead(raw).size();
+    const auto c = Clock::now();
+    ours += Seconds(b - a);
+    plain += Seconds(c - b);
+  }
+  benchmark::DoNotOptimize(size);
+  state.counters["ratio"] = ours / plain;
+}
+BENCHMARK(BM_SaveAndLoadAgainstRawWriteAndRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ash

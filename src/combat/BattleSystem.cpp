@@ -1,0 +1,684 @@
+#include "combat/BattleSystem.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "audio/AudioManager.h"
+#include "audio/SoundSynth.h"
+#include "combat/DamagePopup.h"
+#include "combat/MutantDatabase.h"
+#include "combat/MutantDefinition.h"
+#include "core/ExplorationNotifier.h"
+#include "core/GameManager.h"
+#include "core/GameNotifier.h"
+#include "core/Localization.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
+#include "items/ItemUtils.h"
+#include "items/LootGenerator.h"
+#include "platform/Engine.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/TextFormat.h"
+#include "platform/ui/Layout.h"
+#include "player/ClassManager.h"
+#include "player/PlayerCharacter.h"
+#include "world/ExplorationManager.h"
+#include "world/Location.h"
+
+namespace ash {
+
+namespace {
+
+constexpr Color kMissColour{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+
+// Battle clips a definition names but the synthesiser does not make fall back to the general one.
+constexpr std::string_view kFallbackWeaponSound = "WeaponFire";
+constexpr std::string_view kFallbackMutantSound = "MutantAttack";
+
+template <typename T>
+T* FindWidget(const GameObject& under, std::string_view name) {
+  GameObject* found = under.FindDescendant(name);
+  return found ? found->GetComponent<T>() : nullptr;
+}
+
+void SetText(Label* label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+std::string Floor(float value, int decimals) { return ItemUtils::FloorToString(value, decimals); }
+
+void PlayClip(std::string_view name, std::string_view fallback) {
+  if (!AudioManager::Instance) return;
+  AudioClip clip = SoundSynth::Get(name);
+  if (!clip) clip = SoundSynth::Get(fallback);
+  AudioManager::Instance->PlayOneShot(clip, 1.0f);
+}
+
+void PlaySound(const char* name) {
+  if (AudioManager::Instance) AudioManager::Instance->Play(name);
+}
+
+void PlaceIcon(Image* icon, Vec2 position) {
+  RectTransform& rect = icon->gameObject->rect;
+  const Vec2 size = rect.offsetMax - rect.offsetMin;
+  rect.offsetMin = position;
+  rect.offsetMax = position + size;
+}
+
+std::string DurabilityLine(std::string_view tag, const ItemInstance& item) {
+  const ItemBase* def = item.baseData;
+  return FormatIndexed(std::string(tag) + " {0} зносилась: {1:F0}/{2}",
+                       {def ? def->itemName : std::string(), item.durability, def ? def->maxDurability : 0.0f});
+}
+
+}  // namespace
+
+BattleSystem::BattleSystem(const BattleSystem& other)
+    : Component(other),
+      weaponDurabilityLossChance(other.weaponDurabilityLossChance),
+      armorDurabilityLossChance(other.armorDurabilityLossChance),
+      imagePopupPoint(other.imagePopupPoint),
+      panelName(other.panelName) {}
+
+void BattleSystem::Configure(const LayoutNode& node) {
+  panelName = layout::String(node, "panel", panelName);
+  weaponDurabilityLossChance = layout::Float(node, "weaponDurabilityLossChance", weaponDurabilityLossChance);
+  armorDurabilityLossChance = layout::Float(node, "armorDurabilityLossChance", armorDurabilityLossChance);
+  if (auto it = node.find("popupIcons"); it != node.end() && it->is_array()) {
+    for (std::size_t i = 0; i < imagePopupPoint.size() && i < it->size(); ++i) {
+      if ((*it)[i].is_string()) imagePopupPoint[i] = (*it)[i].get<std::string>();
+    }
+  }
+}
+
+// --- life cycle ---------------------------------------------------------------------------------
+
+void BattleSystem::Awake() {
+  FindPlayer();
+  FindWidgets();
+  BindButtons();
+}
+
+void BattleSystem::OnDestroy() {
+  UnbindButtons();
+  // A scene torn down mid-fight must not leave the hub's lock count raised.
+  LockHotKeys(false);
+}
+
+void BattleSystem::FindPlayer() {
+  if (player) return;
+  if (GameManager::Instance) player = GameManager::Instance->Player;
+  if (!player && GetScene()) player = GetScene()->FindObjectOfType<PlayerCharacter>(true);
+}
+
+void BattleSystem::FindWidgets() {
+  Scene& scene = *GetScene();
+  GameObject* panel = panelName.empty() ? nullptr : scene.Root().FindDescendant(panelName);
+  if (!panel) {
+    Log::Warning("[BattleSystem] Не знайдено панель бою: " + panelName);
+    return;
+  }
+  battlePanel = panel;
+  const GameObject& under = *panel;
+  playerIcon = FindWidget<Image>(under, "PlayerIcon");
+  playerHealthText = FindWidget<Label>(under, "PlayerHealthText");
+  playerHealthFill = FindWidget<Image>(under, "PlayerHealthFill");
+  playerDamageText = FindWidget<Label>(under, "PlayerDamageText");
+  playerArmorText = FindWidget<Label>(under, "PlayerArmorText");
+  playerStaminaText = FindWidget<Label>(under, "PlayerStaminaText");
+  enemyIcon = FindWidget<Image>(under, "EnemyIcon");
+  enemyHealthText = FindWidget<Label>(under, "EnemyHealthText");
+  enemyHealthFill = FindWidget<Image>(under, "EnemyHealthFill");
+  enemyDamageText = FindWidget<Label>(under, "EnemyDamageText");
+  enemyArmorText = FindWidget<Label>(under, "EnemyArmorText");
+  playerAttackText = FindWidget<Label>(under, "PlayerAttackText");
+  playerAttackGrenadeText = FindWidget<Label>(under, "PlayerAttackGrenadeText");
+  playerChargeGrenadeText = FindWidget<Label>(under, "PlayerChargeGrenadeText");
+  playerHealMedkitText = FindWidget<Label>(under, "PlayerHealMedkitText");
+  playerChargeMedkitText = FindWidget<Label>(under, "PlayerChargeMedkitText");
+  playerLeaveFightText = FindWidget<Label>(under, "PlayerLeaveFightText");
+  attackButton = FindWidget<Button>(under, "AttackButton");
+  grenadeButton = FindWidget<Button>(under, "GrenadeButton");
+  medkitButton = FindWidget<Button>(under, "MedkitButton");
+  escapeButton = FindWidget<Button>(under, "EscapeButton");
+  popupTemplate = FindWidget<DamagePopup>(under, "PopupTemplate");
+  enemyPopupPoint = under.FindDescendant("EnemyPopupPoint");
+  playerPopupPoint = under.FindDescendant("PlayerPopupPoint");
+}
+
+void BattleSystem::BindButtons() {
+  // Bound once, in the creation step: binding again per fight would make one press act twice.
+  UnbindButtons();
+  auto bind = [this](Button* button, void (BattleSystem::*handler)()) {
+    if (!button) return;
+    bindings.push_back({button, button->onClick.Subscribe([this, handler] { (this->*handler)(); })});
+  };
+  bind(attackButton, &BattleSystem::PlayerAttack);
+  bind(grenadeButton, &BattleSystem::ThrowGrenade);
+  bind(medkitButton, &BattleSystem::UseMedkit);
+  bind(escapeButton, &BattleSystem::AttemptEscape);
+}
+
+void BattleSystem::UnbindButtons() {
+  // A button destroyed before us is not touched through its stale pointer.
+  Scene* scene = GetScene();
+  for (const auto& b : bindings) {
+    if (scene && scene->IsAlive(b.button)) b.button->onClick.Unsubscribe(b.token);
+  }
+  bindings.clear();
+}
+
+void BattleSystem::Update() {
+  if (!isBattleActive) return;
+  // The panel sits among the level-3 panels, which the back key closes; a running fight cannot
+  // be closed away, or it would go on unseen with exploration held.
+  if (battlePanel && !battlePanel->ActiveSelf()) battlePanel->SetActive(true);
+  UpdateBattleUI();
+}
+
+// --- start --------------------------------------------------------------------------------------
+
+bool BattleSystem::CanStart(const MutantDefinition* definition) {
+  if (isBattleActive) {
+    Log::Warning("[BattleSystem] Бій уже триває: новий не розпочато.");
+    return false;
+  }
+  if (!definition) {
+    Log::Warning("[BattleSystem] Немає мутанта для бою.");
+    return false;
+  }
+  FindPlayer();
+  if (!player) {
+    Log::Warning("[BattleSystem] Немає гравця для бою.");
+    return false;
+  }
+  return true;
+}
+
+bool BattleSystem::StartLabXBattle(const MutantDefinition* definition, std::function<void(bool)> onResult,
+                                   int overlvl) {
+  if (!CanStart(definition)) return false;
+  _labXMode = true;
+  _labXResultCallback = std::move(onResult);
+  return StartBattle(definition, nullptr, overlvl);
+}
+
+bool BattleSystem::StartBattle(const MutantDefinition* definition, std::function<void()> onFinished, int overlvl) {
+  if (!CanStart(definition)) return false;
+
+  ClearPopups();
+  if (playerIcon) playerBasePos = playerIcon->gameObject->rect.offsetMin;
+  if (enemyIcon) enemyBasePos = enemyIcon->gameObject->rect.offsetMin;
+  LocationLevel = ActiveMutant::CurrentLocationLevel();
+
+  const float averageItemLevel = player->equipment ? player->equipment->GetAverageEquippedItemLevel() : 0.0f;
+  currentMutant.emplace(definition, overlvl, averageItemLevel);
+  mutant = definition;
+  isBattleActive = true;
+  _onFinished = std::move(onFinished);
+
+  ShowPanel();
+  if (enemyIcon) enemyIcon->sprite = definition->mutantSprite;
+
+  const ClassManager* classes = ClassManager::Instance;
+  const PlayerClassInfo* info = classes ? classes->GetClassInfo(player->playerClass) : nullptr;
+  if (info && !info->sprite.empty()) {
+    if (playerIcon) playerIcon->sprite = info->sprite;
+  } else {
+    Log::Warning(
+        FormatIndexed("[BattleSystem] Не знайдено іконку для класу {0}", {PlayerClassName(player->playerClass)}));
+  }
+
+  UpdateConsumableUI();
+  UpdateEscapeButtonState();
+  LockHotKeys(true);
+  // The screen reads right from its first frame, before the per-frame refresh.
+  UpdateBattleUI();
+  return true;
+}
+
+// --- the player's actions -----------------------------------------------------------------------
+
+bool BattleSystem::IsHit(const ItemInstance* weapon) {
+  const float accuracy = weapon ? weapon->GetEffectiveStat("Accuracy") : 100.0f;
+  const float roll = Random::Range(0.0f, 100.0f);
+  return roll <= accuracy;
+}
+
+float BattleSystem::CalculateCriticalDamage(const ItemInstance* weapon, float baseDamage) {
+  const float chance = weapon ? weapon->GetEffectiveStat("CritChance") : 0.0f;
+  const float multiplier = weapon ? weapon->GetEffectiveStat("CritMultiplier") : 2.0f;
+  const float roll = Random::Range(0.0f, 100.0f);
+  return roll <= chance ? baseDamage * (multiplier + 1.0f) : baseDamage;
+}
+
+void BattleSystem::PlayerAttack() {
+  if (!isBattleActive || !currentMutant || !player) return;
+  ItemInstance* weapon = Equipped(ItemType::Weapon);
+  if (weapon && weapon->baseData && !weapon->baseData->fireSound.empty())
+    PlayClip(weapon->baseData->fireSound, kFallbackWeaponSound);
+
+  const std::string& name = currentMutant->definition->displayName;
+  if (!IsHit(weapon)) {
+    ShowAttackEffect(true, Miss, "Miss!", kMissColour);
+    Log::Info("[PlayerAttack] " + name + " ухилився або промах!");
+    ScheduleEnemyAttack();
+    return;
+  }
+
+  const float damage = player->TotalStats().damage;
+  const float raw = CalculateCriticalDamage(weapon, std::max(damage, 1.0f));
+  const bool critical = raw > damage;
+  const float dealt = std::max(raw - currentMutant->scaledArmor, 1.0f);
+
+  ShowAttackEffect(true, critical ? CriticalHit : NormalHit, Floor(dealt, 1), critical ? kRed : kGreen);
+  ShakeEnemyIcon();
+  Log::Info(FormatIndexed("[PlayerAttack] Гравець атакував {0} і завдав шкоди: {1}", {name, dealt}));
+  currentMutant->currentHp -= dealt;
+
+  if (weapon && weapon->HasDurability() && Random::Value() < weaponDurabilityLossChance) {
+    weapon->ReduceDurability(1.0f, player);
+    Log::Info(DurabilityLine("[WeaponDurability]", *weapon));
+  }
+
+  if (currentMutant->currentHp <= 0.0f) {
+    EndBattle(true, false);
+  } else {
+    ScheduleEnemyAttack();
+  }
+}
+
+void BattleSystem::ThrowGrenade() {
+  if (!isBattleActive || !currentMutant) return;
+  ItemInstance* grenade = Equipped(ItemType::Grenade);
+  if (!grenade) return;
+  const float need = grenade->GetEffectiveStat("GrenadeNeedToUse");
+  // A need of 0 or less would mean endless free throws.
+  if (!(need > 0.0f) || grenade->grenadeCharge < need) return;
+
+  grenade->grenadeCharge -= need;
+  const float damage = grenade->GetEffectiveStat("GrenadeDamage");
+  currentMutant->currentHp -= damage;  // no armour, no minimum
+
+  const std::string shown = Floor(damage, 1);
+  ShowAttackEffect(true, GrenadeHit, shown, kGreen);
+  Log::Info(FormatIndexed("Нанесено {0:F0} шкоди (з афіксами)!", {damage}));
+  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_grenade_damage"), {shown}));
+  UpdateConsumableUI();
+  PlaySound("GrenadeBoom");
+
+  if (currentMutant->currentHp <= 0.0f) EndBattle(true, false);
+}
+
+void BattleSystem::UseMedkit() {
+  if (!isBattleActive || !player) return;
+  ItemInstance* medkit = Equipped(ItemType::Medkit);
+  if (!medkit) return;
+  const float need = medkit->GetEffectiveStat("MedkitNeedToUse");
+  if (!(need > 0.0f) || medkit->medkitCharge < need) return;
+
+  medkit->medkitCharge -= need;
+  const float amount = medkit->GetEffectiveStat("MedkitHealAmount");
+  player->Heal(amount);
+
+  const std::string shown = Floor(amount, 1);
+  Log::Info("Відновлено " + shown + " HP (з афіксами)!");
+  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_heal_amount"), {shown}));
+  UpdateConsumableUI();
+  PlaySound("Heal");
+}
+
+void BattleSystem::AttemptEscape() {
+  if (!isBattleActive) return;
+  // The button is enabled only when the stamina covers the cost; the handler trusts it.
+  if (player) player->ChangeStamina(static_cast<float>(escapeNeed));
+  Log::Info("Втеча вдалася!");
+  ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_escape_success"));
+  EndBattle(false, true);
+  PlaySound("Heartbeat");
+}
+
+// --- the mutant's answer ------------------------------------------------------------------------
+
+void BattleSystem::ScheduleEnemyAttack() {
+  std::erase_if(pendingAnswers, [this](RoutineId id) { return !IsRoutineRunning(id); });
+  const RoutineId id = StartRoutine(EnemyAnswer());
+  if (id.Valid()) pendingAnswers.push_back(id);
+}
+
+Routine BattleSystem::EnemyAnswer() {
+  co_await WaitSeconds(kEnemyAnswerDelay);
+  EnemyAttack();
+}
+
+void BattleSystem::StopEnemyAttacks() {
+  for (RoutineId id : pendingAnswers) StopRoutine(id);
+  pendingAnswers.clear();
+}
+
+int BattleSystem::PendingEnemyAttacks() const {
+  return static_cast<int>(std::count_if(pendingAnswers.begin(), pendingAnswers.end(),
+                                        [this](RoutineId id) { return IsRoutineRunning(id); }));
+}
+
+void BattleSystem::EnemyAttack() {
+  // A fight that has ended takes no more damage: an answer left over from it is dropped.
+  if (!isBattleActive || !currentMutant || !player) return;
+  const MutantDefinition* def = currentMutant->definition;
+  if (def && !def->attackSound.empty()) PlayClip(def->attackSound, kFallbackMutantSound);
+
+  const float dealt = std::max(currentMutant->scaledDamage - player->TotalStats().ProtectionVsMutants, 1.0f);
+  ShowAttackEffect(false, PlayerHit, Floor(dealt, 1), kRed);
+  ShakePlayerIcon();
+  Log::Info(FormatIndexed("[EnemyAttack] {0} атакував нас і завдав шкоди: {1}",
+                          {def ? def->displayName : std::string(), dealt}));
+  player->TakeDamage(dealt);
+
+  if (player->equipment) {
+    for (ItemInstance* item : player->equipment->GetDurableEquippedItems()) {
+      if (Random::Value() < armorDurabilityLossChance) {
+        item->ReduceDurability(1.0f, player);
+        Log::Info(DurabilityLine("[ArmorDurability]", *item));
+      }
+    }
+  }
+
+  if (player->currentHealth <= 0.0f) EndBattle(false, false);
+}
+
+// --- the end ------------------------------------------------------------------------------------
+
+void BattleSystem::EndBattle(bool playerWon, bool isEscape) {
+  if (!isBattleActive) return;
+  isBattleActive = false;
+  // Before any callback, which may already start the next fight with answers of its own.
+  StopEnemyAttacks();
+  StopShakes();
+  LockHotKeys(false);
+
+  if (_labXMode) {
+    HidePanel();
+    auto callback = std::move(_labXResultCallback);
+    _labXResultCallback = nullptr;
+    _labXMode = false;
+    if (callback) callback(playerWon && !isEscape);
+    return;
+  }
+
+  if (_onFinished) {
+    auto finished = std::move(_onFinished);
+    _onFinished = nullptr;
+    finished();
+  }
+
+  if (playerWon) {
+    HandleLootDrop();
+    const int delta = Random::Range(3, 8);
+    ChangeSafety(delta);
+    GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_victory_safety"), {delta}));
+    Log::Info("Перемога! Можна дати лут.");
+  } else if (isEscape) {
+    const int delta = -Random::Range(2, 7);
+    ChangeSafety(delta);
+    GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_loss_safety"), {delta}));
+    ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_escape_battle"));
+    Log::Info("Втеча..!");
+  } else {
+    const int delta = -Random::Range(5, 15);
+    ChangeSafety(delta);
+    GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_defeat_safety"), {delta}));
+    Log::Info("Гравець програв! Обробити наслідки.");
+    if (player) {
+      player->HandleDeathConsequences();
+      player->RestoreHealthToMax();
+    }
+    ExplorationManager* exploration = GameManager::Instance ? GameManager::Instance->Exploration : nullptr;
+    if (!exploration) exploration = GetScene()->FindObjectOfType<ExplorationManager>(true);
+    if (exploration) exploration->ClearTargetPathOnDeath();
+  }
+
+  HidePanel();
+}
+
+void BattleSystem::ChangeSafety(int delta) {
+  if (player && player->currentLocation) player->currentLocation->ChangeSafetyRating(delta);
+}
+
+void BattleSystem::HandleLootDrop() {
+  const float rarity = player ? player->TotalStats().Rarity : 0.0f;
+  if (!currentMutant || !currentMutant->definition) return;
+  auto items = LootGenerator::GenerateLootForMutant(*currentMutant->definition, LocationLevel, rarity);
+
+  Inventory* backpack = player ? player->inventory : nullptr;
+  std::string labels;
+  for (auto& item : items) {
+    if (!item) continue;
+    const ItemBase* def = item->baseData;
+    std::string label = "<color=#" + ItemUtils::GetRarityHex(item->rarity) + ">" +
+                        (def ? Localization::GetLocalisedValue(def->itemName) : std::string()) + " " +
+                        (def ? def->TierNumeral : std::string()) + "</color>";
+    if (!labels.empty()) labels += ", ";
+    labels += label;
+    if (!backpack || !backpack->TryAddItem(item)) {
+      Log::Warning("[Loot] Рюкзак не прийняв предмет: його збережено до наступної нагоди.");
+      undeliveredLoot.push_back(std::move(item));
+    }
+  }
+
+  if (labels.empty()) {
+    ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_loot_empty"));
+    Log::Info("[Loot] No items dropped.");
+  } else {
+    ExplorationNotifier::Show(FormatIndexed(Localization::GetLocalisedValue("_action_loot_received"), {labels}));
+  }
+}
+
+// --- the screen ---------------------------------------------------------------------------------
+
+void BattleSystem::ShowPanel() {
+  if (battlePanel) battlePanel->SetActive(true);
+}
+
+void BattleSystem::HidePanel() {
+  if (battlePanel) battlePanel->SetActive(false);
+}
+
+void BattleSystem::LockHotKeys(bool locked) {
+  // Exactly one lock per fight: the count is shared with exploration steps and Lab X.
+  if (locked == holdsHotKeyLock) return;
+  holdsHotKeyLock = locked;
+  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(locked);
+}
+
+ItemInstance* BattleSystem::Equipped(ItemType type) const {
+  return player && player->equipment ? player->equipment->GetEquippedItemOfType(type) : nullptr;
+}
+
+int BattleSystem::UsesOf(float charge, float need) {
+  // A need of 0 or less would mean endless free uses (and a division by zero).
+  if (!(need > 0.0f)) return 0;
+  const float uses = std::floor(charge / need);
+  if (!(uses > 0.0f)) return 0;
+  return uses >= static_cast<float>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                     : static_cast<int>(uses);
+}
+
+void BattleSystem::UpdateConsumableUI() {
+  if (const ItemInstance* grenade = Equipped(ItemType::Grenade)) {
+    const float need = grenade->GetEffectiveStat("GrenadeNeedToUse");
+    const float max = grenade->GetEffectiveStat("GrenadeMaxCharge");
+    const int uses = UsesOf(grenade->grenadeCharge, need);
+    SetText(playerAttackGrenadeText, FormatIndexed(Localization::GetLocalisedValue("_combat_grenade_fmt"),
+                                                   {Floor(grenade->GetEffectiveStat("GrenadeDamage"), 1)}));
+    SetText(playerChargeGrenadeText, FormatIndexed("{0}/{1}", {uses, UsesOf(max, need)}));
+    if (grenadeButton) grenadeButton->interactable = uses > 0;
+  } else {
+    SetText(playerAttackGrenadeText, Localization::GetLocalisedValue("_status_no_grenade"));
+    SetText(playerChargeGrenadeText, "");
+    if (grenadeButton) grenadeButton->interactable = false;
+  }
+
+  if (const ItemInstance* medkit = Equipped(ItemType::Medkit)) {
+    const float need = medkit->GetEffectiveStat("MedkitNeedToUse");
+    const float max = medkit->GetEffectiveStat("MedkitMaxCharge");
+    const int uses = UsesOf(medkit->medkitCharge, need);
+    SetText(playerHealMedkitText, FormatIndexed(Localization::GetLocalisedValue("_combat_heal_fmt"),
+                                                {Floor(medkit->GetEffectiveStat("MedkitHealAmount"), 1)}));
+    SetText(playerChargeMedkitText, FormatIndexed("{0}/{1}", {uses, UsesOf(max, need)}));
+    if (medkitButton) medkitButton->interactable = uses > 0;
+  } else {
+    SetText(playerHealMedkitText, Localization::GetLocalisedValue("_status_no_medkit"));
+    SetText(playerChargeMedkitText, "");
+    if (medkitButton) medkitButton->interactable = false;
+  }
+}
+
+void BattleSystem::UpdateEscapeButtonState() {
+  escapeNeed = LocationLevel;
+  if (escapeButton) escapeButton->interactable = player && player->currentStamina >= static_cast<float>(escapeNeed);
+  SetText(playerLeaveFightText, FormatIndexed(Localization::GetLocalisedValue("_combat_escape_fmt"), {escapeNeed}));
+}
+
+void BattleSystem::UpdateBattleUI() {
+  if (!player || !currentMutant) return;
+  const CharacterStats stats = player->TotalStats();
+  SetText(playerHealthText, Floor(player->currentHealth, 0) + "/" + Floor(stats.maxHealth, 0));
+  SetText(playerDamageText, Floor(stats.damage, 1));
+  SetText(playerArmorText, Floor(stats.ProtectionVsMutants, 1));
+  SetText(playerStaminaText, Floor(player->currentStamina, 0));
+  const ActiveMutant& m = *currentMutant;
+  SetText(enemyHealthText, Floor(m.currentHp, 1) + "/" + Floor(m.scaledMaxHealth, 0));
+  SetText(enemyDamageText, Floor(m.scaledDamage, 1));
+  SetText(enemyArmorText, Floor(m.scaledArmor, 1));
+  SetText(playerAttackText,
+          Localization::GetLocalisedValue("_action_attack") + " <color=red>(" + Floor(stats.damage, 1) + ")</color>");
+  auto fill = [](Image* bar, float value, float max) {
+    if (bar) bar->fillAmount = max > 0.0f ? std::clamp(value / max, 0.0f, 1.0f) : 0.0f;
+  };
+  fill(playerHealthFill, player->currentHealth, stats.maxHealth);
+  fill(enemyHealthFill, m.currentHp, m.scaledMaxHealth);
+}
+
+// --- popups and shakes --------------------------------------------------------------------------
+
+const std::string& BattleSystem::PopupSprite(PopupPicture picture) const {
+  return imagePopupPoint[static_cast<std::size_t>(picture)];
+}
+
+void BattleSystem::ShowAttackEffect(bool isPlayer, PopupPicture picture, std::string_view text, const Color& colour) {
+  GameObject* parent = isPlayer ? enemyPopupPoint : playerPopupPoint;
+  if (!popupTemplate || !parent) return;
+  GameObject* copy = Layout::Instantiate(*popupTemplate->gameObject, *parent);
+  if (!copy) return;
+  copy->name = "DamagePopup";
+  copy->SetActive(true);
+  if (auto* popup = copy->GetComponent<DamagePopup>()) popup->Show(PopupSprite(picture), text, colour);
+}
+
+void BattleSystem::ClearPopups() {
+  Scene& scene = *GetScene();
+  for (GameObject* point : {enemyPopupPoint, playerPopupPoint}) {
+    if (!point) continue;
+    for (const auto& child : point->Children()) {
+      if (!child->IsDestroyed()) scene.Destroy(child.get());
+    }
+  }
+}
+
+void BattleSystem::ShakePlayerIcon() { StartShake(playerIcon, playerBasePos, playerShakeRoutine); }
+
+void BattleSystem::ShakeEnemyIcon() { StartShake(enemyIcon, enemyBasePos, enemyShakeRoutine); }
+
+void BattleSystem::StartShake(Image* icon, Vec2 rest, RoutineId& routine) {
+  if (!icon) return;
+  if (routine.Valid()) StopRoutine(routine);
+  routine = StartRoutine(Shake(icon, rest));
+}
+
+Routine BattleSystem::Shake(Image* icon, Vec2 rest) {
+  float elapsed = 0.0f;
+  while (elapsed < kShakeDuration) {
+    const Vec2 jitter{shakeRandom.Range(-kShakeAmplitude, kShakeAmplitude),
+                      shakeRandom.Range(-kShakeAmplitude, kShakeAmplitude)};
+    PlaceIcon(icon, rest + jitter);
+    co_await NextFrame();
+    elapsed += GetScene()->GetClock().deltaTime;
+  }
+  PlaceIcon(icon, rest);
+}
+
+void BattleSystem::StopShakes() {
+  // The icons go back to rest, so the next fight records true rest positions.
+  if (playerShakeRoutine.Valid()) StopRoutine(playerShakeRoutine);
+  if (enemyShakeRoutine.Valid()) StopRoutine(enemyShakeRoutine);
+  playerShakeRoutine = {};
+  enemyShakeRoutine = {};
+  if (playerIcon) PlaceIcon(playerIcon, playerBasePos);
+  if (enemyIcon) PlaceIcon(enemyIcon, enemyBasePos);
+}
+
+// --- the script command -------------------------------------------------------------------------
+
+bool BattleSystem::FightCommand(std::string_view args, std::string& error) {
+  auto next = [&args]() {
+    const auto start = args.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+      args = {};
+      return std::string_view{};
+    }
+    args.remove_prefix(start);
+    const auto end = args.find_first_of(" \t");
+    const std::string_view word = args.substr(0, end);
+    args.remove_prefix(end == std::string_view::npos ? args.size() : end);
+    return word;
+  };
+  const std::string_view id = next();
+  const std::string_view levelText = next();
+  if (id.empty() || !next().empty()) {
+    error = "usage: fight MUTANT_ID [LEVEL]";
+    return false;
+  }
+  int level = 0;
+  if (!levelText.empty()) {
+    const auto [end, ec] = std::from_chars(levelText.data(), levelText.data() + levelText.size(), level);
+    if (ec != std::errc{} || end != levelText.data() + levelText.size() || level < 0) {
+      error = "bad level: " + std::string(levelText);
+      return false;
+    }
+  }
+  const MutantDefinition* definition = MutantDatabase::GetById(id);
+  if (!definition) {
+    error = "no such mutant: " + std::string(id);
+    return false;
+  }
+  Engine* engine = Engine::Current();
+  BattleSystem* battle = engine ? engine->GetScene().FindObjectOfType<BattleSystem>(true) : nullptr;
+  if (!battle) {
+    error = "no battle in this scene";
+    return false;
+  }
+  if (battle->isBattleActive) {
+    error = "a fight is already running";
+    return false;
+  }
+
+  // As the exploration's fight event does: exploration is held for the fight's length.
+  auto exploration = [] { return GameManager::Instance ? GameManager::Instance->Exploration : nullptr; };
+  if (ExplorationManager* e = exploration()) e->RequestPause(PauseReason::Battle);
+  auto release = [exploration] {
+    if (ExplorationManager* e = exploration()) e->ReleasePause(PauseReason::Battle);
+  };
+  if (!battle->StartBattle(definition, release, level)) {
+    release();
+    error = "the fight could not start";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ash

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Math.h"
+#include "platform/ui/ComponentFactory.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+// The short floating read-out of one hit: a picture and a number that rise 40 units and fade
+// out over half a second, then the popup removes itself. Its widgets are the children "Icon" and
+// "ValueText". The animation runs in the popup's own frame step, so a popup whose screen is
+// hidden for a moment simply holds still and goes on when shown again.
+class DamagePopup : public Component {
+  ASH_COMPONENT(DamagePopup)
+ public:
+  static constexpr float kDuration = 0.5f;
+  static constexpr float kRise = 40.0f;
+
+  Image* icon = nullptr;
+  Label* valueText = nullptr;
+
+  DamagePopup() = default;
+  // A copy finds the widgets of its own object.
+  DamagePopup(const DamagePopup& other) : Component(other) {}
+
+  void Awake() override;
+  void Update() override;
+
+  // Sets the picture, the text and its colour and starts the animation from where the popup
+  // stands now.
+  void Show(std::string_view sprite, std::string_view text, const Color& colour);
+
+  [[nodiscard]] bool IsAnimating() const { return animating; }
+  [[nodiscard]] float Elapsed() const { return elapsed; }
+
+ private:
+  void FindWidgets();
+  void Place(float progress);
+
+  FadeGroup* fade = nullptr;
+  Vec2 startMin;
+  Vec2 startMax;
+  float elapsed = 0.0f;
+  bool animating = false;
+};
+
+}  // namespace ash

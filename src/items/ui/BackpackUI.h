@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/Signal.h"
+#include "platform/ui/ComponentFactory.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+class Inventory;
+class PlayerCharacter;
+
+// The fill counter of the backpack: "filled/capacity". Its text is the label on its own object,
+// or a child "SlotsText".
+class BackpackUI : public Component {
+  ASH_COMPONENT(BackpackUI)
+ public:
+  PlayerCharacter* player = nullptr;
+  Label* slotsText = nullptr;
+
+  BackpackUI() = default;
+  // A copy finds its own player and text.
+  BackpackUI(const BackpackUI& other) : Component(other) {}
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void UpdateSlotInfo();
+
+ private:
+  Inventory* subscribedTo = nullptr;
+  std::optional<Signal<>::Token> subscription;
+};
+
+}  // namespace ash

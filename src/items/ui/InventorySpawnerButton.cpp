@@ -1,0 +1,27 @@
+#include "items/ui/InventorySpawnerButton.h"
+
+#include <memory>
+
+#include "items/Inventory.h"
+#include "platform/io/Log.h"
+
+namespace ash {
+
+void InventorySpawnerButton::Start() {
+  if (!spawnButton && gameObject) spawnButton = gameObject->GetComponent<Button>();
+  if (spawnButton) spawnButton->onClick.Subscribe([this] { AddItemsToInventory(); });
+}
+
+void InventorySpawnerButton::AddItemsToInventory() {
+  if (!targetInventory || itemsToSpawn.empty()) {
+    Log::Warning("Інвентар або список предметів не вказано.");
+    return;
+  }
+  for (const ItemBase* definition : itemsToSpawn) {
+    if (!definition) continue;
+    auto item = std::make_unique<ItemInstance>(definition, definition->minLvl);
+    targetInventory->TryAddItem(item);
+  }
+}
+
+}  // namespace ash

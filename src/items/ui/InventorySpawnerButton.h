@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "items/ItemBase.h"
+#include "platform/ui/ComponentFactory.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+class Inventory;
+
+// A developer's control that drops a fixed list of fresh items into a backpack. It is not a
+// layout kind, so no player screen can carry it; headless runs reach it through the script
+// command "spawn ID [ID ...]" (see ItemUiComponents).
+class InventorySpawnerButton : public Component {
+  ASH_COMPONENT(InventorySpawnerButton)
+ public:
+  Inventory* targetInventory = nullptr;
+  std::vector<const ItemBase*> itemsToSpawn;
+  Button* spawnButton = nullptr;  // the button on its own object when not set
+
+  InventorySpawnerButton() = default;
+  InventorySpawnerButton(const InventorySpawnerButton& other)
+      : Component(other), targetInventory(other.targetInventory), itemsToSpawn(other.itemsToSpawn) {}
+
+  void Start() override;
+  // One item per definition, at the definition's own minimum level and without affixes.
+  void AddItemsToInventory();
+};
+
+}  // namespace ash

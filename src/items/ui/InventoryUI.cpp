@@ -1,0 +1,131 @@
+#include "items/ui/InventoryUI.h"
+
+#include "core/GameManager.h"
+#include "items/EquipmentContainer.h"
+#include "items/EquipmentSlotType.h"
+#include "items/Inventory.h"
+#include "items/ui/ItemSlotUI.h"
+#include "items/ui/RarityProgressUI.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/TextFormat.h"
+#include "platform/ui/Layout.h"
+#include "player/PlayerCharacter.h"
+
+namespace ash {
+
+InventoryUI::InventoryUI(const InventoryUI& other)
+    : Component(other),
+      slotTemplateName(other.slotTemplateName),
+      slotParentName(other.slotParentName),
+      rarityButtonName(other.rarityButtonName),
+      rarityPanelName(other.rarityPanelName),
+      equipmentSlotNames(other.equipmentSlotNames) {}
+
+void InventoryUI::Configure(const LayoutNode& node) {
+  slotTemplateName = layout::String(node, "slotTemplate", slotTemplateName);
+  slotParentName = layout::String(node, "slotParent", slotParentName);
+  rarityButtonName = layout::String(node, "rarityButton", rarityButtonName);
+  rarityPanelName = layout::String(node, "rarityProgressUI", rarityPanelName);
+  if (auto it = node.find("equipmentSlots"); it != node.end() && it->is_array()) {
+    equipmentSlotNames.clear();
+    for (const auto& name : *it) equipmentSlotNames.push_back(name.is_string() ? name.get<std::string>() : "");
+  }
+}
+
+void InventoryUI::Awake() {
+  if (!character && GameManager::Instance) character = GameManager::Instance->Player;
+  if (!character) Log::Error("[InventoryUI] Гравця не знайдено: екран рюкзака нічого не покаже.");
+  if (character) {
+    if (!inventory) inventory = character->inventory;
+    if (!equipmentContainer) equipmentContainer = character->equipment;
+  }
+  slotTemplate = gameObject->FindDescendant(slotTemplateName);
+  slotParent = gameObject->FindDescendant(slotParentName);
+  equipmentSlots.clear();
+  for (const std::string& name : equipmentSlotNames) {
+    GameObject* cell = name.empty() ? nullptr : gameObject->FindDescendant(name);
+    equipmentSlots.push_back(cell ? cell->GetComponent<ItemSlotUI>() : nullptr);
+    if (!equipmentSlots.back()) Log::Error("[InventoryUI] Немає клітинки спорядження " + name);
+  }
+  if (static_cast<int>(equipmentSlots.size()) != EquipmentSlotIndexMap::SlotCount) {
+    Log::Error(FormatIndexed("[InventoryUI] Клітинок спорядження {0}, а позицій {1}.",
+                             {static_cast<int>(equipmentSlots.size()), EquipmentSlotIndexMap::SlotCount}));
+  }
+  if (GameObject* panel = GetScene()->Root().FindDescendant(rarityPanelName)) {
+    rarityProgressUI = panel->GetComponent<RarityProgressUI>();
+  }
+  if (GameObject* button = gameObject->FindDescendant(rarityButtonName)) {
+    if (auto* b = button->GetComponent<Button>()) b->onClick.Subscribe([this] { ShowRarityStatistics(); });
+  }
+}
+
+void InventoryUI::OnEnable() {
+  Unsubscribe();
+  if (inventory) inventorySubscription = inventory->OnInventoryChanged.Subscribe([this] { RefreshUI(); });
+  if (equipmentContainer)
+    equipmentSubscription = equipmentContainer->OnEquipmentChanged.Subscribe([this] { RefreshEquipmentUI(); });
+  RefreshUI();
+}
+
+void InventoryUI::OnDisable() { Unsubscribe(); }
+
+void InventoryUI::Unsubscribe() {
+  // On a scene's teardown the containers may already be gone.
+  Scene* scene = GetScene();
+  if (inventorySubscription && scene && scene->IsAlive(inventory))
+    inventory->OnInventoryChanged.Unsubscribe(*inventorySubscription);
+  if (equipmentSubscription && scene && scene->IsAlive(equipmentContainer))
+    equipmentContainer->OnEquipmentChanged.Unsubscribe(*equipmentSubscription);
+  inventorySubscription.reset();
+  equipmentSubscription.reset();
+}
+
+void InventoryUI::Start() {
+  for (int i = 0; i < static_cast<int>(equipmentSlots.size()); ++i) {
+    ItemSlotUI* cell = equipmentSlots[static_cast<std::size_t>(i)];
+    if (!cell) continue;
+    cell->Initialize(equipmentContainer, i);
+    cell->Setup(equipmentContainer ? equipmentContainer->GetItem(i) : nullptr);
+  }
+}
+
+void InventoryUI::RefreshUI() {
+  Scene* scene = GetScene();
+  for (ItemSlotUI* cell : activeSlots) {
+    if (scene && cell && cell->gameObject) scene->Destroy(cell->gameObject);
+  }
+  activeSlots.clear();
+  if (inventory && slotTemplate && slotParent) {
+    const int capacity = inventory->UpdateSlotCount();
+    for (int i = 0; i < inventory->SlotCount(); ++i) {
+      GameObject* copy = Layout::Instantiate(*slotTemplate, *slotParent);
+      copy->name = "Slot_" + std::to_string(i);
+      copy->SetActive(true);
+      auto* cell = copy->GetComponent<ItemSlotUI>();
+      if (!cell) continue;
+      cell->Initialize(inventory, i);
+      cell->Setup(inventory->GetItem(i));
+      cell->SetOverflow(i >= capacity);
+      activeSlots.push_back(cell);
+    }
+  }
+  RefreshEquipmentUI();
+}
+
+void InventoryUI::RefreshEquipmentUI() {
+  for (int i = 0; i < static_cast<int>(equipmentSlots.size()); ++i) {
+    if (ItemSlotUI* cell = equipmentSlots[static_cast<std::size_t>(i)])
+      cell->Setup(equipmentContainer ? equipmentContainer->GetItem(i) : nullptr);
+  }
+}
+
+void InventoryUI::ShowRarityStatistics() {
+  if (!rarityProgressUI) {
+    Log::Error("RarityProgressUI не призначено в інспекторі!");
+    return;
+  }
+  rarityProgressUI->Open(character ? character->TotalStats().Rarity : 0.0f);
+}
+
+}  // namespace ash

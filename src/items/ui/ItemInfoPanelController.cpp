@@ -1,0 +1,217 @@
+#include "items/ui/ItemInfoPanelController.h"
+
+#include "audio/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "core/PanelHierarchyController.h"
+#include "items/AffixDatabase.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
+#include "items/ItemUtils.h"
+#include "items/ui/ItemStatRowFactory.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
+#include "platform/text/TextFormat.h"
+#include "player/PlayerCharacter.h"
+
+namespace ash {
+
+namespace {
+
+void PlaySound(const char* name) {
+  if (AudioManager::Instance) AudioManager::Instance->Play(name);
+}
+
+PlayerCharacter* ThePlayer(const Scene* scene) {
+  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player;
+  return scene ? scene->FindObjectOfType<PlayerCharacter>(true) : nullptr;
+}
+
+constexpr Color kDurabilityGood{0, 1, 0, 1};
+constexpr Color kDurabilityWorn{1, 0.92156863f, 0.015686275f, 1};
+constexpr Color kDurabilityBad{1, 0, 0, 1};
+
+}  // namespace
+
+void ItemInfoPanelController::Configure(const LayoutNode& node) {
+  infoPanelName = layout::String(node, "infoPanel", infoPanelName);
+}
+
+void ItemInfoPanelController::Awake() {
+  if (!ClaimSingleInstance(Instance, *this)) return;
+  infoPanel = gameObject->FindDescendant(infoPanelName);
+  itemNameText = FindInChildren<Label>("ItemNameText");
+  itemImage = FindInChildren<Image>("ItemImage");
+  rarityText = FindInChildren<Label>("RarityText");
+  typeText = FindInChildren<Label>("TypeText");
+  levelText = FindInChildren<Label>("LevelText");
+  priceText = FindInChildren<Label>("PriceText");
+  parentDurability = gameObject->FindDescendant("ParentDurability");
+  parentDurabilityText = FindInChildren<Label>("ParentDurabilityText");
+  durabilityBar = FindInChildren<Image>("DurabilityBar");
+  baseStatParent = gameObject->FindDescendant("BaseStatParent");
+  affixStatParent = gameObject->FindDescendant("AffixStatParent");
+  statRowTemplate = gameObject->FindDescendant("StatRowTemplate");
+  lockBtn = FindInChildren<Button>("LockBtn");
+  lockImage = FindInChildren<Image>("LockImage");
+  titleBaseStatText = FindInChildren<Label>("TitleBaseStatText");
+  titleAffixStatText = FindInChildren<Label>("TitleAffixStatText");
+  compareButton = FindInChildren<Button>("CompareButton");
+  if (!infoPanel) Log::Error("[ItemInfoPanelController] Панель " + infoPanelName + " не знайдено.");
+  if (compareButton) {
+    compareButton->onClick.Subscribe([this] { CompareItems(); });
+    compareButton->gameObject->SetActive(false);
+  }
+}
+
+void ItemInfoPanelController::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
+
+void ItemInfoPanelController::ShowItem(ItemInstance* item, bool locker) {
+  if (!Instance) {
+    Log::Error("ItemInfoPanelController.Instance is null");
+    return;
+  }
+  Instance->Show(item, locker);
+}
+
+Color ItemInfoPanelController::DurabilityColor(float percent) {
+  if (percent > 0.6f) return kDurabilityGood;
+  if (percent > 0.3f) return kDurabilityWorn;
+  return kDurabilityBad;
+}
+
+void ItemInfoPanelController::Show(ItemInstance* item, bool locker) {
+  if (!item || !item->baseData) {
+    if (infoPanel) infoPanel->SetActive(false);
+    return;
+  }
+  PlaySound("Interact");
+  ResetComparison();
+  currentItem = item;
+  lastLocker = locker;
+  if (PanelHierarchyController::Instance) {
+    PanelHierarchyController::Instance->ShowItemPanel(infoPanel);
+  } else if (infoPanel) {
+    infoPanel->SetActive(true);
+  }
+
+  const ItemBase& definition = *item->baseData;
+  if (itemNameText) itemNameText->text = Localization::GetLocalisedValue(definition.itemName) + " " + definition.TierNumeral;
+  if (itemImage) {
+    itemImage->sprite = definition.icon;
+    itemImage->SetEnabled(!definition.icon.empty());
+  }
+  if (rarityText) {
+    rarityText->text = Localization::GetLocalisedValue(ItemRarityName(item->rarity));
+    rarityText->color = ItemUtils::GetRarityColor(item->rarity);
+  }
+  if (typeText) typeText->text = Localization::GetLocalisedValue(ItemTypeName(definition.itemType));
+  if (levelText) {
+    levelText->text = FormatIndexed("{0}: {1}<color=yellow>({2})</color>",
+                                    {Localization::GetLocalisedValue("level"), item->itemLvl, definition.minLvl});
+  }
+  if (priceText) priceText->text = FormatIndexed("{0}", {item->defPrice});
+
+  if (parentDurability) parentDurability->SetActive(item->HasDurability());
+  if (item->HasDurability()) {
+    const float percent = item->DurabilityPercent();
+    if (parentDurabilityText) parentDurabilityText->text = ItemUtils::FloorToString(percent * 100.0f, 0) + "%";
+    if (durabilityBar) {
+      durabilityBar->fillAmount = percent;
+      durabilityBar->color = DurabilityColor(percent);
+    }
+  }
+
+  PopulateStats(item);
+  checkIsComparing(item);
+
+  if (lockBtn) {
+    lockBtn->onClick.Clear();
+    lockBtn->onClick.Subscribe([this] { ToggleLockCurrentItem(); });
+    lockBtn->interactable = !locker;
+  }
+  UpdateLockUI(item->locked);
+}
+
+void ItemInfoPanelController::AddBaseStatRows(GameObject& parent, const ItemInstance& item) {
+  if (!statRowTemplate) return;
+  for (const StatDescriptor& stat : ItemUtils::BaseStatDefinitions()) {
+    const float value = stat.GetValue(item);
+    if (value == 0.0f) continue;
+    const AffixDefinition* lender = AffixDatabase::GetByStatAffected(stat.Label);
+    ItemStatRowFactory::CreateStatRow(parent, *statRowTemplate, item, stat.GetLabel(), value, stat.Suffix, "", "",
+                                      lender ? std::string_view(lender->icon) : std::string_view());
+  }
+}
+
+void ItemInfoPanelController::PopulateStats(ItemInstance* item) {
+  if (baseStatParent) ItemStatRowFactory::RemoveRows(*baseStatParent);
+  if (affixStatParent) ItemStatRowFactory::RemoveRows(*affixStatParent);
+  if (!item) return;
+  if (baseStatParent) AddBaseStatRows(*baseStatParent, *item);
+  UpdateTitles();
+  if (isComparing && equippedItem) {
+    ShowEquippedItemStats();
+  } else if (affixStatParent && statRowTemplate) {
+    ItemStatRowFactory::RenderAffixesOnly(*affixStatParent, *statRowTemplate, item);
+  }
+}
+
+void ItemInfoPanelController::checkIsComparing(ItemInstance* item) {
+  PlayerCharacter* player = ThePlayer(GetScene());
+  const EquipmentContainer* equipment = player ? player->equipment : nullptr;
+  equippedItem = equipment && item && item->baseData ? equipment->GetEquippedItemOfType(item->baseData->itemType) : nullptr;
+  if (compareButton) compareButton->gameObject->SetActive(equippedItem && equippedItem != item);
+  isComparing = false;
+}
+
+void ItemInfoPanelController::CompareItems() {
+  if (!equippedItem) return;
+  PlaySound("Click");
+  isComparing = !isComparing;
+  PopulateStats(currentItem);
+}
+
+void ItemInfoPanelController::ResetComparison() {
+  isComparing = false;
+  equippedItem = nullptr;
+  UpdateTitles();
+}
+
+void ItemInfoPanelController::UpdateTitles() {
+  if (titleBaseStatText)
+    titleBaseStatText->text = Localization::GetLocalisedValue(isComparing ? "base_stats_new" : "base_stats");
+  if (titleAffixStatText)
+    titleAffixStatText->text = Localization::GetLocalisedValue(isComparing ? "base_stats_equipped" : "affix_stats");
+}
+
+void ItemInfoPanelController::ShowEquippedItemStats() {
+  if (!affixStatParent) return;
+  ItemStatRowFactory::RemoveRows(*affixStatParent);
+  if (equippedItem) AddBaseStatRows(*affixStatParent, *equippedItem);
+}
+
+void ItemInfoPanelController::UpdateLockUI(bool isLocked) {
+  if (lockImage) lockImage->color = lockImage->color.WithAlpha(isLocked ? 1.0f : kUnlockedAlpha);
+}
+
+void ItemInfoPanelController::ToggleLockCurrentItem() {
+  if (!currentItem) return;
+  PlaySound("Click");
+  currentItem->ToggleLocked();
+  UpdateLockUI(currentItem->locked);
+}
+
+void ItemInfoPanelController::AddRandoAffixes() {
+  if (!currentItem) return;
+  currentItem->AddRandomAffix();
+  Show(currentItem, lastLocker);
+  PlayerCharacter* player = ThePlayer(GetScene());
+  if (player && player->equipment && player->equipment->HasEquipped(currentItem)) {
+    player->RecalculateBonusesFromEquipment();
+    if (player->inventory) player->inventory->EnsureSlotCount();
+  }
+}
+
+}  // namespace ash

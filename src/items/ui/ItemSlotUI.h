@@ -1,0 +1,58 @@
+#pragma once
+
+#include "items/IItemContainer.h"
+#include "platform/ui/ComponentFactory.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+// One cell of the backpack or equipment screen, bound to a slot of a container. A tap opens the
+// item panel; a drag from a filled cell moves the item through DragController.
+//
+// Widgets below the cell: "BgImage" (tinted by the item's rarity), "IconImage" (the item's
+// picture), and optionally "SlotHint" (a faint picture of what the cell takes, shown while it is
+// empty) and "OverflowMark" (shown on backpack entries past the capacity).
+class ItemSlotUI : public Component {
+  ASH_COMPONENT(ItemSlotUI)
+ public:
+  static constexpr float kRarityTintAlpha = 0.4f;
+
+  Image* bgImage = nullptr;
+  Image* iconImage = nullptr;
+  int slotIndex = 0;
+  IItemContainer* container = nullptr;
+  Component* containerMono = nullptr;  // the container's scene object; no rule reads it
+
+  ItemSlotUI() = default;
+  // A copy (a template instance) finds its own widgets and is bound by its screen.
+  ItemSlotUI(const ItemSlotUI& other) : Component(other), slotIndex(other.slotIndex) {}
+
+  void Awake() override;
+
+  void Initialize(IItemContainer* newContainer, int index);
+  void SetIndex(int index) { slotIndex = index; }
+  // Shows the item (picture and rarity tint), or an empty cell for none.
+  void Setup(const ItemInstance* item);
+  // Marks a backpack entry that lies past the capacity; it still drags like any other.
+  void SetOverflow(bool pastCapacity);
+  // What the bound slot holds now; null for an empty or unbound cell.
+  [[nodiscard]] ItemInstance* Item() const;
+
+  [[nodiscard]] bool HandlesClick() const override { return true; }
+  // Only a filled cell starts a drag, so a finger on an empty cell scrolls the list instead.
+  [[nodiscard]] bool HandlesDrag() const override { return Item() != nullptr; }
+  [[nodiscard]] bool HandlesDrop() const override { return true; }
+  void OnPointerClick(const PointerEvent& e) override;
+  void OnBeginDrag(const PointerEvent& e) override;
+  void OnDrag(const PointerEvent&) override {}
+  void OnEndDrag(const PointerEvent& e) override;
+  void OnDrop(const PointerEvent& e) override;
+
+ private:
+  void FindWidgets();
+  bool widgetsFound = false;
+  GameObject* slotHint = nullptr;
+  GameObject* overflowMark = nullptr;
+};
+
+}  // namespace ash

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "world/ExplorationManagerState.h"
+
+namespace ash {
+
+// The text of "exploration_state.json": the UTF-8 byte-order mark, then the record as one line of
+// JSON, keys in field order, the mode as its integer.
+class ExplorationStateJson {
+ public:
+  // Exploring, a passing state of a step, is written as Idle.
+  static std::string Write(const ExplorationManagerState& state);
+
+  struct ReadResult {
+    std::optional<ExplorationManagerState> state;
+    std::string error;               // why nothing came out
+    std::vector<std::string> notes;  // numbers brought into range
+  };
+  // Accepts the text with or without the byte-order mark, in any JSON layout; missing keys read
+  // as 0. Never throws.
+  static ReadResult Read(std::string_view text);
+};
+
+}  // namespace ash

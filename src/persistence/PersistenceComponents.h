@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ash {
+
+// Makes the save manager available to layout files.
+void RegisterPersistenceComponents();
+
+}  // namespace ash

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/BattleSystem.h"
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "items/Inventory.h"
+#include "platform/text/TextFormat.h"
+#include "platform/ui/Widgets.h"
+#include "player/ClassManager.h"
+#include "player/PlayerCharacter.h"
+#include "support/EngineFixture.h"
+#include "world/ExplorationManager.h"
+#include "world/Location.h"
+
+namespace ash::test {
+namespace {
+
+// The shipped game scene with its real battle screen, after a new game has chosen a class.
+class BattleSceneTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    LoadScene("GameScene");
+    Frames(2);
+    Script(R"(click **/ClassButton_Scientist
+              click **/ClassSelectionPanel/**/ContinueButton
+              frames 2)");
+    ASSERT_NE(GameManager::Instance, nullptr);
+    player = GameManager::Instance->Player;
+    exploration = GameManager::Instance->Exploration;
+    battle = GetScene().FindObjectOfType<BattleSystem>(true);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(exploration, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(player->currentLocation, nullptr);
+  }
+  bool PanelVisible() { return Find("**/BattlePanel")->IsVisible(); }
+  bool HotKeysOpen() { return Find("**/MainMenuPanel/**/MapButton")->GetComponent<Button>()->interactable; }
+
+  PlayerCharacter* player = nullptr;
+  ExplorationManager* exploration = nullptr;
+  BattleSystem* battle = nullptr;
+};
+
+TEST_F(BattleSceneTest, AFightStartedByScriptIsWonWithTheAttackButtonAndPaysOut) {
+  Location* place = player->currentLocation;
+  const int ratingBefore = place->safetyRating;
+  const int carriedBefore = player->inventory->FilledSlotCount();
+  // Bare hands crit only on a roll of exactly 0: four such strikes fell the hound of the first
+  // place, and its armour drop (chance 0.3) passes on 0. The rest of the loot rolls freely.
+  auto& draws = Draws();
+  for (int i = 0; i < 4; ++i) draws.Float(0).Float(0);
+  draws.Float(0);
+
+  Script("fight ash_hound");
+  EXPECT_TRUE(PanelVisible());
+  EXPECT_TRUE(HasAny(exploration->pauseReasons, PauseReason::Battle));
+  EXPECT_FALSE(HotKeysOpen());
+  EXPECT_EQ(Find("**/BattlePanel/**/PlayerIcon")->GetComponent<Image>()->sprite,
+            ClassManager::Instance->GetClassInfo(PlayerClass::Scientist)->sprite);
+  EXPECT_EQ(Find("**/BattlePanel/**/EnemyIcon")->GetComponent<Image>()->sprite, "mutant_hound");
+
+  // The back key does not close a running fight away.
+  Script("key Space\nframes 2");
+  EXPECT_TRUE(PanelVisible());
+
+  int presses = 0;
+  while (battle->isBattleActive && presses < 20) {
+    Script("click **/BattlePanel/**/AttackButton\nwait 0.15");
+    ++presses;
+  }
+  ASSERT_FALSE(battle->isBattleActive);
+  EXPECT_EQ(presses, 4);
+  Frames(1);
+  EXPECT_FALSE(PanelVisible());
+  EXPECT_GT(player->inventory->FilledSlotCount(), carriedBefore);
+  const int delta = place->safetyRating - ratingBefore;
+  EXPECT_GE(delta, 3);
+  EXPECT_LE(delta, 7);
+  Script("expect **/Banner/MessageText " +
+         FormatIndexed(Localization::GetLocalisedValue("_action_victory_safety"), {delta}));
+  EXPECT_FALSE(exploration->IsPaused());
+  EXPECT_TRUE(HotKeysOpen());
+  EXPECT_FLOAT_EQ(player->currentHealth, 100.0f - 3 * battle->currentMutant->scaledDamage);
+}
+
+TEST_F(BattleSceneTest, TheFightCommandChecksWhatItIsGiven) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  for (Case c :
+       {Case{"fight", "usage: fight MUTANT_ID [LEVEL]"}, Case{"fight no_such_mutant", "no such mutant: no_such_mutant"},
+        Case{"fight ash_hound two", "bad level: two"}, Case{"fight ash_hound -3", "bad level: -3"},
+        Case{"fight ash_hound 2 3", "usage: fight MUTANT_ID [LEVEL]"}}) {
+    const auto result = driver->Run(c.line);
+    EXPECT_FALSE(result.ok) << c.line;
+    EXPECT_NE(result.error.find(c.error), std::string::npos) << c.line << ": " << result.error;
+    EXPECT_FALSE(battle->isBattleActive);
+    EXPECT_FALSE(exploration->IsPaused());
+  }
+
+  Script("fight ash_hound 5");
+  EXPECT_EQ(battle->currentMutant->level, 5);
+  const auto again = driver->Run("fight ash_hound");
+  EXPECT_FALSE(again.ok);
+  EXPECT_NE(again.error.find("a fight is already running"), std::string::npos) << again.error;
+  EXPECT_EQ(GameManager::Instance->hotKeyLockCount, 1);
+
+  // An escape lifts the battle pause as well.
+  player->currentStamina = 50;
+  Script("click **/BattlePanel/**/EscapeButton");
+  EXPECT_FALSE(battle->isBattleActive);
+  EXPECT_FALSE(exploration->IsPaused());
+  EXPECT_EQ(GameManager::Instance->hotKeyLockCount, 0);
+}
+
+}  // namespace
+}  // namespace ash::test

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "audio/AudioBackend.h"
+#include "audio/AudioComponents.h"
+#include "core/GameManager.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemInstance.h"
+#include "persistence/GameDataJson.h"
+#include "persistence/SaveAndLoadManager.h"
+#include "player/ClassManager.h"
+#include "player/PlayerCharacter.h"
+#include "support/EngineFixture.h"
+#include "support/GameReset.h"
+#include "world/ExplorationManager.h"
+#include "world/Location.h"
+#include "world/MapComponents.h"
+#include "world/MapManager.h"
+#include "world/WorldComponents.h"
+
+namespace ash::test {
+namespace {
+
+// The shipped game scene: a game played, the app sent to the background, the process gone, and
+// the game started again on the same data folder.
+class GameSceneSave : public EngineFixture {
+ protected:
+  void SetUp() override {
+    AudioBackend::UseSilent();
+    EngineFixture::SetUp();
+    RegisterAudioComponents();
+    RegisterWorldComponents();
+    RegisterMapComponents();
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    AudioBackend::UseSilent();
+  }
+  void StartGame() {
+    LoadScene("GameScene");
+    Frames(3);
+    gm = GameManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(SaveAndLoadManager::Instance, nullptr);
+    player = gm->Player;
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(gm->Map, nullptr);
+    ASSERT_NE(gm->Exploration, nullptr);
+  }
+  void NewProcess() {
+    driver.reset();
+    engine.reset();
+    ResetGameState();
+    engine = std::make_unique<Engine>();
+    driver = std::make_unique<ScriptDriver>(*engine);
+    driver->outputFolder = dataDir.Path().string();
+  }
+  static std::unique_ptr<ItemInstance> Item(const char* id, int level) {
+    const ItemBase* definition = ItemDatabase::GetById(id);
+    EXPECT_NE(definition, nullptr) << id;
+    return std::make_unique<ItemInstance>(definition, level);
+  }
+
+  GameManager* gm = nullptr;
+  PlayerCharacter* player = nullptr;
+};
+
+TEST_F(GameSceneSave, EverythingTheGameSavesIsBackAfterARestart) {
+  StartGame();
+  ASSERT_TRUE(ClassManager::Instance->IsNewGame());
+  Script("click **/ClassSelectionPanel/ContinueButton\nframes 1");
+  ASSERT_FALSE(ClassManager::Instance->IsNewGame());
+
+  // A little of everything: numbers, kits, a backpack with gaps, worn gear, places, a trip.
+  MapManager& map = *gm->Map;
+  ASSERT_GE(map.locations.size(), 3u);
+  player->characterName = "Tester";
+  player->currentMoney = 4321.5f;
+  player->currentRadiation = 12.5f;
+  player->currentHealth = 61.25f;
+  player->upgradeKits.AddKit(ItemRarity::Rare, 2);
+  player->upgradeKits.AddKit(ItemRarity::Legendary, 1);
+  const int backpackSize = player->inventory->SlotCount();
+  ASSERT_GE(backpackSize, 8);
+  player->inventory->SetItem(backpackSize - 1, Item("rifle_heron", 6));
+  auto detector = Item("detector_tin_clicker", 3);
+  detector->AddAffix("AddPower", RolledAffix(0.5f, "I"));
+  player->inventory->SetItem(backpackSize - 3, std::move(detector));
+  player->equipment->SetItem(static_cast<int>(EquipmentSlotType::TacticalVest), Item("vest_fishing", 2));
+  player->equipment->SetItem(static_cast<int>(EquipmentSlotType::Amulet), Item("amulet_bone_charm", 1));
+  map.locations[0]->ApplySaveData({map.locations[0]->id, 777, Faction::Scientists, true, 3, 12});
+  map.locations[2]->ApplySaveData({map.locations[2]->id, -333, Faction::Bandits, true, 0, 5});
+  gm->Exploration->SetTargetLocation(map.locations[2], 6);
+  gm->Exploration->safeStepCounter = 3;
+
+  engine->Pause(true);
+  const nlohmann::ordered_json saved = GameDataJson::ToJson(SaveAndLoadManager::GatherGameData());
+  const ExplorationManagerState trip = gm->Exploration->GetState();
+  ASSERT_EQ(trip.mode, ExplorationMode::Traveling);
+
+  NewProcess();
+  StartGame();
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "[SaveAndLoadManager] Game loaded."));
+  EXPECT_FALSE(ClassManager::Instance->IsNewGame());
+  EXPECT_FALSE(Find("**/ClassSelectionPanel")->IsVisible());  // a loaded game skips the choice
+  EXPECT_EQ(GameDataJson::ToJson(SaveAndLoadManager::GatherGameData()).dump(1), saved.dump(1));
+  EXPECT_EQ(gm->Exploration->GetState(), trip);
+  EXPECT_EQ(gm->Exploration->targetLocation, gm->Map->locations[2]);
+  EXPECT_EQ(player->upgradeKits.GetCount(ItemRarity::Legendary), 1.0f);
+  EXPECT_EQ(player->inventory->GetItem(backpackSize - 3)->affixes.Count(), 1);
+  EXPECT_EQ(player->currentLocation, gm->Map->locations[0]);
+}
+
+}  // namespace
+}  // namespace ash::test

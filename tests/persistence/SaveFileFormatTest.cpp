@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "SaveWorld.h"
+#include "persistence/GameDataJson.h"
+#include "persistence/SaveJsonReader.h"
+
+namespace ash::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = GameDataJson::ReadResult::Outcome;
+
+fs::path GoldenPath(const std::string& name) {
+  return fs::path(ASH_SOURCE_DATA_DIR).parent_path() / "tests" / "persistence" / "golden" / name;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+// --- the written file --------------------------------------------------------------------------
+
+class SaveFileFormat : public SaveWorld {
+ protected:
+  // A small game with a value in every kind of field: a name outside ASCII, fractions that are
+  // not exact in binary, a backpack with gaps, two worn items, negative and missing kit counts.
+  void MakeSmallGame() {
+    Build();
+    player->characterName = "Вершник «Попіл»";
+    player->currentHealth = 72.5f;
+    player->currentStamina = 12.25f;
+    player->currentMoney = 1234.5f;
+    player->currentRadiation = 0.1f;
+    player->playerClass = PlayerClass::Medic;
+    player->currentLocation = At(2);
+    player->upgradeKits.SetKitCount(ItemRarity::Uncommon, 3);
+    player->upgradeKits.SetKitCount(ItemRarity::Epic, 1);
+    player->upgradeKits.SetKitCount(ItemRarity::Unique, -2);
+
+    ItemInstanceData helmet = Record("helmet_felt_hood", 2);
+    helmet.spread = 0.2f;
+    helmet.durability = 33.3f;
+    helmet.defPrice = 12;
+    helmet.rolledProtectionVsBullets = 1.5f;
+    ItemInstanceData vest = Record("vest_fishing", 1);
+    vest.durability = 60;
+    vest.rolledSlots = 1;
+    player->equipment->SetItem(0, Item(helmet));
+    player->equipment->SetItem(5, Item(vest));
+
+    ItemInstanceData medkit = Record("medkit_rag_bandages", 1);
+    medkit.rolledhealAmount = 25;
+    medkit.medkitCharge = 2;
+    medkit.rolledmedkitNeedToUse = 1;
+    medkit.rolledmedkitMaxCharge = 3;
+    ItemInstanceData rifle = Record("rifle_pipe_carbine", 4);
+    rifle.rarity = ItemRarity::Uncommon;
+    rifle.spread = 0.15f;
+    rifle.durability = 80;
+    rifle.defPrice = 40;
+    rifle.rolledDamage = 11.7f;
+    rifle.rolledAccuracy = 0.62f;
+    rifle.rolledCritChance = 0.05f;
+    rifle.rolledCritMultiplier = 1.5f;
+    rifle.locked = true;
+    rifle.affixes = {{"AddDamage", 2.25f, "II"}, {"AddAccuracy", 0.3f, "I"}};
+    player->inventory->SetItem(0, Item(medkit));
+    player->inventory->SetItem(2, Item(rifle));
+
+    At(1)->ApplySaveData({1, 250, Faction::Stalkers, true, 2, 17});
+    At(2)->ApplySaveData({2, -700, Faction::Bandits, true, 0, 3});
+    At(3)->ApplySaveData({3, 0, Faction::Mercenaries, false, 0, 0});
+  }
+};
+
+// The whole file of a small game, byte for byte. To accept a deliberate change of the format,
+// run with ASH_WRITE_GOLDEN=1 and review the difference.
+TEST_F(SaveFileFormat, ASmallGameIsWrittenExactlyAsTheGoldenFile) {
+  MakeSmallGame();
+  ASSERT_EQ(Backpack(), (std::vector<std::string>{"medkit_rag_bandages", "_", "rifle_pipe_carbine", "_", "_"}));
+  SaveAndLoadManager::Instance->SaveGame();
+  ASSERT_TRUE(SaveExists());
+  const std::string written = SaveText();
+  const fs::path golden = GoldenPath("small_game.json");
+  if (std::getenv("ASH_WRITE_GOLDEN")) {
+    std::ofstream(golden, std::ios::binary) << written;
+  }
+  EXPECT_EQ(written, ReadFile(golden));
+  EXPECT_FALSE(written.starts_with("\xEF\xBB\xBF"));  // the save has no byte-order mark
+  for (const auto& line : log->Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+TEST_F(SaveFileFormat, MissingOwnersAreLoggedInOrderAndWrittenAsRecordsOfDefaults) {
+  Build({.player = false, .map = false});
+  SaveAndLoadManager::Instance->SaveGame();
+  std::vector<std::string> errors;
+  for (const auto& line : log->Lines()) {
+    if (line.level == LogLevel::Error) errors.push_back(line.text);
+  }
+  EXPECT_EQ(errors, (std::vector<std::string>{"[Save] PlayerData is NULL", "[Save] InventoryData is NULL",
+                                              "[Save] EquipmentData is NULL", "[Save] MapData is NULL"}));
+  const auto file = nlohmann::ordered_json::parse(SaveText());
+  EXPECT_EQ(file, GameDataJson::ToJson(GameData{}));
+  EXPECT_EQ(file["playerData"], GameDataJson::ToJson(PlayerData{}));
+  EXPECT_EQ(file["playerData"]["upgradeKits"], nlohmann::ordered_json::parse(R"({"kits":[]})"));
+  EXPECT_EQ(file["inventoryData"], nlohmann::ordered_json::parse(R"({"items":[]})"));
+  EXPECT_EQ(file["mapData"], nlohmann::ordered_json::parse(R"({"locations":[]})"));
+
+  // Only the backpack missing: only its line.
+  Restart({.backpack = false});
+  SaveAndLoadManager::Instance->SaveGame();
+  EXPECT_EQ(log->Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "[Save] InventoryData is NULL"));
+}
+
+TEST_F(SaveFileFormat, APlayerWithoutALocationIsSavedAtLocationOne) {
+  Build();
+  player->currentLocation = nullptr;
+  EXPECT_EQ(GameDataJson::ToJson(SaveAndLoadManager::GatherGameData())["playerData"]["currentLocationKey"], 1);
+}
+
+// --- floats -------------------------------------------------------------------------------------
+
+TEST(SaveFileFloats, AreWrittenInTheirShortestFormAndReadBackBitForBit) {
+  const float values[] = {0.1f, 0.3f, 1.0f / 3.0f, 72.5f, -0.0f, 1e-45f, FLT_MIN, FLT_MAX, -FLT_MAX, 16777217.0f, 123456.789f};
+  for (float v : values) {
+    ItemInstanceData item;
+    item.baseDataId = "x";
+    item.spread = v;
+    GameData data;
+    data.inventoryData = InventoryData{{item}};
+    const GameDataJson::ReadResult read = GameDataJson::Read(GameDataJson::Write(data));
+    ASSERT_EQ(read.outcome, Outcome::Read);
+    const float back = read.data->inventoryData->items[0].spread;
+    EXPECT_EQ(std::memcmp(&back, &v, sizeof v), 0) << v;
+    EXPECT_TRUE(read.notes.empty()) << v;
+  }
+  PlayerData tenth;
+  tenth.currentRadiation = 0.1f;
+  EXPECT_EQ(GameDataJson::ToJson(tenth)["currentRadiation"].dump(), "0.1");
+  // A live value that is no number still gives a file of numbers.
+  EXPECT_EQ(JsonFloat(std::nanf("")), 0.0);
+  EXPECT_EQ(static_cast<float>(JsonFloat(-INFINITY)), -FLT_MAX);
+}
+
+TEST(SaveFileText, ANameThatIsNoValidUtf8IsWrittenWithAReplacementInsteadOfFailingTheSave) {
+  GameData data;
+  data.playerData.emplace().characterName = "Ash\xFF\xFEwalker";
+  std::string text;
+  ASSERT_NO_THROW(text = GameDataJson::Write(data));
+  const GameDataJson::ReadResult read = GameDataJson::Read(text);
+  ASSERT_EQ(read.outcome, Outcome::Read);
+  EXPECT_EQ(read.data->playerData->characterName, "Ash\xEF\xBF\xBD\xEF\xBF\xBDwalker");
+}
+
+// --- reading ------------------------------------------------------------------------------------
+
+TEST(SaveFileReading, WhatTheReaderMakesOfEachKindOfText) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Outcome outcome;
+    std::string error;  // for Unreadable: the start of the message
+  };
+  const Case cases[] = {
+      {"an empty object: every section absent", "{}", Outcome::Read, ""},
+      {"with the byte-order mark", "\xEF\xBB\xBF{}", Outcome::Read, ""},
+      {"unknown keys are ignored", R"({"version":3,"playerData":{"shoeSize":44}})", Outcome::Read, ""},
+      {"null sections are absent", R"({"playerData":null,"mapData":null})", Outcome::Read, ""},
+      {"an empty file", "", Outcome::Unreadable, "[json.exception.parse_error.101]"},
+      {"only the mark", "\xEF\xBB\xBF", Outcome::Unreadable, "[json.exception.parse_error.101]"},
+      {"a truncated file", R"({"playerData":{"characterName":"A)", Outcome::Unreadable, "[json.exception.parse_error.101]"},
+      {"null", "null", Outcome::NoRecord, ""},
+      {"a list", "[{}]", Outcome::NoRecord, ""},
+      {"a number", "5", Outcome::NoRecord, ""},
+      {"a section of the wrong kind", R"({"playerData":5})", Outcome::Unreadable,
+       "playerData: expected a record, found number"},
+      {"a number as text", R"({"playerData":{"currentHealth":"lots"}})", Outcome::Unreadable,
+       "playerData.currentHealth: expected a number, found string"},
+      {"a deep wrong value", R"({"inventoryData":{"items":[{},{"affixes":[{"value":true}]}]}})", Outcome::Unreadable,
+       "inventoryData.items[1].affixes[0].value: expected a number, found boolean"},
+      {"a list that is none", R"({"mapData":{"locations":{}}})", Outcome::Unreadable,
+       "mapData.locations: expected a list, found object"},
+      {"a slot that is no record", R"({"equipmentData":{"slots":[null,3]}})", Outcome::Unreadable,
+       "equipmentData.slots[1]: expected a record, found number"},
+      {"a flag as a number", R"({"mapData":{"locations":[{"routeDiscovered":1}]}})", Outcome::Unreadable,
+       "mapData.locations[0].routeDiscovered: expected true or false, found number"},
+      {"kits that are no list", R"({"playerData":{"upgradeKits":{"kits":"many"}}})", Outcome::Unreadable,
+       "playerData.upgradeKits.kits: expected a list, found string"},
+  };
+  for (const Case& c : cases) {
+    const GameDataJson::ReadResult read = GameDataJson::Read(c.text);
+    EXPECT_EQ(read.outcome, c.outcome) << c.what;
+    EXPECT_EQ(read.data.has_value(), c.outcome == Outcome::Read) << c.what;
+    if (c.outcome == Outcome::Unreadable) {
+      EXPECT_TRUE(read.error.starts_with(c.error)) << c.what << ": " << read.error;
+    }
+  }
+}
+
+TEST(SaveFileReading, MissingKeysKeepDefaultsAndMissingOrNullRecordsStayAbsent) {
+  const GameDataJson::ReadResult read = GameDataJson::Read(
+      R"({"playerData":{"currentMoney":5},"inventoryData":{"items":[null,{"baseDataId":"a"}]},"equipmentData":{}})");
+  ASSERT_EQ(read.outcome, Outcome::Read);
+  const GameData& data = *read.data;
+  ASSERT_TRUE(data.playerData);
+  PlayerData expected;
+  expected.currentMoney = 5;
+  EXPECT_EQ(*data.playerData, expected);
+  EXPECT_FALSE(data.playerData->upgradeKits);  // kits absent: loading keeps the counts
+  ASSERT_TRUE(data.inventoryData);
+  ASSERT_EQ(data.inventoryData->items.size(), 2u);
+  EXPECT_EQ(data.inventoryData->items[0], ItemInstanceData{});  // null slot: an empty slot
+  EXPECT_EQ(data.inventoryData->items[1].baseDataId, "a");
+  ASSERT_TRUE(data.equipmentData);
+  EXPECT_TRUE(data.equipmentData->slots.empty());
+  EXPECT_FALSE(data.mapData);
+
+  const GameDataJson::ReadResult noKits = GameDataJson::Read(R"({"playerData":{"upgradeKits":{}}})");
+  ASSERT_TRUE(noKits.data->playerData->upgradeKits);
+  EXPECT_FALSE(noKits.data->playerData->upgradeKits->kits);
+}
+
+TEST(SaveFileReading, NumbersInAnyFormAreBroughtIntoTheFieldsRangeWithANote) {
+  struct Case {
+    const char* json;  // the value of playerData.currentLocationKey
+    int expected;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"7", 7, false},
+      {"-3", -3, false},
+      {"7.0", 7, false},
+      {"7e0", 7, false},
+      {"2.9", 2, true},
+      {"-2.9", -2, true},
+      {"2147483647", INT_MAX, false},
+      {"2147483648", INT_MAX, true},
+      {"-2147483649", INT_MIN, true},
+      {"1e20", INT_MAX, true},
+      {"-1e300", INT_MIN, true},
+      {"18446744073709551615", INT_MAX, true},
+  };
+  for (const Case& c : cases) {
+    const auto read = GameDataJson::Read(std::string(R"({"playerData":{"currentLocationKey":)") + c.json + "}}");
+    ASSERT_EQ(read.outcome, Outcome::Read) << c.json;
+    EXPECT_EQ(read.data->playerData->currentLocationKey, c.expected) << c.json;
+    EXPECT_EQ(read.notes.size(), c.noted ? 1u : 0u) << c.json;
+    if (c.noted) {
+      EXPECT_TRUE(read.notes[0].starts_with("playerData.currentLocationKey: ")) << read.notes[0];
+    }
+  }
+
+  const auto floats = GameDataJson::Read(R"({"playerData":{"currentMoney":1e300,"currentHealth":-1e39,"currentStamina":-5}})");
+  ASSERT_EQ(floats.outcome, Outcome::Read);
+  EXPECT_EQ(floats.data->playerData->currentMoney, FLT_MAX);
+  EXPECT_EQ(floats.data->playerData->currentHealth, -FLT_MAX);
+  EXPECT_EQ(floats.data->playerData->currentStamina, -5.0f);  // in range: copied as it is
+  EXPECT_EQ(floats.notes, (std::vector<std::string>{"playerData.currentHealth: -1e+39 is out of range; read as -3.4028235e+38",
+                                                    "playerData.currentMoney: 1e+300 is out of range; read as 3.4028235e+38"}));
+}
+
+TEST(SaveFileReading, EnumerationValuesOutsideTheirKindKeepTheDefaultButKitRaritiesPassToTheStorage) {
+  const auto read = GameDataJson::Read(R"({
+    "playerData":{"upgradeKits":{"kits":[{"rarity":9,"count":-4},{"rarity":2,"count":1}]}},
+    "inventoryData":{"items":[{"baseDataId":"a","rarity":9},{"baseDataId":"b","rarity":6}]},
+    "mapData":{"locations":[{"id":1,"faction":-1},{"id":2,"faction":6}]}})");
+  ASSERT_EQ(read.outcome, Outcome::Read);
+  const auto& kits = *read.data->playerData->upgradeKits->kits;
+  EXPECT_EQ(kits[0], (UpgradeKitEntryData{static_cast<ItemRarity>(9), -4}));  // the storage ignores it
+  EXPECT_EQ(kits[1], (UpgradeKitEntryData{ItemRarity::Rare, 1}));
+  EXPECT_EQ(read.data->inventoryData->items[0].rarity, ItemRarity::Common);
+  EXPECT_EQ(read.data->inventoryData->items[1].rarity, ItemRarity::Unique);
+  EXPECT_EQ(read.data->mapData->locations[0].faction, Faction::Neutral);
+  EXPECT_EQ(read.data->mapData->locations[1].faction, Faction::Mercenaries);
+  EXPECT_EQ(read.notes, (std::vector<std::string>{"inventoryData.items[0].rarity: 9 is no value of its kind; the default 0 is kept",
+                                                  "mapData.locations[0].faction: -1 is no value of its kind; the default 0 is kept"}));
+}
+
+TEST(SaveFileReading, ListsLongerThanTheirBoundAreCut) {
+  auto many = [](std::size_t n, const char* entry) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < n; ++i) list += std::string(i ? "," : "") + entry;
+    return list + "]";
+  };
+  const std::string text = R"({"playerData":{"upgradeKits":{"kits":)" + many(1000, R"({"rarity":1,"count":1})") +
+                           R"(}},"inventoryData":{"items":)" + many(100000, "{}") +
+                           R"(},"equipmentData":{"slots":[{"affixes":)" + many(1000, R"({"key":"k"})") +
+                           R"(}]},"mapData":{"locations":)" + many(5000, "{}") + "}}";
+  const auto read = GameDataJson::Read(text);
+  ASSERT_EQ(read.outcome, Outcome::Read);
+  EXPECT_EQ(read.data->playerData->upgradeKits->kits->size(), GameDataJson::kMaxKitEntries);
+  EXPECT_EQ(read.data->inventoryData->items.size(), GameDataJson::kMaxBackpackSlots);
+  EXPECT_EQ(read.data->equipmentData->slots[0].affixes.size(), GameDataJson::kMaxAffixes);
+  EXPECT_EQ(read.data->mapData->locations.size(), GameDataJson::kMaxLocations);
+  EXPECT_EQ(read.notes, (std::vector<std::string>{
+                            "playerData.upgradeKits.kits: 1000 entries; only the first 64 are read",
+                            "inventoryData.items: 100000 entries; only the first 512 are read",
+                            "equipmentData.slots[0].affixes: 1000 entries; only the first 32 are read",
+                            "mapData.locations: 5000 entries; only the first 1024 are read",
+                        }));
+}
+
+TEST(SaveFileReading, WhatIsWrittenReadsBackTheSame) {
+  GameData data;
+  data.playerData = PlayerData{"Ash", 1.5f, -2, 3e9f, 100, UpgradeKitStorageData{std::vector<UpgradeKitEntryData>{
+                                                               {ItemRarity::Rare, -1}, {ItemRarity::Mystic, 7}}},
+                               "Hunter", 12};
+  ItemInstanceData item;
+  item.baseDataId = "rifle_heron";
+  item.rarity = ItemRarity::Legendary;
+  item.itemLvl = -4;
+  item.rolledSlots = 3;
+  item.locked = true;
+  item.notrolleddetectorMaxCharge = 0.7f;
+  item.affixes = {{"a", 1, "I"}, {"b", -0.5f, ""}};
+  data.inventoryData = InventoryData{{ItemInstanceData{}, item}};
+  data.equipmentData = EquipmentData{{item, ItemInstanceData{}}};
+  data.mapData = MapData{{{4, -1500, Faction::Scientists, true, 9, 99}}};
+  const std::string text = GameDataJson::Write(data);
+  const auto read = GameDataJson::Read(text);
+  ASSERT_EQ(read.outcome, Outcome::Read);
+  EXPECT_TRUE(read.notes.empty());
+  EXPECT_EQ(*read.data->playerData, *data.playerData);
+  EXPECT_EQ(*read.data->inventoryData, *data.inventoryData);
+  EXPECT_EQ(*read.data->equipmentData, *data.equipmentData);
+  EXPECT_EQ(GameDataJson::Write(*read.data), text);
+}
+
+}  // namespace
+}  // namespace ash::test
