@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "audio/AudioBackend.h"
 #include "core/GameManager.h"
+#include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "platform/Engine.h"
@@ -87,6 +88,39 @@ void BM_BackpackFrameIdle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BackpackFrameIdle)->Unit(benchmark::kMillisecond);
+
+// A helmet equipped by a drop and taken off again by another, with 60 items in the backpack:
+// each drop runs the equipment chain and refreshes the backpack view several times.
+void BM_BackpackDropRoundTrip(benchmark::State& state) {
+  BackpackScreen screen;
+  Inventory* backpack = GameManager::Instance->Player->inventory;
+  if (const ItemBase* helmet = ItemDatabase::GetById("helmet_lantern")) {
+    (void)backpack->TakeItem(0);
+    backpack->SetItem(0, std::make_unique<ItemInstance>(helmet, helmet->minLvl));
+  }
+  screen.engine.VirtualFrame();
+  Scene& scene = screen.engine.GetScene();
+  scene.ApplyLayouts();
+  const Vec2 worn = scene.Find("**/EquipmentSlots/Helmet")->WorldRect().Center();
+  auto drop = [&](Vec2 from, Vec2 to) {
+    screen.engine.PointerDown(from);
+    screen.engine.PointerMove({from.x, from.y - 40});
+    screen.engine.PointerMove(to);
+    screen.engine.PointerUp(to);
+    screen.engine.VirtualFrame();
+  };
+  drop(screen.start, worn);
+  if (!GameManager::Instance->Player->equipment->GetItem(0)) {
+    state.SkipWithError("the helmet did not land on its position");
+    return;
+  }
+  drop(worn, screen.start);
+  for (auto _ : state) {
+    drop(screen.start, worn);
+    drop(worn, screen.start);
+  }
+}
+BENCHMARK(BM_BackpackDropRoundTrip)->Unit(benchmark::kMillisecond);
 
 // One full redraw of the screen with 60 items.
 void BM_RenderBackpackScreen(benchmark::State& state) {

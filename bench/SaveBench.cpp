@@ -59,7 +59,8 @@ struct LargeGame {
       {"name":"Items","ItemRegistry":{}},
       {"name":"Player","PlayerCharacter":{"currentHealth":100,"baseStats":{"maxHealth":100}},"children":[
         {"name":"Backpack","Inventory":{"baseSlotCount":60}},{"name":"Equipment","EquipmentContainer":{}}]},
-      {"name":"Map","MapManager":{"locations":[)" + places + "]}}]}"),
+      {"name":"Map","MapManager":{"locations":[)" +
+                                    places + "]}}]}"),
                   engine.GetScene().Root());
     engine.VirtualFrame();
     AffixDatabase::Load();
@@ -77,18 +78,16 @@ struct LargeGame {
     for (int i = 0; i < 60; ++i) player.inventory->SetItem(i, rolled(static_cast<std::size_t>(i)));
     saves->SaveGame();
   }
+  // Each benchmark has its own game, gone when it ends: the hub and the save manager are single
+  // objects, and a game left alive would take their place in later benchmarks' worlds.
   ~LargeGame() {
+    DataStorage::Instance().SetRoot({});
     GameManager::OnGameLoaded.Clear();
     ExplorationNotifier::ResetStatics();
     std::error_code error;
     fs::remove_all(folder, error);
   }
 };
-
-LargeGame& Game() {
-  static LargeGame game;
-  return game;
-}
 
 // The floor under SaveGame: the same bytes written to a file and made durable, without the
 // record building, the text and the atomic replace.
@@ -116,7 +115,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // SaveGame and a raw write of its bytes, timed side by side in every iteration; "ratio" is how
 // many raw writes one save costs.
 void BM_SaveGameAgainstRawWrite(benchmark::State& state) {
-  LargeGame& game = Game();
+  LargeGame game;
   const fs::path raw = game.folder / "raw.json";
   const std::string bytes = RawRead(game.folder / "save.json");
   double save = 0;
@@ -140,7 +139,7 @@ BENCHMARK(BM_SaveGameAgainstRawWrite)->Unit(benchmark::kMillisecond);
 
 // LoadGame (read, parse, rebuild 75 items and 30 places) and a raw read of the same bytes.
 void BM_LoadGameAgainstRawRead(benchmark::State& state) {
-  LargeGame& game = Game();
+  LargeGame game;
   const fs::path file = game.folder / "save.json";
   double load = 0;
   double plain = 0;
@@ -164,7 +163,7 @@ BENCHMARK(BM_LoadGameAgainstRawRead)->Unit(benchmark::kMillisecond);
 
 // A whole leave-and-return: save then load, against a raw write and read of the same bytes.
 void BM_SaveAndLoadAgainstRawWriteAndRead(benchmark::State& state) {
-  LargeGame& game = Game();
+  LargeGame game;
   const fs::path raw = game.folder / "raw.json";
   const std::string bytes = RawRead(game.folder / "save.json");
   double ours = 0;

@@ -10,8 +10,8 @@ std::string CorruptFileKeeper::AsideName(std::string_view name, std::time_t when
   std::tm local{};
   localtime_r(&when, &local);
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min, local.tm_sec);
   const std::size_t dot = name.rfind('.');
   const std::string_view stem = dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
   const std::string_view extension = stem.size() == name.size() ? std::string_view{} : name.substr(dot);

@@ -6,8 +6,8 @@
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "persistence/CorruptFileKeeper.h"
-#include "persistence/SaveAndLoadManager.h"
 #include "persistence/ExplorationStateJson.h"
+#include "persistence/SaveAndLoadManager.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 

@@ -43,11 +43,10 @@ void BoundSlots(std::vector<ItemInstanceData>& items, std::string_view listPath)
     bound(item.rolledSlots, i, "rolledSlots");
     if (!slot) continue;
     for (RolledAffixData& affix : item.affixes) {
-      const bool addsSlots =
-          std::find(slot->AdditiveAffixKeys.begin(), slot->AdditiveAffixKeys.end(), affix.key) !=
-              slot->AdditiveAffixKeys.end() ||
-          std::find(slot->MultiplicativeAffixKeys.begin(), slot->MultiplicativeAffixKeys.end(), affix.key) !=
-              slot->MultiplicativeAffixKeys.end();
+      const bool addsSlots = std::find(slot->AdditiveAffixKeys.begin(), slot->AdditiveAffixKeys.end(), affix.key) !=
+                                 slot->AdditiveAffixKeys.end() ||
+                             std::find(slot->MultiplicativeAffixKeys.begin(), slot->MultiplicativeAffixKeys.end(),
+                                       affix.key) != slot->MultiplicativeAffixKeys.end();
       if (addsSlots) bound(affix.value, i, "affixes." + affix.key);
     }
   }
@@ -195,8 +194,8 @@ void SaveAndLoadManager::KeepUnreadableFile() {
     return;
   }
   keptUnreadableSave = true;
-  Log::Warning(std::string(kLogTag) + "Нечитабельний файл збереження відкладено: " +
-               (DataStorage::Instance().Root() / *aside).string());
+  Log::Warning(std::string(kLogTag) +
+               "Нечитабельний файл збереження відкладено: " + (DataStorage::Instance().Root() / *aside).string());
   GameNotifier::ShowMessage(Localization::GetLocalisedValue("_save_unreadable_kept"));
 }
 

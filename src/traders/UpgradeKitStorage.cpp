@@ -33,8 +33,8 @@ void UpgradeKitStorage::AddKit(ItemRarity rarity, int amount) {
   if (!entry) return;
   // A loaded count may sit at the edge of the range; the sum stops there instead of wrapping.
   const std::int64_t sum = static_cast<std::int64_t>(entry->count) + amount;
-  entry->count = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                           std::numeric_limits<int>::max()));
+  entry->count =
+      static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void UpgradeKitStorage::SetKitCount(ItemRarity rarity, int amount) {

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "SaveWorld.h"
-#include "persistence/ExplorationStateJson.h"
 #include "core/Localization.h"
+#include "persistence/ExplorationStateJson.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash::test {
@@ -16,12 +16,16 @@ const std::string kMark = "\xEF\xBB\xBF";
 
 TEST(ExplorationSnapshotText, IsOneLineOfJsonInFieldOrderAfterTheByteOrderMark) {
   ExplorationManagerState state{2, 3, 5, 9, ExplorationMode::Traveling, 4};
-  EXPECT_EQ(ExplorationStateJson::Write(state),
-            kMark + R"({"currentLocationId":2,"targetLocationId":3,"stepsToTarget":5,"stepsTotalToTarget":9,"mode":2,"safeStepCounter":4})");
+  EXPECT_EQ(
+      ExplorationStateJson::Write(state),
+      kMark +
+          R"({"currentLocationId":2,"targetLocationId":3,"stepsToTarget":5,"stepsTotalToTarget":9,"mode":2,"safeStepCounter":4})");
   state.mode = ExplorationMode::Exploring;  // a passing state: stored as Idle
   state.targetLocationId = -1;
-  EXPECT_EQ(ExplorationStateJson::Write(state),
-            kMark + R"({"currentLocationId":2,"targetLocationId":-1,"stepsToTarget":5,"stepsTotalToTarget":9,"mode":0,"safeStepCounter":4})");
+  EXPECT_EQ(
+      ExplorationStateJson::Write(state),
+      kMark +
+          R"({"currentLocationId":2,"targetLocationId":-1,"stepsToTarget":5,"stepsTotalToTarget":9,"mode":0,"safeStepCounter":4})");
 }
 
 TEST(ExplorationSnapshotText, ReadsWithOrWithoutTheMarkAndMissingKeysAreZero) {
@@ -32,14 +36,21 @@ TEST(ExplorationSnapshotText, ReadsWithOrWithoutTheMarkAndMissingKeysAreZero) {
     ExplorationManagerState expected;
     std::string error;
   };
-  const std::string full = R"({"currentLocationId":2,"targetLocationId":3,"stepsToTarget":5,"stepsTotalToTarget":9,"mode":2,"safeStepCounter":4})";
+  const std::string full =
+      R"({"currentLocationId":2,"targetLocationId":3,"stepsToTarget":5,"stepsTotalToTarget":9,"mode":2,"safeStepCounter":4})";
   const Case cases[] = {
       {"with the mark", kMark + full, true, {2, 3, 5, 9, ExplorationMode::Traveling, 4}, ""},
       {"without it", full, true, {2, 3, 5, 9, ExplorationMode::Traveling, 4}, ""},
-      {"indented and reordered", "{\n \"mode\": 2,\n \"currentLocationId\": 2\n}", true,
-       {2, 0, 0, 0, ExplorationMode::Traveling, 0}, ""},
-      {"only some keys: a missing target reads as 0", kMark + R"({"currentLocationId":3,"stepsToTarget":4})", true,
-       {3, 0, 4, 0, ExplorationMode::Idle, 0}, ""},
+      {"indented and reordered",
+       "{\n \"mode\": 2,\n \"currentLocationId\": 2\n}",
+       true,
+       {2, 0, 0, 0, ExplorationMode::Traveling, 0},
+       ""},
+      {"only some keys: a missing target reads as 0",
+       kMark + R"({"currentLocationId":3,"stepsToTarget":4})",
+       true,
+       {3, 0, 4, 0, ExplorationMode::Idle, 0},
+       ""},
       {"an empty record", "{}", true, {0, 0, 0, 0, ExplorationMode::Idle, 0}, ""},
       {"malformed", kMark + R"({"currentLocationId":)", false, {}, "[json.exception.parse_error.101]"},
       {"empty", "", false, {}, "[json.exception.parse_error.101]"},
@@ -91,8 +102,10 @@ TEST_F(ExplorationSnapshot, ATripUnderWayWhenTheAppIsLeftIsThereAfterARestart) {
   exploration->safeStepCounter = 6;
   engine->Pause(true);
   ASSERT_TRUE(SnapshotExists());
-  EXPECT_EQ(dataDir.Read("exploration_state.json"),
-            kMark + R"({"currentLocationId":1,"targetLocationId":3,"stepsToTarget":4,"stepsTotalToTarget":7,"mode":2,"safeStepCounter":6})");
+  EXPECT_EQ(
+      dataDir.Read("exploration_state.json"),
+      kMark +
+          R"({"currentLocationId":1,"targetLocationId":3,"stepsToTarget":4,"stepsTotalToTarget":7,"mode":2,"safeStepCounter":6})");
 
   Restart();
   EXPECT_EQ(exploration->currentLocation, At(1));
@@ -115,18 +128,21 @@ TEST_F(ExplorationSnapshot, TheRestoreClampsWhatTheFileHolds) {
     int steps, total, safe;
   };
   const Case cases[] = {
-      {"a trip", R"({"currentLocationId":2,"targetLocationId":3,"stepsToTarget":3,"stepsTotalToTarget":8,"safeStepCounter":2})",
+      {"a trip",
+       R"({"currentLocationId":2,"targetLocationId":3,"stepsToTarget":3,"stepsTotalToTarget":8,"safeStepCounter":2})",
        2, 3, 3, 8, 2},
       {"a total below the steps left is raised to them",
        R"({"currentLocationId":2,"targetLocationId":3,"stepsToTarget":5,"stepsTotalToTarget":1})", 2, 3, 5, 5, 0},
-      {"no steps left: no trip", R"({"currentLocationId":2,"targetLocationId":3,"stepsToTarget":0,"stepsTotalToTarget":8})",
-       2, 0, 0, 0, 0},
+      {"no steps left: no trip",
+       R"({"currentLocationId":2,"targetLocationId":3,"stepsToTarget":0,"stepsTotalToTarget":8})", 2, 0, 0, 0, 0},
       {"negative steps: no trip", R"({"currentLocationId":2,"targetLocationId":3,"stepsToTarget":-4})", 2, 0, 0, 0, 0},
-      {"the target is where the player is", R"({"currentLocationId":3,"targetLocationId":3,"stepsToTarget":2})", 3, 0, 0, 0, 0},
+      {"the target is where the player is", R"({"currentLocationId":3,"targetLocationId":3,"stepsToTarget":2})", 3, 0,
+       0, 0, 0},
       {"a target not on the map", R"({"currentLocationId":2,"targetLocationId":9,"stepsToTarget":2})", 2, 0, 0, 0, 0},
-      {"no target key: id 0, which the map does not have", R"({"currentLocationId":2,"stepsToTarget":2})", 2, 0, 0, 0, 0},
-      {"a place not on the map: the player's", R"({"currentLocationId":42,"targetLocationId":2,"stepsToTarget":2})", 1, 2,
-       2, 2, 0},
+      {"no target key: id 0, which the map does not have", R"({"currentLocationId":2,"stepsToTarget":2})", 2, 0, 0, 0,
+       0},
+      {"a place not on the map: the player's", R"({"currentLocationId":42,"targetLocationId":2,"stepsToTarget":2})", 1,
+       2, 2, 2, 0},
       {"a negative safe count", R"({"currentLocationId":1,"safeStepCounter":-5})", 1, 0, 0, 0, 0},
       {"huge steps", R"({"currentLocationId":1,"targetLocationId":2,"stepsToTarget":1e12})", 1, 2, INT_MAX, INT_MAX, 0},
   };
@@ -148,7 +164,8 @@ TEST_F(ExplorationSnapshot, AnUnreadableSnapshotIsMovedAsideAndThePlayerStartsFr
   RestoreFrom(broken);
   bool warned = false;
   for (const auto& line : log->Lines())
-    warned |= line.level == LogLevel::Warning && line.text.starts_with("[ExplorationQuickSave] Load failed: [json.exception");
+    warned |=
+        line.level == LogLevel::Warning && line.text.starts_with("[ExplorationQuickSave] Load failed: [json.exception");
   EXPECT_TRUE(warned);
   EXPECT_FALSE(SnapshotExists());
   const std::vector<std::string> aside = FilesStartingWith("exploration_state.corrupt-");

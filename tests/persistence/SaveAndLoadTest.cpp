@@ -52,10 +52,11 @@ class SaveAndLoad : public SaveWorld {
     EXPECT_EQ(exploration->currentLocation, At(3));
     EXPECT_EQ(player->upgradeKits.GetCount(ItemRarity::Rare), 4.0f);
     EXPECT_EQ(player->upgradeKits.GetCount(ItemRarity::Mystic), -1.0f);
-    EXPECT_EQ(Worn(), (std::vector<std::string>{"_", "_", "_", "_", "_", "vest_plated_rig", "_", "rifle_heron", "_", "_",
-                                                "_", "_", "_", "_", "_"}));
+    EXPECT_EQ(Worn(), (std::vector<std::string>{"_", "_", "_", "_", "_", "vest_plated_rig", "_", "rifle_heron", "_",
+                                                "_", "_", "_", "_", "_", "_"}));
     ASSERT_NE(player->equipment->slots[5], nullptr);
-    EXPECT_EQ(player->equipment->slots[5]->ToSaveData().affixes, (std::vector<RolledAffixData>{{"AddSlot", 1.4f, "III"}}));
+    EXPECT_EQ(player->equipment->slots[5]->ToSaveData().affixes,
+              (std::vector<RolledAffixData>{{"AddSlot", 1.4f, "III"}}));
     // 4 base slots + 3 from the vest: 2 of its own and 1.4 from its affix, rounded down.
     EXPECT_EQ(Backpack(), (std::vector<std::string>{"knife_rusty", "_", "_", "_", "medkit_rag_bandages", "_",
                                                     "detector_tin_clicker"}));
@@ -121,7 +122,7 @@ TEST_F(SaveAndLoad, APartialFileChangesOnlyWhatItHolds) {
     "mapData":{"locations":[{"id":2,"safetyRating":-900,"faction":5}]}})");
   Restart();
   EXPECT_EQ(player->currentMoney, 5.0f);
-  EXPECT_EQ(player->currentHealth, 0.0f);          // a missing key is its default
+  EXPECT_EQ(player->currentHealth, 0.0f);  // a missing key is its default
   EXPECT_EQ(player->characterName, "");
   EXPECT_EQ(player->playerClass, PlayerClass::Stalker);  // "" is no class: the scene's stays
   EXPECT_EQ(player->upgradeKits.GetCount(ItemRarity::Epic), 2.0f);
@@ -159,7 +160,8 @@ TEST_F(SaveAndLoad, MissingOwnersAreWarnedAboutAndTheRestStillLoads) {
     Restart(c.parts);
     std::vector<std::string> warnings;
     for (const auto& line : log->Lines()) {
-      if (line.level == LogLevel::Warning && line.text.starts_with("[SaveAndLoadManager]")) warnings.push_back(line.text);
+      if (line.level == LogLevel::Warning && line.text.starts_with("[SaveAndLoadManager]"))
+        warnings.push_back(line.text);
     }
     EXPECT_EQ(warnings, c.warnings);
     EXPECT_TRUE(log->Contains("[SaveAndLoadManager] Game loaded."));
@@ -181,9 +183,11 @@ TEST_F(SaveAndLoad, AnUnreadableFileIsMovedAsideKeptWholeAndReported) {
     std::string error;  // the start of the logged error
   };
   const Case cases[] = {
-      {"truncated", R"({"playerData":{"characterName":"Kes)", "[SaveAndLoadManager] Failed to load save: [json.exception.parse_error"},
+      {"truncated", R"({"playerData":{"characterName":"Kes)",
+       "[SaveAndLoadManager] Failed to load save: [json.exception.parse_error"},
       {"empty", "", "[SaveAndLoadManager] Failed to load save: [json.exception.parse_error"},
-      {"binary", std::string("\x00\x01\xFF\xFE garbage", 12), "[SaveAndLoadManager] Failed to load save: [json.exception.parse_error"},
+      {"binary", std::string("\x00\x01\xFF\xFE garbage", 12),
+       "[SaveAndLoadManager] Failed to load save: [json.exception.parse_error"},
       {"no record", "null", "[SaveAndLoadManager] Failed to parse save file!"},
       {"a wrong type", R"({"playerData":{"currentMoney":5},"mapData":{"locations":[{"id":"one"}]}})",
        "[SaveAndLoadManager] Failed to load save: mapData.locations[0].id: expected a number, found string"},
@@ -193,7 +197,8 @@ TEST_F(SaveAndLoad, AnUnreadableFileIsMovedAsideKeptWholeAndReported) {
     dataDir.Write("save.json", c.content);
     Restart();
     bool errorLogged = false;
-    for (const auto& line : log->Lines()) errorLogged |= line.level == LogLevel::Error && line.text.starts_with(c.error);
+    for (const auto& line : log->Lines())
+      errorLogged |= line.level == LogLevel::Error && line.text.starts_with(c.error);
     EXPECT_TRUE(errorLogged) << c.what;
     EXPECT_FALSE(log->Contains("[SaveAndLoadManager] Game loaded.")) << c.what;
     EXPECT_FALSE(SaveAndLoadManager::Instance->IsSaveLoaded()) << c.what;
@@ -246,7 +251,8 @@ TEST_F(SaveAndLoad, AbsurdNumbersAndListsLoadWithoutHarm) {
       "upgradeKits":{"kits":[{"rarity":1,"count":-7},{"rarity":99,"count":3}]}},
     "equipmentData":{"slots":[{},{},{},{},{},
       {"baseDataId":"vest_fishing","durability":100,"rolledSlots":2000000000,"affixes":[{"key":"AddSlot","value":1e30}]}]},
-    "inventoryData":{"items":)" + items + "}}");
+    "inventoryData":{"items":)" + items +
+                                 "}}");
   Restart();
   EXPECT_TRUE(log->Contains("[SaveAndLoadManager] Game loaded."));
   EXPECT_EQ(player->currentHealth, -5.0f);
@@ -256,10 +262,11 @@ TEST_F(SaveAndLoad, AbsurdNumbersAndListsLoadWithoutHarm) {
   EXPECT_EQ(player->equipment->slots[5]->rolledSlots, SaveAndLoadManager::kMaxSlotBonus);
   EXPECT_LE(player->inventory->SlotCount(), static_cast<int>(GameDataJson::kMaxBackpackSlots));
   EXPECT_EQ(player->inventory->UpdateSlotCount(), 4 + 2 * SaveAndLoadManager::kMaxSlotBonus);
-  for (const char* note : {"[SaveAndLoadManager] playerData.currentLocationKey: 1e+15 is out of range; read as 2147483647",
-                           "[SaveAndLoadManager] inventoryData.items: 20000 entries; only the first 512 are read",
-                           "[SaveAndLoadManager] equipmentData.slots[5].rolledSlots: 2000000000 is out of range; read as 100",
-                           "[SaveAndLoadManager] equipmentData.slots[5].affixes.AddSlot: 1e+30 is out of range; read as 100"})
+  for (const char* note :
+       {"[SaveAndLoadManager] playerData.currentLocationKey: 1e+15 is out of range; read as 2147483647",
+        "[SaveAndLoadManager] inventoryData.items: 20000 entries; only the first 512 are read",
+        "[SaveAndLoadManager] equipmentData.slots[5].rolledSlots: 2000000000 is out of range; read as 100",
+        "[SaveAndLoadManager] equipmentData.slots[5].affixes.AddSlot: 1e+30 is out of range; read as 100"})
     EXPECT_TRUE(log->Contains(LogLevel::Warning, note)) << note;
 }
 

@@ -134,7 +134,8 @@ TEST_F(SaveFileFormat, APlayerWithoutALocationIsSavedAtLocationOne) {
 // --- floats -------------------------------------------------------------------------------------
 
 TEST(SaveFileFloats, AreWrittenInTheirShortestFormAndReadBackBitForBit) {
-  const float values[] = {0.1f, 0.3f, 1.0f / 3.0f, 72.5f, -0.0f, 1e-45f, FLT_MIN, FLT_MAX, -FLT_MAX, 16777217.0f, 123456.789f};
+  const float values[] = {0.1f,    0.3f,    1.0f / 3.0f, 72.5f,       -0.0f,      1e-45f,
+                          FLT_MIN, FLT_MAX, -FLT_MAX,    16777217.0f, 123456.789f};
   for (float v : values) {
     ItemInstanceData item;
     item.baseDataId = "x";
@@ -181,7 +182,8 @@ TEST(SaveFileReading, WhatTheReaderMakesOfEachKindOfText) {
       {"null sections are absent", R"({"playerData":null,"mapData":null})", Outcome::Read, ""},
       {"an empty file", "", Outcome::Unreadable, "[json.exception.parse_error.101]"},
       {"only the mark", "\xEF\xBB\xBF", Outcome::Unreadable, "[json.exception.parse_error.101]"},
-      {"a truncated file", R"({"playerData":{"characterName":"A)", Outcome::Unreadable, "[json.exception.parse_error.101]"},
+      {"a truncated file", R"({"playerData":{"characterName":"A)", Outcome::Unreadable,
+       "[json.exception.parse_error.101]"},
       {"null", "null", Outcome::NoRecord, ""},
       {"a list", "[{}]", Outcome::NoRecord, ""},
       {"a number", "5", Outcome::NoRecord, ""},
@@ -263,13 +265,15 @@ TEST(SaveFileReading, NumbersInAnyFormAreBroughtIntoTheFieldsRangeWithANote) {
     }
   }
 
-  const auto floats = GameDataJson::Read(R"({"playerData":{"currentMoney":1e300,"currentHealth":-1e39,"currentStamina":-5}})");
+  const auto floats =
+      GameDataJson::Read(R"({"playerData":{"currentMoney":1e300,"currentHealth":-1e39,"currentStamina":-5}})");
   ASSERT_EQ(floats.outcome, Outcome::Read);
   EXPECT_EQ(floats.data->playerData->currentMoney, FLT_MAX);
   EXPECT_EQ(floats.data->playerData->currentHealth, -FLT_MAX);
   EXPECT_EQ(floats.data->playerData->currentStamina, -5.0f);  // in range: copied as it is
-  EXPECT_EQ(floats.notes, (std::vector<std::string>{"playerData.currentHealth: -1e+39 is out of range; read as -3.4028235e+38",
-                                                    "playerData.currentMoney: 1e+300 is out of range; read as 3.4028235e+38"}));
+  EXPECT_EQ(floats.notes,
+            (std::vector<std::string>{"playerData.currentHealth: -1e+39 is out of range; read as -3.4028235e+38",
+                                      "playerData.currentMoney: 1e+300 is out of range; read as 3.4028235e+38"}));
 }
 
 TEST(SaveFileReading, EnumerationValuesOutsideTheirKindKeepTheDefaultButKitRaritiesPassToTheStorage) {
@@ -285,8 +289,9 @@ TEST(SaveFileReading, EnumerationValuesOutsideTheirKindKeepTheDefaultButKitRarit
   EXPECT_EQ(read.data->inventoryData->items[1].rarity, ItemRarity::Unique);
   EXPECT_EQ(read.data->mapData->locations[0].faction, Faction::Neutral);
   EXPECT_EQ(read.data->mapData->locations[1].faction, Faction::Mercenaries);
-  EXPECT_EQ(read.notes, (std::vector<std::string>{"inventoryData.items[0].rarity: 9 is no value of its kind; the default 0 is kept",
-                                                  "mapData.locations[0].faction: -1 is no value of its kind; the default 0 is kept"}));
+  EXPECT_EQ(read.notes, (std::vector<std::string>{
+                            "inventoryData.items[0].rarity: 9 is no value of its kind; the default 0 is kept",
+                            "mapData.locations[0].faction: -1 is no value of its kind; the default 0 is kept"}));
 }
 
 TEST(SaveFileReading, ListsLongerThanTheirBoundAreCut) {
@@ -315,9 +320,15 @@ TEST(SaveFileReading, ListsLongerThanTheirBoundAreCut) {
 
 TEST(SaveFileReading, WhatIsWrittenReadsBackTheSame) {
   GameData data;
-  data.playerData = PlayerData{"Ash", 1.5f, -2, 3e9f, 100, UpgradeKitStorageData{std::vector<UpgradeKitEntryData>{
-                                                               {ItemRarity::Rare, -1}, {ItemRarity::Mystic, 7}}},
-                               "Hunter", 12};
+  data.playerData = PlayerData{
+      "Ash",
+      1.5f,
+      -2,
+      3e9f,
+      100,
+      UpgradeKitStorageData{std::vector<UpgradeKitEntryData>{{ItemRarity::Rare, -1}, {ItemRarity::Mystic, 7}}},
+      "Hunter",
+      12};
   ItemInstanceData item;
   item.baseDataId = "rifle_heron";
   item.rarity = ItemRarity::Legendary;

@@ -57,7 +57,8 @@ class SaveWorld : public EngineFixture {
     if (parts.player) {
       std::string below;
       if (parts.backpack) below += R"({"name":"Backpack","Inventory":{"baseSlotCount":4}})";
-      if (parts.equipment) below += std::string(below.empty() ? "" : ",") + R"({"name":"Equipment","EquipmentContainer":{}})";
+      if (parts.equipment)
+        below += std::string(below.empty() ? "" : ",") + R"({"name":"Equipment","EquipmentContainer":{}})";
       children += R"(,{"name":"Player","PlayerCharacter":{"characterName":"Scene Walker","playerClass":"Stalker",
         "currentHealth":90,"currentStamina":40,"currentMoney":100,"currentRadiation":0,
         "baseStats":{"maxHealth":100,"maxStamina":50,"damage":4},"startingLocation":1},"children":[)" +
@@ -115,12 +116,14 @@ class SaveWorld : public EngineFixture {
   // The definition ids of the backpack, slot by slot; "_" for an empty slot.
   std::vector<std::string> Backpack() const {
     std::vector<std::string> out;
-    for (const auto& slot : player->inventory->items) out.push_back(slot && slot->baseData ? slot->baseData->uniqueId : "_");
+    for (const auto& slot : player->inventory->items)
+      out.push_back(slot && slot->baseData ? slot->baseData->uniqueId : "_");
     return out;
   }
   std::vector<std::string> Worn() const {
     std::vector<std::string> out;
-    for (const auto& slot : player->equipment->slots) out.push_back(slot && slot->baseData ? slot->baseData->uniqueId : "_");
+    for (const auto& slot : player->equipment->slots)
+      out.push_back(slot && slot->baseData ? slot->baseData->uniqueId : "_");
     return out;
   }
 

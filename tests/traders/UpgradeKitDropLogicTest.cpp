@@ -77,7 +77,7 @@ TEST(UpgradeKitOddsTest, TheShippedTableGivesTheDocumentedOdds) {
   constexpr int kRolls = 200000;
   struct Case {
     float rarity;
-    std::array<float, 6> low;   // Uncommon .. Unique, shares
+    std::array<float, 6> low;  // Uncommon .. Unique, shares
     std::array<float, 6> high;
   };
   // Documented: 0: 67 / 28 / 5.1 / 0.3 %, Mystic 1 in 19,000; 30: 47 / 39 / 12.6 / 1.3 %;

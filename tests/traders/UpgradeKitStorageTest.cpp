@@ -13,7 +13,8 @@ using Counts = std::vector<int>;  // one per rarity, Common to Unique
 UpgradeKitStorage Stocked(const Counts& counts) {
   UpgradeKitStorage storage;
   storage.InitializeIfNeeded();
-  for (int r = 0; r < kItemRarityCount; ++r) storage.SetKitCount(static_cast<ItemRarity>(r), counts[static_cast<size_t>(r)]);
+  for (int r = 0; r < kItemRarityCount; ++r)
+    storage.SetKitCount(static_cast<ItemRarity>(r), counts[static_cast<size_t>(r)]);
   return storage;
 }
 
@@ -107,7 +108,8 @@ TEST(UpgradeKitStorage, TheSaveRecordCopiesEveryEntryAndLoadingSetsOnlyTheSavedR
        {std::vector<UpgradeKitEntryData>{{ItemRarity::Unique, 2}, {ItemRarity::Uncommon, -4}}},
        {5, -4, 5, 5, 5, 5, 2}},
       {"a rarity with no stock is ignored, a repeated one ends on its last count",
-       {std::vector<UpgradeKitEntryData>{{static_cast<ItemRarity>(9), 8}, {ItemRarity::Rare, 1}, {ItemRarity::Rare, 6}}},
+       {std::vector<UpgradeKitEntryData>{
+           {static_cast<ItemRarity>(9), 8}, {ItemRarity::Rare, 1}, {ItemRarity::Rare, 6}}},
        {5, 5, 6, 5, 5, 5, 5}},
   };
   for (const Case& c : cases) {

@@ -91,7 +91,14 @@ void DragController::Awake() {
 void DragController::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
 void DragController::Update() {
-  if (IsDragging()) PlaceIconAtPointer();
+  if (!IsDragging()) return;
+  // The cell a drag began on goes away when the backpack shrinks under the finger; a cell that is
+  // gone never hears the end of the drag, so the release is noticed here.
+  if (Engine* engine = Engine::Current(); engine && !engine->Dragging()) {
+    EndDrag();
+    return;
+  }
+  PlaceIconAtPointer();
 }
 
 void DragController::PlaceIconAtPointer() {
@@ -128,17 +135,17 @@ void DragController::TryDrop(IItemContainer* toContainer, int toIndex) {
     return;
   }
   PlayInteract();
-  Log::Info(FormatIndexed("[TryDrop] to={0}, idx={1}, item={2}", {ContainerText(toContainer), toIndex, ItemText(dragged)}));
-  // The drag holds only a pointer; if the slot changed while the finger was down (loot arriving,
-  // the backpack resized), moving "its" item now would move another one.
+  Log::Info(
+      FormatIndexed("[TryDrop] to={0}, idx={1}, item={2}", {ContainerText(toContainer), toIndex, ItemText(dragged)}));
+  // The drag holds only a pointer; if the slot changed while the finger was down (the backpack
+  // refitted to a new size, the item taken elsewhere), moving "its" item now would move another.
   if (!from || !toContainer || from->GetItem(fi) != dragged) {
     Log::Warning("[TryDrop] Drop cancelled: the dragged item is no longer in its slot");
     EndDrag();
     return;
   }
   ItemInstance* target = toContainer->GetItem(toIndex);
-  const bool allowed =
-      toContainer->CanAcceptItem(toIndex, dragged) && (!target || from->CanAcceptItem(fi, target));
+  const bool allowed = toContainer->CanAcceptItem(toIndex, dragged) && (!target || from->CanAcceptItem(fi, target));
   if (!allowed) {
     Log::Warning("[TryDrop] Swap blocked: one side does not accept item");
     EndDrag();

@@ -91,24 +91,34 @@ void InventoryUI::Start() {
 }
 
 void InventoryUI::RefreshUI() {
+  // Cells are kept and rebound rather than made anew: every change (several per drop) would
+  // otherwise rebuild the whole list, and the cell under a finger that is dragging would be
+  // destroyed, taking the drag with it.
   Scene* scene = GetScene();
-  for (ItemSlotUI* cell : activeSlots) {
+  const int count = inventory && slotTemplate && slotParent ? inventory->SlotCount() : 0;
+  while (static_cast<int>(activeSlots.size()) > count) {
+    ItemSlotUI* cell = activeSlots.back();
+    activeSlots.pop_back();
     if (scene && cell && cell->gameObject) scene->Destroy(cell->gameObject);
   }
-  activeSlots.clear();
-  if (inventory && slotTemplate && slotParent) {
-    const int capacity = inventory->UpdateSlotCount();
-    for (int i = 0; i < inventory->SlotCount(); ++i) {
-      GameObject* copy = Layout::Instantiate(*slotTemplate, *slotParent);
-      copy->name = "Slot_" + std::to_string(i);
-      copy->SetActive(true);
-      auto* cell = copy->GetComponent<ItemSlotUI>();
-      if (!cell) continue;
-      cell->Initialize(inventory, i);
-      cell->Setup(inventory->GetItem(i));
-      cell->SetOverflow(i >= capacity);
-      activeSlots.push_back(cell);
+  while (static_cast<int>(activeSlots.size()) < count) {
+    GameObject* copy = Layout::Instantiate(*slotTemplate, *slotParent);
+    copy->name = "Slot_" + std::to_string(activeSlots.size());
+    copy->SetActive(true);
+    auto* cell = copy->GetComponent<ItemSlotUI>();
+    if (!cell) {
+      Log::Error("[InventoryUI] Шаблон клітинки без ItemSlotUI.");
+      if (scene) scene->Destroy(copy);
+      break;
     }
+    activeSlots.push_back(cell);
+  }
+  const int capacity = inventory ? inventory->UpdateSlotCount() : 0;
+  for (int i = 0; i < static_cast<int>(activeSlots.size()); ++i) {
+    ItemSlotUI* cell = activeSlots[static_cast<std::size_t>(i)];
+    cell->Initialize(inventory, i);
+    cell->Setup(inventory->GetItem(i));
+    cell->SetOverflow(i >= capacity);
   }
   RefreshEquipmentUI();
 }

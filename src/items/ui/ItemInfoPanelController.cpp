@@ -97,7 +97,8 @@ void ItemInfoPanelController::Show(ItemInstance* item, bool locker) {
   }
 
   const ItemBase& definition = *item->baseData;
-  if (itemNameText) itemNameText->text = Localization::GetLocalisedValue(definition.itemName) + " " + definition.TierNumeral;
+  if (itemNameText)
+    itemNameText->text = Localization::GetLocalisedValue(definition.itemName) + " " + definition.TierNumeral;
   if (itemImage) {
     itemImage->sprite = definition.icon;
     itemImage->SetEnabled(!definition.icon.empty());
@@ -161,7 +162,8 @@ void ItemInfoPanelController::PopulateStats(ItemInstance* item) {
 void ItemInfoPanelController::checkIsComparing(ItemInstance* item) {
   PlayerCharacter* player = ThePlayer(GetScene());
   const EquipmentContainer* equipment = player ? player->equipment : nullptr;
-  equippedItem = equipment && item && item->baseData ? equipment->GetEquippedItemOfType(item->baseData->itemType) : nullptr;
+  equippedItem =
+      equipment && item && item->baseData ? equipment->GetEquippedItemOfType(item->baseData->itemType) : nullptr;
   if (compareButton) compareButton->gameObject->SetActive(equippedItem && equippedItem != item);
   isComparing = false;
 }

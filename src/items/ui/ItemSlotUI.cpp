@@ -28,6 +28,15 @@ void ItemSlotUI::FindWidgets() {
   iconImage = FindInChildren<Image>("IconImage");
   slotHint = gameObject->FindDescendant("SlotHint");
   overflowMark = gameObject->FindDescendant("OverflowMark");
+  face = gameObject->GetComponent<Image>();
+}
+
+Color ItemSlotUI::RarityTint(ItemRarity rarity) const {
+  const Color tint = ItemUtils::GetRarityColor(rarity);
+  if (!face || face == bgImage || face->color.a < 1.0f) return tint.WithAlpha(kRarityTintAlpha);
+  const Color& under = face->color;
+  auto mix = [](float below, float above) { return below + (above - below) * kRarityTintAlpha; };
+  return {mix(under.r, tint.r), mix(under.g, tint.g), mix(under.b, tint.b), 1.0f};
 }
 
 void ItemSlotUI::Initialize(IItemContainer* newContainer, int index) {
@@ -47,7 +56,7 @@ void ItemSlotUI::Setup(const ItemInstance* item) {
       iconImage->SetEnabled(!item->baseData->icon.empty());
       iconImage->color = iconImage->color.WithAlpha(1.0f);
     }
-    if (bgImage) bgImage->color = ItemUtils::GetRarityColor(item->rarity).WithAlpha(kRarityTintAlpha);
+    if (bgImage) bgImage->color = RarityTint(item->rarity);
   } else {
     if (iconImage) {
       iconImage->sprite.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "items/IItemContainer.h"
+#include "items/ItemTypes.h"
 #include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"
 
@@ -12,6 +13,10 @@ namespace ash {
 // Widgets below the cell: "BgImage" (tinted by the item's rarity), "IconImage" (the item's
 // picture), and optionally "SlotHint" (a faint picture of what the cell takes, shown while it is
 // empty) and "OverflowMark" (shown on backpack entries past the capacity).
+//
+// The rarity tint is the rarity colour at 40% over the cell's face (the image on the cell's own
+// object). Over an opaque face the mix is worked out once here and drawn opaque: a drag redraws
+// the whole screen every frame, and blending sixty tints per frame was most of its cost.
 class ItemSlotUI : public Component {
   ASH_COMPONENT(ItemSlotUI)
  public:
@@ -37,6 +42,8 @@ class ItemSlotUI : public Component {
   void SetOverflow(bool pastCapacity);
   // What the bound slot holds now; null for an empty or unbound cell.
   [[nodiscard]] ItemInstance* Item() const;
+  // The colour the background shows for an item of that rarity.
+  [[nodiscard]] Color RarityTint(ItemRarity rarity) const;
 
   [[nodiscard]] bool HandlesClick() const override { return true; }
   // Only a filled cell starts a drag, so a finger on an empty cell scrolls the list instead.
@@ -53,6 +60,7 @@ class ItemSlotUI : public Component {
   bool widgetsFound = false;
   GameObject* slotHint = nullptr;
   GameObject* overflowMark = nullptr;
+  const Image* face = nullptr;
 };
 
 }  // namespace ash

@@ -32,8 +32,8 @@ std::string Two(float value) { return FixedToString(value, 2); }
 
 std::string ItemStatRowFactory::ShownName(std::string_view label) {
   // Tested in this order: "less to " must win over "less ".
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> prefixes{{
-      {"less to ", "less_to"}, {"less ", "less"}, {"to ", "to"}, {"Inc. ", "inc"}, {"Increase ", "inc"}}};
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> prefixes{
+      {{"less to ", "less_to"}, {"less ", "less"}, {"to ", "to"}, {"Inc. ", "inc"}, {"Increase ", "inc"}}};
   for (const auto& [prefix, key] : prefixes) {
     if (StartsWithIgnoringCase(label, prefix)) return Localization::GetLocalisedValue(key);
   }
@@ -107,8 +107,7 @@ void ItemStatRowFactory::RenderAffixesOnly(GameObject& parent, const GameObject&
         const RolledAffix* rolled = item->affixes.Find(key);
         if (!rolled) continue;
         const AffixDefinition* definition = AffixDatabase::Get(key);
-        const std::string label =
-            definition && !definition->displayName.empty() ? definition->displayName : stat.Label;
+        const std::string label = definition && !definition->displayName.empty() ? definition->displayName : stat.Label;
         std::string suffix = definition ? definition->SuffixText() : std::string();
         if (suffix.empty()) suffix = stat.Suffix;
         std::string extra;

@@ -36,12 +36,12 @@ void PaintLock(SDL_Surface* surface, SDL_Rect rect, Color tint) {
                     Raster::Bar(at(0.715f, 0.42f), at(0.715f, 0.50f), side * 0.09f)},
                    tint);
   const Vec2 topLeft = at(0.16f, 0.48f), bottomRight = at(0.84f, 0.94f);
-  Raster::FillPath(surface,
-                   {Raster::RoundedRect({topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y},
-                                        side * 0.08f),
-                    Raster::Circle(at(0.5f, 0.66f), side * 0.07f, true),
-                    Raster::Bar(at(0.5f, 0.68f), at(0.5f, 0.82f), side * 0.06f, true)},
-                   tint);
+  Raster::FillPath(
+      surface,
+      {Raster::RoundedRect({topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y}, side * 0.08f),
+       Raster::Circle(at(0.5f, 0.66f), side * 0.07f, true),
+       Raster::Bar(at(0.5f, 0.68f), at(0.5f, 0.82f), side * 0.06f, true)},
+      tint);
 }
 
 // "spawn ID [ID ...]": one fresh item per id into the player's backpack.

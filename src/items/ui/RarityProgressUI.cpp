@@ -32,7 +32,8 @@ void RarityProgressUI::Configure(const LayoutNode& node) {
         Log::Warning("[RarityProgressUI] Невідома рідкість: " + name);
         continue;
       }
-      raritiesToDisplay.push_back({*rarity, layout::String(entry, "label"), layout::ColorValue(entry, "color", {1, 1, 1, 1})});
+      raritiesToDisplay.push_back(
+          {*rarity, layout::String(entry, "label"), layout::ColorValue(entry, "color", {1, 1, 1, 1})});
     }
   }
 }
@@ -93,7 +94,8 @@ void RarityProgressUI::UpdateChances(float rarity) {
   ClearEntries();
   for (const RarityDisplay& display : raritiesToDisplay) {
     const int step = static_cast<int>(display.rarity) - 1;
-    Log::Info(FormatIndexed("[{0}] uses enum = {1}, index = {2}", {display.label, ItemRarityName(display.rarity), step}));
+    Log::Info(
+        FormatIndexed("[{0}] uses enum = {1}, index = {2}", {display.label, ItemRarityName(display.rarity), step}));
     if (step < 0) {
       Log::Info("[RarityUI] Пропущено " + display.label + " (Common) — немає у конфігурації");
       continue;
@@ -108,7 +110,8 @@ void RarityProgressUI::UpdateChances(float rarity) {
     const float base = at(chanceConfig.baseChances);
     const float gain = at(chanceConfig.gainPer5);
     const float chance = chanceConfig.GetChanceForStep(step, rarity);
-    Log::Info(FormatIndexed("[{0}] Index: {1}, Base: {2}, Gain/5: {3}, Total: {4}", {display.label, step, base, gain, chance}));
+    Log::Info(FormatIndexed("[{0}] Index: {1}, Base: {2}, Gain/5: {3}, Total: {4}",
+                            {display.label, step, base, gain, chance}));
     if (!rarityEntriesParent || !rarityEntryTemplate) continue;
     GameObject* row = Layout::Instantiate(*rarityEntryTemplate, *rarityEntriesParent);
     row->name = "Entry_" + std::string(ItemRarityName(display.rarity));
