@@ -12,7 +12,6 @@
 #include "core/PanelHierarchyController.h"
 #include "core/SceneTransition.h"
 #include "platform/ui/AnimationPlayer.h"
-#include "persistence/SaveAndLoadManager.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerStatsUI.h"
 
@@ -35,7 +34,6 @@ void RegisterCoreComponents() {
   ComponentFactory::Register<LanguageGame>();
   ComponentFactory::Register<PlayerCharacter>();
   ComponentFactory::Register<PlayerStatsUI>();
-  ComponentFactory::Register<SaveAndLoadManager>();
 }
 
 }  // namespace ash
