@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "platform/render/Pen.h"
 #include "platform/render/Raster.h"
 #include "platform/render/SpritePainter.h"
 #include "player/PlayerComponents.h"
@@ -17,50 +18,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Draws in unit coordinates (0..1, y down) inside the square the picture gets.
-class Pen {
- public:
-  Pen(SDL_Surface* surface, SDL_Rect rect, Color tint) : target(surface), ink(tint) {
-    const float side = static_cast<float>(std::min(rect.w, rect.h)) * 0.92f;
-    box = {static_cast<float>(rect.x) + (static_cast<float>(rect.w) - side) * 0.5f,
-           static_cast<float>(rect.y) + (static_cast<float>(rect.h) - side) * 0.5f, side, side};
-  }
-
-  [[nodiscard]] Vec2 At(float u, float v) const { return {box.x + u * box.w, box.y + v * box.h}; }
-  [[nodiscard]] float Len(float u) const { return u * box.w; }
-
-  [[nodiscard]] Raster::Contour Poly(std::initializer_list<Vec2> unit, bool hole = false) const {
-    return Raster::Oriented(Raster::InBox(Raster::Contour(unit), box), hole);
-  }
-  [[nodiscard]] Raster::Contour Disc(float u, float v, float r, bool hole = false) const {
-    return Raster::Circle(At(u, v), Len(r), hole);
-  }
-  [[nodiscard]] Raster::Contour Box(float u0, float v0, float u1, float v1, float radius = 0.0f,
-                                    bool hole = false) const {
-    const Vec2 a = At(u0, v0), b = At(u1, v1);
-    return Raster::RoundedRect({a.x, a.y, b.x - a.x, b.y - a.y}, Len(radius), hole);
-  }
-  [[nodiscard]] Raster::Contour Line(float u0, float v0, float u1, float v1, float thickness, bool hole = false) const {
-    return Raster::Bar(At(u0, v0), At(u1, v1), Len(thickness), hole);
-  }
-  // Angles in radians, clockwise on screen from +x; pi to 2 pi is the upper half.
-  [[nodiscard]] Raster::Contour Arc(float u, float v, float inner, float outer, float from, float to,
-                                    bool hole = false) const {
-    return Raster::Sector(At(u, v), Len(inner), Len(outer), from, to, hole);
-  }
-
-  void Fill(const Raster::Path& path) const { Raster::FillPath(target, path, ink); }
-  // Details in a darker shade of the same colour.
-  void Shade(const Raster::Path& path, float factor = 0.45f) const {
-    Raster::FillPath(target, path, {ink.r * factor, ink.g * factor, ink.b * factor, ink.a});
-  }
-  void Faint(const Raster::Path& path, float alpha) const { Raster::FillPath(target, path, ink.WithAlpha(ink.a * alpha)); }
-
- private:
-  SDL_Surface* target;
-  Color ink;
-  Rect box;
-};
 
 void PaintHelmet(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Pen p(s, rect, tint);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "platform/render/Pen.h"
 #include "platform/render/Raster.h"
 #include "platform/render/SpritePainter.h"
 #include "player/PlayerComponents.h"
@@ -17,56 +18,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// Draws in unit coordinates (0..1, y down) inside the square the picture gets.
-class Pen {
- public:
-  Pen(SDL_Surface* surface, SDL_Rect rect, Color tint) : target(surface), ink(tint) {
-    const float side = static_cast<float>(std::min(rect.w, rect.h)) * 0.94f;
-    box = {static_cast<float>(rect.x) + (static_cast<float>(rect.w) - side) * 0.5f,
-           static_cast<float>(rect.y) + (static_cast<float>(rect.h) - side) * 0.5f, side, side};
-  }
-
-  [[nodiscard]] Vec2 At(float u, float v) const { return {box.x + u * box.w, box.y + v * box.h}; }
-  [[nodiscard]] float Len(float u) const { return u * box.w; }
-
-  [[nodiscard]] Raster::Contour Poly(std::initializer_list<Vec2> unit, bool hole = false) const {
-    return Raster::Oriented(Raster::InBox(Raster::Contour(unit), box), hole);
-  }
-  [[nodiscard]] Raster::Contour Disc(float u, float v, float r, bool hole = false) const {
-    return Raster::Circle(At(u, v), Len(r), hole);
-  }
-  [[nodiscard]] Raster::Contour Box(float u0, float v0, float u1, float v1, float radius = 0.0f,
-                                    bool hole = false) const {
-    const Vec2 a = At(u0, v0), b = At(u1, v1);
-    return Raster::RoundedRect({a.x, a.y, b.x - a.x, b.y - a.y}, Len(radius), hole);
-  }
-  [[nodiscard]] Raster::Contour Line(float u0, float v0, float u1, float v1, float thickness) const {
-    return Raster::Bar(At(u0, v0), At(u1, v1), Len(thickness));
-  }
-  [[nodiscard]] Raster::Contour Arc(float u, float v, float inner, float outer, float from, float to) const {
-    return Raster::Sector(At(u, v), Len(inner), Len(outer), from, to);
-  }
-  [[nodiscard]] Raster::Contour Star(float u, float v, float outer, float inner) const {
-    Raster::Contour star;
-    for (int i = 0; i < 10; ++i) {
-      const float r = i % 2 == 0 ? outer : inner;
-      const float a = -kPi / 2 + static_cast<float>(i) * kPi / 5;
-      star.push_back(At(u + r * std::cos(a), v + r * std::sin(a)));
-    }
-    return Raster::Oriented(std::move(star));
-  }
-
-  void Fill(const Raster::Path& path) const { Raster::FillPath(target, path, ink); }
-  void Shade(const Raster::Path& path, float factor = 0.35f) const {
-    Raster::FillPath(target, path, {ink.r * factor, ink.g * factor, ink.b * factor, ink.a});
-  }
-  void Faint(const Raster::Path& path, float alpha) const { Raster::FillPath(target, path, ink.WithAlpha(ink.a * alpha)); }
-
- private:
-  SDL_Surface* target;
-  Color ink;
-  Rect box;
-};
 
 // The disc behind every portrait and the bust in front of it.
 void Backdrop(const Pen& p) {
@@ -81,7 +32,7 @@ void Bust(const Pen& p) {
 
 // A hood with a breathing mask: the one who walks the ash alone.
 void PaintWanderer(SDL_Surface* s, SDL_Rect rect, Color tint) {
-  Pen p(s, rect, tint);
+  Pen p(s, rect, tint, 0.94f, 0.35f);
   Backdrop(p);
   p.Fill({p.Box(0.17f, 0.70f, 0.83f, 0.99f, 0.16f), p.Disc(0.5f, 0.44f, 0.21f),
           p.Poly({{0.29f, 0.46f}, {0.71f, 0.46f}, {0.80f, 0.76f}, {0.20f, 0.76f}})});
@@ -93,7 +44,7 @@ void PaintWanderer(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 // Goggles and a coat collar with a flask on the breast.
 void PaintResearcher(SDL_Surface* s, SDL_Rect rect, Color tint) {
-  Pen p(s, rect, tint);
+  Pen p(s, rect, tint, 0.94f, 0.35f);
   Backdrop(p);
   Bust(p);
   p.Shade({p.Box(0.33f, 0.40f, 0.67f, 0.47f, 0.03f)});
@@ -104,7 +55,7 @@ void PaintResearcher(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 // A hard hat and a cog.
 void PaintTinkerer(SDL_Surface* s, SDL_Rect rect, Color tint) {
-  Pen p(s, rect, tint);
+  Pen p(s, rect, tint, 0.94f, 0.35f);
   Backdrop(p);
   Bust(p);
   p.Fill({p.Arc(0.5f, 0.41f, 0.0f, 0.175f, kPi, 2 * kPi), p.Box(0.27f, 0.39f, 0.73f, 0.44f, 0.02f)});
@@ -120,7 +71,7 @@ void PaintTinkerer(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 // A combat helmet with a visor and rank chevrons.
 void PaintSentinel(SDL_Surface* s, SDL_Rect rect, Color tint) {
-  Pen p(s, rect, tint);
+  Pen p(s, rect, tint, 0.94f, 0.35f);
   Backdrop(p);
   Bust(p);
   p.Fill({p.Arc(0.5f, 0.43f, 0.0f, 0.19f, kPi, 2 * kPi), p.Box(0.29f, 0.41f, 0.71f, 0.46f),
@@ -132,7 +83,7 @@ void PaintSentinel(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 // A cap and a face mask, and the cross.
 void PaintFieldMedic(SDL_Surface* s, SDL_Rect rect, Color tint) {
-  Pen p(s, rect, tint);
+  Pen p(s, rect, tint, 0.94f, 0.35f);
   Backdrop(p);
   Bust(p);
   p.Fill({p.Box(0.36f, 0.27f, 0.64f, 0.37f, 0.045f)});
@@ -146,7 +97,7 @@ void PaintFieldMedic(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 // A wide-brimmed hat, a scarf and a coin.
 void PaintBarterer(SDL_Surface* s, SDL_Rect rect, Color tint) {
-  Pen p(s, rect, tint);
+  Pen p(s, rect, tint, 0.94f, 0.35f);
   Backdrop(p);
   Bust(p);
   p.Fill({p.Box(0.36f, 0.19f, 0.64f, 0.36f, 0.045f), p.Box(0.15f, 0.33f, 0.85f, 0.39f, 0.03f)});
@@ -158,7 +109,7 @@ void PaintBarterer(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 // A fur cap with ear flaps, a rifle strap and claw marks.
 void PaintTracker(SDL_Surface* s, SDL_Rect rect, Color tint) {
-  Pen p(s, rect, tint);
+  Pen p(s, rect, tint, 0.94f, 0.35f);
   Backdrop(p);
   Bust(p);
   p.Fill({p.Arc(0.5f, 0.40f, 0.0f, 0.17f, kPi, 2 * kPi), p.Box(0.31f, 0.355f, 0.69f, 0.42f, 0.03f),
@@ -170,7 +121,7 @@ void PaintTracker(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 // A crown of light with rays behind it and a star.
 void PaintLanternBearer(SDL_Surface* s, SDL_Rect rect, Color tint) {
-  Pen p(s, rect, tint);
+  Pen p(s, rect, tint, 0.94f, 0.35f);
   Backdrop(p);
   Raster::Path rays;
   for (int i = 0; i < 12; ++i) {
