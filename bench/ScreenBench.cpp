@@ -29,7 +29,10 @@ struct GameScreen {
     RegisterGameComponents();
     engine.LoadScene("GameScene");
     driver.Frames(3);
-    auto result = driver.RunText(script, "bench");
+    // A new game opens on the class choice; the screens below are measured as a player sees
+    // them after it.
+    auto result = driver.RunText(
+        "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n" + script, "bench");
     if (!result.ok) Log::Error(result.error);
     renderer = std::make_unique<Renderer>(engine.GetScene());
     renderer->Render();
