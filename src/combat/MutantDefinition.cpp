@@ -15,7 +15,7 @@ void Append(std::string& list, const std::string& item) {
 }
 
 void NoteUnknown(const RecordReader& r, const std::string& prefix, std::string& unknown) {
-  for (const auto& field : r.UnknownFields()) Append(unknown, prefix + field);
+  r.AppendUnknownFields(unknown, prefix);
 }
 
 // Runs `read` on each element of the list field `key`; the first bad element marks the record.
@@ -129,7 +129,7 @@ std::optional<MutantDefinition> MutantDefinition::FromJson(const nlohmann::json&
   });
   if (unknownFields) {
     std::string all;
-    for (const auto& field : r.UnknownFields()) Append(all, field);
+    r.AppendUnknownFields(all);
     if (!unknown.empty()) Append(all, unknown);
     *unknownFields = std::move(all);
   }

@@ -90,10 +90,7 @@ std::optional<AffixDefinition> AffixDefinition::FromJson(const nlohmann::json& n
   if (r.Ok() && d.affixKey.empty()) r.Fail("no affixKey");
   if (unknownFields) {
     unknownFields->clear();
-    for (const auto& field : r.UnknownFields()) {
-      if (!unknownFields->empty()) *unknownFields += ", ";
-      *unknownFields += field;
-    }
+    r.AppendUnknownFields(*unknownFields);
     if (!tierUnknown.empty()) *unknownFields += (unknownFields->empty() ? "" : ", ") + tierUnknown;
   }
   if (!r.Ok()) {

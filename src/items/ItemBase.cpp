@@ -51,10 +51,7 @@ std::optional<ItemBase> ItemBase::FromJson(const nlohmann::json& node, std::stri
   if (r.Ok() && !hasType) r.Fail("no itemType");
   if (unknownFields) {
     unknownFields->clear();
-    for (const auto& field : r.UnknownFields()) {
-      if (!unknownFields->empty()) *unknownFields += ", ";
-      *unknownFields += field;
-    }
+    r.AppendUnknownFields(*unknownFields);
   }
   if (!r.Ok()) {
     error = r.Error();

@@ -73,4 +73,12 @@ std::vector<std::string> RecordReader::UnknownFields() const {
   return unknown;
 }
 
+void RecordReader::AppendUnknownFields(std::string& list, std::string_view prefix) const {
+  for (const auto& field : UnknownFields()) {
+    if (!list.empty()) list += ", ";
+    list += prefix;
+    list += field;
+  }
+}
+
 }  // namespace ash

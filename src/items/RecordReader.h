@@ -35,6 +35,9 @@ class RecordReader {
 
   // Field names present in the record that no read asked for, in the record's order.
   [[nodiscard]] std::vector<std::string> UnknownFields() const;
+  // Appends the unknown fields to a comma-separated list, each behind `prefix` (for nested
+  // records: "tiers[2].").
+  void AppendUnknownFields(std::string& list, std::string_view prefix = {}) const;
 
  private:
   const nlohmann::json& node;

@@ -16,7 +16,7 @@ void Append(std::string& list, const std::string& item) {
 
 void NoteUnknown(const RecordReader& r, const std::string& prefix, std::string* unknown) {
   if (!unknown) return;
-  for (const auto& field : r.UnknownFields()) Append(*unknown, prefix + field);
+  r.AppendUnknownFields(*unknown, prefix);
 }
 
 void ReadBool(RecordReader& r, std::string_view key, bool& out) {
