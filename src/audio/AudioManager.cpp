@@ -98,8 +98,9 @@ void AudioManager::FillTable() {
       sounds.push_back(Sound{std::string(name), nullptr, 1.0f, false, {}});
     }
   }
-  for (const auto& [name, settings] : soundSettings) {
-    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; });
+  for (const auto& entry : soundSettings) {
+    const auto& [name, settings] = entry;
+    auto it = std::find_if(sounds.begin(), sounds.end(), [&entry](const Sound& s) { return s.name == entry.first; });
     if (it == sounds.end()) {
       Log::Warning("[AudioManager] Налаштування для невідомого звуку '" + name + "' пропущено.");
       continue;

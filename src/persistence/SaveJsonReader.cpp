@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
+
+#include "platform/Compat.h"
 
 namespace ash {
 
@@ -19,8 +22,13 @@ std::string_view TypeName(const nlohmann::json& value) {
 template <typename Number>
 std::string NumberText(Number value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
+  if constexpr (std::is_floating_point_v<Number>) {
+    char* end = compat::ShortestChars(buffer, buffer + sizeof buffer, value);
+    return end != buffer ? std::string(buffer, end) : std::string("?");
+  } else {
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
+  }
 }
 
 }  // namespace
@@ -170,9 +178,9 @@ double JsonFloat(float value) {
   if (std::isnan(value)) return 0.0;
   if (std::isinf(value)) value = value < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  char* end = compat::ShortestChars(buffer, buffer + sizeof buffer, value);
   double shortest = value;
-  if (ec == std::errc{}) std::from_chars(buffer, end, shortest);
+  if (end != buffer) compat::ParseFloat(buffer, end, shortest);
   return shortest;
 }
 

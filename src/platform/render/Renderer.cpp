@@ -1,6 +1,8 @@
 #include "platform/render/Renderer.h"
 
-#include <SDL_image.h>
+#ifndef ASH_WEB
+#include <SDL_image.h>  // PNG screenshots; the browser build has no use for them
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Compat.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/render/Raster.h"
@@ -134,7 +137,7 @@ struct Hasher {
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
   }
-  void Add(float v) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+  void Add(float v) { Add(static_cast<std::uint64_t>(compat::BitCast<std::uint32_t>(v))); }
   void Add(bool v) { Add(static_cast<std::uint64_t>(v ? 1 : 2)); }
   void Add(int v) { Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
   void Add(std::string_view s) {
@@ -934,11 +937,16 @@ bool Renderer::SavePng(const std::string& path, std::string& error) {
     error = "nothing was drawn";
     return false;
   }
+#ifdef ASH_WEB
+  error = "cannot write " + path + ": the browser build takes no screenshots";
+  return false;
+#else
   if (IMG_SavePNG(impl->canvas.get(), path.c_str()) != 0) {
     error = "cannot write " + path + ": " + IMG_GetError();
     return false;
   }
   return true;
+#endif
 }
 
 bool Renderer::HasFont() { return impl->LoadFonts(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "platform/Compat.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -29,19 +29,19 @@ class [[nodiscard]] Routine {
  public:
   struct promise_type {
     RoutineWait wait;
-    std::coroutine_handle<promise_type> child;  // owned while awaited
+    coro::coroutine_handle<promise_type> child;  // owned while awaited
     bool failed = false;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { failed = true; }
     ~promise_type() {
       if (child) child.destroy();
     }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle(h) {}

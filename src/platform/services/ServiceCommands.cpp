@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Compat.h"
 #include "platform/driver/ScriptDriver.h"
 #include "platform/io/Preferences.h"
 #include "platform/services/Reachability.h"
@@ -35,8 +36,8 @@ bool AdsCommand(std::string_view args, std::string& error) {
   auto [what, value] = Split(args);
   if (what == "seconds") {
     float seconds = 0.0f;
-    auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    if (ec != std::errc{} || ptr != value.data() + value.size() || !std::isfinite(seconds) || seconds < 0.0f) {
+    const char* end = compat::ParseFloat(value.data(), value.data() + value.size(), seconds);
+    if (end != value.data() + value.size() || !std::isfinite(seconds) || seconds < 0.0f) {
       error = "ads seconds needs a number of seconds";
       return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/text/TextFormat.h"
 
+#include "platform/Compat.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -109,8 +111,7 @@ std::string FormatIndexed(std::string_view pattern, const std::vector<FormatArg>
 
 std::string FloatToString(float value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return std::string(buffer, compat::ShortestChars(buffer, buffer + sizeof buffer, value));
 }
 
 std::string FixedToString(double value, int decimals) {

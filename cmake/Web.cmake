@@ -1,0 +1,22 @@
+# The browser build: Emscripten, with SDL2, FreeType, SDL2_ttf and SDL2_mixer built from Debian's
+# source packages by scripts/web-deps (Emscripten's own ports would download them).
+set(ASH_WEB_PREFIX "" CACHE PATH "Install prefix printed by scripts/web-deps")
+if(NOT EXISTS "${ASH_WEB_PREFIX}/include/SDL2/SDL.h")
+  message(FATAL_ERROR "ASH_WEB_PREFIX must name the prefix that scripts/web-deps prints")
+endif()
+target_compile_definitions(ash_sdl INTERFACE ASH_WEB=1)
+target_include_directories(ash_sdl INTERFACE "${ASH_WEB_PREFIX}/include/SDL2" "${ASH_WEB_PREFIX}/include")
+target_link_libraries(ash_sdl INTERFACE "${ASH_WEB_PREFIX}/lib/libSDL2_ttf.a" "${ASH_WEB_PREFIX}/lib/libSDL2_mixer.a"
+                                        "${ASH_WEB_PREFIX}/lib/libfreetype.a" "${ASH_WEB_PREFIX}/lib/libSDL2.a")
+
+# nlohmann-json and fmt are used header-only from Debian's headers. Only their own folders are
+# copied next to the build: /usr/include as a whole would bring the host's C library along.
+set(ASH_WEB_HEADERS "${CMAKE_BINARY_DIR}/web-headers")
+file(COPY /usr/include/nlohmann /usr/include/fmt DESTINATION "${ASH_WEB_HEADERS}")
+add_library(nlohmann_json_headers INTERFACE)
+target_include_directories(nlohmann_json_headers SYSTEM INTERFACE "${ASH_WEB_HEADERS}")
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json_headers)
+add_library(fmt_headers INTERFACE)
+target_include_directories(fmt_headers SYSTEM INTERFACE "${ASH_WEB_HEADERS}")
+target_compile_definitions(fmt_headers INTERFACE FMT_HEADER_ONLY=1)
+add_library(fmt::fmt ALIAS fmt_headers)
