@@ -20,3 +20,21 @@ add_library(fmt_headers INTERFACE)
 target_include_directories(fmt_headers SYSTEM INTERFACE "${ASH_WEB_HEADERS}")
 target_compile_definitions(fmt_headers INTERFACE FMT_HEADER_ONLY=1)
 add_library(fmt::fmt ALIAS fmt_headers)
+
+# In the browser the data folder is packed into ashwalker.data and mounted at /data; the fonts
+# sit at the path the desktop build looks at first, so the renderer finds them unchanged.
+set(ASH_SOURCE_DATA_DIR "/data")
+set(CMAKE_EXECUTABLE_SUFFIX ".html")
+
+function(ash_web_executable target)
+  set(font_dir /usr/share/fonts/truetype/dejavu)
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+    -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,callMain] -sEXPORTED_FUNCTIONS=[_main,_ash_tree_json]
+    -lidbfs.js
+    --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
+    --preload-file ${CMAKE_SOURCE_DIR}/data@/data
+    --preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf
+    --preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html)
+endfunction()

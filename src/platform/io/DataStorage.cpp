@@ -12,6 +12,10 @@
 
 #include "platform/io/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace ash {
 namespace {
 
@@ -44,6 +48,13 @@ bool WriteAllToFd(int fd, std::string_view content) {
 }
 
 bool SyncDirectory(const fs::path& directory) {
+#if defined(__EMSCRIPTEN__)
+  // In a browser the folder lives in memory and is mirrored to IndexedDB: the mirror is what
+  // survives a reload, so a finished write asks the page to copy it (web/shell.html).
+  EM_ASM({
+    if (Module.ashSyncStorage) Module.ashSyncStorage();
+  });
+#endif
   const int fd = OpenRetrying(directory.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
   // Some filesystems cannot sync a directory at all (EINVAL); there the rename is as durable as
