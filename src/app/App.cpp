@@ -82,6 +82,10 @@ int RunHeadless(Engine& engine, const Options& options) {
 
 int RunWindowed(Engine& engine, const Options& options) {
   Window window;
+  // The sound device opens once the first frame is up, on a thread of its own: a slow or
+  // missing device never holds the window up.
+  window.afterFirstPresent = [] { AudioBackend::OpenDeviceInBackground(); };
+  window.beforeClose = [] { AudioBackend::FinishOpening(); };
   const int exitCode = window.Run(engine, options.frames, &closeSignal);
   engine.Quit();
   return exitCode;
@@ -121,11 +125,7 @@ int RunApp(const Options& options) {
   std::signal(SIGINT, OnCloseSignal);
   std::signal(SIGTERM, OnCloseSignal);
 
-  if (headless) {
-    AudioBackend::UseSilent();
-  } else {
-    AudioBackend::TryUseDevice();  // falls back to silence with one warning
-  }
+  AudioBackend::UseSilent();  // a window opens the device after its first frame
   RegisterGameComponents();
   int exitCode = 0;
   {
