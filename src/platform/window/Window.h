@@ -56,6 +56,7 @@ class Window {
     double worstFrameSeconds = 0;
   };
   [[nodiscard]] const Stats& RunStats() const { return stats; }
+  void ResetStats() { stats = {}; }
   // The presenter in use ("surface" or the SDL renderer's name), once open.
   [[nodiscard]] const std::string& PresenterName() const { return presenterName; }
 
