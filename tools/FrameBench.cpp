@@ -79,6 +79,7 @@ class Stopwatch {
     return true;
   }
   [[nodiscard]] bool Measuring() const { return measuring; }
+  [[nodiscard]] bool WarmedUp() const { return WallSeconds() - begin >= kWarmUp; }
   Sample result;
 
  private:
@@ -155,7 +156,9 @@ Vec2 CentreOf(Engine& engine, const char* path, Vec2 fallback) {
   return o ? o->WorldRect().Center() : fallback;
 }
 
-Sample RunGame(const Scenario& scenario, double seconds) {
+Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::path& data) {
+  // A new game every time: the last run's save would skip the class choice.
+  for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
   Engine engine;
   ScriptDriver driver(engine);
   engine.LoadScene("GameScene");
@@ -169,10 +172,9 @@ Sample RunGame(const Scenario& scenario, double seconds) {
   Stopwatch watch(seconds);
   int frame = 0;
   window.beforeFrame = [&](Engine& e) {
+    if (!watch.Measuring() && watch.WarmedUp()) window.ResetStats();  // counts start with the measuring
     const auto& stats = window.RunStats();
-    const bool wasMeasuring = watch.Measuring();
     if (!watch.Tick(stats.presents, stats.worstFrameSeconds * 1000.0)) return false;
-    if (!wasMeasuring && watch.Measuring()) window.ResetStats();
     if (scenario.drive) scenario.drive(e, driver, frame++);
     return true;
   };
@@ -213,7 +215,7 @@ std::vector<Scenario> Scenarios() {
                        "click **/HubButtons/BackpackButton", "key Escape",                                "key Escape"};
                    if (frame % 60 == 30) (void)driver.Run(steps[static_cast<size_t>(frame / 60) % steps.size()]);
                  },
-                 true, false, false});
+                 false, false, false});
   return out;
 }
 
@@ -270,7 +272,7 @@ int main(int argc, char** argv) {
     samples["bare SDL window"].push_back(RunBare(seconds));
     for (const auto& p : presenters) {
       setenv("ASH_PRESENT", p.c_str(), 1);
-      for (const auto& s : scenarios) samples[s.name + " [" + p + "]"].push_back(RunGame(s, seconds));
+      for (const auto& s : scenarios) samples[s.name + " [" + p + "]"].push_back(RunGame(s, seconds, data));
     }
   }
   std::filesystem::remove_all(data);

@@ -71,6 +71,7 @@ struct Scratch {
   std::vector<float> run;
   std::vector<std::pair<float, int>> crossings;
   std::vector<Edge> edges;
+  std::vector<const Edge*> active;
 };
 
 Scratch& Buffers() {
@@ -156,15 +157,19 @@ void Raster::FillPath(SDL_Surface* target, const Path& path, Color color, const 
   const float left = static_cast<float>(area.x), right = static_cast<float>(area.x + width);
   constexpr float weight = 1.0f / kSubRows;
 
+  // Edges by their top, so each sample row looks only at the edges it crosses (a rounded box
+  // has hundreds of edges and most rows cross two).
+  std::sort(buf.edges.begin(), buf.edges.end(), [](const Edge& p, const Edge& q) { return p.y0 < q.y0; });
+  size_t nextEdge = 0;
+  buf.active.clear();
   for (int y = area.y; y < area.y + area.h; ++y) {
     int lo = width, hi = -1;
     for (int s = 0; s < kSubRows; ++s) {
       const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) * weight;
+      while (nextEdge < buf.edges.size() && buf.edges[nextEdge].y0 <= sy) buf.active.push_back(&buf.edges[nextEdge++]);
+      std::erase_if(buf.active, [sy](const Edge* e) { return sy >= e->y1; });
       buf.crossings.clear();
-      for (const Edge& e : buf.edges) {
-        if (sy < e.y0 || sy >= e.y1) continue;
-        buf.crossings.emplace_back(e.x0 + (sy - e.y0) * e.slope, e.dir);
-      }
+      for (const Edge* e : buf.active) buf.crossings.emplace_back(e->x0 + (sy - e->y0) * e->slope, e->dir);
       if (buf.crossings.size() < 2) continue;
       std::sort(buf.crossings.begin(), buf.crossings.end());
       int winding = 0;

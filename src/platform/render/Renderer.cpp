@@ -203,10 +203,15 @@ struct Hasher {
 };
 
 // One object's own drawing as last shown: where it can reach and a hash of all that it shows.
+// A bar filled from one side keeps its fill apart: when only that moves, only the strip between
+// the old and the new edge changes (a progress bar moves every frame).
 struct DrawnItem {
   const GameObject* object;
   SDL_Rect bounds;
   std::uint64_t hash;
+  std::uint64_t hashBesideFill = 0;
+  FillMethod fillMethod = FillMethod::None;
+  int fillEdge = 0;  // pixel column (horizontal) or row (vertical) where the fill ends
 };
 
 // --- caches ---------------------------------------------------------------------------------
@@ -364,8 +369,9 @@ struct Renderer::Impl {
   bool EnsureSurfaces();
 
   void HashTree(Hasher& hash, const GameObject& object, const Rect& parent, float alpha) const;
-  // Hashes what the object's own components show; false when it draws nothing itself.
-  static bool HashOwn(Hasher& hash, const GameObject& object);
+  // Hashes what the object's own components show; false when it draws nothing itself. With
+  // `sideFill`, the first image filled from one side leaves its fill amount out and reports it.
+  static bool HashOwn(Hasher& hash, const GameObject& object, const Image** sideFill = nullptr);
   std::uint64_t Signature() const;
 
   // The drawing objects in drawing order, with the occluder found; as DrawTree walks the tree.
@@ -935,7 +941,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
   }
 }
 
-bool Renderer::Impl::HashOwn(Hasher& hash, const GameObject& object) {
+bool Renderer::Impl::HashOwn(Hasher& hash, const GameObject& object, const Image** sideFill) {
   bool draws = false, tinted = false;
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
@@ -946,7 +952,13 @@ bool Renderer::Impl::HashOwn(Hasher& hash, const GameObject& object) {
         tinted = true;
       }
       hash.Add(std::uint64_t{0xB1});
-      hash.Add(image->color), hash.Add(image->sprite), hash.Add(image->spriteTint), hash.Add(image->fillAmount);
+      const bool fromSide = image->fillMethod == FillMethod::Horizontal || image->fillMethod == FillMethod::Vertical;
+      if (sideFill && !*sideFill && fromSide) {
+        *sideFill = image;
+      } else {
+        hash.Add(image->fillAmount);
+      }
+      hash.Add(image->color), hash.Add(image->sprite), hash.Add(image->spriteTint);
       hash.Add(static_cast<int>(image->fillMethod)), hash.Add(image->cornerRadius), hash.Add(image->outline);
     } else if (auto* label = dynamic_cast<const Label*>(comp)) {
       hash.Add(std::uint64_t{0xB2});
@@ -999,11 +1011,23 @@ void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, f
   const Toggle* toggle = covered ? object.GetComponent<Toggle>() : EnabledComponent<Toggle>(object);
   if (!covered) {
     Hasher hash;
-    if (HashOwn(hash, object)) {
+    const Image* sideFill = nullptr;
+    if (HashOwn(hash, object, &sideFill)) {
       const SDL_Rect bounds = Intersect(OwnBounds(object, r), clip);
       if (!Empty(bounds)) {
         hash.Add(r), hash.Add(alpha), hash.Add(clip);
-        out.push_back({&object, bounds, hash.h});
+        DrawnItem item{&object, bounds, hash.h};
+        if (sideFill) {
+          // The same edge DrawImage clips the fill at.
+          const float fill = std::isnan(sideFill->fillAmount) ? 0.0f : std::clamp(sideFill->fillAmount, 0.0f, 1.0f);
+          item.hashBesideFill = hash.h;
+          item.fillMethod = sideFill->fillMethod;
+          item.fillEdge = static_cast<int>(std::lround(sideFill->fillMethod == FillMethod::Horizontal ? r.x + r.w * fill
+                                                                                                    : r.y + r.h * (1.0f - fill)));
+          hash.Add(fill);
+          item.hash = hash.h;
+        }
+        out.push_back(item);
       }
     }
     if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(r));
@@ -1050,7 +1074,17 @@ bool Renderer::Impl::Diff(const std::vector<DrawnItem>& before, const std::vecto
     any = true;
     kept[it->second] = true;
     const DrawnItem& old = before[it->second];
-    if (old.hash != item.hash || !SameRect(old.bounds, item.bounds)) {
+    if (old.hash == item.hash && SameRect(old.bounds, item.bounds)) continue;
+    if (item.fillMethod != FillMethod::None && old.hashBesideFill == item.hashBesideFill &&
+        SameRect(old.bounds, item.bounds)) {
+      const int a = std::min(old.fillEdge, item.fillEdge) - kBoundsPad, b = std::max(old.fillEdge, item.fillEdge) + kBoundsPad;
+      const SDL_Rect& box = item.bounds;
+      const SDL_Rect strip = item.fillMethod == FillMethod::Horizontal ? SDL_Rect{a, box.y, b - a, box.h}
+                                                                      : SDL_Rect{box.x, a, box.w, b - a};
+      out.push_back(Intersect(strip, box));
+      continue;
+    }
+    {
       out.push_back(old.bounds);
       out.push_back(item.bounds);
     }

@@ -52,11 +52,12 @@ struct Change {
 
 TEST_F(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
   Build(R"({"name": "Hud", "stretch": true, "children": [
-      {"name": "Back", "rect": [10, 10, 120, 90], "Panel": {"color": "#336699", "cornerRadius": 9}},
+      {"name": "Back", "rect": [10, 10, 120, 90], "Panel": {"color": "#336699", "radius": 9, "outline": "#FFFFFF"}},
       {"name": "Title", "rect": [20, 20, 150, 30], "Label": {"text": "Сховище", "fontSize": 22}},
       {"name": "Over", "rect": [60, 40, 50, 50], "Panel": {"color": "#CC442288"}},
-      {"name": "Bar", "rect": [10, 110, 150, 14], "Image": {"color": "#44AA44", "fillMethod": "horizontal", "fillAmount": 0.3}},
-      {"name": "Dial", "rect": [150, 20, 40, 40], "Image": {"sprite": "ring", "fillMethod": "radial", "fillAmount": 0.4}},
+      {"name": "Bar", "rect": [10, 110, 150, 14], "Image": {"color": "#44AA44", "fillMethod": "horizontal", "fill": 0.3}},
+      {"name": "Level", "rect": [170, 110, 20, 80], "Image": {"color": "#2266CC", "fillMethod": "vertical", "fill": 0.5, "radius": 6}},
+      {"name": "Dial", "rect": [150, 20, 40, 40], "Image": {"sprite": "ring", "fillMethod": "radial", "fill": 0.4}},
       {"name": "Check", "rect": [10, 140, 30, 30], "Toggle": {}},
       {"name": "Volume", "rect": [60, 145, 100, 20], "Slider": {"value": 0.0}},
       {"name": "List", "rect": [120, 70, 70, 60], "ScrollView": {}, "children": [
@@ -74,7 +75,15 @@ TEST_F(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
   auto obj = [&](const char* path) { return scene.Find(std::string("Hud/") + path); };
   const std::vector<Change> changes{
       {"label text", [&](Scene&) { obj("Title")->GetComponent<Label>()->text = "Схованка"; }, 160 * 40},
-      {"fill grows", [&](Scene&) { obj("Bar")->GetComponent<Image>()->fillAmount = 0.8f; }, 160 * 20},
+      // Only the strip between the old and the new edge of a bar filled from one side.
+      {"fill grows", [&](Scene&) { obj("Bar")->GetComponent<Image>()->fillAmount = 0.8f; }, 90 * 20},
+      {"fill shrinks", [&](Scene&) { obj("Bar")->GetComponent<Image>()->fillAmount = 0.75f; }, 15 * 20},
+      {"vertical fill", [&](Scene&) { obj("Level")->GetComponent<Image>()->fillAmount = 0.9f; }, 25 * 40},
+      {"fill and colour", [&](Scene&) {
+         auto* bar = obj("Bar")->GetComponent<Image>();
+         bar->fillAmount = 0.5f;
+         bar->color = {0.8f, 0.2f, 0.2f, 1};
+       }, 160 * 20},
       {"radial fill", [&](Scene&) { obj("Dial")->GetComponent<Image>()->fillAmount = 0.9f; }, 50 * 50},
       {"half-clear panel moves", [&](Scene&) { obj("Over")->rect.offsetMin.x += 7; }, 120 * 60},
       {"toggle on", [&](Scene&) { obj("Check")->GetComponent<Toggle>()->isOn = true; }, 40 * 40},
