@@ -3,7 +3,7 @@
 // the whole process's (every thread: Mesa's and SDL's too), frames are counted when presented.
 //
 // Needs a display; tools/frame-bench starts a private Xvfb and runs this.
-//   ash_frame_bench [--rounds N] [--seconds S] [--presenters surface,opengl,software]
+//   ash_frame_bench [--rounds N] [--seconds S] [--presenters surface,opengl,software] [--only TEXT]
 #include <SDL.h>
 #include <unistd.h>
 
@@ -233,12 +233,15 @@ int main(int argc, char** argv) {
   int rounds = 3;
   double seconds = 3;
   std::vector<std::string> presenters{"surface"};
+  std::string only;  // scenarios whose name contains this
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i], value = argv[i + 1];
     if (key == "--rounds") {
       rounds = std::max(1, std::atoi(value.c_str()));
     } else if (key == "--seconds") {
       seconds = std::max(0.5, std::atof(value.c_str()));
+    } else if (key == "--only") {
+      only = value;
     } else if (key == "--presenters") {
       presenters.clear();
       std::stringstream list(value);
@@ -262,7 +265,8 @@ int main(int argc, char** argv) {
   RegisterGameComponents();
 
   // Every round runs the bare window and each scenario with each presenter, one after another.
-  const std::vector<Scenario> scenarios = Scenarios();
+  std::vector<Scenario> scenarios = Scenarios();
+  std::erase_if(scenarios, [&](const Scenario& s) { return s.name.find(only) == std::string::npos; });
   std::map<std::string, std::vector<Sample>> samples;
   std::vector<std::string> order{"bare SDL window"};
   for (const auto& p : presenters) {

@@ -353,6 +353,23 @@ void Raster::Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to,
   if (!IsXrgb(source) || !IsXrgb(target) || source->w <= 0 || source->h <= 0) return;
   SDL_Rect area, inBox;
   if (!Intersect(part, to, inBox) || !Intersect(inBox, ClipOf(target), area)) return;
+  if (to.w * 2 == source->w && to.h * 2 == source->h) {
+    // The usual window, half the canvas: the same means as below, two pixels at a time per lane.
+    constexpr Uint32 kLanes = 0xFF00FFu;
+    auto half = [](Uint32 a, Uint32 b) {
+      return ((((a & kLanes) + (b & kLanes)) >> 1) & kLanes) | ((((a >> 8 & kLanes) + (b >> 8 & kLanes)) << 7) & ~kLanes);
+    };
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      const Uint32* top = Row(source, 2 * (y - to.y));
+      const Uint32* bottom = Row(source, 2 * (y - to.y) + 1);
+      Uint32* out = Row(target, y);
+      for (int x = area.x; x < area.x + area.w; ++x) {
+        const int sx = 2 * (x - to.x);
+        out[x] = 0xFF000000u | half(half(top[sx], top[sx + 1]), half(bottom[sx], bottom[sx + 1]));
+      }
+    }
+    return;
+  }
   std::vector<Tap> columns(static_cast<size_t>(area.w));
   for (int x = 0; x < area.w; ++x) columns[static_cast<size_t>(x)] = TapFor(area.x + x - to.x, to.w, source->w);
   const int lastColumn = source->w - 1;

@@ -1,7 +1,9 @@
 #include "platform/window/Window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/io/Log.h"
 #include "platform/render/Raster.h"
@@ -354,6 +356,8 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
   Renderer canvas(scene);
   int done = 0;
   bool waited = false;
+  bool scheduled = false;  // frames are running to the schedule below
+  std::chrono::steady_clock::time_point nextFrame;
   Uint64 last = SDL_GetPerformanceCounter();
   auto stop = [&] {
     return engine.QuitRequested() || engine.HasQuit() || (closeSignal && *closeSignal) || (frames && done >= *frames);
@@ -402,11 +406,16 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
     waited = false;
     const bool busy = !minimised && (drew || routines || wanted);
     if (busy) {
+      // Frames keep to a schedule, so the rate is the target whatever each frame took (a sleep
+      // of whole milliseconds after each one gave 133 fps for 120, or less when presenting waits).
       const int fps = engine.clock.targetFrameRate > 0 ? engine.clock.targetFrameRate : 60;
-      const double spent = Seconds(start, SDL_GetPerformanceCounter());
-      const double target = 1.0 / fps;
-      if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+      const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      const auto now = std::chrono::steady_clock::now();
+      nextFrame = (!scheduled || nextFrame + period < now) ? now + period : nextFrame + period;
+      scheduled = true;
+      std::this_thread::sleep_until(nextFrame);
     } else {
+      scheduled = false;
       SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
       waited = true;
     }

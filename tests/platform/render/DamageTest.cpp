@@ -154,12 +154,17 @@ TEST(RasterScaleTest, HalvingAveragesBlocksAndAnyPartMatchesTheWhole) {
   }
   SDL_Surface* whole = Raster::CreateSurface(10, 5);
   SDL_Surface* parts = Raster::CreateSurface(10, 5);
-  const SDL_Rect box{1, 1, 4, 3};  // 8 x 6 halved
-  Raster::Scale(source, whole, box, {0, 0, 10, 5});
-  Raster::Scale(source, parts, box, {0, 0, 3, 2});
-  Raster::Scale(source, parts, box, {3, 0, 7, 2});
-  Raster::Scale(source, parts, box, {0, 2, 10, 3});
-  EXPECT_EQ(FirstDifference(whole, parts), "");
+  // Halved (its own quick path) and to an odd size (the general one), then halved again for the
+  // checks below.
+  for (const SDL_Rect box : {SDL_Rect{0, 0, 7, 5}, SDL_Rect{1, 1, 4, 3}}) {
+    Raster::Scale(source, whole, box, {0, 0, 10, 5});
+    Raster::Scale(source, parts, box, {0, 0, 3, 2});
+    Raster::Scale(source, parts, box, {3, 0, 7, 2});
+    Raster::Scale(source, parts, box, {0, 2, 10, 3});
+    EXPECT_EQ(FirstDifference(whole, parts), "") << box.w << "x" << box.h;
+  }
+  SDL_FillRect(whole, nullptr, 0);
+  Raster::Scale(source, whole, {1, 1, 4, 3}, {0, 0, 10, 5});
   // Target (2, 1) is source block (2..3, 0..1): red (60+90)/2, green (0+40)/2, blue (0+0+10+15)/4
   // rounded down at each of the two steps.
   const Color c = PixelAt(whole, 2, 1);
