@@ -55,6 +55,8 @@ struct Sample {
   double cpu = 0, wall = 0;
   long presents = 0;
   double worstMs = 0;
+  long loops = 0;  // frames run, shown or not
+  [[nodiscard]] double LoopRate() const { return wall > 0 ? static_cast<double>(loops) / wall : 0; }
   [[nodiscard]] double Fps() const { return wall > 0 ? static_cast<double>(presents) / wall : 0; }
   [[nodiscard]] double CpuPerFrameMs() const { return presents > 0 ? cpu * 1000.0 / static_cast<double>(presents) : 0; }
   [[nodiscard]] double Share() const { return wall > 0 ? cpu * 100.0 / wall : 0; }  // % of one core
@@ -67,13 +69,14 @@ class Stopwatch {
   explicit Stopwatch(double seconds) : seconds(seconds), begin(WallSeconds()) {}
   bool Tick(long presents, double worstMs) {
     const double now = WallSeconds();
+    if (measuring) ++ticks;
     if (!measuring && now - begin >= kWarmUp) {
       measuring = true;
       startWall = now, startCpu = CpuSeconds(), startPresents = presents;
       return true;
     }
     if (measuring && now - startWall >= seconds) {
-      result = {CpuSeconds() - startCpu, now - startWall, presents - startPresents, worstMs};
+      result = {CpuSeconds() - startCpu, now - startWall, presents - startPresents, worstMs, ticks};
       return false;
     }
     return true;
@@ -87,6 +90,7 @@ class Stopwatch {
   bool measuring = false;
   double startWall = 0, startCpu = 0;
   long startPresents = 0;
+  long ticks = 0;
 };
 
 // A bare SDL window of the game's size presenting a new frame at the game's rate.
@@ -295,11 +299,12 @@ int main(int argc, char** argv) {
   const double bareCpu = med(bare, &Sample::CpuPerFrameMs), bareShare = med(bare, &Sample::Share);
   std::printf("Frames in a %dx%d window, %d rounds of %.1f s interleaved, medians. CPU: all threads of the process.\n",
               Window::kDefaultWidth, Window::kDefaultHeight, rounds, seconds);
-  std::printf("%-34s %7s %10s %9s %10s %9s %9s\n", "", "fps", "CPU/frame", "CPU share", "worst", "CPU/frame", "share");
-  std::printf("%-34s %7s %10s %9s %10s %9s %9s\n", "", "", "ms", "% core", "frame ms", "x bare", "x bare");
+  std::printf("%-34s %7s %7s %10s %9s %10s %9s %9s\n", "", "shown", "run", "CPU/frame", "CPU share", "worst", "CPU/frame", "share");
+  std::printf("%-34s %7s %7s %10s %9s %10s %9s %9s\n", "", "fps", "fps", "ms", "% core", "frame ms", "x bare", "x bare");
   for (const auto& name : order) {
     const double cpu = med(name, &Sample::CpuPerFrameMs), share = med(name, &Sample::Share);
-    std::printf("%-34s %7.1f %10.2f %9.1f %10.2f %9.2f %9.2f\n", name.c_str(), med(name, &Sample::Fps), cpu, share,
+    std::printf("%-34s %7.1f %7.1f %10.2f %9.1f %10.2f %9.2f %9.2f\n", name.c_str(), med(name, &Sample::Fps),
+                med(name, &Sample::LoopRate), cpu, share,
                 worst(name), bareCpu > 0 ? cpu / bareCpu : 0, bareShare > 0 ? share / bareShare : 0);
   }
   std::printf("\nGoals: exploring at most 5%% of one core; drags at 120 fps with at most %.2f ms CPU a frame\n"

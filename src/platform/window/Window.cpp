@@ -411,7 +411,8 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
       const int fps = engine.clock.targetFrameRate > 0 ? engine.clock.targetFrameRate : 60;
       const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
       const auto now = std::chrono::steady_clock::now();
-      nextFrame = (!scheduled || nextFrame + period < now) ? now + period : nextFrame + period;
+      // Late by more than a frame: the schedule starts again now rather than catching up.
+      nextFrame = (!scheduled || nextFrame + period < now) ? now : nextFrame + period;
       scheduled = true;
       std::this_thread::sleep_until(nextFrame);
     } else {
