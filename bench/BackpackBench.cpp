@@ -73,7 +73,7 @@ void BM_BackpackFrameWhileDragging(benchmark::State& state) {
   for (auto _ : state) {
     screen.engine.PointerMove(FingerAt(screen.start, ++frame));
     screen.engine.VirtualFrame();
-    if (screen.renderer->NeedsRedraw()) screen.renderer->Render();
+    screen.renderer->Render();
     benchmark::DoNotOptimize(screen.renderer->Surface()->pixels);
   }
 }
@@ -84,7 +84,7 @@ void BM_BackpackFrameIdle(benchmark::State& state) {
   BackpackScreen screen;
   for (auto _ : state) {
     screen.engine.VirtualFrame();
-    if (screen.renderer->NeedsRedraw()) screen.renderer->Render();
+    screen.renderer->Render();
   }
 }
 BENCHMARK(BM_BackpackFrameIdle)->Unit(benchmark::kMillisecond);
@@ -126,7 +126,7 @@ BENCHMARK(BM_BackpackDropRoundTrip)->Unit(benchmark::kMillisecond);
 void BM_RenderBackpackScreen(benchmark::State& state) {
   BackpackScreen screen;
   for (auto _ : state) {
-    screen.renderer->Render();
+    screen.renderer->RenderAll();
     benchmark::DoNotOptimize(screen.renderer->Surface()->pixels);
   }
 }

@@ -1,8 +1,10 @@
 // The yardstick for the game's cold start: a bare SDL2 window that opens, draws one line of
-// text with the same font and presents one frame, then exits.
+// text with the same font and presents one frame, then exits. Like the game with
+// ASH_REPORT_FIRST_PRESENT set, it prints when that frame was presented.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
   SDL_Rect where{20, 20, text->w, text->h};
   SDL_RenderCopy(renderer, texture, nullptr, &where);
   SDL_RenderPresent(renderer);
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::printf("first present %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  std::fflush(stdout);
   SDL_DestroyTexture(texture);
   SDL_FreeSurface(text);
   TTF_CloseFont(ttf);

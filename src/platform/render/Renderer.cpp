@@ -50,11 +50,21 @@ constexpr size_t kGlyphBytes = size_t{64} << 20;
 // milliseconds to paint, far too much for every frame.
 constexpr size_t kSpriteEntries = 256;
 constexpr size_t kSpriteBytes = size_t{96} << 20;
-constexpr long long kMaxCachedSpritePixels = 8'000'000;
 constexpr size_t kLayoutEntries = 512;
 constexpr size_t kFontEntries = 24;
 constexpr int kMaxSegmentWidth = 8192;  // wider text could never be seen; keeps surfaces bounded
 constexpr int kMaxScratchSide = 4096;
+// Pictures larger than this are cut into tiles, each painted once when it first shows: a map
+// zoomed in is many times the screen, and only the tiles on screen are ever painted or kept.
+constexpr long long kMaxWholeSpritePixels = 1'000'000;
+constexpr int kSpriteTile = 512;
+// How far an object's drawing may reach past its rectangle (anti-aliased edges, rounding).
+constexpr int kBoundsPad = 2;
+// Damage past these is redrawn as one box (or the whole canvas): merging costs more than it saves.
+constexpr size_t kMaxDamageRects = 12;
+constexpr size_t kMaxRectsToMerge = 96;
+constexpr long long kMergeSlack = 64 * 64;  // extra pixels two rectangles may cost to become one
+constexpr double kWholeCanvasShare = 0.6;
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Faded(const Color& c, float alpha) { return c.WithAlpha(c.a * alpha); }
@@ -72,6 +82,46 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+long long Area(const SDL_Rect& r) { return Empty(r) ? 0 : static_cast<long long>(r.w) * r.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out;
+  SDL_UnionRect(&a, &b, &out);
+  return out;
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Joins rectangles that cost little more together than apart; past a handful, one box.
+void MergeDamage(std::vector<SDL_Rect>& rects, const SDL_Rect& canvas) {
+  for (auto& r : rects) r = Intersect(r, canvas);
+  std::erase_if(rects, [](const SDL_Rect& r) { return Empty(r); });
+  auto collapse = [&] {
+    SDL_Rect box = rects.front();
+    for (const auto& r : rects) box = Union(box, r);
+    rects.assign(1, box);
+  };
+  if (rects.size() > kMaxRectsToMerge) collapse();
+  for (bool merged = true; merged && rects.size() > 1;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i) {
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const SDL_Rect u = Union(rects[i], rects[j]);
+        if (Area(u) <= Area(rects[i]) + Area(rects[j]) + kMergeSlack) {
+          rects[i] = u;
+          rects.erase(rects.begin() + static_cast<long>(j));
+          merged = true;
+          break;
+        }
+      }
+    }
+  }
+  if (rects.size() > kMaxDamageRects) collapse();
+  long long total = 0;
+  for (const auto& r : rects) total += Area(r);
+  if (static_cast<double>(total) > kWholeCanvasShare * static_cast<double>(Area(canvas))) rects.assign(1, canvas);
+}
 
 float GroupAlphaOf(const GameObject& o) {
   float alpha = 1.0f;
@@ -150,6 +200,21 @@ struct Hasher {
   void Add(const Rect& r) {
     Add(r.x), Add(r.y), Add(r.w), Add(r.h);
   }
+  void Add(const SDL_Rect& r) {
+    Add(r.x), Add(r.y), Add(r.w), Add(r.h);
+  }
+};
+
+// One object's own drawing as last shown: where it can reach and a hash of all that it shows.
+// A bar filled from one side keeps its fill apart: when only that moves, only the strip between
+// the old and the new edge changes (a progress bar moves every frame).
+struct DrawnItem {
+  const GameObject* object;
+  SDL_Rect bounds;
+  std::uint64_t hash;
+  std::uint64_t hashBesideFill = 0;
+  FillMethod fillMethod = FillMethod::None;
+  int fillEdge = 0;  // pixel column (horizontal) or row (vertical) where the fill ends
 };
 
 // --- caches ---------------------------------------------------------------------------------
@@ -267,12 +332,16 @@ struct Renderer::Impl {
   LruCache<int, FontPtr> fonts{kFontEntries, SIZE_MAX};
   LruCache<std::string, SurfacePtr> glyphs{kGlyphEntries, kGlyphBytes};
   LruCache<std::string, SurfacePtr> sprites{kSpriteEntries, kSpriteBytes};
-  SDL_Surface* PaintedSprite(const std::string& name, int w, int h, const Color& tint);
+  // The part `part` of the picture painted at w x h (all of it, or one tile).
+  SDL_Surface* PaintedSprite(const std::string& name, int w, int h, const Color& tint, const SDL_Rect& part);
   void PaintSprite(const std::string& name, SDL_Surface* target, const SDL_Rect& rect, const Color& tint);
   LruCache<std::string, TextLayout> layouts{kLayoutEntries, SIZE_MAX};
 
   bool drawn = false;
-  std::uint64_t lastSignature = 0;
+  bool surfaceNew = false;  // the canvas surface was (re)made: nothing on it yet
+  std::uint64_t shownGeneration = 0;
+  std::vector<DrawnItem> shown;   // every drawing object of the frame on the canvas
+  std::vector<SDL_Rect> damage;   // what the last Render repainted
   bool pendingClear = false;  // the background, until it is known whether a full-screen panel hides it
 
   // fonts and text
@@ -289,9 +358,9 @@ struct Renderer::Impl {
   void DrawTree(GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip);
   // The last object in drawing order that paints the whole canvas opaque: everything drawn
   // before it would be covered, so drawing starts there (full-screen panels stack up).
-  void FindOccluder(const GameObject& object, const Rect& parent, float alpha, bool clipped);
-  long occluder = -1;  // drawing-order number of that object, -1 when there is none
-  long ordinal = 0;    // drawing-order number of the object being visited
+  void FindOccluder(const GameObject& object, const Rect& parent, float alpha, bool clipped) const;
+  mutable long occluder = -1;  // drawing-order number of that object, -1 when there is none
+  mutable long ordinal = 0;    // drawing-order number of the object being visited
   void DrawImage(const Image& image, const Rect& r, float alpha, const Color& tint);
   void DrawSprite(const std::string& name, const SDL_Rect& box, const Color& tint, float alpha, const Raster::Mask& mask);
   void DrawToggle(const Toggle& toggle, const GameObject& object, const Rect& r, float alpha);
@@ -303,8 +372,34 @@ struct Renderer::Impl {
   bool EnsureSurfaces();
 
   void HashTree(Hasher& hash, const GameObject& object, const Rect& parent, float alpha) const;
+  // Hashes what the object's own components show; false when it draws nothing itself. With
+  // `sideFill`, the first image filled from one side leaves its fill amount out and reports it.
+  static bool HashOwn(Hasher& hash, const GameObject& object, const Image** sideFill = nullptr);
   std::uint64_t Signature() const;
+
+  // The drawing objects in drawing order, with the occluder found; as DrawTree walks the tree.
+  std::vector<DrawnItem> Collect() const;
+  void CollectTree(const GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip,
+                   std::vector<DrawnItem>& out) const;
+  // The rectangles that differ between two such lists; false when only a full redraw will do.
+  static bool Diff(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& now, std::vector<SDL_Rect>& out);
+  void Draw(bool all);
+  void DrawArea(const SDL_Rect& area);
 };
+
+namespace {
+
+// Where an object's own drawing can reach: its rectangle, a little more for soft edges, and a
+// slider's handle, which stands half its size past either end.
+SDL_Rect OwnBounds(const GameObject& object, const Rect& r) {
+  const SDL_Rect box = ToPixels(r);
+  if (Empty(box)) return box;
+  int padX = kBoundsPad;
+  if (EnabledComponent<Slider>(object)) padX += static_cast<int>(std::ceil(std::min(r.w, r.h) * 0.5f));
+  return {box.x - padX, box.y - kBoundsPad, box.w + 2 * padX, box.h + 2 * kBoundsPad};
+}
+
+}  // namespace
 
 bool Renderer::Impl::LoadFonts() {
   if (fontsTried) return !regularPath.empty();
@@ -551,6 +646,7 @@ bool Renderer::Impl::EnsureSurfaces() {
   const int h = std::max(1, static_cast<int>(std::lround(scene.canvas.h)));
   if (!canvas || canvas->w != w || canvas->h != h) {
     canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    surfaceNew = true;
     if (!canvas) {
       Log::Error(std::string("[Render] Не вдалося створити поверхню: ") + SDL_GetError());
       return false;
@@ -573,36 +669,43 @@ void Renderer::Impl::PaintSprite(const std::string& name, SDL_Surface* target, c
   }
 }
 
-SDL_Surface* Renderer::Impl::PaintedSprite(const std::string& name, int w, int h, const Color& tint) {
+SDL_Surface* Renderer::Impl::PaintedSprite(const std::string& name, int w, int h, const Color& tint,
+                                           const SDL_Rect& part) {
   std::string key = name;
   key += '\x1F';
-  key += std::to_string(w) + "x" + std::to_string(h) + ":" + std::to_string(Raster::Pack(tint)) + ":" +
-         std::to_string(SpritePainter::Generation());
+  key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(part.x) + "," + std::to_string(part.y) +
+         ":" + std::to_string(Raster::Pack(tint)) + ":" + std::to_string(SpritePainter::Generation());
   if (SurfacePtr* found = sprites.Find(key)) return found->get();
-  SDL_Surface* surface = Raster::CreateSurface(w, h);
+  SDL_Surface* surface = Raster::CreateSurface(part.w, part.h);
   if (!surface) return nullptr;
-  const SDL_Rect whole{0, 0, w, h};
+  const SDL_Rect whole{0, 0, part.w, part.h};
   SDL_FillRect(surface, &whole, 0);
-  PaintSprite(name, surface, whole, tint);
-  const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(h) + key.size() + 64;
+  PaintSprite(name, surface, {-part.x, -part.y, w, h}, tint);
+  const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(part.h) + key.size() + 64;
   return sprites.Insert(key, SurfacePtr(surface), bytes).get();
 }
 
 void Renderer::Impl::DrawSprite(const std::string& name, const SDL_Rect& box, const Color& tint, float alpha,
                                 const Raster::Mask& mask) {
-  if (static_cast<long long>(box.w) * box.h <= kMaxCachedSpritePixels) {
-    const SDL_Rect area = Intersect(box, Clip());
-    if (Empty(area)) return;
-    if (SDL_Surface* painted = PaintedSprite(name, box.w, box.h, tint)) {
-      const SDL_Rect from{area.x - box.x, area.y - box.y, area.w, area.h};
-      Raster::Blend(canvas.get(), painted, from, area.x, area.y, alpha, mask);
-      return;
+  const SDL_Rect area = Intersect(box, Clip());
+  if (Empty(area)) return;
+  // Small pictures are kept whole; large ones as tiles, of which only those on screen are made.
+  const int tile = Area(box) <= kMaxWholeSpritePixels ? std::max(box.w, box.h) : kSpriteTile;
+  bool painted = true;
+  for (int ty = (area.y - box.y) / tile; ty * tile < area.y + area.h - box.y; ++ty) {
+    for (int tx = (area.x - box.x) / tile; tx * tile < area.x + area.w - box.x; ++tx) {
+      const SDL_Rect part{tx * tile, ty * tile, std::min(tile, box.w - tx * tile), std::min(tile, box.h - ty * tile)};
+      SDL_Surface* picture = PaintedSprite(name, box.w, box.h, tint, part);
+      if (!picture) {
+        painted = false;
+        continue;
+      }
+      Raster::Blend(canvas.get(), picture, {0, 0, part.w, part.h}, box.x + part.x, box.y + part.y, alpha, mask);
     }
   }
-  // A picture too large to keep is painted each time, only where it shows.
-  SDL_Rect area = box;
-  if (box.w > kMaxScratchSide || box.h > kMaxScratchSide) area = Intersect(box, Clip());
-  if (Empty(area)) return;
+  if (painted) return;
+  // Out of memory for the picture: paint what shows straight into a scratch surface.
+  if (area.w > kMaxScratchSide || area.h > kMaxScratchSide) return;
   if (!scratch || scratch->w < area.w || scratch->h < area.h) {
     const int sw = std::max(area.w, scratch ? scratch->w : 0), sh = std::max(area.h, scratch ? scratch->h : 0);
     scratch.reset(Raster::CreateSurface(sw, sh));
@@ -759,7 +862,7 @@ void Renderer::Impl::ClearUnlessCovered(const GameObject& object, const Rect& r,
   if (!covers) Raster::FillRect(canvas.get(), full, kBackground);
 }
 
-void Renderer::Impl::FindOccluder(const GameObject& object, const Rect& parent, float alpha, bool clipped) {
+void Renderer::Impl::FindOccluder(const GameObject& object, const Rect& parent, float alpha, bool clipped) const {
   if (!object.ActiveSelf() || object.IsDestroyed()) return;
   alpha *= GroupAlphaOf(object);
   if (alpha <= 0.0f) return;
@@ -807,9 +910,15 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
   }
   const Color tint = ButtonTint(object);
   const Toggle* toggle = nullptr;
+  // Only what reaches the area being drawn (the children may lie elsewhere).
+  const bool reaches = !Empty(Intersect(OwnBounds(object, r), clip));
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
     Component* comp = c.get();
+    if (!reaches) {
+      if (auto* t = dynamic_cast<Toggle*>(comp); t && !toggle) toggle = t;
+      continue;
+    }
     if (auto* image = dynamic_cast<Image*>(comp)) {
       DrawImage(*image, r, alpha, tint);
     } else if (auto* label = dynamic_cast<Label*>(comp)) {
@@ -835,16 +944,8 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
   }
 }
 
-void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect& parent, float alpha) const {
-  if (!object.ActiveSelf() || object.IsDestroyed()) return;
-  alpha *= GroupAlphaOf(object);
-  if (alpha <= 0.0f) return;
-  const Rect r = object.rect.Resolve(parent);
-  hash.Add(std::uint64_t{0xA1});
-  hash.Add(r);
-  hash.Add(alpha);
-  const Toggle* toggle = nullptr;
-  bool tinted = false;
+bool Renderer::Impl::HashOwn(Hasher& hash, const GameObject& object, const Image** sideFill) {
+  bool draws = false, tinted = false;
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
     const Component* comp = c.get();
@@ -854,7 +955,13 @@ void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect
         tinted = true;
       }
       hash.Add(std::uint64_t{0xB1});
-      hash.Add(image->color), hash.Add(image->sprite), hash.Add(image->spriteTint), hash.Add(image->fillAmount);
+      const bool fromSide = image->fillMethod == FillMethod::Horizontal || image->fillMethod == FillMethod::Vertical;
+      if (sideFill && !*sideFill && fromSide) {
+        *sideFill = image;
+      } else {
+        hash.Add(image->fillAmount);
+      }
+      hash.Add(image->color), hash.Add(image->sprite), hash.Add(image->spriteTint);
       hash.Add(static_cast<int>(image->fillMethod)), hash.Add(image->cornerRadius), hash.Add(image->outline);
     } else if (auto* label = dynamic_cast<const Label*>(comp)) {
       hash.Add(std::uint64_t{0xB2});
@@ -862,7 +969,6 @@ void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect
       hash.Add(static_cast<int>(label->align)), hash.Add(static_cast<int>(label->verticalAlign));
       hash.Add(label->wrap), hash.Add(label->richText);
     } else if (auto* t = dynamic_cast<const Toggle*>(comp)) {
-      if (!toggle) toggle = t;
       hash.Add(std::uint64_t{0xB3});
       hash.Add(t->isOn), hash.Add(t->IsClickable()), hash.Add(object.FindChild("Checkmark") != nullptr);
     } else if (auto* slider = dynamic_cast<const Slider*>(comp)) {
@@ -871,14 +977,125 @@ void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect
     } else if (auto* input = dynamic_cast<const TextInput*>(comp)) {
       hash.Add(std::uint64_t{0xB5});
       hash.Add(input->text), hash.Add(input->placeholder), hash.Add(input->focused), hash.Add(input->interactable);
+    } else {
+      continue;
     }
+    draws = true;
   }
+  return draws;
+}
+
+void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect& parent, float alpha) const {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  alpha *= GroupAlphaOf(object);
+  if (alpha <= 0.0f) return;
+  const Rect r = object.rect.Resolve(parent);
+  hash.Add(std::uint64_t{0xA1});
+  hash.Add(r);
+  hash.Add(alpha);
+  HashOwn(hash, object);
   if (object.GetComponent<ScrollView>()) hash.Add(std::uint64_t{0xB6});
+  const Toggle* toggle = EnabledComponent<Toggle>(object);
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
     HashTree(hash, *child, r, alpha);
   }
   hash.Add(std::uint64_t{0xA2});
+}
+
+void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip,
+                                 std::vector<DrawnItem>& out) const {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  alpha *= GroupAlphaOf(object);
+  if (alpha <= 0.0f) return;
+  const Rect r = object.rect.Resolve(parent);
+  const bool covered = ordinal++ < occluder;
+  SDL_Rect childClip = clip;
+  const Toggle* toggle = covered ? object.GetComponent<Toggle>() : EnabledComponent<Toggle>(object);
+  if (!covered) {
+    Hasher hash;
+    const Image* sideFill = nullptr;
+    if (HashOwn(hash, object, &sideFill)) {
+      const SDL_Rect bounds = Intersect(OwnBounds(object, r), clip);
+      if (!Empty(bounds)) {
+        hash.Add(r), hash.Add(alpha), hash.Add(clip);
+        DrawnItem item{&object, bounds, hash.h};
+        if (sideFill) {
+          // The same edge DrawImage clips the fill at.
+          const float fill = std::isnan(sideFill->fillAmount) ? 0.0f : std::clamp(sideFill->fillAmount, 0.0f, 1.0f);
+          item.hashBesideFill = hash.h;
+          item.fillMethod = sideFill->fillMethod;
+          item.fillEdge = static_cast<int>(std::lround(sideFill->fillMethod == FillMethod::Horizontal ? r.x + r.w * fill
+                                                                                                    : r.y + r.h * (1.0f - fill)));
+          hash.Add(fill);
+          item.hash = hash.h;
+        }
+        out.push_back(item);
+      }
+    }
+    if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(r));
+    if (Empty(childClip)) return;
+  }
+  for (const auto& child : object.Children()) {
+    if (IsHiddenCheckmark(toggle, *child)) continue;
+    CollectTree(*child, r, alpha, childClip, out);
+  }
+}
+
+std::vector<DrawnItem> Renderer::Impl::Collect() const {
+  std::vector<DrawnItem> out;
+  out.reserve(shown.size() + 16);
+  const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
+  const SDL_Rect full{0, 0, std::max(1, static_cast<int>(std::lround(scene.canvas.w))),
+                      std::max(1, static_cast<int>(std::lround(scene.canvas.h)))};
+  occluder = -1;
+  ordinal = 0;
+  for (const auto& child : scene.Root().Children()) FindOccluder(*child, origin, 1.0f, false);
+  ordinal = 0;
+  for (const auto& child : scene.Root().Children()) CollectTree(*child, origin, 1.0f, full, out);
+  return out;
+}
+
+bool Renderer::Impl::Diff(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& now,
+                          std::vector<SDL_Rect>& out) {
+  std::unordered_map<const GameObject*, size_t> index;
+  index.reserve(before.size());
+  for (size_t i = 0; i < before.size(); ++i) index.emplace(before[i].object, i);
+  std::vector<bool> kept(before.size(), false);
+  size_t last = 0;
+  bool any = false;
+  for (const DrawnItem& item : now) {
+    auto it = index.find(item.object);
+    if (it == index.end()) {
+      out.push_back(item.bounds);
+      continue;
+    }
+    // Objects that changed places in the drawing order change what covers what anywhere they
+    // overlap: that takes a full redraw (rare: a panel brought to the front).
+    if (any && it->second < last) return false;
+    last = it->second;
+    any = true;
+    kept[it->second] = true;
+    const DrawnItem& old = before[it->second];
+    if (old.hash == item.hash && SameRect(old.bounds, item.bounds)) continue;
+    if (item.fillMethod != FillMethod::None && old.hashBesideFill == item.hashBesideFill &&
+        SameRect(old.bounds, item.bounds)) {
+      const int a = std::min(old.fillEdge, item.fillEdge) - kBoundsPad, b = std::max(old.fillEdge, item.fillEdge) + kBoundsPad;
+      const SDL_Rect& box = item.bounds;
+      const SDL_Rect strip = item.fillMethod == FillMethod::Horizontal ? SDL_Rect{a, box.y, b - a, box.h}
+                                                                      : SDL_Rect{box.x, a, box.w, b - a};
+      out.push_back(Intersect(strip, box));
+      continue;
+    }
+    {
+      out.push_back(old.bounds);
+      out.push_back(item.bounds);
+    }
+  }
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (!kept[i]) out.push_back(before[i].bounds);
+  }
+  return true;
 }
 
 std::uint64_t Renderer::Impl::Signature() const {
@@ -896,43 +1113,90 @@ Renderer::Renderer(Scene& scene) : impl(std::make_unique<Impl>(scene, std::nullo
 Renderer::Renderer(Scene& scene, FontFiles fonts) : impl(std::make_unique<Impl>(scene, std::move(fonts))) {}
 Renderer::~Renderer() = default;
 
+void Renderer::Impl::DrawArea(const SDL_Rect& area) {
+  SDL_Surface* target = canvas.get();
+  const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
+  SDL_SetClipRect(target, &area);
+  ordinal = 0;
+  for (const auto& child : scene.Root().Children()) DrawTree(*child, origin, 1.0f, area);
+  SDL_SetClipRect(target, nullptr);
+}
+
+void Renderer::Impl::Draw(bool all) {
+  scene.ApplyLayouts();
+  if (!EnsureSurfaces()) return;
+  SDL_Surface* target = canvas.get();
+  const SDL_Rect full{0, 0, target->w, target->h};
+  std::vector<DrawnItem> now = Collect();
+  damage.clear();
+  bool whole = all || !drawn || surfaceNew || shownGeneration != SpritePainter::Generation() ||
+               !Diff(shown, now, damage);
+  if (!whole) {
+    MergeDamage(damage, full);
+    whole = damage.size() == 1 && SameRect(damage.front(), full);
+  }
+  if (whole) {
+    // The background is filled only if no full-screen panel is going to hide it.
+    damage.assign(1, full);
+    pendingClear = true;
+    DrawArea(full);
+    if (pendingClear) Raster::FillRect(target, full, kBackground);
+  } else {
+    for (const SDL_Rect& area : damage) {
+      SDL_SetClipRect(target, &area);
+      Raster::FillRect(target, area, kBackground);
+      pendingClear = false;
+      DrawArea(area);
+    }
+  }
+  pendingClear = false;
+  shown = std::move(now);
+  shownGeneration = SpritePainter::Generation();
+  surfaceNew = false;
+  drawn = true;
+}
+
 void Renderer::Render() {
   try {
-    Scene& scene = impl->scene;
-    scene.ApplyLayouts();
-    if (!impl->EnsureSurfaces()) return;
-    SDL_Surface* canvas = impl->canvas.get();
-    SDL_SetClipRect(canvas, nullptr);
-    impl->pendingClear = true;
-    const SDL_Rect full{0, 0, canvas->w, canvas->h};
-    const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
-    impl->occluder = -1;
-    impl->ordinal = 0;
-    for (const auto& child : scene.Root().Children()) impl->FindOccluder(*child, origin, 1.0f, false);
-    impl->ordinal = 0;
-    for (const auto& child : scene.Root().Children()) impl->DrawTree(*child, origin, 1.0f, full);
-    SDL_SetClipRect(canvas, nullptr);
-    if (impl->pendingClear) Raster::FillRect(canvas, full, kBackground);
-    impl->pendingClear = false;
-    impl->lastSignature = impl->Signature();
-    impl->drawn = true;
+    impl->Draw(false);
   } catch (const std::exception& e) {
+    impl->drawn = false;  // whatever was half drawn is drawn again in full
     Log::Error(std::string("[Render] Помилка малювання: ") + e.what());
   }
 }
+
+void Renderer::RenderAll() {
+  try {
+    impl->Draw(true);
+  } catch (const std::exception& e) {
+    impl->drawn = false;
+    Log::Error(std::string("[Render] Помилка малювання: ") + e.what());
+  }
+}
+
+const std::vector<SDL_Rect>& Renderer::Damage() const { return impl->damage; }
 
 SDL_Surface* Renderer::Surface() const { return impl->canvas.get(); }
 
 std::uint64_t Renderer::FrameSignature() const { return impl->Signature(); }
 
-bool Renderer::NeedsRedraw() const { return !impl->drawn || impl->Signature() != impl->lastSignature; }
+bool Renderer::NeedsRedraw() const {
+  if (!impl->drawn || impl->shownGeneration != SpritePainter::Generation()) return true;
+  const std::vector<DrawnItem> now = impl->Collect();
+  if (now.size() != impl->shown.size()) return true;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const DrawnItem &a = now[i], &b = impl->shown[i];
+    if (a.object != b.object || a.hash != b.hash || !SameRect(a.bounds, b.bounds)) return true;
+  }
+  return false;
+}
 
 bool Renderer::SavePng(const std::string& path, std::string& error) {
   if (path.empty()) {
     error = "no file name for the screenshot";
     return false;
   }
-  Render();
+  RenderAll();
   if (!impl->canvas) {
     error = "nothing was drawn";
     return false;
