@@ -9,10 +9,15 @@
 #include <fstream>
 #include <thread>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "audio/AudioBackend.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/driver/ScriptDriver.h"
+#include "platform/driver/TreeDump.h"
 #include "platform/io/Assets.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
@@ -80,7 +85,14 @@ int RunHeadless(Engine& engine, const Options& options) {
   return exitCode;
 }
 
+#if defined(__EMSCRIPTEN__)
+Engine* pageEngine = nullptr;  // for the page's hooks below
+#endif
+
 int RunWindowed(Engine& engine, const Options& options) {
+#if defined(__EMSCRIPTEN__)
+  pageEngine = &engine;
+#endif
   Window window;
   // The sound device opens once the first frame is up, on a thread of its own: a slow or
   // missing device never holds the window up.
@@ -152,3 +164,12 @@ int RunApp(const Options& options) {
 }
 
 }  // namespace ash
+
+#if defined(__EMSCRIPTEN__)
+// The object tree as the headless driver's dump writes it, for the page's own tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_tree_json() {
+  static std::string text;
+  text = ash::pageEngine ? ash::DumpTree(ash::pageEngine->GetScene().Root()).dump() : "null";
+  return text.c_str();
+}
+#endif

@@ -384,6 +384,11 @@ bool AudioBackend::TryUseDevice() {
 }
 
 void AudioBackend::OpenDeviceInBackground() {
+#if defined(__EMSCRIPTEN__)
+  // The browser build has no threads; there opening only makes the page's audio context, at once.
+  TryUseDevice();
+  return;
+#endif
   FinishOpening();
   CurrentBackend().reset();
   auto pending = std::make_unique<PendingDevice>();

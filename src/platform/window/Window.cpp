@@ -10,6 +10,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Widgets.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 namespace ash {
 
 namespace {
@@ -50,8 +55,6 @@ bool KeyFor(SDL_Keycode code, Key& key) {
 }
 
 }  // namespace
-
-Window::~Window() { Close(); }
 
 namespace {
 // The probe's hold on the video subsystem: kept for the window that usually follows, because
@@ -345,6 +348,29 @@ void Window::PresentWithRenderer(const std::vector<SDL_Rect>& damage, bool all) 
   SDL_RenderPresent(renderer);
 }
 
+// What the frame loop carries from one frame to the next.
+struct Window::Loop {
+  Engine& engine;
+  std::optional<int> frames;
+  const volatile std::sig_atomic_t* closeSignal;
+  Renderer canvas;
+  int done = 0;
+  bool waited = false;
+  bool scheduled = false;  // frames are running to the schedule in Wait()
+  bool busy = false;       // the last frame drew or has work that wants the next one soon
+  std::chrono::steady_clock::time_point nextFrame;
+  Uint64 last = SDL_GetPerformanceCounter();
+
+  Loop(Engine& e, std::optional<int> f, const volatile std::sig_atomic_t* signal)
+      : engine(e), frames(f), closeSignal(signal), canvas(e.GetScene()) {}
+  [[nodiscard]] bool Stop() const {
+    return engine.QuitRequested() || engine.HasQuit() || (closeSignal && *closeSignal) || (frames && done >= *frames);
+  }
+};
+
+Window::Window() = default;
+Window::~Window() { Close(); }
+
 int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::sig_atomic_t* closeSignal) {
   std::string error;
   if (!Open(error)) {
@@ -352,78 +378,105 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
     Close();
     return 2;
   }
-  Scene& scene = engine.GetScene();
-  Renderer canvas(scene);
-  int done = 0;
-  bool waited = false;
-  bool scheduled = false;  // frames are running to the schedule below
-  std::chrono::steady_clock::time_point nextFrame;
-  Uint64 last = SDL_GetPerformanceCounter();
-  auto stop = [&] {
-    return engine.QuitRequested() || engine.HasQuit() || (closeSignal && *closeSignal) || (frames && done >= *frames);
-  };
-  while (!stop()) {
-    const Uint64 start = SDL_GetPerformanceCounter();
-    if (beforeFrame && !beforeFrame(engine)) break;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(engine, event);
-    if (engine.QuitRequested() || (closeSignal && *closeSignal)) break;
-
-    // Real time since the last frame. A frame moves the game at most 0.1 s, so a stall does not
-    // jump it; the time slept while idle is caught up in such steps, so timers keep real time.
-    double budget = Seconds(last, start);
-    last = start;
-    budget = std::min(budget, waited ? kIdleWaitMs / 1000.0 + kMaxFrameStep : static_cast<double>(kMaxFrameStep));
-    do {
-      const float step = static_cast<float>(std::min(budget, static_cast<double>(kMaxFrameStep)));
-      engine.Frame(step);
-      budget -= step;
-      ++done;
-    } while (budget > 1e-4 && !stop());
-
-    const bool routines = scene.RunningRoutineCount() > 0;
-    const bool wanted = engine.needsRedraw;
-    bool drew = false;
-    if (!minimised) {
-      canvas.Render();  // repaints only what changed, if anything did
-      const auto& damage = canvas.Damage();
-      if (!damage.empty() || exposed) {
-        Present(damage.empty() ? nullptr : canvas.Surface(), damage, exposed);
-        drew = !damage.empty();
-        exposed = false;
-        if (drew) ++stats.presents;
-        if (drew && afterFirstPresent) {
-          afterFirstPresent();
-          afterFirstPresent = nullptr;
-        }
-      }
-      engine.needsRedraw = false;
-    }
-    ++stats.frames;
-    stats.worstFrameSeconds = std::max(stats.worstFrameSeconds, Seconds(start, SDL_GetPerformanceCounter()));
-    if (stop()) break;
-
-    waited = false;
-    const bool busy = !minimised && (drew || routines || wanted);
-    if (busy) {
-      // Frames keep to a schedule, so the rate is the target whatever each frame took (a sleep
-      // of whole milliseconds after each one gave 133 fps for 120, or less when presenting waits).
-      const int fps = engine.clock.targetFrameRate > 0 ? engine.clock.targetFrameRate : 60;
-      const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
-      const auto now = std::chrono::steady_clock::now();
-      // Late by more than a frame: the schedule starts again now rather than catching up.
-      nextFrame = (!scheduled || nextFrame + period < now) ? now : nextFrame + period;
-      scheduled = true;
-      std::this_thread::sleep_until(nextFrame);
-    } else {
-      scheduled = false;
-      SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
-      waited = true;
-    }
-  }
-  if (beforeClose) beforeClose();
-  Close();
+  loop = std::make_unique<Loop>(engine, frames, closeSignal);
+#if defined(__EMSCRIPTEN__)
+  // A hidden tab gets no more animation frames, so the pause (and the save it brings) is taken
+  // here, as the page hides, rather than from the event queue at the next frame.
+  emscripten_set_visibilitychange_callback(
+      this, 1, [](int, const EmscriptenVisibilityChangeEvent* change, void* self) -> EM_BOOL {
+        auto* window = static_cast<Window*>(self);
+        if (!window->loop) return 0;
+        window->SetWindowPaused(window->loop->engine, change->hidden != 0);
+        if (!change->hidden) window->exposed = true;
+        return 0;
+      });
+  // The page owns the loop: it calls one frame per animation frame, and this call never returns
+  // (the stack is dropped, the objects on it live on with the page).
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        auto* window = static_cast<Window*>(self);
+        if (!window->Frame()) return;
+        window->Finish();
+        emscripten_cancel_main_loop();
+      },
+      this, 0, 1);
+#else
+  while (Frame()) Wait();
+  Finish();
+#endif
   return 0;
+}
+
+void Window::Finish() {
+  if (beforeClose) beforeClose();
+  loop.reset();
+  Close();
+}
+
+bool Window::Frame() {
+  Loop& l = *loop;
+  Engine& engine = l.engine;
+  if (l.Stop()) return false;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  if (beforeFrame && !beforeFrame(engine)) return false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(engine, event);
+  if (engine.QuitRequested() || (l.closeSignal && *l.closeSignal)) return false;
+
+  // Real time since the last frame. A frame moves the game at most 0.1 s, so a stall does not
+  // jump it; the time slept while idle is caught up in such steps, so timers keep real time.
+  double budget = Seconds(l.last, start);
+  l.last = start;
+  budget = std::min(budget, l.waited ? kIdleWaitMs / 1000.0 + kMaxFrameStep : static_cast<double>(kMaxFrameStep));
+  do {
+    const float step = static_cast<float>(std::min(budget, static_cast<double>(kMaxFrameStep)));
+    engine.Frame(step);
+    budget -= step;
+    ++l.done;
+  } while (budget > 1e-4 && !l.Stop());
+
+  const bool routines = engine.GetScene().RunningRoutineCount() > 0;
+  const bool wanted = engine.needsRedraw;
+  bool drew = false;
+  if (!minimised) {
+    l.canvas.Render();  // repaints only what changed, if anything did
+    const auto& damage = l.canvas.Damage();
+    if (!damage.empty() || exposed) {
+      Present(damage.empty() ? nullptr : l.canvas.Surface(), damage, exposed);
+      drew = !damage.empty();
+      exposed = false;
+      if (drew) ++stats.presents;
+      if (drew && afterFirstPresent) {
+        afterFirstPresent();
+        afterFirstPresent = nullptr;
+      }
+    }
+    engine.needsRedraw = false;
+  }
+  ++stats.frames;
+  stats.worstFrameSeconds = std::max(stats.worstFrameSeconds, Seconds(start, SDL_GetPerformanceCounter()));
+  l.busy = !minimised && (drew || routines || wanted);
+  return !l.Stop();
+}
+
+void Window::Wait() {
+  Loop& l = *loop;
+  l.waited = false;
+  if (l.busy) {
+    // Frames keep to a schedule, so the rate is the target whatever each frame took (a sleep
+    // of whole milliseconds after each one gave 133 fps for 120, or less when presenting waits).
+    const int fps = l.engine.clock.targetFrameRate > 0 ? l.engine.clock.targetFrameRate : 60;
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto now = std::chrono::steady_clock::now();
+    // Late by more than a frame: the schedule starts again now rather than catching up.
+    l.nextFrame = (!l.scheduled || l.nextFrame + period < now) ? now : l.nextFrame + period;
+    l.scheduled = true;
+    std::this_thread::sleep_until(l.nextFrame);
+  } else {
+    l.scheduled = false;
+    SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+    l.waited = true;
+  }
 }
 
 }  // namespace ash

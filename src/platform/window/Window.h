@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ class Window {
   static constexpr int kIdleWaitMs = 250;
   static constexpr float kMaxFrameStep = 0.1f;
 
-  Window() = default;
+  Window();
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -67,6 +68,12 @@ class Window {
   static Vec2 ToCanvas(Vec2 point, int outputWidth, int outputHeight, float canvasWidth, float canvasHeight);
 
  private:
+  struct Loop;
+  // One frame: events, the game's steps, drawing and presenting. False once the run is over.
+  bool Frame();
+  // Until the next frame is due: the frame rate's schedule while busy, the event queue when idle.
+  void Wait();
+  void Finish();
   bool Open(std::string& error);
   void Close();
   void HandleEvent(Engine& engine, const SDL_Event& event);
@@ -80,6 +87,7 @@ class Window {
   void PresentWithRenderer(const std::vector<SDL_Rect>& damage, bool all);
 
   Stats stats;
+  std::unique_ptr<Loop> loop;
   SDL_Window* window = nullptr;
   std::string presenterName;
   SDL_Surface* shownSurface = nullptr;  // the window surface the canvas was last scaled into

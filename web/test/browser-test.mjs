@@ -1,0 +1,155 @@
+// Plays the browser build in headless Chromium the way a phone player would: the title screen
+// is drawn, a tap on Play reaches the class choice, a class and one exploration step, the page
+// goes to the background (the game saves), then a reload continues that same game.
+//
+//   node browser-test.mjs BUILD_DIR        (BUILD_DIR holds ashwalker.html, .js, .wasm, .data)
+// Prints timings on stdout; exits 1 naming the step that failed.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const buildDir = process.argv[2];
+if (!buildDir) {
+  console.error('usage: node browser-test.mjs BUILD_DIR');
+  process.exit(2);
+}
+const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+// A static server on the loopback address, for the four files of the build.
+const server = createServer(async (req, res) => {
+  const name = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^\/+/, '') || 'ashwalker.html';
+  if (name.includes('..')) { res.writeHead(403).end(); return; }
+  try {
+    const body = await readFile(join(buildDir, name));
+    res.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    res.end(body);
+  } catch {
+    res.writeHead(404).end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/ashwalker.html`;
+
+let failed = null;
+const browser = await chromium.launch({ executablePath: browserPath, headless: true, args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+const context = await browser.newContext({ viewport: { width: 432, height: 768 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+const page = await context.newPage();
+const log = [];
+page.on('console', (message) => log.push(`[${message.type()}] ${message.text()}`));
+page.on('pageerror', (error) => log.push(`[pageerror] ${error.message}`));
+
+function step(name) { process.stdout.write(`browser: ${name}\n`); }
+function fail(message) { throw new Error(message); }
+
+// The game's object tree, as the headless driver dumps it.
+async function tree() {
+  return page.evaluate(() => (typeof Module !== 'undefined' && Module.ashReady ? JSON.parse(UTF8ToString(Module._ash_tree_json())) : null));
+}
+function find(node, pattern) {
+  if (!node) return null;
+  if (node.visible && pattern.test(node.path)) return node;
+  for (const child of node.children || []) {
+    const hit = find(child, pattern);
+    if (hit) return hit;
+  }
+  return null;
+}
+async function waitFor(pattern, what, timeout = 20000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const hit = find(await tree(), pattern);
+    if (hit) return hit;
+    await page.waitForTimeout(100);
+  }
+  fail(`${what} did not appear (${pattern})`);
+}
+// Taps the middle of an object: canvas coordinates to page coordinates through the letterbox.
+async function tap(node) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  const canvasW = 1080, canvasH = 1920;
+  const scale = Math.min(box.w / canvasW, box.h / canvasH);
+  const offX = box.x + (box.w - canvasW * scale) / 2, offY = box.y + (box.h - canvasH * scale) / 2;
+  const [x, y, w, h] = node.rect;
+  await page.touchscreen.tap(offX + (x + w / 2) * scale, offY + (y + h / 2) * scale);
+}
+try {
+  const started = Date.now();
+  await page.goto(url);
+  const play = await waitFor(/\/PlayButton$/, 'the title screen');
+  // Pixels of the canvas itself: a blank or failed page shows one or two colours.
+  let drawn = 0;
+  const drawEnd = Date.now() + 15000;
+  while (Date.now() < drawEnd && drawn < 8) {
+    drawn = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      if (!c.width || !c.height) return 0;
+      const g = document.createElement('canvas');
+      g.width = 64;
+      g.height = 64;
+      const ctx = g.getContext('2d');
+      ctx.drawImage(c, 0, 0, 64, 64);
+      const data = ctx.getImageData(0, 0, 64, 64).data;
+      const seen = new Set();
+      for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      return seen.size;
+    });
+    if (drawn < 8) await page.waitForTimeout(100);
+  }
+  const firstFrameMs = Date.now() - started;
+  step(`title screen drawn after ${firstFrameMs} ms`);
+  if (drawn < 8) fail(`the title screen shows only ${drawn} colours: nothing was drawn`);
+  step(`title screen has ${drawn} colours`);
+
+  await tap(play);
+  const classButton = await waitFor(/\/ClassButton_Scientist$/, 'the class choice', 30000);
+  step('class choice reached');
+  await tap(classButton);
+  await page.waitForTimeout(300);
+  await tap(await waitFor(/ClassSelectionPanel\/.*\/ContinueButton$/, 'the class continue button'));
+  await tap(await waitFor(/HubButtons\/ExploreButton$/, 'the hub'));
+  await tap(await waitFor(/ExplorationPanel\/.*\/ExploreButton$/, 'the exploration screen'));
+  const stepsPattern = /ExplorationPanel\/.*\/SteplText$/;
+  let steps = null;
+  const stepEnd = Date.now() + 10000;
+  while (Date.now() < stepEnd) {
+    steps = find(await tree(), stepsPattern);
+    if (steps && /^1\//.test(steps.text)) break;
+    await page.waitForTimeout(100);
+  }
+  if (!steps || !/^1\//.test(steps.text)) fail(`one exploration step did not land (steps read "${steps && steps.text}")`);
+  step(`one step explored: ${steps.text}`);
+
+  // The phone goes to the background: the game pauses and saves, the save reaches IndexedDB.
+  const syncsBefore = await page.evaluate(() => ashSync.count);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((before) => ashSync.count > before && !ashSync.running, syncsBefore, { timeout: 10000 });
+  step('saved to the browser storage while hidden');
+
+  await page.reload();
+  await tap(await waitFor(/\/PlayButton$/, 'the title screen after the reload'));
+  await waitFor(/HubButtons\/ExploreButton$/, 'the hub of the saved game (no class choice)', 30000);
+  if (find(await tree(), /\/ClassButton_Scientist$/)) fail('the class choice showed again after the reload');
+  await tap(await waitFor(/HubButtons\/ExploreButton$/, 'the hub'));
+  const again = await waitFor(stepsPattern, 'the exploration screen after the reload');
+  if (!/^1\//.test(again.text)) fail(`the saved step was lost: steps read "${again.text}" after the reload`);
+  step(`the reload continued the game: ${again.text}`);
+} catch (error) {
+  failed = error.message;
+}
+await browser.close();
+server.close();
+if (failed) {
+  console.error(`browser: FAILED: ${failed}`);
+  console.error(log.slice(-30).join('\n'));
+  process.exit(1);
+}
+console.log('browser: 1 passed, 0 failed');
