@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #if defined(__EMSCRIPTEN__)
@@ -90,10 +91,9 @@ Engine* pageEngine = nullptr;  // for the page's hooks below
 #endif
 
 int RunWindowed(Engine& engine, const Options& options) {
-#if defined(__EMSCRIPTEN__)
-  pageEngine = &engine;
-#endif
-  Window window;
+  // On the heap: in a browser the page runs the frames after main's stack is gone.
+  auto owned = std::make_unique<Window>();
+  Window& window = *owned;
   // The sound device opens once the first frame is up, on a thread of its own: a slow or
   // missing device never holds the window up.
   window.afterFirstPresent = [] {
@@ -106,6 +106,13 @@ int RunWindowed(Engine& engine, const Options& options) {
     AudioBackend::OpenDeviceInBackground();
   };
   window.beforeClose = [] { AudioBackend::FinishOpening(); };
+#if defined(__EMSCRIPTEN__)
+  // The page calls the frames and never returns here: the window and the engine live on with
+  // it, and the engine quits (saving) when the last frame ends the run.
+  pageEngine = &engine;
+  window.afterClose = [&engine] { engine.Quit(); };
+  owned.release();
+#endif
   const int exitCode = window.Run(engine, options.frames, &closeSignal);
   engine.Quit();
   return exitCode;
@@ -149,12 +156,19 @@ int RunApp(const Options& options) {
   RegisterGameComponents();
   int exitCode = 0;
   {
-    Engine engine;
-    if (!engine.LoadScene(kFirstScene)) {
+    // On the heap, so that a browser page's frames can still use it once main has returned.
+    auto engine = std::make_unique<Engine>();
+    if (!engine->LoadScene(kFirstScene)) {
       std::fprintf(stderr, "ashwalker: the game data is missing or broken (see %s)\n", logFile.string().c_str());
       return 2;
     }
-    exitCode = headless ? RunHeadless(engine, options) : RunWindowed(engine, options);
+#if defined(__EMSCRIPTEN__)
+    if (!headless) {
+      Engine& kept = *engine.release();
+      return RunWindowed(kept, options);
+    }
+#endif
+    exitCode = headless ? RunHeadless(*engine, options) : RunWindowed(*engine, options);
   }
   AudioBackend::Shutdown();
   Preferences::Instance().Save();

@@ -342,17 +342,21 @@ Tap TapFor(int index, int boxSize, int sourceSize) {
   return {at, static_cast<Uint32>(std::lround((s - at) * 256.0))};
 }
 
-bool IsXrgb(const SDL_Surface* s) {
-  return s && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000u && s->format->Gmask == 0xFF00u &&
-         s->format->Bmask == 0xFFu;
+bool HasMasks(const SDL_Surface* s, Uint32 r, Uint32 g, Uint32 b) {
+  return s && s->format->BytesPerPixel == 4 && s->format->Rmask == r && s->format->Gmask == g && s->format->Bmask == b;
+}
+bool IsXrgb(const SDL_Surface* s) { return HasMasks(s, 0xFF0000u, 0xFF00u, 0xFFu); }
+// A browser's canvas takes its pixels red first (SDL gives its window surface that order there).
+bool IsXbgr(const SDL_Surface* s) { return HasMasks(s, 0xFFu, 0xFF00u, 0xFF0000u); }
+
+template <bool kSwapRedBlue>
+Uint32 Opaque(Uint32 xrgb) {
+  if constexpr (kSwapRedBlue) xrgb = (xrgb & 0xFF00u) | (xrgb >> 16 & 0xFFu) | (xrgb & 0xFFu) << 16;
+  return 0xFF000000u | xrgb;
 }
 
-}  // namespace
-
-void Raster::Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, const SDL_Rect& part) {
-  if (!IsXrgb(source) || !IsXrgb(target) || source->w <= 0 || source->h <= 0) return;
-  SDL_Rect area, inBox;
-  if (!Intersect(part, to, inBox) || !Intersect(inBox, ClipOf(target), area)) return;
+template <bool kSwapRedBlue>
+void ScaleArea(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, const SDL_Rect& area) {
   if (to.w * 2 == source->w && to.h * 2 == source->h) {
     // The usual window, half the canvas: the same means as below, two pixels at a time per lane.
     constexpr Uint32 kLanes = 0xFF00FFu;
@@ -365,7 +369,7 @@ void Raster::Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to,
       Uint32* out = Row(target, y);
       for (int x = area.x; x < area.x + area.w; ++x) {
         const int sx = 2 * (x - to.x);
-        out[x] = 0xFF000000u | half(half(top[sx], top[sx + 1]), half(bottom[sx], bottom[sx + 1]));
+        out[x] = Opaque<kSwapRedBlue>(half(half(top[sx], top[sx + 1]), half(bottom[sx], bottom[sx + 1])));
       }
     }
     return;
@@ -380,8 +384,22 @@ void Raster::Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to,
     Uint32* out = Row(target, y) + area.x;
     for (const Tap& c : columns) {
       const int next = std::min(c.at + 1, lastColumn);
-      *out++ = 0xFF000000u | Mix(Mix(top[c.at], top[next], c.weight), Mix(bottom[c.at], bottom[next], c.weight), row.weight);
+      *out++ = Opaque<kSwapRedBlue>(Mix(Mix(top[c.at], top[next], c.weight), Mix(bottom[c.at], bottom[next], c.weight), row.weight));
     }
+  }
+}
+
+}  // namespace
+
+void Raster::Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, const SDL_Rect& part) {
+  const bool swap = IsXbgr(target);
+  if (!IsXrgb(source) || !(swap || IsXrgb(target)) || source->w <= 0 || source->h <= 0) return;
+  SDL_Rect area, inBox;
+  if (!Intersect(part, to, inBox) || !Intersect(inBox, ClipOf(target), area)) return;
+  if (swap) {
+    ScaleArea<true>(source, target, to, area);
+  } else {
+    ScaleArea<false>(source, target, to, area);
   }
 }
 

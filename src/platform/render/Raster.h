@@ -38,7 +38,8 @@ class Raster {
 
   // Resamples all of `source` into the box `to` of `target` (bilinear; a halving is the mean of
   // each 2x2 block), writing only the target pixels inside `part` and the target's clip. Both
-  // surfaces 32-bit xRGB; the result is opaque. Any part gives the same pixels as the whole.
+  // surfaces 32-bit, the source xRGB, the target xRGB or xBGR (a browser canvas); the result is
+  // opaque. Any part gives the same pixels as the whole.
   static void Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, const SDL_Rect& part);
 
   // Contour builders; `hole` gives the orientation that cuts out of a filled contour.

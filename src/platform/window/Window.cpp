@@ -395,7 +395,7 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
   emscripten_set_main_loop_arg(
       [](void* self) {
         auto* window = static_cast<Window*>(self);
-        if (!window->Frame()) return;
+        if (window->Frame()) return;
         window->Finish();
         emscripten_cancel_main_loop();
       },
@@ -411,6 +411,7 @@ void Window::Finish() {
   if (beforeClose) beforeClose();
   loop.reset();
   Close();
+  if (afterClose) afterClose();
 }
 
 bool Window::Frame() {

@@ -45,8 +45,9 @@ class Window {
 
   // Called once, right after the first frame is on screen: work that must not delay it.
   std::function<void()> afterFirstPresent;
-  // Called before the window closes.
+  // Called before the window closes, and right after it closed.
   std::function<void()> beforeClose;
+  std::function<void()> afterClose;
   // Called at the start of every frame (tools drive input through it); false ends the run.
   std::function<bool(Engine&)> beforeFrame;
   // What the run cost, for tools: frames shown, and the longest a frame's own work took (events,

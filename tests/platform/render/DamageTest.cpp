@@ -174,6 +174,22 @@ TEST(RasterScaleTest, HalvingAveragesBlocksAndAnyPartMatchesTheWhole) {
   for (SDL_Surface* s : {source, whole, parts}) SDL_FreeSurface(s);
 }
 
+TEST(RasterScaleTest, ARedFirstTargetGetsTheSamePixelsWithRedAndBlueSwapped) {
+  // A browser's window surface keeps red in the low byte; both paths must write it that way.
+  SDL_Surface* source = Raster::CreateSurface(8, 6);
+  SDL_FillRect(source, nullptr, 0xFF102030u);
+  SDL_Surface* redFirst = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_XBGR8888);
+  ASSERT_NE(redFirst, nullptr);
+  for (const SDL_Rect box : {SDL_Rect{0, 0, 4, 3}, SDL_Rect{0, 0, 7, 5}}) {
+    SDL_FillRect(redFirst, nullptr, 0);
+    Raster::Scale(source, redFirst, box, box);
+    const auto* row = static_cast<const Uint32*>(redFirst->pixels);
+    EXPECT_EQ(row[box.w - 1], 0xFF302010u) << box.w << "x" << box.h;
+  }
+  SDL_FreeSurface(source);
+  SDL_FreeSurface(redFirst);
+}
+
 // Real screens through the game's own scene: every step of a session drawn incrementally.
 class DamageSceneTest : public EngineFixture {};
 
