@@ -110,10 +110,10 @@ try {
   step('class choice reached');
   await tap(classButton);
   await page.waitForTimeout(300);
-  await tap(await waitFor(/ClassSelectionPanel\/.*\/ContinueButton$/, 'the class continue button'));
+  await tap(await waitFor(/ClassSelectionPanel\/(.*\/)?ContinueButton$/, 'the class continue button'));
   await tap(await waitFor(/HubButtons\/ExploreButton$/, 'the hub'));
-  await tap(await waitFor(/ExplorationPanel\/.*\/ExploreButton$/, 'the exploration screen'));
-  const stepsPattern = /ExplorationPanel\/.*\/SteplText$/;
+  await tap(await waitFor(/ExplorationPanel\/(.*\/)?ExploreButton$/, 'the exploration screen'));
+  const stepsPattern = /ExplorationPanel\/(.*\/)?SteplText$/;
   let steps = null;
   const stepEnd = Date.now() + 10000;
   while (Date.now() < stepEnd) {
@@ -144,6 +144,8 @@ try {
   step(`the reload continued the game: ${again.text}`);
 } catch (error) {
   failed = error.message;
+  // What the player would have seen, for finding the fault.
+  await page.screenshot({ path: join(buildDir, 'browser-failure.png') }).catch(() => {});
 }
 await browser.close();
 server.close();
