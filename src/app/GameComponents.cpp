@@ -8,6 +8,7 @@
 #include "world/MapComponents.h"
 #include "world/WorldComponents.h"
 #include "core/CoreComponents.h"
+#include "traders/TradersComponents.h"
 #include "widgets/WidgetComponents.h"
 
 namespace ash {
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
   RegisterMapComponents();
   RegisterCombatComponents();
   RegisterPersistenceComponents();
+  RegisterTradersComponents();
 }
 
 }  // namespace ash
