@@ -30,8 +30,11 @@ void ServiceListUI::DestroyRows(GameObject* parent) {
 ItemServiceEntry* ServiceListUI::AddRow(GameObject* parent, GameObject* rowTemplate, ItemInstance* item, float cost,
                                         float amount, PlayerCharacter* owner, ServiceType type) {
   if (!parent || !rowTemplate) return nullptr;
+  // Named by place in the new list; rows of the old one are still children until the frame ends.
+  const auto listed = std::count_if(parent->Children().begin(), parent->Children().end(),
+                                    [](const auto& child) { return !child->IsDestroyed(); });
   GameObject* row = Layout::Instantiate(*rowTemplate, *parent);
-  row->name = "Row_" + std::to_string(parent->ChildCount() - 1);
+  row->name = "Row_" + std::to_string(listed);
   row->SetActive(true);
   auto* entry = row->GetComponent<ItemServiceEntry>();
   if (!entry) {
@@ -170,7 +173,11 @@ void ItemServiceEntry::Finish() {
 
 void ItemServiceEntry::Repair() {
   // Nothing to restore costs nothing and does nothing: the row's caption already says so.
-  if (!StillOffered() || player->GetMoney() < cost || cost <= 0.0f) return;
+  if (!StillOffered() || cost <= 0.0f) return;
+  if (player->GetMoney() < cost) {
+    TraderUi::Refuse("_action_not_enough_money");
+    return;
+  }
   TraderUi::Play("Craft");
   item->RestoreDurability(amount, player);
   TraderPrices::Spend(*player, cost);
@@ -185,7 +192,11 @@ void ItemServiceEntry::ChargeToUseMedkit() { ChargeToUse(false); }
 void ItemServiceEntry::ChargeToUse(bool grenade) {
   if (!StillOffered()) return;
   const float maximum = item->GetEffectiveStat(grenade ? "GrenadeMaxCharge" : "MedkitMaxCharge");
-  if (amount <= 0.0f || player->GetMoney() < cost) return;
+  if (amount <= 0.0f) return;
+  if (player->GetMoney() < cost) {
+    TraderUi::Refuse("_action_not_enough_money");
+    return;
+  }
   TraderUi::Play("Charge");
   float& charge = grenade ? item->grenadeCharge : item->medkitCharge;
   charge = std::min(charge + amount, maximum);
