@@ -26,6 +26,7 @@ void SellNPCUI::Awake() {
   pageIndicatorText = FindInChildren<Label>("PageIndicatorText");
   toBuyBackSwicher = FindInChildren<Button>("ToBuyBackSwicher");
   hintText = FindInChildren<Label>("HintText");
+  backpackCountText = FindInChildren<Label>("BackpackCountText");
   if (rowTemplate) rowTemplate->SetActive(false);
   if (!player) player = TraderUi::FindPlayer(GetScene());
   Bind();
@@ -62,6 +63,9 @@ void SellNPCUI::LabelSwitch(const char* key) {
 void SellNPCUI::ClearList() {
   DestroyRows(itemListParent);
   currentEntries.clear();
+  if (player && player->inventory)
+    TraderUi::SetText(backpackCountText, std::to_string(player->inventory->FilledSlotCount()) + "/" +
+                                             std::to_string(player->inventory->UpdateSlotCount()));
 }
 
 std::vector<ItemInstance*> SellNPCUI::SellableItems() const {

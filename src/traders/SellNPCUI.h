@@ -11,7 +11,7 @@ namespace ash {
 // and the list of recently sold items to buy back at a premium (kept in memory only).
 // Widgets below it: ItemListParent, RowTemplate (an ItemServiceEntry row), TotalSellText,
 // SellAllButton, NextPageButton, PrevPageButton, PageIndicatorText, ToBuyBackSwicher,
-// HintText (optional: why sell-all is off).
+// HintText (optional: why sell-all is off), BackpackCountText (optional).
 class SellNPCUI : public ServiceListUI {
   ASH_COMPONENT(SellNPCUI)
  public:
@@ -28,6 +28,7 @@ class SellNPCUI : public ServiceListUI {
   Label* pageIndicatorText = nullptr;
   Button* toBuyBackSwicher = nullptr;
   Label* hintText = nullptr;
+  Label* backpackCountText = nullptr;  // the backpack's fill, which every sale changes
   bool isBuybackMode = false;
   std::vector<std::unique_ptr<ItemInstance>> buybackItems;  // most recently sold first
   int maxBuybackSlots = 8;

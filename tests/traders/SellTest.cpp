@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "TradersFixture.h"
+#include "items/ui/DragController.h"
+#include "items/ui/ItemInfoPanelController.h"
 #include "traders/SellNPCUI.h"
 #include "traders/TraderPrices.h"
 
@@ -85,6 +87,7 @@ TEST_F(SellTest, NineItemsMakeTwoPagesAndSellAllSellsOnlyThePageShown) {
   Script("click **/SellScreen/**/SellAllButton\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 18);
   EXPECT_EQ(Carried(), 8);
+  EXPECT_EQ(Text("**/SellScreen/**/BackpackCountText"), "8/14");
   EXPECT_EQ(Banner(), "The page sold for 18");
   // The emptied page folds back onto the first.
   EXPECT_EQ(Text("**/SellScreen/**/PageIndicatorText"), "1 / 1");
@@ -214,6 +217,31 @@ TEST_F(SellTest, LeavingInBuybackModeComesBackToSelling) {
   EXPECT_FALSE(Screen()->isBuybackMode);
   EXPECT_EQ(Caption("**/SellScreen/**/ToBuyBackSwicher"), "Buy back");
   EXPECT_EQ(RowCount(kList), 1);
+}
+
+TEST_F(SellTest, AnItemHeldInADragIsNotSoldAndOneShownInThePanelIsLetGoBeforeItIsGone) {
+  for (int i = 0; i < 9; ++i) Priced(i, static_cast<float>(10 + i), 0);
+  Script("click **/HubButtons/BackpackButton\nframes 1\nkey Escape\nframes 1");  // wakes the drag controller
+  ASSERT_NE(DragController::Instance, nullptr);
+  OpenTab("Trader");
+  ItemInstance* first = backpack->GetItem(0);
+  DragController::Instance->BeginDrag(backpack, 0, first);
+  Find(Row(0))->GetComponent<ItemServiceEntry>()->DoAction();
+  DragController::Instance->EndDrag();
+  EXPECT_EQ(Banner(), "Let go of the item first.");
+  EXPECT_EQ(backpack->GetItem(0), first);
+  EXPECT_FLOAT_EQ(player->currentMoney, 0);
+  // Shown in the item panel, sold, then pushed off the buyback list by eight later sales.
+  Script("click " + Row(0) + "/ItemIconButton\nframes 1");
+  ASSERT_EQ(ItemInfoPanelController::Instance->currentItem, first);
+  for (int i = 0; i < 9; ++i) {
+    Find(Row(0))->GetComponent<ItemServiceEntry>()->DoAction();
+    Frames(1);
+  }
+  EXPECT_EQ(ItemInfoPanelController::Instance->currentItem, nullptr);
+  EXPECT_FALSE(Visible("**/ItemInfoPanel"));
+  ItemInfoPanelController::Instance->ToggleLockCurrentItem();  // nothing left to touch
+  EXPECT_FLOAT_EQ(player->currentMoney, 126);
 }
 
 }  // namespace
