@@ -4,48 +4,22 @@
 #include <memory>
 #include <string>
 
-#include "audio/AudioBackend.h"
-#include "core/GameManager.h"
-#include "core/GameNotifier.h"
-#include "core/Localization.h"
-#include "items/EquipmentContainer.h"
-#include "items/Inventory.h"
-#include "platform/ui/Widgets.h"
-#include "player/PlayerCharacter.h"
-#include "support/EngineFixture.h"
-#include "support/SceneBuilder.h"
+#include "support/GameSceneTest.h"
 
 namespace ash::test {
 
-// The real game scene in English on the silent audio backend, both containers empty, the
-// traders' screen opened from the hub as a player opens it, on the tab the test asks for.
-class TradersTest : public EngineFixture {
+// The game scene with both containers empty and no money; the traders' screen opens from the
+// hub as a player opens it, on the tab the test asks for.
+class TradersTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    AudioBackend::UseSilent();
-    EngineFixture::SetUp();
-    Log::SetStderr(false);
-    Localization::SetLanguage(Localization::Language::English);
-    LoadScene("GameScene");
-    BuildLayout(GetScene(), R"({"name":"Audio","AudioManager":{"soundBG":false}})");
-    Frames(2);
-    if (GameObject* classes = Find("**/ClassSelectionPanel")) classes->SetActive(false);
-    player = GameManager::Instance->Player;
-    ASSERT_NE(player, nullptr);
-    backpack = player->inventory;
-    equipment = player->equipment;
-    ASSERT_NE(backpack, nullptr);
-    ASSERT_NE(equipment, nullptr);
+    GameSceneTest::SetUp();
+    if (HasFatalFailure()) return;
     for (int i = 0; i < equipment->SlotCount(); ++i) (void)equipment->TakeItem(i);
     for (int i = 0; i < backpack->SlotCount(); ++i) (void)backpack->TakeItem(i);
     backpack->EnsureSlotCount();
     player->currentMoney = 0;
     Frames(1);
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    Log::SetStderr(true);
-    AudioBackend::UseSilent();
   }
 
   // Opens the screen from the hub and switches to a tab ("Medic", "Technician", "Trader",
@@ -91,20 +65,11 @@ class TradersTest : public EngineFixture {
     for (int i = 0; i < n; ++i) item.AddAffix("TestKey" + std::to_string(i), RolledAffix(1.0f, "T1"));
   }
 
-  std::string Text(const std::string& path) {
-    GameObject* o = Find(path);
-    Label* label = o ? o->GetComponent<Label>() : nullptr;
-    return label ? label->text : "<no label at " + path + ">";
-  }
   // A button's caption, or its own text.
   std::string Caption(const std::string& path) {
     GameObject* o = Find(path);
     Label* label = o ? o->GetComponentInChildren<Label>(true) : nullptr;
     return label ? label->text : "<no caption at " + path + ">";
-  }
-  bool Visible(const std::string& path) {
-    GameObject* o = Find(path);
-    return o && o->IsVisible();
   }
   Button* ButtonAt(const std::string& path) {
     GameObject* o = Find(path);
@@ -131,12 +96,7 @@ class TradersTest : public EngineFixture {
     return n;
   }
   std::string Banner() { return Text("**/Banner/MessageText"); }
-  int Plays(const char* sound) { return AudioBackend::Silent()->CountCalls(AudioCall::Kind::Play, sound); }
   int Carried() { return backpack->FilledSlotCount(); }
-
-  PlayerCharacter* player = nullptr;
-  Inventory* backpack = nullptr;
-  EquipmentContainer* equipment = nullptr;
 };
 
 }  // namespace ash::test
