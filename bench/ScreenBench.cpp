@@ -79,9 +79,8 @@ BENCHMARK(BM_FrameWhileExploring)->Unit(benchmark::kMillisecond);
 
 // The traders' screens with a full backpack: `count` items of every kind, levels 1-25, some
 // with affixes, priced so that all of them are for sale.
-GameScreen& TraderScreen(int count, const char* tab) {
-  static std::unique_ptr<GameScreen> screen;
-  screen = std::make_unique<GameScreen>("");
+std::unique_ptr<GameScreen> TraderScreen(int count, const char* tab) {
+  auto screen = std::make_unique<GameScreen>("");
   PlayerCharacter* player = GameManager::Instance->Player;
   const auto& all = ItemDatabase::GetAll();
   for (int i = 0; i < count; ++i) {
@@ -95,13 +94,14 @@ GameScreen& TraderScreen(int count, const char* tab) {
                                        "bench");
   if (!result.ok) Log::Error(result.error);
   screen->renderer->Render();
-  return *screen;
+  return screen;
 }
 
 // A rebuild of the selling list with 500 carried items: the listing itself and the frame that
 // clears the old rows and lays out the new ones.
 void BM_SellListRebuild500(benchmark::State& state) {
-  GameScreen& screen = TraderScreen(500, "Trader");
+  auto owned = TraderScreen(500, "Trader");
+  GameScreen& screen = *owned;
   auto* sell = screen.engine.GetScene().Find("**/SellScreen")->GetComponent<SellNPCUI>();
   for (auto _ : state) {
     sell->RefreshList();
@@ -111,7 +111,8 @@ void BM_SellListRebuild500(benchmark::State& state) {
 BENCHMARK(BM_SellListRebuild500)->Unit(benchmark::kMillisecond);
 
 void BM_WorkshopListRebuild200(benchmark::State& state) {
-  GameScreen& screen = TraderScreen(200, "Workshop");
+  auto owned = TraderScreen(200, "Workshop");
+  GameScreen& screen = *owned;
   auto* workshop = screen.engine.GetScene().Find("**/WorkshopScreen")->GetComponent<UpgradeWorkshopPanel>();
   for (auto _ : state) {
     workshop->PopulateItemList();
@@ -121,7 +122,8 @@ void BM_WorkshopListRebuild200(benchmark::State& state) {
 BENCHMARK(BM_WorkshopListRebuild200)->Unit(benchmark::kMillisecond);
 
 void RenderTraderTab(benchmark::State& state, int count, const char* tab) {
-  GameScreen& screen = TraderScreen(count, tab);
+  auto owned = TraderScreen(count, tab);
+  GameScreen& screen = *owned;
   for (auto _ : state) {
     screen.renderer->Render();
     benchmark::DoNotOptimize(screen.renderer->Surface()->pixels);
