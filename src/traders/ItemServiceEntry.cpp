@@ -99,7 +99,8 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
   if (itemIconButton) {
     itemIconButton->onClick.Clear();
     itemIconButton->onClick.Subscribe([this] {
-      if (item) ItemInfoPanelController::ShowItem(item, false);
+      // A row of a list being rebuilt may show an item that is gone: it no longer answers.
+      if (item && !gameObject->IsDestroyed()) ItemInfoPanelController::ShowItem(item, false);
     });
   }
   const float money = player ? player->GetMoney() : 0.0f;

@@ -77,8 +77,13 @@ void UpgradeItemEntry::Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* p
     itemNameText->text = TraderPrices::DisplayName(*item);
     itemNameText->color = ItemUtils::GetRarityColor(item->rarity);
   }
-  Bind(iconButton, [this] { ItemInfoPanelController::ShowItem(item, false); });
-  Bind(selectButton, [this] { workshopPanel->SelectItemFromUI(item); });
+  // A row of a list being rebuilt may hold an item that is gone: it no longer answers.
+  Bind(iconButton, [this] {
+    if (!gameObject->IsDestroyed()) ItemInfoPanelController::ShowItem(item, false);
+  });
+  Bind(selectButton, [this] {
+    if (!gameObject->IsDestroyed()) workshopPanel->SelectItemFromUI(item);
+  });
   const bool canDismantle = !equipped && !item->locked && item->rarity > ItemRarity::Common;
   if (dismantleButton) {
     dismantleButton->gameObject->SetActive(canDismantle);
@@ -342,6 +347,7 @@ void UpgradeWorkshopPanel::UpdateKitCountDisplay() {
 }
 
 void UpgradeWorkshopPanel::SelectItemFromUI(ItemInstance* item) {
+  if (std::find(upgradeableItems.begin(), upgradeableItems.end(), item) == upgradeableItems.end()) return;
   TraderUi::Play("Click");
   OpenSelectedItemModal(item);
 }

@@ -92,6 +92,8 @@ class UpgradeWorkshopPanel : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  // The detail window sits outside this page, so it closes when the page goes.
+  void OnDisable() override { CloseSelectedItemModal(); }
 
   void PopulateItemList();
   [[nodiscard]] bool IsValidUpgradeableItem(const ItemInstance* i) const;

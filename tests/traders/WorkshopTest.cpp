@@ -239,6 +239,10 @@ TEST_F(WorkshopTest, ReopeningTheScreenDropsTheSelectionButKeepsThePage) {
   EXPECT_EQ(Text("**/WorkshopScreen/**/PageIndicatorText"), "2 / 2");
   Select(0);
   ASSERT_NE(Workshop()->selectedItem, nullptr);
+  // Closed with the window open: the screen comes back on the medic, not under the window.
+  Script("key Space\nframes 1\nclick **/HubButtons/TradersButton\nframes 1");
+  EXPECT_FALSE(Visible(kModal));
+  EXPECT_TRUE(Visible("**/MedicPanel"));
   OpenTab("Workshop");
   EXPECT_EQ(Workshop()->selectedItem, nullptr);
   EXPECT_FALSE(Visible(kModal));
