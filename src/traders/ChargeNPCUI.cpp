@@ -17,13 +17,9 @@ namespace ash {
 using TraderPrices::Money;
 
 void ChargeNPCUI::Awake() {
-  itemListParent = gameObject->FindDescendant("ItemListParent");
-  rowTemplate = gameObject->FindDescendant("RowTemplate");
+  FindListWidgets();
   chargeToFull = FindInChildren<Button>("ChargeToFull");
   totalCostText = FindInChildren<Label>("TotalCostText");
-  hintText = FindInChildren<Label>("HintText");
-  if (rowTemplate) rowTemplate->SetActive(false);
-  if (!player) player = TraderUi::FindPlayer(GetScene());
   if (chargeToFull) {
     chargeToFull->onClick.Clear();
     chargeToFull->onClick.Subscribe([this] { ChargeFull(); });
@@ -42,10 +38,9 @@ ItemInstance* ChargeNPCUI::ChargedItem() const {
 
 bool ChargeNPCUI::ListRow(ItemInstance* item) {
   const TraderPrices::ChargeQuote quote = TraderPrices::QuoteCharge(*item, IsGrenade(), priceToCharge);
-  ItemServiceEntry* row = AddRow(itemListParent, rowTemplate, item, quote.useCost, quote.useAmount, player,
-                                 IsGrenade() ? ServiceType::ChargeGrenade : ServiceType::ChargeMedkit);
-  if (!row) return false;
-  currentEntries.push_back(row);
+  if (!AddRow(item, quote.useCost, quote.useAmount,
+              IsGrenade() ? ServiceType::ChargeGrenade : ServiceType::ChargeMedkit))
+    return false;
   totalChargeCost += quote.fullCost;
   return true;
 }
@@ -58,12 +53,11 @@ void ChargeNPCUI::ShowTotal() {
                     : totalChargeCost <= 0.0f ? "_ui_hint_fully_charged"
                     : !affordable             ? "_ui_hint_not_enough_money"
                                               : nullptr;
-  TraderUi::SetText(hintText, why ? Localization::GetLocalisedValue(why) : std::string());
+  ShowHint(why);
 }
 
 void ChargeNPCUI::RefreshList() {
-  DestroyRows(itemListParent);
-  currentEntries.clear();
+  ClearRows();
   if (!player) return;
   totalChargeCost = 0.0f;
   if (ItemInstance* item = ChargedItem()) ListRow(item);
@@ -115,8 +109,7 @@ void ChargeMedKitNPCUI::OnEnable() {
 }
 
 void ChargeMedKitNPCUI::RefreshList() {
-  DestroyRows(itemListParent);
-  currentEntries.clear();
+  ClearRows();
   totalChargeCost = 0.0f;
   if (!player || !player->equipment) {
     Log::Warning("Player або його обладнання відсутнє.");

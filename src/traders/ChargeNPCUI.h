@@ -7,17 +7,11 @@
 namespace ash {
 
 // The charging screens: one row that charges the worn grenade or medkit just enough for one
-// use, and a button that charges it to full. Widgets below it: ItemListParent, RowTemplate,
-// ChargeToFull, TotalCostText, HintText (optional: why charging is off).
+// use, and a button that charges it to full. More widgets below it: ChargeToFull, TotalCostText.
 class ChargeNPCUI : public ServiceListUI {
  public:
-  GameObject* itemListParent = nullptr;
-  GameObject* rowTemplate = nullptr;
   Button* chargeToFull = nullptr;
   Label* totalCostText = nullptr;
-  Label* hintText = nullptr;
-  PlayerCharacter* player = nullptr;
-  std::vector<ItemServiceEntry*> currentEntries;
   float priceToCharge = 1.0f;
   float totalChargeCost = 0.0f;
 

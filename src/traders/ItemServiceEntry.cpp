@@ -20,15 +20,28 @@ namespace ash {
 using TraderPrices::DisplayName;
 using TraderPrices::Money;
 
-void ServiceListUI::DestroyRows(GameObject* parent) {
-  if (!parent || !GetScene()) return;
-  for (const auto& child : parent->Children()) {
+void ServiceListUI::FindListWidgets() {
+  itemListParent = gameObject->FindDescendant("ItemListParent");
+  rowTemplate = gameObject->FindDescendant("RowTemplate");
+  hintText = FindInChildren<Label>("HintText");
+  if (rowTemplate) rowTemplate->SetActive(false);
+  if (!player) player = TraderUi::FindPlayer(GetScene());
+}
+
+void ServiceListUI::ClearRows() {
+  currentEntries.clear();
+  if (!itemListParent || !GetScene()) return;
+  for (const auto& child : itemListParent->Children()) {
     if (!child->IsDestroyed()) GetScene()->Destroy(child.get());
   }
 }
 
-ItemServiceEntry* ServiceListUI::AddRow(GameObject* parent, GameObject* rowTemplate, ItemInstance* item, float cost,
-                                        float amount, PlayerCharacter* owner, ServiceType type) {
+void ServiceListUI::ShowHint(const char* key) {
+  TraderUi::SetText(hintText, key ? Localization::GetLocalisedValue(key) : std::string());
+}
+
+ItemServiceEntry* ServiceListUI::AddRow(ItemInstance* item, float cost, float amount, ServiceType type) {
+  GameObject* parent = itemListParent;
   if (!parent || !rowTemplate) return nullptr;
   // Named by place in the new list; rows of the old one are still children until the frame ends.
   const auto listed = std::count_if(parent->Children().begin(), parent->Children().end(),
@@ -42,7 +55,8 @@ ItemServiceEntry* ServiceListUI::AddRow(GameObject* parent, GameObject* rowTempl
     GetScene()->Destroy(row);
     return nullptr;
   }
-  entry->Setup(item, cost, amount, owner, type, this);
+  entry->Setup(item, cost, amount, player, type, this);
+  currentEntries.push_back(entry);
   return entry;
 }
 

@@ -13,9 +13,19 @@ class PlayerCharacter;
 
 enum class ServiceType : int { Repair = 0, ChargeGrenade = 1, ChargeMedkit = 2, Sell = 3, Buyback = 4 };
 
+class ItemServiceEntry;
+
 // A trader screen that shows service rows: rows ask it to rebuild after a service.
+// Widgets below it: ItemListParent, RowTemplate (an ItemServiceEntry row), HintText (optional:
+// why the screen's main button is off).
 class ServiceListUI : public Component {
  public:
+  GameObject* itemListParent = nullptr;
+  GameObject* rowTemplate = nullptr;
+  Label* hintText = nullptr;
+  PlayerCharacter* player = nullptr;  // the game manager's when the layout sets none
+  std::vector<ItemServiceEntry*> currentEntries;
+
   virtual void RefreshList() = 0;
   // The selling screen keeps what was sold; every other screen lets go of nothing.
   [[nodiscard]] virtual bool KeepsBuyback() const { return false; }
@@ -34,11 +44,14 @@ class ServiceListUI : public Component {
  protected:
   ServiceListUI() = default;
   ServiceListUI(const ServiceListUI& other) : Component(other) {}
-  // Replaces the rows under `parent` with nothing; the old rows leave look-ups at once.
-  void DestroyRows(GameObject* parent);
-  // A new row from the template under `parent`, set up for one item.
-  class ItemServiceEntry* AddRow(GameObject* parent, GameObject* rowTemplate, ItemInstance* item, float cost,
-                                 float amount, PlayerCharacter* owner, ServiceType type);
+  // Finds the list widgets and the player (creation step).
+  void FindListWidgets();
+  // Destroys the rows shown (they leave look-ups at once) and empties currentEntries.
+  void ClearRows();
+  // A new row from the template, set up for one item and added to currentEntries.
+  ItemServiceEntry* AddRow(ItemInstance* item, float cost, float amount, ServiceType type);
+  // The hint line: the localised reason, or blank without one.
+  void ShowHint(const char* key);
 };
 
 // One row of a trader list: an item, its price and the one service its action button performs.

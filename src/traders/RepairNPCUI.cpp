@@ -10,13 +10,9 @@
 namespace ash {
 
 void RepairNPCUI::Awake() {
-  itemListParent = gameObject->FindDescendant("ItemListParent");
-  rowTemplate = gameObject->FindDescendant("RowTemplate");
+  FindListWidgets();
   repairAllButton = FindInChildren<Button>("RepairAllButton");
   totalCostText = FindInChildren<Label>("TotalCostText");
-  hintText = FindInChildren<Label>("HintText");
-  if (rowTemplate) rowTemplate->SetActive(false);
-  if (!player) player = TraderUi::FindPlayer(GetScene());
   if (repairAllButton) {
     repairAllButton->onClick.Clear();
     repairAllButton->onClick.Subscribe([this] { RepairAllItems(); });
@@ -29,19 +25,14 @@ void RepairNPCUI::OnEnable() {
 }
 
 void RepairNPCUI::RefreshList() {
-  DestroyRows(itemListParent);
-  currentEntries.clear();
+  ClearRows();
   if (!player) return;
   float total = 0.0f;
   if (player->equipment) {
     for (ItemInstance* item : player->equipment->GetEquippedItems()) {
       if (!item || !item->HasDurability()) continue;
       const float cost = TraderPrices::RepairCost(*item);
-      if (ItemServiceEntry* row = AddRow(itemListParent, rowTemplate, item, cost, TraderPrices::RepairAmount(*item),
-                                         player, ServiceType::Repair)) {
-        currentEntries.push_back(row);
-        total += cost;
-      }
+      if (AddRow(item, cost, TraderPrices::RepairAmount(*item), ServiceType::Repair)) total += cost;
     }
   }
   TraderUi::SetText(totalCostText, total > 0.0f ? TraderPrices::Money(total) : "---");
@@ -51,7 +42,7 @@ void RepairNPCUI::RefreshList() {
                     : total <= 0.0f        ? "_ui_hint_nothing_to_repair"
                     : !affordable          ? "_ui_hint_not_enough_money"
                                            : nullptr;
-  TraderUi::SetText(hintText, why ? Localization::GetLocalisedValue(why) : std::string());
+  ShowHint(why);
 }
 
 void RepairNPCUI::RepairAllItems() {

@@ -17,18 +17,14 @@ void SellNPCUI::Awake() {
   const TraderConfig& config = TraderConfig::Get();
   itemsPerPage = config.itemsPerPage;
   maxBuybackSlots = config.maxBuybackSlots;
-  itemListParent = gameObject->FindDescendant("ItemListParent");
-  rowTemplate = gameObject->FindDescendant("RowTemplate");
+  FindListWidgets();
   totalSellText = FindInChildren<Label>("TotalSellText");
   sellAllButton = FindInChildren<Button>("SellAllButton");
   nextPageButton = FindInChildren<Button>("NextPageButton");
   prevPageButton = FindInChildren<Button>("PrevPageButton");
   pageIndicatorText = FindInChildren<Label>("PageIndicatorText");
   toBuyBackSwicher = FindInChildren<Button>("ToBuyBackSwicher");
-  hintText = FindInChildren<Label>("HintText");
   backpackCountText = FindInChildren<Label>("BackpackCountText");
-  if (rowTemplate) rowTemplate->SetActive(false);
-  if (!player) player = TraderUi::FindPlayer(GetScene());
   Bind();
 }
 
@@ -61,8 +57,7 @@ void SellNPCUI::LabelSwitch(const char* key) {
 }
 
 void SellNPCUI::ClearList() {
-  DestroyRows(itemListParent);
-  currentEntries.clear();
+  ClearRows();
   if (player && player->inventory)
     TraderUi::SetText(backpackCountText, std::to_string(player->inventory->FilledSlotCount()) + "/" +
                                              std::to_string(player->inventory->UpdateSlotCount()));
@@ -90,35 +85,26 @@ void SellNPCUI::RefreshList() {
   for (int i = first; i < std::min(count, first + itemsPerPage); ++i) {
     ItemInstance* item = items[static_cast<std::size_t>(i)];
     const float price = TraderPrices::SalePrice(*item);
-    if (ItemServiceEntry* row =
-            AddRow(itemListParent, rowTemplate, item, price, 1.0f, player, ServiceType::Sell)) {
-      currentEntries.push_back(row);
-      sum += price;
-    }
+    if (AddRow(item, price, 1.0f, ServiceType::Sell)) sum += price;
   }
   TraderUi::SetText(totalSellText, sum > 0.0f ? TraderPrices::Money(sum) : "---");
   TraderUi::SetInteractable(sellAllButton, sum > 0.0f);
   TraderUi::SetInteractable(prevPageButton, currentPage > 0);
   TraderUi::SetInteractable(nextPageButton, currentPage < pages - 1);
   TraderUi::SetText(pageIndicatorText, TraderUi::PageText(currentPage, pages));
-  TraderUi::SetText(hintText, sum > 0.0f ? std::string() : Localization::GetLocalisedValue("_ui_hint_nothing_to_sell"));
+  ShowHint(sum > 0.0f ? nullptr : "_ui_hint_nothing_to_sell");
 }
 
 void SellNPCUI::ShowBuybackList() {
   ClearList();
-  for (const auto& sold : buybackItems) {
-    if (ItemServiceEntry* row = AddRow(itemListParent, rowTemplate, sold.get(), TraderPrices::BuybackPrice(*sold),
-                                       1.0f, player, ServiceType::Buyback)) {
-      currentEntries.push_back(row);
-    }
-  }
+  for (const auto& sold : buybackItems)
+    AddRow(sold.get(), TraderPrices::BuybackPrice(*sold), 1.0f, ServiceType::Buyback);
   TraderUi::SetText(totalSellText, "---");
   TraderUi::SetInteractable(sellAllButton, false);
   TraderUi::SetInteractable(prevPageButton, false);
   TraderUi::SetInteractable(nextPageButton, false);
   TraderUi::SetText(pageIndicatorText, Localization::GetLocalisedValue("_ui_page_buyback"));
-  TraderUi::SetText(hintText,
-                    buybackItems.empty() ? Localization::GetLocalisedValue("_ui_hint_nothing_sold") : std::string());
+  ShowHint(buybackItems.empty() ? "_ui_hint_nothing_sold" : nullptr);
 }
 
 void SellNPCUI::GlobalRefresh() {

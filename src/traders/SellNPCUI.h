@@ -9,25 +9,19 @@ namespace ash {
 
 // The trader's selling screen: the backpack page by page as sale rows, sell-all for the page,
 // and the list of recently sold items to buy back at a premium (kept in memory only).
-// Widgets below it: ItemListParent, RowTemplate (an ItemServiceEntry row), TotalSellText,
-// SellAllButton, NextPageButton, PrevPageButton, PageIndicatorText, ToBuyBackSwicher,
-// HintText (optional: why sell-all is off), BackpackCountText (optional).
+// More widgets below it: TotalSellText, SellAllButton, NextPageButton, PrevPageButton,
+// PageIndicatorText, ToBuyBackSwicher, BackpackCountText (optional).
 class SellNPCUI : public ServiceListUI {
   ASH_COMPONENT(SellNPCUI)
  public:
-  GameObject* itemListParent = nullptr;
-  GameObject* rowTemplate = nullptr;
   Label* totalSellText = nullptr;
   Button* sellAllButton = nullptr;
-  PlayerCharacter* player = nullptr;
-  std::vector<ItemServiceEntry*> currentEntries;
   int currentPage = 0;
   int itemsPerPage = 8;
   Button* nextPageButton = nullptr;
   Button* prevPageButton = nullptr;
   Label* pageIndicatorText = nullptr;
   Button* toBuyBackSwicher = nullptr;
-  Label* hintText = nullptr;
   Label* backpackCountText = nullptr;  // the backpack's fill, which every sale changes
   bool isBuybackMode = false;
   std::vector<std::unique_ptr<ItemInstance>> buybackItems;  // most recently sold first
