@@ -44,7 +44,8 @@ TEST_F(TradersScreenTest, TheHubButtonOpensTheMedicAndEachTabShowsItsNpcAlone) {
 }
 
 TEST_F(TradersScreenTest, ASwitchScrollsBackToTheTopSmoothly) {
-  for (int i = 0; i < 10; ++i) Carry(i, Def("test_knife_" + std::to_string(i), ItemType::SecondaryWeapon), 1);
+  const ItemBase knife = Def("test_knife", ItemType::SecondaryWeapon);  // outlives the items
+  for (int i = 0; i < 10; ++i) Carry(i, knife, 1, [](ItemInstance& item) { item.defPrice = 5; });
   OpenTab("Trader");
   NPCPanelManager* screen = Screen();
   GetScene().ApplyLayouts();
