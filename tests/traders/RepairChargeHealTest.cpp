@@ -82,6 +82,16 @@ TEST_F(RepairChargeHealTest, RepairAllPaysTheSumOfTheRowsOnceEvenWhenTappedTwice
   OpenTab("Technician");
   DoubleTap(RepairRow(0) + "/ActionButton");
   EXPECT_FLOAT_EQ(player->currentMoney, 8);
+  // A tap on a row of the list being rebuilt under it (still there until the frame ends).
+  Wear(Slot::Helmet, helmet, 3, [](ItemInstance& i) { i.durability = 45; });  // 6
+  player->currentMoney = 20;
+  OpenTab("Technician");
+  ItemServiceEntry* stale = Find(RepairRow(0))->GetComponent<ItemServiceEntry>();
+  ASSERT_TRUE(ButtonAt(RepairRow(0) + "/ActionButton")->Click());
+  stale->DoAction();
+  Find("**/RepairScreen")->GetComponent<RepairNPCUI>()->RepairAllItems();
+  Frames(1);
+  EXPECT_FLOAT_EQ(player->currentMoney, 14);
 }
 
 TEST_F(RepairChargeHealTest, RepairAllOutOfReachIsOffAndSaysWhy) {
