@@ -20,12 +20,12 @@ void LocationStatusHUD::Awake() { BindLabels(); }
 void LocationStatusHUD::BindLabels() {
   if (bound || !gameObject) return;
   bound = true;
-  if (!nameText) nameText = FindInChildren<Label>("NameText");
-  if (!idText) idText = FindInChildren<Label>("IdText");
-  if (!safetyText) safetyText = FindInChildren<Label>("SafetyText");
-  if (!safetyRating) safetyRating = FindInChildren<Label>("SafetyRating");
-  if (!levelText) levelText = FindInChildren<Label>("LevelText");
-  if (!steplText) steplText = FindInChildren<Label>("SteplText");
+  if (!nameText) Bind(nameText, "NameText");
+  if (!idText) Bind(idText, "IdText");
+  if (!safetyText) Bind(safetyText, "SafetyText");
+  if (!safetyRating) Bind(safetyRating, "SafetyRating");
+  if (!levelText) Bind(levelText, "LevelText");
+  if (!steplText) Bind(steplText, "SteplText");
 }
 
 const Color& LocationStatusHUD::ColorFor(SafetyLevel level) const {
