@@ -191,6 +191,12 @@ std::optional<RectTransform> ReadRect(const LayoutNode& n, const GameObject& obj
   return std::nullopt;
 }
 
+void LogBadSettings(std::string_view kind, const GameObject& object, std::string_view file, std::string_view problem) {
+  std::string text = "[Layout] Хибні налаштування компонента '";
+  text.append(kind).append("' в об'єкті ").append(object.name).append(FromFile(file)).append(": ").append(problem);
+  Log::Error(text);
+}
+
 bool IsComponentKey(const std::string& key) { return !key.empty() && std::isupper(static_cast<unsigned char>(key[0])); }
 
 // The node's own keys are held to the same rules as component settings: a misspelt key or a
@@ -232,18 +238,14 @@ GameObject* BuildInto(const LayoutNode& n, GameObject& object, int depth, const 
       component = ComponentFactory::Make(key, it.value(), &problem);
     } catch (const std::exception& e) {
       // Settings that cannot be read spoil that component only, like an unknown kind.
-      Log::Error("[Layout] Хибні налаштування компонента '" + key + "' в об'єкті " + object.name + FromFile(file) +
-                 ": " + e.what());
+      LogBadSettings(key, object, file, e.what());
       continue;
     }
     if (!component) {
       Log::Error("[Layout] Невідомий компонент '" + key + "' в об'єкті " + object.name + FromFile(file));
       continue;
     }
-    if (!problem.empty()) {
-      Log::Error("[Layout] Хибні налаштування компонента '" + key + "' в об'єкті " + object.name + FromFile(file) +
-                 ": " + problem);
-    }
+    if (!problem.empty()) LogBadSettings(key, object, file, problem);
     object.AddComponent(std::move(component));
   }
   if (auto children = n.find("children"); children != n.end() && children->is_array()) {
