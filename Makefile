@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test setup release debug asan bench clean
+.PHONY: play test setup release debug asan bench clean web web-serve web-test
 
 setup:
 	@scripts/setup
@@ -27,6 +27,16 @@ asan: setup
 
 bench: release
 	./build/default/bench/ash_bench
+
+# The browser build (an extra: installs Emscripten, Chromium and the test's npm packages itself).
+web:
+	@scripts/web-build
+
+web-serve: web
+	node web/serve.mjs build/web/src
+
+web-test: web
+	node web/test/browser-test.mjs build/web/src
 
 clean:
 	rm -rf build

@@ -4,10 +4,9 @@
 //
 //   node browser-test.mjs BUILD_DIR        (BUILD_DIR holds ashwalker.html, .js, .wasm, .data)
 // Prints timings on stdout; exits 1 naming the step that failed.
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
 
 const buildDir = process.argv[2];
 if (!buildDir) {
@@ -15,25 +14,11 @@ if (!buildDir) {
   process.exit(2);
 }
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-
-// A static server on the loopback address, for the four files of the build.
-const server = createServer(async (req, res) => {
-  const name = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^\/+/, '') || 'ashwalker.html';
-  if (name.includes('..')) { res.writeHead(403).end(); return; }
-  try {
-    const body = await readFile(join(buildDir, name));
-    res.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    res.end(body);
-  } catch {
-    res.writeHead(404).end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await serve(buildDir);
 const url = `http://127.0.0.1:${server.address().port}/ashwalker.html`;
 
 let failed = null;
-const browser = await chromium.launch({ executablePath: browserPath, headless: true, args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+const browser = await chromium.launch({ executablePath: browserPath, headless: true, args: ['--no-sandbox'] });
 const context = await browser.newContext({ viewport: { width: 432, height: 768 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
 const page = await context.newPage();
 const log = [];
@@ -105,7 +90,18 @@ try {
   if (drawn < 8) fail(`the title screen shows only ${drawn} colours: nothing was drawn`);
   step(`title screen has ${drawn} colours`);
 
+  // Browsers hold sound back until the page is touched: the first tap must start it. Headless
+  // Chromium lets it play at once, so the sound is held back here as a phone would.
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
+  const before = await audioState();
+  if (before !== 'suspended') fail(`the game opened no sound output (audio ${before})`);
   await tap(play);
+  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 })
+    .catch(() => {});
+  const after = await audioState();
+  if (after !== 'running') fail(`the sound did not start with the first tap (audio ${before} before it, ${after} after)`);
+  step('sound started with the first tap');
   const classButton = await waitFor(/\/ClassButton_Scientist$/, 'the class choice', 30000);
   step('class choice reached');
   await tap(classButton);

@@ -390,6 +390,12 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
         if (!change->hidden) window->exposed = true;
         return 0;
       });
+  // Closed or reloaded, the page gets no further frame either: the same pause saves the game.
+  emscripten_set_beforeunload_callback(this, [](int, const void*, void* self) -> const char* {
+    auto* window = static_cast<Window*>(self);
+    if (window->loop) window->SetWindowPaused(window->loop->engine, true);
+    return nullptr;  // no question to the player
+  });
   // The page owns the loop: it calls one frame per animation frame, and this call never returns
   // (the stack is dropped, the objects on it live on with the page).
   emscripten_set_main_loop_arg(
