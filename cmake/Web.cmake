@@ -13,6 +13,10 @@ target_link_libraries(ash_sdl INTERFACE "${ASH_WEB_PREFIX}/lib/libSDL2_ttf.a" "$
 # The one compiler-specific warning the compatibility header cannot avoid, and GCC's flavour of
 # -Wshadow that clang does not know.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
+# Emscripten leaves C++ exceptions uncaught by default; the game catches them (a broken save or
+# layout is reported and kept aside, not fatal), so catching is on at both steps.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 
 # nlohmann-json and fmt are used header-only from Debian's headers. Only their own folders are
 # copied next to the build: /usr/include as a whole would bring the host's C library along.
@@ -37,7 +41,7 @@ function(ash_web_executable target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[ash_page_support]
     -sMINIFY_HTML=0  # Debian's emcc calls its HTML minifier wrongly
-    -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,UTF8ToString] -sEXPORTED_FUNCTIONS=[_main,_ash_tree_json]
+    -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,UTF8ToString] -sEXPORTED_FUNCTIONS=[_main,_ash_tree_json,_ash_frame_stats]
     -lidbfs.js
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"

@@ -87,7 +87,9 @@ int RunHeadless(Engine& engine, const Options& options) {
 }
 
 #if defined(__EMSCRIPTEN__)
-Engine* pageEngine = nullptr;  // for the page's hooks below
+// For the page's hooks below.
+Engine* pageEngine = nullptr;
+Window* pageWindow = nullptr;
 #endif
 
 int RunWindowed(Engine& engine, const Options& options) {
@@ -103,6 +105,10 @@ int RunWindowed(Engine& engine, const Options& options) {
       std::printf("first present %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
       std::fflush(stdout);
     }
+#if defined(__EMSCRIPTEN__)
+    // The page's own clock counts from the navigation: the browser's time to the first frame.
+    EM_ASM({ Module.ashFirstPresentMs = performance.now(); });
+#endif
     AudioBackend::OpenDeviceInBackground();
   };
   window.beforeClose = [] { AudioBackend::FinishOpening(); };
@@ -110,6 +116,7 @@ int RunWindowed(Engine& engine, const Options& options) {
   // The page calls the frames and never returns here: the window and the engine live on with
   // it, and the engine quits (saving) when the last frame ends the run.
   pageEngine = &engine;
+  pageWindow = &window;
   window.afterClose = [&engine] { engine.Quit(); };
   owned.release();
 #endif
@@ -184,6 +191,22 @@ int RunApp(const Options& options) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_tree_json() {
   static std::string text;
   text = ash::pageEngine ? ash::DumpTree(ash::pageEngine->GetScene().Root()).dump() : "null";
+  return text.c_str();
+}
+
+// What the frames cost since the last call, for the page's benchmark:
+// {"frames", "presents", "busyMs", "busyDrawnMs", "worstMs"}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_frame_stats() {
+  static std::string text;
+  if (!ash::pageWindow) return "null";
+  const auto& s = ash::pageWindow->RunStats();
+  text = nlohmann::json{{"frames", s.frames},
+                        {"presents", s.presents},
+                        {"busyMs", s.busySeconds * 1000},
+                        {"busyDrawnMs", s.busyDrawnSeconds * 1000},
+                        {"worstMs", s.worstFrameSeconds * 1000}}
+             .dump();
+  ash::pageWindow->ResetStats();
   return text.c_str();
 }
 #endif

@@ -1,12 +1,14 @@
 // Plays the browser build in headless Chromium the way a phone player would: the title screen
 // is drawn, a tap on Play reaches the class choice, a class and one exploration step, the page
-// goes to the background (the game saves), then a reload continues that same game.
+// goes to the background (the game saves), then a reload continues that same game; a broken
+// save is kept aside in the browser storage.
 //
 //   node browser-test.mjs BUILD_DIR        (BUILD_DIR holds ashwalker.html, .js, .wasm, .data)
 // Prints timings on stdout; exits 1 naming the step that failed.
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
+import { GamePage } from './game-page.mjs';
 
 const buildDir = process.argv[2];
 if (!buildDir) {
@@ -28,40 +30,21 @@ page.on('pageerror', (error) => log.push(`[pageerror] ${error.message}`));
 function step(name) { process.stdout.write(`browser: ${name}\n`); }
 function fail(message) { throw new Error(message); }
 
-// The game's object tree, as the headless driver dumps it.
-async function tree() {
-  return page.evaluate(() => (typeof Module !== 'undefined' && Module.ashReady ? JSON.parse(UTF8ToString(Module._ash_tree_json())) : null));
-}
-function find(node, pattern) {
-  if (!node) return null;
-  if (node.visible && pattern.test(node.path)) return node;
-  for (const child of node.children || []) {
-    const hit = find(child, pattern);
-    if (hit) return hit;
-  }
-  return null;
-}
-async function waitFor(pattern, what, timeout = 20000) {
-  const end = Date.now() + timeout;
-  while (Date.now() < end) {
-    const hit = find(await tree(), pattern);
-    if (hit) return hit;
-    await page.waitForTimeout(100);
-  }
-  fail(`${what} did not appear (${pattern})`);
-}
-// Taps the middle of an object: canvas coordinates to page coordinates through the letterbox.
-async function tap(node) {
-  const box = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { x: r.left, y: r.top, w: r.width, h: r.height };
+const game = new GamePage(page);
+const find = GamePage.find;
+const tree = () => game.tree();
+const waitFor = (pattern, what, timeout) => game.waitFor(pattern, what, timeout);
+const tap = (node) => game.tap(node);
+// The phone goes to the background: the game pauses and saves, and the save reaches IndexedDB.
+async function hideAndWaitForSave(syncsBefore) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
   });
-  const canvasW = 1080, canvasH = 1920;
-  const scale = Math.min(box.w / canvasW, box.h / canvasH);
-  const offX = box.x + (box.w - canvasW * scale) / 2, offY = box.y + (box.h - canvasH * scale) / 2;
-  const [x, y, w, h] = node.rect;
-  await page.touchscreen.tap(offX + (x + w / 2) * scale, offY + (y + h / 2) * scale);
+  await page.waitForFunction((before) => ashSync.count > before && !ashSync.running, syncsBefore, { timeout: 10000 });
 }
+
 try {
   const started = Date.now();
   await page.goto(url);
@@ -120,14 +103,8 @@ try {
   if (!steps || !/^1\//.test(steps.text)) fail(`one exploration step did not land (steps read "${steps && steps.text}")`);
   step(`one step explored: ${steps.text}`);
 
-  // The phone goes to the background: the game pauses and saves, the save reaches IndexedDB.
   const syncsBefore = await page.evaluate(() => ashSync.count);
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await page.waitForFunction((before) => ashSync.count > before && !ashSync.running, syncsBefore, { timeout: 10000 });
+  await hideAndWaitForSave(syncsBefore);
   step('saved to the browser storage while hidden');
 
   await page.reload();
@@ -138,6 +115,26 @@ try {
   const again = await waitFor(stepsPattern, 'the exploration screen after the reload');
   if (!/^1\//.test(again.text)) fail(`the saved step was lost: steps read "${again.text}" after the reload`);
   step(`the reload continued the game: ${again.text}`);
+
+  // A save the game cannot read is kept aside in the browser storage, not overwritten.
+  await hideAndWaitForSave(await page.evaluate(() => ashSync.count));
+  const broken = await page.evaluate(() => ashSync.count);
+  await page.evaluate(() => {
+    FS.writeFile('/save/save.json', '{"player": [broken');
+    ashSyncStorage();
+  });
+  await page.waitForFunction((before) => ashSync.count > before && !ashSync.running, broken, { timeout: 10000 });
+  await page.reload();
+  await tap(await waitFor(/\/PlayButton$/, 'the title screen with a broken save'));
+  await waitFor(/\/ClassButton_Scientist$/, 'a new game after the broken save', 30000);
+  await page.waitForFunction(() => !ashSync.running, null, { timeout: 10000 });
+  await page.reload();
+  await waitFor(/\/PlayButton$/, 'the title screen after keeping the broken save');
+  const kept = await page.evaluate(() => FS.readdir('/save').filter((name) => /^save\.corrupt-.*\.json$/.test(name)));
+  if (kept.length !== 1) fail(`the broken save was not kept aside in the browser storage (${kept.join(', ') || 'nothing'})`);
+  const keptText = await page.evaluate((name) => FS.readFile(`/save/${name}`, { encoding: 'utf8' }), kept[0]);
+  if (keptText !== '{"player": [broken') fail(`the kept save is not the broken file: "${keptText.slice(0, 40)}"`);
+  step(`the broken save was kept aside as ${kept[0]}`);
 } catch (error) {
   failed = error.message;
   // What the player would have seen, for finding the fault.

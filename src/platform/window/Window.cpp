@@ -461,7 +461,10 @@ bool Window::Frame() {
     engine.needsRedraw = false;
   }
   ++stats.frames;
-  stats.worstFrameSeconds = std::max(stats.worstFrameSeconds, Seconds(start, SDL_GetPerformanceCounter()));
+  const double took = Seconds(start, SDL_GetPerformanceCounter());
+  stats.worstFrameSeconds = std::max(stats.worstFrameSeconds, took);
+  stats.busySeconds += took;
+  if (drew) stats.busyDrawnSeconds += took;
   l.busy = !minimised && (drew || routines || wanted);
   return !l.Stop();
 }

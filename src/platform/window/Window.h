@@ -56,6 +56,8 @@ class Window {
     long presents = 0;
     long frames = 0;
     double worstFrameSeconds = 0;
+    double busySeconds = 0;       // the frames' own work, added up
+    double busyDrawnSeconds = 0;  // the same, of the frames that presented
   };
   [[nodiscard]] const Stats& RunStats() const { return stats; }
   void ResetStats() { stats = {}; }
