@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameNotifier.h"
+#include "core/Localization.h"
+#include "platform/io/Assets.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Scene.h"
@@ -52,6 +55,11 @@ void SceneTransition::SwithToScene(const std::string& sceneName) {
   }
   // A second request while one is under way would start a second load; keep the first.
   if (instance->loadingSceneOperation) return;
+  if (!Assets::Exists("ui/scenes/" + sceneName + ".json")) {
+    Log::Error("[SceneTransition] Немає сцени: " + sceneName);
+    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_scene_load_failed"));
+    return;
+  }
   instance->loadingSceneOperation = engine->LoadSceneAsync(sceneName);
   if (auto* group = instance->gameObject->GetComponent<FadeGroup>()) group->blocksRaycasts = true;
   if (instance->componentAnimator) {
@@ -75,7 +83,21 @@ Routine SceneTransition::FakeLoadingAndActivate(float duration) {
   }
   fakeProgress = 1.0f;
   co_await WaitSeconds(0.1f);
-  if (loadingSceneOperation) loadingSceneOperation->allowSceneActivation = true;
+  const std::shared_ptr<SceneLoadOperation> operation = loadingSceneOperation;
+  if (!operation) co_return;
+  operation->allowSceneActivation = true;
+  // A scene that loads replaces this object; one that fails leaves it here to clean up.
+  co_await WaitUntil([operation] { return operation->isDone; });
+  if (operation->failed) LoadFailed(operation->sceneName);
+}
+
+void SceneTransition::LoadFailed(const std::string& sceneName) {
+  Log::Error("[SceneTransition] Сцену не завантажено, гра лишається тут: " + sceneName);
+  loadingSceneOperation.reset();
+  fakeProgress = 0.0f;
+  if (auto* group = gameObject->GetComponent<FadeGroup>()) group->blocksRaycasts = false;
+  if (componentAnimator) componentAnimator->SetTrigger("SceneOpening");
+  GameNotifier::ShowMessage(Localization::GetLocalisedValue("_scene_load_failed"));
 }
 
 void SceneSwitcher::Configure(const LayoutNode& node) { sceneName = layout::String(node, "scene"); }

@@ -5,7 +5,7 @@
 
 #include "SaveWorld.h"
 #include "core/Localization.h"
-#include "persistence/CorruptFileKeeper.h"
+#include "platform/io/CorruptFileKeeper.h"
 #include "persistence/GameDataJson.h"
 #include "platform/ui/Widgets.h"
 #include "player/ClassManager.h"

@@ -57,7 +57,7 @@ std::string ScriptDriver::Resolve(const std::string& file) const {
 }
 
 void ScriptDriver::Frames(int count) {
-  for (int i = 0; i < count && !engine.HasQuit(); ++i) {
+  for (int i = 0; i < count && !engine.HasQuit() && !Stopped(); ++i) {
     if (frame) {
       frame();
     } else {
@@ -70,7 +70,8 @@ void ScriptDriver::Wait(float seconds) {
   // Counted in frames of the virtual step, so a wait takes no real time.
   const double end = engine.clock.unscaledTime + seconds;
   int guard = 0;
-  while (engine.clock.unscaledTime + 1e-6 < end && !engine.HasQuit() && guard++ < 10'000'000) Frames(1);
+  while (engine.clock.unscaledTime + 1e-6 < end && !engine.HasQuit() && !Stopped() && guard++ < 10'000'000)
+    Frames(1);
 }
 
 bool ScriptDriver::Click(std::string_view path, std::string& error) {
@@ -235,7 +236,7 @@ ScriptDriver::Result ScriptDriver::RunText(std::string_view text, std::string_vi
       r.error = std::string(sourceName) + ":" + std::to_string(number) + ": " + r.error;
       return r;
     }
-    if (r.quit || engine.HasQuit()) {
+    if (r.quit || engine.HasQuit() || Stopped()) {
       r.quit = true;
       return r;
     }

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
+#include <vector>
 #include <nlohmann/json.hpp>
 
+#include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 
@@ -75,45 +75,60 @@ void Preferences::Reset() {
 const std::filesystem::path& Preferences::File() const { return file; }
 
 void Preferences::Load() {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return;
-
-  std::ifstream stream(file, std::ios::binary);
-  std::string text;
-  if (stream) text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  if (!stream.is_open() || stream.bad()) {
-    Log::Warning("Preferences: cannot read " + file.string() + "; starting empty");
+  std::string why;
+  const std::optional<std::string> text = ReadRegularFile(file, kMaxFileBytes, why);
+  if (!text) {
+    if (why.empty()) return;  // no file yet
+    Log::Warning("Preferences: cannot read " + file.string() + " (" + why + "); using the defaults");
+    KeepAside();
     return;
   }
 
-  const auto corrupt = [&](const std::string& reason) {
-    values.clear();
-    Log::Warning("Preferences: " + file.string() + " is corrupt (" + reason + "); starting empty");
-  };
+  const json root = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded() || !root.is_object()) {
+    Log::Warning("Preferences: " + file.string() + " is corrupt (" +
+                 (root.is_discarded() ? "not valid JSON" : "not a JSON object") + "); using the defaults");
+    KeepAside();
+    return;
+  }
 
-  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return corrupt("not valid JSON");
-  if (!root.is_object()) return corrupt("not a JSON object");
-
+  // A damaged entry costs that entry alone; the file is kept aside so nothing is lost for good.
+  std::vector<std::string> dropped;
   for (const auto& [section, entries] : root.items()) {
-    if (section != IntSection && section != FloatSection && section != StringSection) {
-      return corrupt("unknown section \"" + section + "\"");
+    if ((section != IntSection && section != FloatSection && section != StringSection) || !entries.is_object()) {
+      dropped.push_back("section \"" + section + "\"");
+      continue;
     }
-    if (!entries.is_object()) return corrupt("section \"" + section + "\" is not an object");
     for (const auto& [key, value] : entries.items()) {
       if (section == IntSection) {
-        const auto number = IntFromJson(value);
-        if (!number) return corrupt("\"" + key + "\" is not an int");
-        values.insert_or_assign(key, Value(*number));
+        if (const auto number = IntFromJson(value)) {
+          values.insert_or_assign(key, Value(*number));
+          continue;
+        }
       } else if (section == FloatSection) {
-        const auto number = FloatFromJson(value);
-        if (!number) return corrupt("\"" + key + "\" is not a float");
-        values.insert_or_assign(key, Value(*number));
-      } else {
-        if (!value.is_string()) return corrupt("\"" + key + "\" is not a string");
+        if (const auto number = FloatFromJson(value)) {
+          values.insert_or_assign(key, Value(*number));
+          continue;
+        }
+      } else if (value.is_string() && value.get_ref<const std::string&>().size() <= kMaxTextBytes) {
         values.insert_or_assign(key, Value(value.get<std::string>()));
+        continue;
       }
+      dropped.push_back(section + " \"" + key + "\"");
     }
+  }
+  if (dropped.empty()) return;
+  std::string list;
+  for (const std::string& entry : dropped) list += (list.empty() ? "" : ", ") + entry;
+  Log::Warning("Preferences: " + file.string() + " has damaged entries, dropped: " + list);
+  KeepAside();
+}
+
+void Preferences::KeepAside() {
+  if (const auto aside = CorruptFileKeeper::MoveAside(file)) {
+    Log::Warning("Preferences: the damaged file is kept as " + aside->string());
+    // Written again at the next save, with what could be read.
+    dirty = true;
   }
 }
 
