@@ -15,7 +15,7 @@ std::string ExplorationStateJson::Write(const ExplorationManagerState& state, st
   const ExplorationMode mode = state.mode == ExplorationMode::Exploring ? ExplorationMode::Idle : state.mode;
   j["mode"] = static_cast<int>(mode);
   j["safeStepCounter"] = state.safeStepCounter;
-  j["saveMark"] = saveMark;
+  if (!saveMark.empty()) j["saveMark"] = saveMark;
   return "\xEF\xBB\xBF" + j.dump();
 }
 

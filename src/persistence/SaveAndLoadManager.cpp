@@ -23,6 +23,7 @@
 #include "player/ClassManager.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerClass.h"
+#include "world/Location.h"
 #include "world/MapManager.h"
 
 namespace ash {
@@ -168,10 +169,13 @@ void SaveAndLoadManager::KeepUnresolved(const GameData& data) {
   };
   if (data.inventoryData) unknownItems(data.inventoryData->items, unresolvedBackpack);
   if (data.equipmentData) unknownItems(data.equipmentData->slots, unresolvedEquipment);
-  MapManager* map = GameManager::Instance ? GameManager::Instance->Map : nullptr;
+  // Looked up quietly: the map's own look-up warns, and it will when the records are applied.
+  const MapManager* map = GameManager::Instance ? GameManager::Instance->Map : nullptr;
   if (data.mapData && map) {
     for (const LocationData& location : data.mapData->locations) {
-      if (!map->GetLocationById(location.id)) unresolvedLocations.push_back(location);
+      const bool known = std::any_of(map->locations.begin(), map->locations.end(),
+                                     [&](const Location* place) { return place && place->id == location.id; });
+      if (!known) unresolvedLocations.push_back(location);
     }
   }
   if (data.playerData && !data.playerData->playerClassKey.empty() &&

@@ -95,7 +95,8 @@ void SaveRanges::Bound(GameData& data, std::vector<std::string>& notes) {
     PlayerData& player = *data.playerData;
     b.path = "playerData.";
     b("currentHealth", player.currentHealth, 0.0f, kMaxPlayerValue);
-    b("currentStamina", player.currentStamina, 0.0f, kMaxPlayerValue);
+    // Stamina may run below zero in play (a step costs what it costs); only its size is bounded.
+    b("currentStamina", player.currentStamina, -kMaxPlayerValue, kMaxPlayerValue);
     b("currentMoney", player.currentMoney, 0.0f, kMaxMoney);
     b("currentRadiation", player.currentRadiation, 0.0f, 100.0f);
     if (player.upgradeKits && player.upgradeKits->kits) {

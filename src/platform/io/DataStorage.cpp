@@ -339,7 +339,9 @@ bool DataStorage::Rename(std::string_view from, std::string_view to) {
   fs::path source;
   fs::path destination;
   if (!Resolve(from, "Rename", source) || !Resolve(to, "Rename", destination)) return false;
-  if (::rename(source.c_str(), destination.c_str()) != 0) {
+  const bool refused = faultHook && !faultHook(WriteStep::Rename);  // tests fail renames too
+  if (refused) errno = EIO;
+  if (refused || ::rename(source.c_str(), destination.c_str()) != 0) {
     Log::Error("DataStorage: cannot rename " + source.string() + " to " + destination.string() + ": " +
                ErrnoText(errno));
     return false;

@@ -44,7 +44,8 @@ class DataStorage {
   // Within the folder, replacing `to`. False (logged) when `from` is missing or the rename failed.
   bool Rename(std::string_view from, std::string_view to);
 
-  // Tests inject faults: called before each step of an atomic write; returning false makes that
+  // Tests inject faults: called before each step of an atomic write (and before a Rename, as
+  // WriteStep::Rename); returning false makes that
   // step fail as if the OS had failed it (the write returns false, the temp file is removed, the
   // target is untouched).
   std::function<bool(WriteStep)> faultHook;
