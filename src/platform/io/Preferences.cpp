@@ -84,44 +84,52 @@ void Preferences::Load() {
     return;
   }
 
-  const json root = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object()) {
-    Log::Warning("Preferences: " + file.string() + " is corrupt (" +
-                 (root.is_discarded() ? "not valid JSON" : "not a JSON object") + "); using the defaults");
+  Parsed parsed = Parse(*text);
+  if (!parsed.refused.empty()) {
+    Log::Warning("Preferences: " + file.string() + " is corrupt (" + parsed.refused + "); using the defaults");
     KeepAside();
     return;
   }
+  values = std::move(parsed.values);
+  if (parsed.dropped.empty()) return;
+  std::string list;
+  for (const std::string& entry : parsed.dropped) list += (list.empty() ? "" : ", ") + entry;
+  Log::Warning("Preferences: " + file.string() + " has damaged entries, dropped: " + list);
+  KeepAside();
+}
 
-  // A damaged entry costs that entry alone; the file is kept aside so nothing is lost for good.
-  std::vector<std::string> dropped;
+// A damaged entry costs that entry alone.
+Preferences::Parsed Preferences::Parse(std::string_view text) {
+  Parsed parsed;
+  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded() || !root.is_object()) {
+    parsed.refused = root.is_discarded() ? "not valid JSON" : "not a JSON object";
+    return parsed;
+  }
   for (const auto& [section, entries] : root.items()) {
     if ((section != IntSection && section != FloatSection && section != StringSection) || !entries.is_object()) {
-      dropped.push_back("section \"" + section + "\"");
+      parsed.dropped.push_back("section \"" + section + "\"");
       continue;
     }
     for (const auto& [key, value] : entries.items()) {
       if (section == IntSection) {
         if (const auto number = IntFromJson(value)) {
-          values.insert_or_assign(key, Value(*number));
+          parsed.values.insert_or_assign(key, Value(*number));
           continue;
         }
       } else if (section == FloatSection) {
         if (const auto number = FloatFromJson(value)) {
-          values.insert_or_assign(key, Value(*number));
+          parsed.values.insert_or_assign(key, Value(*number));
           continue;
         }
       } else if (value.is_string() && value.get_ref<const std::string&>().size() <= kMaxTextBytes) {
-        values.insert_or_assign(key, Value(value.get<std::string>()));
+        parsed.values.insert_or_assign(key, Value(value.get<std::string>()));
         continue;
       }
-      dropped.push_back(section + " \"" + key + "\"");
+      parsed.dropped.push_back(section + " \"" + key + "\"");
     }
   }
-  if (dropped.empty()) return;
-  std::string list;
-  for (const std::string& entry : dropped) list += (list.empty() ? "" : ", ") + entry;
-  Log::Warning("Preferences: " + file.string() + " has damaged entries, dropped: " + list);
-  KeepAside();
+  return parsed;
 }
 
 void Preferences::KeepAside() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace ash {
 
@@ -46,8 +47,17 @@ class Preferences {
   bool Save();
   bool IsDirty() const;
 
+ using Value = std::variant<int, float, std::string>;
+  // What a file's text holds: the good entries, the damaged ones by name, and why the whole text
+  // was refused (empty when it was not).
+  struct Parsed {
+    std::map<std::string, Value, std::less<>> values;
+    std::vector<std::string> dropped;
+    std::string refused;
+  };
+  static Parsed Parse(std::string_view text);
+
  private:
-  using Value = std::variant<int, float, std::string>;
   void Set(std::string_view key, Value value);
   void Load();
   void KeepAside();
