@@ -44,6 +44,8 @@ std::string SceneTransition::PercentText(float progress) {
 }
 
 void SceneTransition::Update() {
+  // A scene that loads replaces this object; one that failed to load leaves it here to clean up.
+  if (loadingSceneOperation && loadingSceneOperation->failed) LoadFailed(loadingSceneOperation->sceneName);
   if (LoadingPercentage) LoadingPercentage->text = PercentText(fakeProgress);
 }
 
@@ -83,12 +85,7 @@ Routine SceneTransition::FakeLoadingAndActivate(float duration) {
   }
   fakeProgress = 1.0f;
   co_await WaitSeconds(0.1f);
-  const std::shared_ptr<SceneLoadOperation> operation = loadingSceneOperation;
-  if (!operation) co_return;
-  operation->allowSceneActivation = true;
-  // A scene that loads replaces this object; one that fails leaves it here to clean up.
-  co_await WaitUntil([operation] { return operation->isDone; });
-  if (operation->failed) LoadFailed(operation->sceneName);
+  if (loadingSceneOperation) loadingSceneOperation->allowSceneActivation = true;
 }
 
 void SceneTransition::LoadFailed(const std::string& sceneName) {
