@@ -163,7 +163,10 @@ bool ScriptDriver::Dump(const std::string& file, std::string& error) {
 
 ScriptDriver::Result ScriptDriver::Run(std::string_view line) {
   Result result;
-  auto [command, rest] = NextWord(line);
+  // Plain names, not a structured binding: the fuzz build's clang cannot capture those.
+  const auto words = NextWord(line);
+  const std::string_view command = words.first;
+  const std::string_view rest = words.second;
   auto fail = [&](std::string message) {
     result.ok = false;
     result.error = std::string(command) + (rest.empty() ? "" : " " + std::string(rest)) + ": " + message;
