@@ -35,8 +35,8 @@ void GameManager::Awake() {
       GameObject* o = scene.Root().FindDescendant(name);
       if (auto* locker = o ? o->GetComponent<HotKeyButtonLocker>() : nullptr) hotKeyButtons.push_back(locker);
     }
-    // Leaving the game scene (the hub's menu button, a language change) must not cost the play
-    // since the last pause.
+    // Leaving the game scene (the hub's menu button, the way to change the language) must not
+    // cost the play since the last pause.
     sceneLeavingToken = Engine::OnSceneLeaving.Subscribe([this] { Save(false); });
   } else if (Instance != this) {
     GetScene()->Destroy(gameObject);

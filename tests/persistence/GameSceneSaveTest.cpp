@@ -117,7 +117,7 @@ TEST_F(GameSceneSave, EverythingTheGameSavesIsBackAfterARestart) {
   EXPECT_EQ(player->currentLocation, gm->Map->locations[0]);
 }
 
-// Leaving the game scene (the hub's menu button; a language change goes the same way) saves, so
+// Leaving the game scene (the hub's menu button, the way to a language change) saves, so
 // the play since the last pause is there on return; while the class is still to be chosen,
 // neither the save nor the snapshot is written.
 TEST_F(GameSceneSave, LeavingTheGameSceneSavesButNeverBeforeTheClassChoice) {

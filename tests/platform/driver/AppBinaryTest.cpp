@@ -13,6 +13,8 @@
 namespace ash {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string Quote(const std::string& s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -65,12 +67,17 @@ TEST_F(AppBinaryTest, FailingExpectExitsWithOneAndNamesTheLine) {
 TEST_F(AppBinaryTest, ACloseSignalDuringALongWaitEndsPromptlyWithTheSaveWritten) {
   const std::string script = Script(
       "frames 3\nclick **/PlayButton\nwait 2.6\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n"
-      "wait 100000\n");
+      "pause\nresume\nwait 100000\n");
   const std::string command = "exec " + Quote(ASH_BINARY_PATH) + " " + Headless() + " " + script + " >/dev/null 2>&1 &";
   // The shell prints the game's pid; it is sent the signal once the wait has begun.
-  const std::string run = "sh -c " + Quote(command + " echo $! > " + Quote((folder / "pid").string())) ;
+  const std::string run = "sh -c " + Quote(command + " echo $! > " + Quote((folder / "pid").string()));
   ASSERT_EQ(std::system(run.c_str()), 0);
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // The pause after the class choice writes a first save; once it is there the long wait has
+  // begun. It is removed, so the one found at the end is the save written on the way out.
+  const fs::path save = folder / "data dir" / "save.json";
+  for (int i = 0; i < 600 && !fs::exists(save); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(fs::remove(save));
   const pid_t pid = std::stoi(folder.Read("pid"));
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
@@ -79,7 +86,7 @@ TEST_F(AppBinaryTest, ACloseSignalDuringALongWaitEndsPromptlyWithTheSaveWritten)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_LT(took, std::chrono::seconds(5));
-  EXPECT_TRUE(std::filesystem::exists(folder / "data dir" / "save.json"));
+  EXPECT_TRUE(fs::exists(save));
 }
 
 }  // namespace
