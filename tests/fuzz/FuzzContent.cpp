@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     error.clear();
     if (!ash::AffixDefinition::FromJson(node, error, &unknown) && error.empty()) __builtin_trap();
     error.clear();
-    if (!ash::PlayerClassInfo::FromJson(node, "fuzz", error) && error.empty()) __builtin_trap();
+    if (!ash::PlayerClassData::FromJson(node, "fuzz", error) && error.empty()) __builtin_trap();
     error.clear();
     if (!ash::MutantDefinition::FromJson(node, noItems, error, &unknown) && error.empty()) __builtin_trap();
   });
