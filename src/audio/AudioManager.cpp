@@ -67,17 +67,13 @@ void AudioManager::Start() {
 
 Routine AudioManager::MakeClipsAfterFirstFrame() {
   co_await NextFrame();
-  for (Sound& sound : sounds) {
-    if (!sound.clip) sound.clip = SoundSynth::Get(sound.name);
-  }
-  if (soundBG && !soundBG->clip) soundBG->clip = SoundSynth::Get(SoundSynth::kBackground);
-  // The device may still be opening on its own thread; the frames go on meanwhile.
-  if (!AudioBackend::Settled()) co_await WaitUntil([] { return AudioBackend::Settled(); });
   clipsPending = false;
   AudioBackend& backend = AudioBackend::Current();
   for (Sound& sound : sounds) {
+    if (!sound.clip) sound.clip = SoundSynth::Get(sound.name);
     if (sound.clip) sound.source = backend.CreatePlayer(sound.clip, sound.loop, masterVolume * sound.volume);
   }
+  if (soundBG && !soundBG->clip) soundBG->clip = SoundSynth::Get(SoundSynth::kBackground);
   if (soundBG && soundBG->clip) StartBackground();
 }
 
@@ -102,9 +98,9 @@ void AudioManager::FillTable() {
       sounds.push_back(Sound{std::string(name), nullptr, 1.0f, false, {}});
     }
   }
-  for (const auto& entry : soundSettings) {
-    const auto& [name, settings] = entry;
-    auto it = std::find_if(sounds.begin(), sounds.end(), [&entry](const Sound& s) { return s.name == entry.first; });
+  for (const auto& [name, settings] : soundSettings) {
+    const std::string& wanted = name;  // the fuzz build's clang cannot capture a binding
+    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == wanted; });
     if (it == sounds.end()) {
       Log::Warning("[AudioManager] Налаштування для невідомого звуку '" + name + "' пропущено.");
       continue;
@@ -122,7 +118,7 @@ void AudioManager::FillTable() {
 
 void AudioManager::Update() {
   // Sound runs in real time, so one-shots end on the unscaled clock even while the game is paused.
-  if (IsTheInstance() && AudioBackend::Settled()) AudioBackend::Current().ReapOneShots(Time::UnscaledNow());
+  if (IsTheInstance()) AudioBackend::Current().ReapOneShots(Time::UnscaledNow());
 }
 
 void AudioManager::OnDestroy() {

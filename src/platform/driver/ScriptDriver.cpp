@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Compat.h"
 #include "platform/driver/TreeDump.h"
 #include "platform/io/DataStorage.h"
 #include "platform/services/ServiceCommands.h"
@@ -31,7 +30,8 @@ std::pair<std::string_view, std::string_view> NextWord(std::string_view s) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
-  return compat::ParseFloat(s.data(), s.data() + s.size(), out) == s.data() + s.size() && std::isfinite(out);
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc{} && ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 bool ParseInt(std::string_view s, int& out) {
@@ -58,7 +58,7 @@ std::string ScriptDriver::Resolve(const std::string& file) const {
 }
 
 void ScriptDriver::Frames(int count) {
-  for (int i = 0; i < count && !engine.HasQuit(); ++i) {
+  for (int i = 0; i < count && !engine.HasQuit() && !Stopped(); ++i) {
     if (frame) {
       frame();
     } else {
@@ -71,7 +71,8 @@ void ScriptDriver::Wait(float seconds) {
   // Counted in frames of the virtual step, so a wait takes no real time.
   const double end = engine.clock.unscaledTime + seconds;
   int guard = 0;
-  while (engine.clock.unscaledTime + 1e-6 < end && !engine.HasQuit() && guard++ < 10'000'000) Frames(1);
+  while (engine.clock.unscaledTime + 1e-6 < end && !engine.HasQuit() && !Stopped() && guard++ < 10'000'000)
+    Frames(1);
 }
 
 bool ScriptDriver::Click(std::string_view path, std::string& error) {
@@ -162,6 +163,7 @@ bool ScriptDriver::Dump(const std::string& file, std::string& error) {
 
 ScriptDriver::Result ScriptDriver::Run(std::string_view line) {
   Result result;
+  // Plain names, not a structured binding: the fuzz build's clang cannot capture those.
   const auto words = NextWord(line);
   const std::string_view command = words.first;
   const std::string_view rest = words.second;
@@ -238,7 +240,7 @@ ScriptDriver::Result ScriptDriver::RunText(std::string_view text, std::string_vi
       r.error = std::string(sourceName) + ":" + std::to_string(number) + ": " + r.error;
       return r;
     }
-    if (r.quit || engine.HasQuit()) {
+    if (r.quit || engine.HasQuit() || Stopped()) {
       r.quit = true;
       return r;
     }
