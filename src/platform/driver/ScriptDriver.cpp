@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Compat.h"
 #include "platform/driver/TreeDump.h"
 #include "platform/io/DataStorage.h"
 #include "platform/services/ServiceCommands.h"
@@ -30,8 +31,7 @@ std::pair<std::string_view, std::string_view> NextWord(std::string_view s) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc{} && ptr == s.data() + s.size() && std::isfinite(out);
+  return compat::ParseFloat(s.data(), s.data() + s.size(), out) == s.data() + s.size() && std::isfinite(out);
 }
 
 bool ParseInt(std::string_view s, int& out) {
