@@ -99,7 +99,7 @@ void AudioManager::FillTable() {
     }
   }
   for (const auto& [name, settings] : soundSettings) {
-    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; });
+    auto it = std::find_if(sounds.begin(), sounds.end(), [&wanted = name](const Sound& s) { return s.name == wanted; });
     if (it == sounds.end()) {
       Log::Warning("[AudioManager] Налаштування для невідомого звуку '" + name + "' пропущено.");
       continue;

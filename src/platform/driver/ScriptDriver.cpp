@@ -163,7 +163,8 @@ bool ScriptDriver::Dump(const std::string& file, std::string& error) {
 ScriptDriver::Result ScriptDriver::Run(std::string_view line) {
   Result result;
   auto [command, rest] = NextWord(line);
-  auto fail = [&](std::string message) {
+  // Structured bindings are captured by name so that clang-tidy's compiler (clang 14) reads it.
+  auto fail = [&result, command = command, rest = rest](std::string message) {
     result.ok = false;
     result.error = std::string(command) + (rest.empty() ? "" : " " + std::string(rest)) + ": " + message;
     return result;
