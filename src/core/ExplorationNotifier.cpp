@@ -48,8 +48,10 @@ void ExplorationNotifier::Append(std::string_view message) {
 void ExplorationNotifier::LateUpdate() {
   if (!pendingUpdate) return;
   std::string line = mainMessage;
-  if (!appendQueue.empty()) {
-    for (const auto& remark : appendQueue) line += " " + remark;
+  for (const auto& remark : appendQueue) {
+    if (remark.empty()) continue;
+    if (!line.empty() && line.back() != ' ') line += ' ';
+    line += remark;
   }
   if (messageText) messageText->text = line;
   appendQueue.clear();

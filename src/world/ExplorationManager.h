@@ -49,7 +49,7 @@ class ExplorationManager : public Component {
   static constexpr float kStepStaminaGain = 0.5f;
   static constexpr float kAutoStepStaminaCost = 1.0f;
   // The auto button's resting caption is a fixed text, not a localisation key.
-  static constexpr std::string_view kAutoCaption = "Авто";
+  static constexpr std::string_view kAutoCaptionKey = "_ui_auto_explore";
 
   PlayerCharacter* character = nullptr;
   Location* currentLocation = nullptr;
@@ -128,7 +128,7 @@ class ExplorationManager : public Component {
   void BindButtons();
   void UnbindButtons();
   void FinishAutoExploration();
-  void SetAutoCaption(std::string_view text);
+  void SetAutoCaption(std::string_view key);
   void ShowTravelFromTo();
   void ArriveAtTarget();
   void HideTravel();
@@ -153,6 +153,8 @@ class ExplorationManager : public Component {
   bool holdsHotKeyLock = false;
   AutoPhase autoPhase = AutoPhase::None;
   std::optional<Signal<>::Token> gameLoadedToken;
+  std::optional<Signal<>::Token> languageToken;
+  std::string_view autoCaptionKey = kAutoCaptionKey;
   struct Binding {
     Button* button = nullptr;
     Signal<>::Token token = 0;

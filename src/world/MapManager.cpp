@@ -406,8 +406,10 @@ void MapManager::OpenMap() {
 
 // --- zoom --------------------------------------------------------------------------------------
 
+// In double: a float product rounds 0.95f x 10 up to exactly 9.5, which then ties to 10 and shows
+// "1" for a zoom just below 0.95.
 std::string MapManager::ZoomDisplayText(float zoom) {
-  return FloatToString(std::nearbyint(zoom * 10.0f) / 10.0f);
+  return FloatToString(static_cast<float>(std::nearbyint(static_cast<double>(zoom) * 10.0) / 10.0));
 }
 
 void MapManager::ZoomUp() { SetZoom(zoomLevel + zoomStep); }
