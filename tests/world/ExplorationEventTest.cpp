@@ -294,9 +294,13 @@ class ExplorationMicroLootTest : public ExplorationEventTest {
     pack.TierNumeral = "II";
     pack.itemType = ItemType::Backpack;
     pack.minLvl = 1;
-    // Only backpacks come out of this place, and there is one kind of them.
-    here->dropChances.categoryChances = {{DropCategory::Backpack, 5}};
-    here->dropModifiers.clear();
+    // The find is made at place 5, not the first: a caller passing another level shows in the
+    // item's level. Its base table gives only weapons (of which there is no kind); its modifiers
+    // turn that into backpacks, so a caller that forgets the modifiers finds nothing.
+    manager->SetLocation(far);
+    player->currentLocation = far;
+    far->dropChances.categoryChances = {{DropCategory::Backpack, 0}, {DropCategory::Weapon, 5}};
+    far->dropModifiers = {{DropCategory::Weapon, -5}, {DropCategory::Backpack, 2}, {DropCategory::Backpack, 3}};
     events->lootEvents = {Ev(Type::MicroLoot, "")};
   }
   void TearDown() override {
@@ -318,7 +322,7 @@ TEST_F(ExplorationMicroLootTest, AFindGoesIntoTheBackpackAndShowsItsColouredName
   const ItemInstance* item = player->inventory->GetItem(0);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->baseData, &pack);
-  EXPECT_EQ(item->itemLvl, here->id);
+  EXPECT_EQ(item->itemLvl, far->id);
   // The type name shown first is replaced by the find.
   EXPECT_EQ(Notice(), FormatIndexed(L("_action_loot_found_item"), {ItemUtils::GetRarityHex(item->rarity), "Rag Bandages II"}));
   EXPECT_EQ(InteractSounds(), 1);

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"FloatDefault", "{0}", {0.1f}, "0.1"},
         FormatCase{"WholeFloat", "{0}", {3.0f}, "3"},
         FormatCase{"FloatAndInt", "{0} of {1}", {2.5f, 10}, "2.5 of 10"},
-        FormatCase{"LargeFloat", "{0}", {1e10f}, "1e+10"},
+        FormatCase{"LargeFloat", "{0}", {1e10f}, "10000000000"}, FormatCase{"LongFloat", "{0}", {0.70000005f}, "0.7"},
         FormatCase{"DoubleNarrowed", "{0}", {0.1}, "0.1"},
         FormatCase{"F1", "{0:F1}", {1.25f}, "1.2"},
         FormatCase{"F1RoundsUp", "{0:F1}", {0.36f}, "0.4"},
