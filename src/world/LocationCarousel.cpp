@@ -229,11 +229,12 @@ void LocationCarousel::SelectIndex(int idx, bool /*silent*/) {
   UpdateVisibleWindow();
 }
 
-void LocationCarousel::UpdateVisibleWindow() {
+void LocationCarousel::UpdateVisibleWindow() { ShowWindowAround(selectedIndex); }
+
+void LocationCarousel::ShowWindowAround(int s) {
   if (maxVisible < 1) return;
   const int n = static_cast<int>(items.size());
   if (n == 0) return;
-  const int s = selectedIndex;
   const int half = std::max(0, (maxVisible - 1) / 2);
   int left = std::clamp(s - half, 0, std::max(0, n - 1));
   int right = std::clamp(s + half, 0, n - 1);
@@ -308,6 +309,14 @@ void LocationCarousel::OnBeginDrag(const PointerEvent& /*e*/) { StopSnap(); }
 void LocationCarousel::OnDrag(const PointerEvent& e) {
   // The scroll view clamps: the strip never runs past its first or its last card.
   if (scrollRect) scrollRect->OnDrag({e.position, {e.delta.x, 0.0f}, e.pressObject, e.dragObject});
+  // The window of shown cards travels with the finger: were it to stay round the selection, a long
+  // swipe would find only the window's last card near the middle and snap back to it.
+  int nearest = 0;
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    if (std::fabs(CardCentreInViewport(static_cast<int>(i))) < std::fabs(CardCentreInViewport(nearest)))
+      nearest = static_cast<int>(i);
+  }
+  ShowWindowAround(nearest);
 }
 
 void LocationCarousel::OnEndDrag(const PointerEvent& /*e*/) {

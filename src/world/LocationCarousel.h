@@ -118,6 +118,9 @@ class LocationCarousel : public Component {
   [[nodiscard]] float ViewportWidth() const;
   [[nodiscard]] float EdgePadding() const;
   void SetScrollX(float x);
+  // Shows the cards of the window round card s (the selection, or during a swipe the card in the
+  // middle) and hides the others.
+  void ShowWindowAround(int s);
   void StopSnap();
 
   std::string itemTemplateName = "ItemTemplate";

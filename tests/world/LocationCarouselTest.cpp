@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -23,6 +24,8 @@ class LocationCarouselTest : public MapFixture {
     exploration = GameManager::Instance->Exploration;
     panel = LocationUIManager::instance;
     if (!player->currentLocation) StandAt(map->StartingLocation());
+    // Out of the class choice, which covers the screens until a class is taken.
+    Script("click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
   }
   void OpenMap() {
     Script("click **/MainMenuPanel/**/MapButton\nframes 2");
@@ -115,7 +118,7 @@ TEST_F(LocationCarouselTest, TheRadiationMarkFollowsThePlayersProtection) {
   EXPECT_TRUE(cardOf(hot)->radiationIcon->gameObject->ActiveSelf());
   EXPECT_FALSE(cardOf(map->GetLocationById(1))->radiationIcon->gameObject->ActiveSelf());
   // Protection equal to the dose lets nothing through; the map shown again builds the cards anew.
-  player->baseStats.RadiationProtection = hot->radiationPerStep;
+  player->bonusFromEquipment.RadiationProtection = hot->radiationPerStep;
   Script("key Escape\nframes 1");
   OpenMap();
   EXPECT_FALSE(cardOf(hot)->radiationIcon->gameObject->ActiveSelf());
@@ -143,8 +146,11 @@ TEST_F(LocationCarouselTest, ArrowKeysMoveACardAtATimeWithAShortEaseThatLandsExa
     EXPECT_LE(xs[i], goal) << "frame " << i;       // no overshoot
   }
   EXPECT_EQ(xs.back(), goal);
-  // Eased, not linear: the first step is short next to the middle ones.
-  EXPECT_LT(xs[2] - xs[1], (xs[8] - xs[7]) / 2);
+  // Eased, not linear: it sets off and arrives slowly, fastest in the middle.
+  float fastest = 0.0f;
+  for (std::size_t i = 1; i < xs.size(); ++i) fastest = std::max(fastest, xs[i] - xs[i - 1]);
+  EXPECT_LT(xs[0] - 0.0f, fastest / 3);
+  EXPECT_LT(xs.back() - xs[xs.size() - 2], fastest / 3);
   ExpectCentred(1);
   EXPECT_EQ(ShownCards(), Range(0, 6));
 }
