@@ -5,6 +5,7 @@
 #include "items/ui/ItemUiComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
+#include "rewards/RewardsComponents.h"
 #include "world/MapComponents.h"
 #include "world/WorldComponents.h"
 #include "core/CoreComponents.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
   RegisterMapComponents();
   RegisterCombatComponents();
   RegisterPersistenceComponents();
+  RegisterRewardsComponents();
 }
 
 }  // namespace ash
