@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Layout.h"
 #include "player/PlayerCharacter.h"
+#include "world/ColorList.h"
 #include "world/ExplorationManager.h"
 #include "world/Location.h"
 #include "world/LocationUIManager.h"
@@ -92,12 +93,7 @@ void LocationCarousel::Configure(const LayoutNode& node) {
   spacing = layout::Float(node, "spacing", spacing);
   itemTemplateName = layout::String(node, "itemTemplate", itemTemplateName);
   detailsButtonName = layout::String(node, "detailsButton", detailsButtonName);
-  if (auto it = node.find("securityColors"); it != node.end() && it->is_array()) {
-    securityColors.clear();
-    for (const auto& v : *it) {
-      if (auto c = v.is_string() ? ParseColor(v.get<std::string>()) : std::nullopt) securityColors.push_back(*c);
-    }
-  }
+  securityColors = ReadColorList(node, "securityColors", securityColors, "LocationCarousel");
 }
 
 void LocationCarousel::Awake() {

@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
+#include "world/ColorList.h"
 #include "world/ExplorationManager.h"
 #include "world/MapManager.h"
 
@@ -50,12 +51,7 @@ void LocationUIManager::Configure(const LayoutNode& node) {
   infoPanelName = layout::String(node, "infoPanel", infoPanelName);
   mapPanelName = layout::String(node, "MapPanel", mapPanelName);
   gamePanelName = layout::String(node, "GamePanel", gamePanelName);
-  if (auto it = node.find("securityColors"); it != node.end() && it->is_array()) {
-    securityColors.clear();
-    for (const auto& v : *it) {
-      if (auto c = v.is_string() ? ParseColor(v.get<std::string>()) : std::nullopt) securityColors.push_back(*c);
-    }
-  }
+  securityColors = ReadColorList(node, "securityColors", securityColors, "LocationUIManager");
   stalkerIcon = ReadEmblem(node, "stalkerIcon", stalkerIcon);
   banditIcon = ReadEmblem(node, "banditIcon", banditIcon);
   militaryIcon = ReadEmblem(node, "militaryIcon", militaryIcon);

@@ -13,27 +13,13 @@
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
+#include "world/ColorList.h"
 #include "world/ExplorationManager.h"
 #include "world/LocationUIManager.h"
 
 namespace ash {
 
 namespace {
-
-std::vector<Color> ReadColors(const LayoutNode& node, std::string_view key, std::vector<Color> fallback) {
-  auto it = node.find(key);
-  if (it == node.end() || !it->is_array()) return fallback;
-  std::vector<Color> out;
-  for (const auto& v : *it) {
-    std::optional<Color> c = v.is_string() ? ParseColor(v.get<std::string>()) : std::nullopt;
-    if (!c) {
-      Log::Error("[MapManager] Хибний колір у налаштуваннях '" + std::string(key) + "'");
-      return fallback;
-    }
-    out.push_back(*c);
-  }
-  return out;
-}
 
 // The locations file keeps its authored field order, as every layout does.
 std::optional<LayoutNode> LoadOrdered(const std::string& name) {
@@ -82,8 +68,8 @@ MapManager::MapManager(const MapManager& other)
 void MapManager::Configure(const LayoutNode& node) {
   locationsFile = layout::String(node, "locationsFile", locationsFile);
   if (auto it = node.find("locations"); it != node.end() && it->is_array()) inlineLocations = *it;
-  teretoreColor = ReadColors(node, "teretoreColor", teretoreColor);
-  factionColors = ReadColors(node, "factionColors", factionColors);
+  teretoreColor = ReadColorList(node, "teretoreColor", teretoreColor, "MapManager");
+  factionColors = ReadColorList(node, "factionColors", factionColors, "MapManager");
   if (auto it = node.find("zoomSpread"); it != node.end()) {
     if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number() &&
         (*it)[0].get<float>() <= (*it)[1].get<float>()) {

@@ -16,14 +16,7 @@ class LocationCarouselTest : public MapFixture {
  protected:
   void SetUp() override {
     MapFixture::SetUp();
-    LoadScene("GameScene");
-    Frames(1);
-    ASSERT_NE(GameManager::Instance, nullptr);
-    map = GameManager::Instance->Map;
-    player = GameManager::Instance->Player;
-    exploration = GameManager::Instance->Exploration;
-    panel = LocationUIManager::instance;
-    if (!player->currentLocation) StandAt(map->StartingLocation());
+    GameScene();
     // Out of the class choice, which covers the screens until a class is taken.
     Script("click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
   }
