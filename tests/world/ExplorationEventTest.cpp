@@ -405,6 +405,23 @@ TEST_F(ExplorationFightTest, AFightHoldsAutomaticExplorationUntilTheBattleEnds) 
   EXPECT_TRUE(manager->HasAutoExplorationRoutine());
 }
 
+// At place 5 only a mutant of level 5 and up is about: a fight that asked for another level (the
+// first place's, say) would find none or scale it wrongly.
+TEST_F(ExplorationFightTest, TheFightIsForThePlaceThePlayerStandsAt) {
+  BattleSystem* battle = AddBattle();
+  mutant.minLocationLevel = 5;
+  MutantDatabase::Register(&mutant);
+  manager->SetLocation(far);
+  player->currentLocation = far;
+  FightDraws();
+  manager->StartExploration();
+  Wait(ExplorationManager::kStepDuration);
+  ASSERT_TRUE(battle->isBattleActive);
+  EXPECT_EQ(battle->mutant, &mutant);
+  EXPECT_EQ(battle->currentMutant->level, far->id);
+  EXPECT_EQ(battle->LocationLevel, far->id);
+}
+
 TEST_F(ExplorationFightTest, AFightThatFindsNoBattleOrNoMutantIsLoggedAndHoldsNothing) {
   struct Case {
     bool battle;
