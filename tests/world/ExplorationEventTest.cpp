@@ -7,9 +7,13 @@
 #include "ExplorationFixture.h"
 #include "combat/BattleSystem.h"
 #include "combat/MutantDatabase.h"
+#include "items/AffixDatabase.h"
+#include "items/AffixLimitDatabase.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemUtils.h"
+#include "items/LootGenerator.h"
+#include "platform/Random.h"
 #include "world/ExplorationEventSystem.h"
 
 namespace ash::test {
@@ -346,6 +350,33 @@ TEST_F(ExplorationMicroLootTest, AFindWithoutABackpackIsKeptNotDestroyed) {
                             "[MicroLoot] Рюкзак не прийняв знахідку _item_medkit_rag_bandages; її збережено поза рюкзаком."));
   EXPECT_EQ(Notice(), FormatIndexed(L("_action_loot_found_item"),
                                     {ItemUtils::GetRarityHex(manager->undeliveredLoot[0]->rarity), "Rag Bandages II"}));
+}
+
+// The find's affixes are rolled against the player's own Rarity: the same draws give the same
+// item as the generator asked with that Rarity, and (for some seed) another than with Rarity 0.
+TEST_F(ExplorationMicroLootTest, AFindIsRolledWithThePlayersRarity) {
+  ItemDatabase::Register(&pack);
+  AffixDatabase::Load();
+  AffixLimitDatabase::Initialize();
+  player->bonusFromEquipment.Rarity = 100.0f;
+  const auto modifiers = far->GetDropModifiersAsDictionary();
+  const CategoryWeights weights = far->dropChances.GetEffectiveChances(&modifiers);
+  const auto affixesWith = [&](unsigned seed, float rarity) {
+    Random::SetSource(std::make_shared<SeededRandom>(seed));
+    auto item = LootGenerator::GenerateMicroLoot(far->id, weights, rarity);
+    return item ? static_cast<int>(item->rarity) : -1;
+  };
+  bool rarityTold = false;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    Random::SetSource(std::make_shared<SeededRandom>(seed));
+    const ItemInstance* found = manager->GiveMicroLoot();
+    ASSERT_NE(found, nullptr);
+    const int got = static_cast<int>(found->rarity);
+    EXPECT_EQ(got, affixesWith(seed, 100.0f));
+    rarityTold = rarityTold || got != affixesWith(seed, 0.0f);
+  }
+  EXPECT_TRUE(rarityTold);
 }
 
 TEST_F(ExplorationMicroLootTest, WithoutAPlaceThereIsNoFind) {
