@@ -126,7 +126,6 @@ class ExplorationManager : public Component {
 
   void FindWidgets();
   void BindButtons();
-  void UnbindButtons();
   void FinishAutoExploration();
   void SetAutoCaption(std::string_view key);
   void ShowTravelFromTo();
@@ -152,14 +151,11 @@ class ExplorationManager : public Component {
   bool stepRunning = false;
   bool holdsHotKeyLock = false;
   AutoPhase autoPhase = AutoPhase::None;
-  std::optional<Signal<>::Token> gameLoadedToken;
-  std::optional<Signal<>::Token> languageToken;
+  Connection gameLoaded;
+  Connection equipmentChanged;
+  std::vector<Connection> buttonClicks;
+  Connection languageChanged;
   std::string_view autoCaptionKey = kAutoCaptionKey;
-  struct Binding {
-    Button* button = nullptr;
-    Signal<>::Token token = 0;
-  };
-  std::vector<Binding> bindings;
 };
 
 }  // namespace ash

@@ -34,11 +34,6 @@ float Smoothstep(float t) {
 
 // --- a card -------------------------------------------------------------------------------------
 
-void LocationCarouselItem::OnDestroy() {
-  if (button && clickToken) button->onClick.Unsubscribe(*clickToken);
-  clickToken.reset();
-}
-
 void LocationCarouselItem::Setup(Location* loc, int idx, std::function<void(LocationCarouselItem&)> onSel,
                                  bool discovered, bool radiationDanger) {
   bg = gameObject->GetComponent<Image>();
@@ -56,8 +51,7 @@ void LocationCarouselItem::Setup(Location* loc, int idx, std::function<void(Loca
   if (levelText && loc) levelText->text = std::to_string(loc->id);
   if (icon) icon->SetActive(radiationDanger);
   if (button) {
-    if (clickToken) button->onClick.Unsubscribe(*clickToken);
-    clickToken = button->onClick.Subscribe([this] {
+    click = button->onClick.Connect([this] {
       if (onSelected) onSelected(*this);
     });
   }
@@ -106,18 +100,14 @@ void LocationCarousel::Awake() {
     detailsButton = o ? o->GetComponent<Button>() : nullptr;
   }
   if (itemTemplate) itemTemplate->SetActive(false);
-  if (gameLoadedToken) GameManager::OnGameLoaded.Unsubscribe(*gameLoadedToken);
-  gameLoadedToken = GameManager::OnGameLoaded.Subscribe([this] { HandleGameLoaded(); });
+  gameLoaded = GameManager::OnGameLoaded.Connect([this] { HandleGameLoaded(); });
 }
 
 void LocationCarousel::OnEnable() { TryBuildOrDefer(); }
 
 void LocationCarousel::OnDisable() { StopSnap(); }
 
-void LocationCarousel::OnDestroy() {
-  if (gameLoadedToken) GameManager::OnGameLoaded.Unsubscribe(*gameLoadedToken);
-  gameLoadedToken.reset();
-}
+void LocationCarousel::OnDestroy() { gameLoaded.Disconnect(); }
 
 void LocationCarousel::HandleGameLoaded() { TryBuildOrDefer(); }
 

@@ -39,13 +39,12 @@ class LocationCarouselItem : public Component {
   // A copy from the template keeps nothing of the template's parts or binding.
   LocationCarouselItem(const LocationCarouselItem& other) : Component(other) {}
 
-  void OnDestroy() override;
   void Setup(Location* loc, int idx, std::function<void(LocationCarouselItem&)> onSel, bool discovered,
              bool radiationDanger);
   void SetSelected(bool value);
 
  private:
-  std::optional<Signal<>::Token> clickToken;
+  Connection click;
 };
 
 // The horizontal strip of location cards on the map screen. The card nearest the middle snaps to
@@ -125,7 +124,7 @@ class LocationCarousel : public Component {
 
   std::string itemTemplateName = "ItemTemplate";
   std::string detailsButtonName = "DetailsButton";
-  std::optional<Signal<>::Token> gameLoadedToken;
+  Connection gameLoaded;
 };
 
 }  // namespace ash

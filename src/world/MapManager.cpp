@@ -67,10 +67,10 @@ MapManager::MapManager(const MapManager& other)
 
 void MapManager::Configure(const LayoutNode& node) {
   locationsFile = layout::String(node, "locationsFile", locationsFile);
-  if (auto it = node.find("locations"); it != node.end() && it->is_array()) inlineLocations = *it;
+  if (const LayoutNode* it = layout::Find(node, "locations"); it && it->is_array()) inlineLocations = *it;
   teretoreColor = ReadColorList(node, "teretoreColor", teretoreColor, "MapManager");
   factionColors = ReadColorList(node, "factionColors", factionColors, "MapManager");
-  if (auto it = node.find("zoomSpread"); it != node.end()) {
+  if (const LayoutNode* it = layout::Find(node, "zoomSpread"); it) {
     if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number() &&
         (*it)[0].get<float>() <= (*it)[1].get<float>()) {
       zoomSpread = {(*it)[0].get<float>(), (*it)[1].get<float>()};
