@@ -49,7 +49,7 @@ class ExplorationManager : public Component {
   static constexpr float kStepStaminaGain = 0.5f;
   static constexpr float kAutoStepStaminaCost = 1.0f;
   // The auto button's resting caption is a fixed text, not a localisation key.
-  static constexpr std::string_view kAutoCaption = "Авто";
+  static constexpr std::string_view kAutoCaptionKey = "_ui_auto_explore";
 
   PlayerCharacter* character = nullptr;
   Location* currentLocation = nullptr;
@@ -129,7 +129,7 @@ class ExplorationManager : public Component {
   void FindWidgets();
   void BindButtons();
   void FinishAutoExploration();
-  void SetAutoCaption(std::string_view text);
+  void SetAutoCaption(std::string_view key);
   void ShowTravelFromTo();
   void ArriveAtTarget();
   void HideTravel();
@@ -156,6 +156,8 @@ class ExplorationManager : public Component {
   Connection gameLoaded;
   Connection equipmentChanged;
   std::vector<Connection> buttonClicks;
+  Connection languageChanged;
+  std::string_view autoCaptionKey = kAutoCaptionKey;
 };
 
 }  // namespace ash

@@ -159,7 +159,7 @@ TEST_F(ItemContent, PicturesSoundsAndTexts) {
   for (const auto& a : AffixDatabase::All) {
     EXPECT_TRUE(sprites.contains(a.icon)) << a.affixKey << " names the picture '" << a.icon << "'";
     ExpectTextInEveryLanguage(a.displayName, a.affixKey);
-    if (!a.suffix.empty()) ExpectTextInEveryLanguage(a.suffix, a.affixKey);
+    if (!a.suffixKey.empty()) ExpectTextInEveryLanguage(a.suffixKey, a.affixKey);
   }
   for (const auto& stat : ItemUtils::BaseStatDefinitions()) ExpectTextInEveryLanguage(stat.Label, "stat table");
 }
