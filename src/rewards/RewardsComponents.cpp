@@ -6,6 +6,7 @@
 #include "platform/driver/ScriptDriver.h"
 #include "platform/ui/ComponentFactory.h"
 #include "rewards/AdsController.h"
+#include "rewards/PromoCodeManager.h"
 
 namespace ash {
 
@@ -38,6 +39,7 @@ void RegisterRewardsComponents() {
   if (done) return;
   done = true;
   ComponentFactory::Register<AdsController>();
+  ComponentFactory::Register<PromoCodeManager>();
   ScriptDriver::AddCommand("showad", ShowAdCommand);
 }
 
