@@ -6,6 +6,7 @@
 #include "platform/driver/ScriptDriver.h"
 #include "platform/ui/ComponentFactory.h"
 #include "rewards/AdsController.h"
+#include "rewards/InAppPurchaser.h"
 #include "rewards/PromoCodeManager.h"
 
 namespace ash {
@@ -40,6 +41,9 @@ void RegisterRewardsComponents() {
   done = true;
   ComponentFactory::Register<AdsController>();
   ComponentFactory::Register<PromoCodeManager>();
+  ComponentFactory::Register<InAppPurchaser>();
+  ComponentFactory::Register<ShowNewPrices>();
+  ComponentFactory::Register<ShopButton>();
   ScriptDriver::AddCommand("showad", ShowAdCommand);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/RewardedAds.h"
+#include "platform/services/Store.h"
 
 namespace ash {
 
@@ -52,6 +53,22 @@ bool AdsCommand(std::string_view args, std::string& error) {
   return true;
 }
 
+bool StoreCommand(std::string_view args, std::string& error) {
+  auto [what, value] = Split(args);
+  const std::pair<std::string_view, std::string_view> keys[] = {{"fail-connect", kStoreFailConnectPreference},
+                                                                {"fail-fetch", kStoreFailFetchPreference},
+                                                                {"fail-purchase", kStoreFailPurchasePreference},
+                                                                {"fail-confirm", kStoreFailConfirmPreference}};
+  for (const auto& [name, key] : keys) {
+    if (what == name && (value == "on" || value == "off")) {
+      Preferences::Instance().SetInt(key, value == "on" ? 1 : 0);
+      return true;
+    }
+  }
+  error = "store needs fail-connect|fail-fetch|fail-purchase|fail-confirm on|off";
+  return false;
+}
+
 }  // namespace
 
 void RegisterServiceCommands() {
@@ -60,6 +77,7 @@ void RegisterServiceCommands() {
   done = true;
   ScriptDriver::AddCommand("network", NetworkCommand);
   ScriptDriver::AddCommand("ads", AdsCommand);
+  ScriptDriver::AddCommand("store", StoreCommand);
 }
 
 }  // namespace ash
