@@ -12,29 +12,20 @@
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "rewards/PromoCodeManager.h"
-#include "support/EngineFixture.h"
+#include "rewards/NewGameFixture.h"
 
 namespace ash::test {
 namespace {
 
-// The shipped game scene after a new game's class choice, with the promo-code screen open.
-class PromoCodeTest : public EngineFixture {
+// The promo-code screen, opened from the settings of a new game.
+class PromoCodeTest : public NewGameFixture {
  protected:
   void Start() {
-    LoadScene("GameScene");
-    Frames(2);
-    Script(R"(click **/ClassButton_Scientist
-              click **/ClassSelectionPanel/**/ContinueButton
-              frames 2
-              click **/HubButtons/SettingsButton
-              frames 1
-              click **/SettingsPanel/PromoCodeButton
-              frames 1)");
-    player = GameManager::Instance->Player;
+    StartNewGame("click **/HubButtons/SettingsButton\nframes 1\nclick **/SettingsPanel/PromoCodeButton\nframes 1");
     promo = PromoCodeManager::Instance;
-    ASSERT_NE(player, nullptr);
     ASSERT_NE(promo, nullptr);
   }
+
   // Types the text as it stands (spaces kept) and presses Activate.
   void Activate(const std::string& text) {
     std::string error;
@@ -42,10 +33,6 @@ class PromoCodeTest : public EngineFixture {
     ASSERT_TRUE(driver->Click("**/PromoCodePanel/ActivateButton", error)) << error;
     Frames(1);
   }
-  std::string Banner() { return Find("**/Banner/MessageText")->GetComponent<Label>()->text; }
-  int Kits(ItemRarity rarity) { return static_cast<int>(player->upgradeKits.GetCount(rarity)); }
-
-  PlayerCharacter* player = nullptr;
   PromoCodeManager* promo = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include "player/PlayerCharacter.h"
 #include "rewards/InAppPurchaser.h"
 #include "platform/ui/Layout.h"
-#include "support/EngineFixture.h"
+#include "rewards/NewGameFixture.h"
 
 namespace ash::test {
 namespace {
@@ -25,21 +25,13 @@ class CountingStore : public StandInStore {
   }
 };
 
-// The shipped game scene after a new game's class choice, with the shop open.
-class PurchaseTest : public EngineFixture {
+// The shop of a new game, on the stand-in store.
+class PurchaseTest : public NewGameFixture {
  protected:
   void Start() {
     SetStore(store);
-    LoadScene("GameScene");
-    Frames(2);
-    Script(R"(click **/ClassButton_Scientist
-              click **/ClassSelectionPanel/**/ContinueButton
-              frames 2
-              click **/HubButtons/ShopButton
-              frames 2)");
-    player = GameManager::Instance->Player;
+    StartNewGame("click **/HubButtons/ShopButton\nframes 2");
     purchaser = InAppPurchaser::Instance;
-    ASSERT_NE(player, nullptr);
     ASSERT_NE(purchaser, nullptr);
   }
   // Every position worn at that level, so the average equipped item level is exactly it.
@@ -51,13 +43,10 @@ class PurchaseTest : public EngineFixture {
     }
     ASSERT_FLOAT_EQ(player->equipment->GetAverageEquippedItemLevel(), static_cast<float>(level));
   }
-  std::string Banner() { return Find("**/Banner/MessageText")->GetComponent<Label>()->text; }
   std::string Text(const std::string& path) { return Find(path)->GetComponent<Label>()->text; }
-  int Kits(ItemRarity rarity) { return static_cast<int>(player->upgradeKits.GetCount(rarity)); }
   void Buy(const std::string& pack) { Script("click **/ShopPanel/" + pack + "\nframes 1\nclick **/StoreConfirmPanel/**/BuyButton\nframes 1"); }
 
   std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
-  PlayerCharacter* player = nullptr;
   InAppPurchaser* purchaser = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Reachability.h"
-#include "platform/ui/Layout.h"
+#include "platform/services/ServicePanel.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -135,13 +135,7 @@ void StandInStore::Purchase(const std::string& productId) {
     Fail(productId, "ExistingPurchasePending", "Another purchase is waiting for an answer");
     return;
   }
-  Engine* engine = Engine::Current();
-  GameObject* parent = nullptr;
-  if (engine) {
-    parent = engine->GetScene().Find("Canvas");
-    if (!parent) parent = &engine->GetScene().Root();
-  }
-  GameObject* dialog = parent ? Layout::Load("panels/StoreConfirmPanel", *parent) : nullptr;
+  GameObject* dialog = BuildServicePanel("panels/StoreConfirmPanel");
   if (!dialog) {
     Fail(productId, "Unknown", "The purchase dialog could not be built");
     return;
