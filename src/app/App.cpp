@@ -116,6 +116,7 @@ int RunApp(const Options& options) {
   DataStorage::Instance().SetRoot(dataDir);
   Preferences::Instance().Open(dataDir / "preferences.json");
   Assets::SetRoot(Assets::FindDefaultRoot(nullptr));
+  Log::Info("Game data: " + Assets::Root().string());
   Random::Seed(options.seed.value_or(ClockSeed()));
 
   std::signal(SIGINT, OnCloseSignal);
