@@ -3,15 +3,19 @@
 #include <cctype>
 #include <ctime>
 
+#include "core/GameNotifier.h"
 #include "core/Localization.h"
+#include "core/PanelHierarchyController.h"
 #include "core/SceneTransition.h"
 #include "core/TextLocalaserUI.h"
 #include "persistence/ExplorationQuickSave.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "persistence/SaveBackups.h"
+#include "persistence/SaveTransfer.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
@@ -79,10 +83,13 @@ void AskToConfirm(Component& asker, const std::string& dialogName, const std::st
 void TitleSaveUI::Configure(const LayoutNode& node) { dialog = layout::String(node, "dialog", dialog); }
 
 void TitleSaveUI::Awake() {
+  if (!ClaimSingleInstance(Instance, *this)) return;
   if (auto* button = Below<Button>(gameObject, "NewGameButton")) {
     button->onClick.Subscribe([this] { AskToConfirm(*this, dialog, L("_ui_new_game_confirm"), [this] { StartNewGame(); }); });
   }
 }
+
+void TitleSaveUI::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
 void TitleSaveUI::OnEnable() {
   const bool saved = DataStorage::Instance().Exists(SaveAndLoadManager::kFileName);
@@ -108,13 +115,43 @@ void TitleSaveUI::StartNewGame() {
 void SaveBackupsUI::Configure(const LayoutNode& node) { dialog = layout::String(node, "dialog", dialog); }
 
 void SaveBackupsUI::Awake() {
+  if (!ClaimSingleInstance(Instance, *this)) return;
+  if (auto* button = Below<Button>(gameObject, "ExportButton")) {
+    button->onClick.Subscribe([this] {
+      const auto outcome = SaveTransfer::Export();
+      ShowStatus(outcome.ok ? FormatIndexed(L(outcome.messageKey), {outcome.path.string()}) : L(outcome.messageKey));
+    });
+  }
   rows = gameObject->FindDescendant("Rows");
   rowTemplate = gameObject->FindDescendant("RowTemplate");
   status = Below<Label>(gameObject, "Status");
   if (rowTemplate) rowTemplate->SetActive(false);
 }
 
+void SaveBackupsUI::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
+
 void SaveBackupsUI::OnEnable() { Refresh(); }
+
+void SaveBackupsUI::ShowStatus(const std::string& text) {
+  if (status) status->text = text;
+}
+
+void HandleDroppedFile(const std::string& path) {
+  if (!TitleSaveUI::Instance) {
+    GameNotifier::ShowMessage(L("_import_title_only"));
+    return;
+  }
+  const auto outcome = SaveTransfer::Import(path);
+  TitleSaveUI::Instance->OnEnable();  // Continue now, if the import gave a save
+  if (PanelHierarchyController::Instance) {
+    if (GameObject* settings = FindInScene(*TitleSaveUI::Instance, "SettingsPanel"))
+      PanelHierarchyController::Instance->OpenPanel(settings);
+  }
+  if (SaveBackupsUI::Instance) {
+    SaveBackupsUI::Instance->Refresh();
+    SaveBackupsUI::Instance->ShowStatus(L(outcome.messageKey));
+  }
+}
 
 void SaveBackupsUI::Refresh() {
   if (!rows || !rowTemplate) return;

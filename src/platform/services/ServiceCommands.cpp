@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Engine.h"
 #include "platform/driver/ScriptDriver.h"
 #include "platform/io/Preferences.h"
 #include "platform/services/Reachability.h"
@@ -69,6 +70,17 @@ bool StoreCommand(std::string_view args, std::string& error) {
   return false;
 }
 
+// `drop FILE`: as if the file had been dropped onto the window.
+bool DropCommand(std::string_view args, std::string& error) {
+  Engine* engine = Engine::Current();
+  if (args.empty() || !engine) {
+    error = "drop needs a file";
+    return false;
+  }
+  if (engine->onFileDropped) engine->onFileDropped(std::string(args));
+  return true;
+}
+
 }  // namespace
 
 void RegisterServiceCommands() {
@@ -78,6 +90,7 @@ void RegisterServiceCommands() {
   ScriptDriver::AddCommand("network", NetworkCommand);
   ScriptDriver::AddCommand("ads", AdsCommand);
   ScriptDriver::AddCommand("store", StoreCommand);
+  ScriptDriver::AddCommand("drop", DropCommand);
 }
 
 }  // namespace ash
