@@ -12,6 +12,7 @@
 #include "persistence/CorruptFileKeeper.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/PlayerSaveMapping.h"
+#include "persistence/SaveBackups.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 #include "platform/scene/GameObject.h"
@@ -106,6 +107,9 @@ void SaveAndLoadManager::SaveGame() {
     if (!data.equipmentData) Log::Error("[Save] EquipmentData is NULL");
     if (!data.mapData) Log::Error("[Save] MapData is NULL");
     const std::string text = GameDataJson::Write(data);
+    // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups.
+    if (const auto previous = DataStorage::Instance().ReadAll(kFileName); previous && *previous != text)
+      SaveBackups::KeepCurrent();
     // Atomic: on any failure the previous file stays whole (the storage logs the cause).
     if (!DataStorage::Instance().WriteAll(kFileName, text)) {
       Log::Error(FormatIndexed("[SaveAndLoadManager] Failed to save game: {0}", {"could not write " + savePath}));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "player/PlayerCharacter.h"
 #include "persistence/SaveBackups.h"
 #include "platform/io/DataStorage.h"
 #include "platform/ui/Widgets.h"
@@ -137,6 +139,22 @@ TEST_F(SaveBackupsTest, TheTitleSettingsListBackupsAndRestoreOneAfterConfirmatio
   EXPECT_EQ(Read("save.json"), SaveAt(2, "Scientist"));
   EXPECT_EQ(Text("**/Backups/Status"), "Гру відновлено. Натисніть «Продовжити».");
   EXPECT_EQ(SaveBackups::List().size(), 3u);
+}
+
+TEST_F(SaveBackupsTest, EachSaveThatChangesKeepsTheOneItReplaces) {
+  LoadScene("GameScene");
+  Frames(2);
+  Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\npause\nresume");
+  const std::string first = Read("save.json");
+  Script("pause\nresume");
+  EXPECT_TRUE(SaveBackups::List().empty());  // nothing changed: no copy
+  GameManager::Instance->Player->AddMoney(1000);
+  Script("pause\nresume");
+  auto list = SaveBackups::List();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(Read(list[0].saveFile), first);
+  EXPECT_FALSE(list[0].snapshotFile.empty());
+  EXPECT_NE(Read("save.json"), first);
 }
 
 TEST_F(SaveBackupsTest, TheInGameSettingsSwitchTheLanguage) {
