@@ -27,8 +27,8 @@ std::string ProductOf(const StoreOrder& order) {
 }
 
 std::vector<std::string> Strings(const LayoutNode& node, std::string_view key, std::vector<std::string> fallback) {
-  auto found = node.find(key);
-  if (found == node.end() || !found->is_array()) return fallback;
+  const LayoutNode* found = layout::Find(node, key);
+  if (!found || !found->is_array()) return fallback;
   std::vector<std::string> out;
   for (const auto& entry : *found) out.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
   return out;
