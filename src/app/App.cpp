@@ -1,5 +1,7 @@
 #include "app/App.h"
 #include "app/InstallCheck.h"
+#include "persistence/SaveBackupsUI.h"
+#include "persistence/SaveTransfer.h"
 
 #include <SDL.h>
 
@@ -116,6 +118,7 @@ int RunApp(const Options& options) {
   // The log file gets every line; the terminal only what needs attention.
   Log::SetMinStderrLevel(LogLevel::Warning);
   Assets::SetRoot(Assets::FindDefaultRoot(nullptr));
+  Log::Info("Game data: " + Assets::Root().string());
   // A damaged install stops here, before the save is read: loaded against missing content, the
   // save would be written back without what the content no longer describes.
   if (const auto damage = FindInstallDamage(Assets::Root())) {
@@ -138,10 +141,20 @@ int RunApp(const Options& options) {
   } else {
     AudioBackend::TryUseDevice();  // falls back to silence with one warning
   }
+  if (!options.importFile.empty()) {
+    const auto outcome = SaveTransfer::Import(options.importFile);
+    if (!outcome.ok) {
+      std::fprintf(stderr, "ashwalker: %s was not imported: %s\n", options.importFile.c_str(), outcome.error.c_str());
+      Log::CloseFile();
+      return 1;
+    }
+    std::fprintf(stderr, "ashwalker: imported %s; the previous game is kept as a backup\n", options.importFile.c_str());
+  }
   RegisterGameComponents();
   int exitCode = 0;
   {
     Engine engine;
+    engine.onFileDropped = HandleDroppedFile;
     if (!engine.LoadScene(kFirstScene)) {
       std::fprintf(stderr, "ashwalker: the game data is missing or broken (see %s)\n", logFile.string().c_str());
       return 2;
