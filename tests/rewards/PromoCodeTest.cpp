@@ -173,8 +173,9 @@ TEST_F(PromoCodeTest, ABundleOfAbsentItemsSaysNothingYetIsUsedAndShadowsATableCo
   promo->itemBundles.push_back({PromoCodeManager::Hash("cinder"), false, 0, {"medkit_rag_bandages"}});
   promo->BuildBundleMap();
   const int before = player->inventory->FilledSlotCount();
+  const std::string bannerBefore = Banner();  // a new game opens with the kit hint on it
   Activate("ghost");
-  EXPECT_EQ(Banner(), "");
+  EXPECT_EQ(Banner(), bannerBefore);
   EXPECT_EQ(Preferences::Instance().GetInt(PromoCodeManager::BundleUsedKey("ghost")), 1);
   const float money = player->currentMoney;
   Activate("cinder");  // the bundle, not the table's code
