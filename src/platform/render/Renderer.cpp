@@ -334,6 +334,12 @@ struct Renderer::Impl {
   void PaintSprite(const std::string& name, SDL_Surface* target, const SDL_Rect& rect, const Color& tint);
   LruCache<std::string, TextLayout> layouts{kLayoutEntries, SIZE_MAX};
 
+  float scale = 1.0f;  // surface pixels per canvas unit
+  [[nodiscard]] Rect Px(const Rect& r) const { return scale == 1.0f ? r : Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale}; }
+  [[nodiscard]] SDL_Rect PixelCanvas() const {
+    return {0, 0, std::max(1, static_cast<int>(std::lround(scene.canvas.w * scale))),
+            std::max(1, static_cast<int>(std::lround(scene.canvas.h * scale)))};
+  }
   bool drawn = false;
   bool surfaceNew = false;  // the canvas surface was (re)made: nothing on it yet
   std::uint64_t shownGeneration = 0;
@@ -639,8 +645,8 @@ const TextLayout* Renderer::Impl::DrawText(const TextStyle& style, const Rect& b
 }
 
 bool Renderer::Impl::EnsureSurfaces() {
-  const int w = std::max(1, static_cast<int>(std::lround(scene.canvas.w)));
-  const int h = std::max(1, static_cast<int>(std::lround(scene.canvas.h)));
+  const SDL_Rect size = PixelCanvas();
+  const int w = size.w, h = size.h;
   if (!canvas || canvas->w != w || canvas->h != h) {
     canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     surfaceNew = true;
@@ -757,14 +763,14 @@ void Renderer::Impl::DrawImage(const Image& image, const Rect& r, float alpha, c
     if (!image.sprite.empty()) {
       DrawSprite(image.sprite, pixels, Multiply(image.spriteTint, base), alpha, mask);
     } else if (image.cornerRadius > 0.0f || mask) {
-      Raster::FillRoundedRect(canvas.get(), r, image.cornerRadius, Faded(base, alpha), mask);
+      Raster::FillRoundedRect(canvas.get(), r, image.cornerRadius * scale, Faded(base, alpha), mask);
     } else {
       Raster::FillRect(canvas.get(), pixels, Faded(base, alpha));
     }
     SetClip(outer);
   }
   if (image.outline.a > 0.0f) {
-    Raster::StrokeRoundedRect(canvas.get(), r, image.cornerRadius, kOutlineWidth, Faded(image.outline, alpha));
+    Raster::StrokeRoundedRect(canvas.get(), r, image.cornerRadius * scale, kOutlineWidth * scale, Faded(image.outline, alpha));
   }
 }
 
@@ -803,20 +809,20 @@ void Renderer::Impl::DrawTextInput(const TextInput& input, const GameObject& obj
   if (r.w <= 0 || r.h <= 0) return;
   if (!input.interactable) alpha *= kDisabledDim;
   if (!EnabledComponent<Image>(object)) {
-    const float radius = std::min(12.0f, r.h * 0.25f);
+    const float radius = std::min(12.0f * scale, r.h * 0.25f);
     Raster::FillRoundedRect(canvas.get(), r, radius, Faded(kBoxFill, alpha));
-    Raster::StrokeRoundedRect(canvas.get(), r, radius, 2.0f, Faded(input.focused ? kAccent : kBoxEdge, alpha));
+    Raster::StrokeRoundedRect(canvas.get(), r, radius, 2.0f * scale, Faded(input.focused ? kAccent : kBoxEdge, alpha));
   }
-  const float pad = std::min(16.0f, r.w * 0.1f);
+  const float pad = std::min(16.0f * scale, r.w * 0.1f);
   const Rect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
   const bool showPlaceholder = input.text.empty();
   TextStyle style;
   style.text = showPlaceholder ? std::string_view(input.placeholder) : std::string_view(input.text);
   style.color = showPlaceholder ? kText.WithAlpha(0.45f) : kText;
-  style.size = std::clamp(r.h * 0.5f, 12.0f, 48.0f);
+  style.size = std::clamp(r.h * 0.5f, 12.0f * scale, 48.0f * scale);
   style.wrap = false;
   style.rich = false;
-  constexpr float caretWidth = 3.0f;
+  const float caretWidth = 3.0f * scale;
   float textWidth = 0, shift = 0;
   if (const TextLayout* layout = Layout(style, static_cast<int>(inner.w)); layout && !layout->lines.empty()) {
     textWidth = showPlaceholder ? 0.0f : static_cast<float>(layout->lines.front().width);
@@ -900,15 +906,16 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
     }
     return;
   }
+  const Rect px = Px(r);
   if (pendingClear) {
     SetClip({0, 0, canvas->w, canvas->h});
-    ClearUnlessCovered(object, r, alpha, clip);
+    ClearUnlessCovered(object, px, alpha, clip);
     SetClip(clip);
   }
   const Color tint = ButtonTint(object);
   const Toggle* toggle = nullptr;
   // Only what reaches the area being drawn (the children may lie elsewhere).
-  const bool reaches = !Empty(Intersect(OwnBounds(object, r), clip));
+  const bool reaches = !Empty(Intersect(OwnBounds(object, px), clip));
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
     Component* comp = c.get();
@@ -917,23 +924,23 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
       continue;
     }
     if (auto* image = dynamic_cast<Image*>(comp)) {
-      DrawImage(*image, r, alpha, tint);
+      DrawImage(*image, px, alpha, tint);
     } else if (auto* label = dynamic_cast<Label*>(comp)) {
-      DrawText({label->text, label->color, label->fontSize, label->bold, label->align, label->verticalAlign, label->wrap,
-                label->richText},
-               r, alpha);
+      DrawText({label->text, label->color, label->fontSize * scale, label->bold, label->align, label->verticalAlign,
+                label->wrap, label->richText},
+               px, alpha);
     } else if (auto* t = dynamic_cast<Toggle*>(comp)) {
       if (!toggle) toggle = t;
-      DrawToggle(*t, object, r, alpha);
+      DrawToggle(*t, object, px, alpha);
     } else if (auto* slider = dynamic_cast<Slider*>(comp)) {
-      DrawSlider(*slider, r, alpha);
+      DrawSlider(*slider, px, alpha);
     } else if (auto* input = dynamic_cast<TextInput*>(comp)) {
-      DrawTextInput(*input, object, r, alpha);
+      DrawTextInput(*input, object, px, alpha);
     }
   }
   SDL_Rect childClip = clip;
   // Any scroll view clips, as it does for taps, so what shows is what can be touched.
-  if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(r));
+  if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(px));
   if (Empty(childClip)) return;
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
@@ -1012,8 +1019,9 @@ void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, f
   if (!covered) {
     Hasher hash;
     const Image* sideFill = nullptr;
+    const Rect px = Px(r);
     if (HashOwn(hash, object, &sideFill)) {
-      const SDL_Rect bounds = Intersect(OwnBounds(object, r), clip);
+      const SDL_Rect bounds = Intersect(OwnBounds(object, px), clip);
       if (!Empty(bounds)) {
         hash.Add(r), hash.Add(alpha), hash.Add(clip);
         DrawnItem item{&object, bounds, hash.h};
@@ -1022,15 +1030,15 @@ void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, f
           const float fill = std::isnan(sideFill->fillAmount) ? 0.0f : std::clamp(sideFill->fillAmount, 0.0f, 1.0f);
           item.hashBesideFill = hash.h;
           item.fillMethod = sideFill->fillMethod;
-          item.fillEdge = static_cast<int>(std::lround(sideFill->fillMethod == FillMethod::Horizontal ? r.x + r.w * fill
-                                                                                                    : r.y + r.h * (1.0f - fill)));
+          item.fillEdge = static_cast<int>(std::lround(sideFill->fillMethod == FillMethod::Horizontal ? px.x + px.w * fill
+                                                                                                    : px.y + px.h * (1.0f - fill)));
           hash.Add(fill);
           item.hash = hash.h;
         }
         out.push_back(item);
       }
     }
-    if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(r));
+    if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(px));
     if (Empty(childClip)) return;
   }
   for (const auto& child : object.Children()) {
@@ -1043,8 +1051,7 @@ std::vector<DrawnItem> Renderer::Impl::Collect() const {
   std::vector<DrawnItem> out;
   out.reserve(shown.size() + 16);
   const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
-  const SDL_Rect full{0, 0, std::max(1, static_cast<int>(std::lround(scene.canvas.w))),
-                      std::max(1, static_cast<int>(std::lround(scene.canvas.h)))};
+  const SDL_Rect full = PixelCanvas();
   occluder = -1;
   ordinal = 0;
   for (const auto& child : scene.Root().Children()) FindOccluder(*child, origin, 1.0f, false);
@@ -1172,6 +1179,15 @@ void Renderer::RenderAll() {
 }
 
 const std::vector<SDL_Rect>& Renderer::Damage() const { return impl->damage; }
+
+void Renderer::SetPixelScale(float scale) {
+  if (!std::isfinite(scale) || scale <= 0.0f) scale = 1.0f;
+  if (scale == impl->scale) return;
+  impl->scale = scale;
+  impl->drawn = false;  // a surface of the new size, drawn whole
+}
+
+float Renderer::PixelScale() const { return impl->scale; }
 
 SDL_Surface* Renderer::Surface() const { return impl->canvas.get(); }
 

@@ -38,11 +38,14 @@ long long DamagedArea(const Renderer& r) {
 void ExpectSameAsFullRedraw(Renderer& incremental, Scene& scene, const std::string& step) {
   incremental.Render();
   Renderer fresh(scene);
+  fresh.SetPixelScale(incremental.PixelScale());
   fresh.Render();
   EXPECT_EQ(FirstDifference(incremental.Surface(), fresh.Surface()), "") << step;
 }
 
-class DamageTest : public RenderTest {};
+// At the canvas's own size (screenshots) and at half of it (the default window).
+class DamageTest : public RenderTest, public ::testing::WithParamInterface<float> {};
+INSTANTIATE_TEST_SUITE_P(Scales, DamageTest, ::testing::Values(1.0f, 0.5f));
 
 struct Change {
   const char* name;
@@ -50,7 +53,7 @@ struct Change {
   long long maxArea;  // at most this many pixels repainted (the canvas is 200 x 200 = 40,000)
 };
 
-TEST_F(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
+TEST_P(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
   Build(R"({"name": "Hud", "stretch": true, "children": [
       {"name": "Back", "rect": [10, 10, 120, 90], "Panel": {"color": "#336699", "radius": 9, "outline": "#FFFFFF"}},
       {"name": "Title", "rect": [20, 20, 150, 30], "Label": {"text": "Сховище", "fontSize": 22}},
@@ -67,8 +70,11 @@ TEST_F(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
         {"name": "Dot", "rect": [0, 0, 20, 20], "Image": {"sprite": "circle"}}]}]})");
   Scene& scene = GetScene();
   Renderer r(scene);
+  r.SetPixelScale(GetParam());
   r.Render();
-  EXPECT_EQ(DamagedArea(r), 200 * 200) << "the first frame is drawn whole";
+  ASSERT_NE(r.Surface(), nullptr);
+  EXPECT_EQ(r.Surface()->w, static_cast<int>(200 * GetParam()));
+  EXPECT_EQ(DamagedArea(r), r.Surface()->w * r.Surface()->h) << "the first frame is drawn whole";
   r.Render();
   EXPECT_TRUE(r.Damage().empty()) << "nothing changed, nothing drawn";
 
@@ -121,7 +127,7 @@ TEST_F(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
   }
 }
 
-TEST_F(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
+TEST_P(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
   // A picture far over the tile threshold, dragged about under a clip: only its tiles on screen
   // are painted, and the result matches a full redraw wherever the picture stands.
   GetScene().canvas = {0, 0, 300, 400};
@@ -136,6 +142,7 @@ TEST_F(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
       {"name": "Map", "rect": [0, 0, 1600, 1200], "Image": {"sprite": "test_big", "color": "#558844"}}]})");
   Scene& scene = GetScene();
   Renderer r(scene);
+  r.SetPixelScale(GetParam());
   r.Render();
   GameObject* map = scene.Find("View/Map");
   for (const Vec2 step : {Vec2{-37, -11}, Vec2{-600, -500}, Vec2{13, 260}, Vec2{-900, 0}}) {
@@ -182,6 +189,7 @@ TEST_F(DamageSceneTest, EveryScreenOfASessionMatchesAFullRedraw) {
   Frames(3);
   Script("click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
   Renderer r(GetScene());
+  r.SetPixelScale(0.5f);  // as in the default window
   r.Render();
   const std::vector<std::string> steps{
       "click **/HubButtons/ExploreButton\nframes 2",
