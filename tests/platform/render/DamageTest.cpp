@@ -153,6 +153,24 @@ TEST_P(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
   }
 }
 
+TEST_F(RenderTest, AtHalfScaleEverythingLandsAtHalfItsPlace) {
+  Build(R"({"name": "Box", "rect": [40, 60, 100, 80], "Panel": {"color": "#FF0000"}})");
+  Build(R"({"name": "Text", "rect": [0, 150, 200, 50], "Label": {"text": "Ашвокер", "fontSize": 40}})");
+  renderer = std::make_unique<Renderer>(GetScene());
+  renderer->SetPixelScale(0.5f);
+  SDL_Surface* s = Frame();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 100);
+  EXPECT_EQ(s->h, 100);
+  EXPECT_EQ(InkBounds(s).y, 30) << "the box's top";
+  EXPECT_TRUE(ColorAt(s, 20, 30, {1, 0, 0, 1}));
+  EXPECT_TRUE(ColorAt(s, 69, 69, {1, 0, 0, 1}));
+  EXPECT_TRUE(ColorAt(s, 71, 71, Renderer::kBackground));
+  const int text = Ink(s, {0, 75, 100, 25});
+  EXPECT_GT(text, 60) << "the text, at half its size";
+  EXPECT_LT(text, 1200);
+}
+
 TEST(RasterScaleTest, HalvingAveragesBlocksAndAnyPartMatchesTheWhole) {
   SDL_Surface* source = Raster::CreateSurface(8, 6);
   for (int y = 0; y < 6; ++y) {
