@@ -210,14 +210,19 @@ std::vector<Scenario> Scenarios() {
                    [](Engine& e, ScriptDriver&, int frame) { Finger(e, {540, 1000}, frame, {350, 450}); }, false, true,
                    false});
   }
-  // Every screen in turn, a command every half second: the longest frame is what counts.
+  // Every screen in turn, a command every 0.3 s: the longest frame is what counts.
   out.push_back({"every screen", "",
                  [](Engine&, ScriptDriver& driver, int frame) {
+                   static double next = 0;
+                   static size_t step = 0;
+                   if (frame == 0) next = WallSeconds(), step = 0;
                    static const std::vector<std::string> steps{
                        "click **/HubButtons/ExploreButton", "click **/ExplorationPanel/**/ExploreButton", "key Space",
                        "click **/HubButtons/MapButton",     "click **/ZoomUpButton",                      "key Escape",
                        "click **/HubButtons/BackpackButton", "key Escape",                                "key Escape"};
-                   if (frame % 60 == 30) (void)driver.Run(steps[static_cast<size_t>(frame / 60) % steps.size()]);
+                   if (WallSeconds() < next) return;
+                   next += 0.3;  // an idle window wakes at least every 0.25 s
+                   (void)driver.Run(steps[step++ % steps.size()]);
                  },
                  false, false, false});
   return out;
