@@ -144,14 +144,15 @@ void FillBackpack() {
   }
 }
 
-// A finger held down at `from` that keeps moving, so that every frame shows something new.
-void Finger(Engine& engine, Vec2 from, int frame, Vec2 reach) {
+// A finger put down at `from` that keeps moving about `centre`, never off the screen, so that
+// every frame shows something new.
+void Finger(Engine& engine, Vec2 from, Vec2 centre, int frame, Vec2 reach) {
   if (frame == 0) {
     engine.PointerDown(from);
     return;
   }
   const float t = static_cast<float>(frame) * 0.05f;
-  engine.PointerMove({from.x + reach.x * std::sin(t), from.y + reach.y * std::sin(t * 0.7f)});
+  engine.PointerMove({centre.x + reach.x * std::sin(t), centre.y + reach.y * std::sin(t * 0.7f)});
 }
 
 Vec2 CentreOf(Engine& engine, const char* path, Vec2 fallback) {
@@ -196,7 +197,7 @@ std::vector<Scenario> Scenarios() {
                  [](Engine& e, ScriptDriver&, int frame) {
                    static Vec2 from;
                    if (frame == 0) from = CentreOf(e, "**/BackpackGrid/Slot_0", {200, 900});
-                   Finger(e, from, frame, {300, 400});
+                   Finger(e, from, {540, 1000}, frame, {400, 500});
                  },
                  true, true, false});
   for (const float zoom : {0.4f, 1.0f, 1.3f, 2.0f}) {
@@ -207,7 +208,8 @@ std::vector<Scenario> Scenarios() {
     char name[64];
     std::snprintf(name, sizeof name, "map drag, zoom %.1f", static_cast<double>(zoom));
     out.push_back({name, script,
-                   [](Engine& e, ScriptDriver&, int frame) { Finger(e, {540, 1000}, frame, {350, 450}); }, false, true,
+                   [](Engine& e, ScriptDriver&, int frame) { Finger(e, {540, 1000}, {540, 1000}, frame, {350, 450}); },
+                   false, true,
                    false});
   }
   // Every screen in turn, a command every 0.3 s: the longest frame is what counts.
