@@ -212,6 +212,8 @@ struct DrawnItem {
   std::uint64_t hashBesideFill = 0;
   FillMethod fillMethod = FillMethod::None;
   int fillEdge = 0;  // pixel column (horizontal) or row (vertical) where the fill ends
+  long ordinal = 0;          // in drawing order, as DrawTree counts
+  SDL_Rect opaque{0, 0, 0, 0};  // pixels it is sure to paint fully opaque
 };
 
 // --- caches ---------------------------------------------------------------------------------
@@ -387,10 +389,39 @@ struct Renderer::Impl {
   // The rectangles that differ between two such lists; false when only a full redraw will do.
   static bool Diff(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& now, std::vector<SDL_Rect>& out);
   void Draw(bool all);
-  void DrawArea(const SDL_Rect& area);
+  // Draws the tree clipped to `area`, starting at the last object that paints all of it opaque
+  // (`from`, an ordinal; -1 for none, then the background goes first).
+  void DrawArea(const SDL_Rect& area, long from);
+  static long OccluderOf(const std::vector<DrawnItem>& items, const SDL_Rect& area);
+  long treeOccluder = -1;  // the full-screen occluder Collect found
 };
 
 namespace {
+
+// The pixels an object's own images are sure to cover fully opaque, or an empty rectangle: a
+// plain box, the inside of a rounded one, or a picture registered as opaque.
+SDL_Rect OpaquePart(const GameObject& object, const Rect& r, float alpha, float scale) {
+  for (const auto& c : object.Components()) {
+    const auto* image = dynamic_cast<const Image*>(c.get());
+    if (!image || !c->Enabled()) continue;
+    if (image->fillMethod != FillMethod::None && !(image->fillAmount >= 1.0f)) continue;
+    const Color base = Multiply(image->color, ButtonTint(object));
+    if (!image->sprite.empty()) {
+      if (SpritePainter::IsOpaque(image->sprite) && Multiply(image->spriteTint, base).a * alpha >= 1.0f) return ToPixels(r);
+      continue;
+    }
+    if (base.a * alpha < 1.0f) continue;
+    const SDL_Rect box = ToPixels(r);
+    const int inset = image->cornerRadius > 0.0f ? static_cast<int>(std::ceil(image->cornerRadius * scale)) + 1 : 0;
+    return {box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset};
+  }
+  return {0, 0, 0, 0};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return !Empty(outer) && inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
 
 // Where an object's own drawing can reach: its rectangle, a little more for soft edges, and a
 // slider's handle, which stands half its size past either end.
@@ -1025,6 +1056,8 @@ void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, f
       if (!Empty(bounds)) {
         hash.Add(r), hash.Add(alpha), hash.Add(clip);
         DrawnItem item{&object, bounds, hash.h};
+        item.ordinal = ordinal - 1;
+        item.opaque = Intersect(OpaquePart(object, px, alpha, scale), clip);
         if (sideFill) {
           // The same edge DrawImage clips the fill at.
           const float fill = std::isnan(sideFill->fillAmount) ? 0.0f : std::clamp(sideFill->fillAmount, 0.0f, 1.0f);
@@ -1117,10 +1150,19 @@ Renderer::Renderer(Scene& scene) : impl(std::make_unique<Impl>(scene, std::nullo
 Renderer::Renderer(Scene& scene, FontFiles fonts) : impl(std::make_unique<Impl>(scene, std::move(fonts))) {}
 Renderer::~Renderer() = default;
 
-void Renderer::Impl::DrawArea(const SDL_Rect& area) {
+long Renderer::Impl::OccluderOf(const std::vector<DrawnItem>& items, const SDL_Rect& area) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (Contains(it->opaque, area)) return it->ordinal;
+  }
+  return -1;
+}
+
+void Renderer::Impl::DrawArea(const SDL_Rect& area, long from) {
   SDL_Surface* target = canvas.get();
   const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
   SDL_SetClipRect(target, &area);
+  occluder = std::max(treeOccluder, from);
+  if (from >= 0) pendingClear = false;  // nothing of the background shows here
   ordinal = 0;
   for (const auto& child : scene.Root().Children()) DrawTree(*child, origin, 1.0f, area);
   SDL_SetClipRect(target, nullptr);
@@ -1139,20 +1181,23 @@ void Renderer::Impl::Draw(bool all) {
     MergeDamage(damage, full);
     whole = damage.size() == 1 && SameRect(damage.front(), full);
   }
+  treeOccluder = occluder;
   if (whole) {
     // The background is filled only if no full-screen panel is going to hide it.
     damage.assign(1, full);
     pendingClear = true;
-    DrawArea(full);
+    DrawArea(full, OccluderOf(now, full));
     if (pendingClear) Raster::FillRect(target, full, kBackground);
   } else {
     for (const SDL_Rect& area : damage) {
+      const long from = OccluderOf(now, area);
       SDL_SetClipRect(target, &area);
-      Raster::FillRect(target, area, kBackground);
+      if (from < 0) Raster::FillRect(target, area, kBackground);
       pendingClear = false;
-      DrawArea(area);
+      DrawArea(area, from);
     }
   }
+  occluder = treeOccluder;
   pendingClear = false;
   shown = std::move(now);
   shownGeneration = SpritePainter::Generation();

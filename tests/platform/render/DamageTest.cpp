@@ -57,6 +57,7 @@ TEST_P(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
   Build(R"({"name": "Hud", "stretch": true, "children": [
       {"name": "Back", "rect": [10, 10, 120, 90], "Panel": {"color": "#336699", "radius": 9, "outline": "#FFFFFF"}},
       {"name": "Title", "rect": [20, 20, 150, 30], "Label": {"text": "Сховище", "fontSize": 22}},
+      {"name": "Under", "rect": [70, 55, 20, 20], "Panel": {"color": "#22CC44"}},
       {"name": "Over", "rect": [60, 40, 50, 50], "Panel": {"color": "#CC442288"}},
       {"name": "Bar", "rect": [10, 110, 150, 14], "Image": {"color": "#44AA44", "fillMethod": "horizontal", "fill": 0.3}},
       {"name": "Level", "rect": [170, 110, 20, 80], "Image": {"color": "#2266CC", "fillMethod": "vertical", "fill": 0.5, "radius": 6}},
@@ -91,6 +92,7 @@ TEST_P(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
          bar->color = {0.8f, 0.2f, 0.2f, 1};
        }, 160 * 20},
       {"radial fill", [&](Scene&) { obj("Dial")->GetComponent<Image>()->fillAmount = 0.9f; }, 50 * 50},
+      {"seen through a half-clear panel", [&](Scene&) { obj("Under")->GetComponent<Panel>()->color = {0.2f, 0.3f, 0.9f, 1}; }, 30 * 30},
       {"half-clear panel moves", [&](Scene&) { obj("Over")->rect.offsetMin.x += 7; }, 120 * 60},
       {"toggle on", [&](Scene&) { obj("Check")->GetComponent<Toggle>()->isOn = true; }, 40 * 40},
       {"slider handle past the end", [&](Scene&) { obj("Volume")->GetComponent<Slider>()->SetValueWithoutNotify(1.0f); }, 140 * 30},
@@ -129,7 +131,8 @@ TEST_P(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
 
 TEST_P(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
   // A picture far over the tile threshold, dragged about under a clip: only its tiles on screen
-  // are painted, and the result matches a full redraw wherever the picture stands.
+  // are painted, and the result matches a full redraw wherever the picture stands. It is opaque,
+  // so where it covers a repainted area what lies under it is left out.
   GetScene().canvas = {0, 0, 300, 400};
   SpritePainter::Register("test_big", [](SDL_Surface* s, SDL_Rect rect, Color tint) {
     Raster::FillRect(s, rect, tint);
@@ -137,17 +140,21 @@ TEST_P(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
       const float x = static_cast<float>(rect.x) + static_cast<float>(rect.w) * static_cast<float>(i) / 40.0f;
       Raster::FillPath(s, {Raster::Circle({x, static_cast<float>(rect.y + rect.h / 2)}, 30)}, {1, 1, 1, 0.7f});
     }
-  });
-  Build(R"({"name": "View", "rect": [20, 20, 260, 300], "ScrollView": {}, "children": [
-      {"name": "Map", "rect": [0, 0, 1600, 1200], "Image": {"sprite": "test_big", "color": "#558844"}}]})");
+  }, /*opaque=*/true);
+  Build(R"({"name": "View", "rect": [20, 20, 260, 300], "ScrollView": {}, "Panel": {"color": "#AA2222", "radius": 12},
+            "children": [
+      {"name": "Map", "rect": [0, 0, 1600, 1200], "Image": {"sprite": "test_big", "color": "#558844"}},
+      {"name": "Pin", "rect": [100, 100, 40, 40], "Image": {"sprite": "circle", "color": "#FFDD00"}}]})");
   Scene& scene = GetScene();
   Renderer r(scene);
   r.SetPixelScale(GetParam());
   r.Render();
   GameObject* map = scene.Find("View/Map");
   for (const Vec2 step : {Vec2{-37, -11}, Vec2{-600, -500}, Vec2{13, 260}, Vec2{-900, 0}}) {
-    map->rect.offsetMin = map->rect.offsetMin + step;
-    map->rect.offsetMax = map->rect.offsetMax + step;
+    for (GameObject* o : {map, scene.Find("View/Pin")}) {
+      o->rect.offsetMin = o->rect.offsetMin + step;
+      o->rect.offsetMax = o->rect.offsetMax + step;
+    }
     ExpectSameAsFullRedraw(r, scene, "map at " + std::to_string(map->rect.offsetMin.x) + "," +
                                          std::to_string(map->rect.offsetMin.y));
   }
