@@ -61,7 +61,7 @@ constexpr int kBoundsPad = 2;
 constexpr size_t kMaxDamageRects = 12;
 constexpr size_t kMaxRectsToMerge = 96;
 constexpr long long kMergeSlack = 64 * 64;  // extra pixels two rectangles may cost to become one
-constexpr double kWholeCanvasShare = 0.6;
+constexpr double kWholeCanvasShare = 0.9;
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Faded(const Color& c, float alpha) { return c.WithAlpha(c.a * alpha); }
