@@ -21,11 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "FullBackpack.h"
 #include "app/App.h"
 #include "audio/AudioBackend.h"
-#include "core/GameManager.h"
-#include "items/Inventory.h"
-#include "items/ItemDatabase.h"
 #include "platform/Engine.h"
 #include "platform/driver/ScriptDriver.h"
 #include "platform/io/Assets.h"
@@ -33,7 +31,6 @@
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/window/Window.h"
-#include "player/PlayerCharacter.h"
 
 namespace ash {
 namespace {
@@ -133,17 +130,6 @@ struct Scenario {
   bool idleGoal = false;
 };
 
-void FillBackpack() {
-  Inventory* backpack = GameManager::Instance->Player->inventory;
-  const auto& all = ItemDatabase::GetAll();
-  for (int i = 0; i < 60 && !all.empty(); ++i) {
-    const ItemBase* definition = all[static_cast<std::size_t>(i * 7) % all.size()];
-    auto item = std::make_unique<ItemInstance>(definition, definition->minLvl);
-    item->rarity = static_cast<ItemRarity>(i % 7);
-    backpack->TryAddItem(item);
-  }
-}
-
 // A finger put down at `from` that keeps moving about `centre`, never off the screen, so that
 // every frame shows something new.
 void Finger(Engine& engine, Vec2 from, Vec2 centre, int frame, Vec2 reach) {
@@ -168,7 +154,7 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
   ScriptDriver driver(engine);
   engine.LoadScene("GameScene");
   driver.Frames(3);
-  if (scenario.fillBackpack) FillBackpack();
+  if (scenario.fillBackpack) FillBackpackWithSixtyItems();
   const auto result = driver.RunText(
       "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n" + scenario.script,
       scenario.name);
