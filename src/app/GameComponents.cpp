@@ -9,6 +9,7 @@
 #include "world/MapComponents.h"
 #include "world/WorldComponents.h"
 #include "core/CoreComponents.h"
+#include "traders/TradersComponents.h"
 #include "widgets/WidgetComponents.h"
 
 namespace ash {
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
   RegisterMapComponents();
   RegisterCombatComponents();
   RegisterPersistenceComponents();
+  RegisterTradersComponents();
   RegisterRewardsComponents();
 }
 
