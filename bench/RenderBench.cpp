@@ -50,16 +50,18 @@ struct BusyScreen {
   }
 };
 
+// A full redraw (what a new screen costs).
 void BM_RenderBusyScreen(benchmark::State& state) {
   BusyScreen screen;
   for (auto _ : state) {
-    screen.renderer.Render();
+    screen.renderer.RenderAll();
     benchmark::DoNotOptimize(screen.renderer.Surface()->pixels);
   }
 }
 BENCHMARK(BM_RenderBusyScreen)->Unit(benchmark::kMillisecond);
 
-// One label shows a new text every frame (a counting timer): its layout and glyphs are new.
+// One label shows a new text every frame (a counting timer): its layout and glyphs are new, and
+// only its rectangle is repainted.
 void BM_RenderBusyScreenWithChangingText(benchmark::State& state) {
   BusyScreen screen;
   auto* label = screen.engine.GetScene().Find("Canvas/Row0/Text")->GetComponent<Label>();

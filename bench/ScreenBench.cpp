@@ -46,10 +46,11 @@ struct GameScreen {
   }
 };
 
+// A full redraw of the screen (what opening it costs).
 void RenderScreen(benchmark::State& state, const char* script) {
   GameScreen screen(script);
   for (auto _ : state) {
-    screen.renderer->Render();
+    screen.renderer->RenderAll();
     benchmark::DoNotOptimize(screen.renderer->Surface()->pixels);
   }
 }
@@ -72,7 +73,7 @@ void BM_FrameWhileExploring(benchmark::State& state) {
   GameScreen screen("click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/AutoExploreButton");
   for (auto _ : state) {
     screen.engine.VirtualFrame();
-    if (screen.renderer->NeedsRedraw()) screen.renderer->Render();
+    screen.renderer->Render();
   }
 }
 BENCHMARK(BM_FrameWhileExploring)->Unit(benchmark::kMillisecond);

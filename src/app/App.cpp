@@ -86,6 +86,18 @@ int RunHeadless(Engine& engine, const Options& options) {
 
 int RunWindowed(Engine& engine, const Options& options) {
   Window window;
+  // The sound device opens once the first frame is up, on a thread of its own: a slow or
+  // missing device never holds the window up.
+  window.afterFirstPresent = [] {
+    // tools/startup-bench times the start-up to this moment (wall clock, ns since the epoch).
+    if (SDL_getenv("ASH_REPORT_FIRST_PRESENT")) {
+      const auto now = std::chrono::system_clock::now().time_since_epoch();
+      std::printf("first present %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+      std::fflush(stdout);
+    }
+    AudioBackend::OpenDeviceInBackground();
+  };
+  window.beforeClose = [] { AudioBackend::FinishOpening(); };
   const int exitCode = window.Run(engine, options.frames, &closeSignal);
   engine.Quit();
   return exitCode;
@@ -136,11 +148,7 @@ int RunApp(const Options& options) {
   std::signal(SIGINT, OnCloseSignal);
   std::signal(SIGTERM, OnCloseSignal);
 
-  if (headless) {
-    AudioBackend::UseSilent();
-  } else {
-    AudioBackend::TryUseDevice();  // falls back to silence with one warning
-  }
+  AudioBackend::UseSilent();  // a window opens the device after its first frame
   if (!options.importFile.empty()) {
     const auto outcome = SaveTransfer::Import(options.importFile);
     if (!outcome.ok) {

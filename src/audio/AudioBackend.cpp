@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -330,37 +331,93 @@ std::unique_ptr<AudioBackend>& CurrentBackend() {
   return backend;
 }
 
+// A device being opened on its own thread; only the main thread touches this.
+struct PendingDevice {
+  SDL_Thread* thread = nullptr;  // an SDL thread: SDL frees its per-thread error text when it ends
+  std::atomic<bool> done{false};
+  std::unique_ptr<DeviceAudioBackend> device;
+  std::string error;
+  bool opened = false;
+};
+std::unique_ptr<PendingDevice>& Pending() {
+  static std::unique_ptr<PendingDevice> pending;
+  return pending;
+}
+
+void InstallDevice(std::unique_ptr<DeviceAudioBackend> device, bool opened, const std::string& error) {
+  auto& backend = CurrentBackend();
+  if (!opened) {
+    Log::Warning("[Audio] Немає звукового пристрою, гра йде без звуку: " + error);
+    backend = std::make_unique<SilentAudioBackend>();
+    return;
+  }
+  backend = std::move(device);
+}
+
 }  // namespace
 
 // --- choosing the backend ---------------------------------------------------------------------
 
 AudioBackend& AudioBackend::Current() {
+  FinishOpening();
   auto& backend = CurrentBackend();
   if (!backend) backend = std::make_unique<SilentAudioBackend>();
   return *backend;
 }
 
 void AudioBackend::UseSilent() {
+  FinishOpening();
   auto& backend = CurrentBackend();
   backend.reset();  // a device is closed before anything else opens
   backend = std::make_unique<SilentAudioBackend>();
 }
 
 bool AudioBackend::TryUseDevice() {
-  auto& backend = CurrentBackend();
-  backend.reset();
+  FinishOpening();
+  CurrentBackend().reset();
   auto device = std::make_unique<DeviceAudioBackend>();
   std::string error;
-  if (!device->Open(error)) {
-    Log::Warning("[Audio] Немає звукового пристрою, гра йде без звуку: " + error);
-    backend = std::make_unique<SilentAudioBackend>();
-    return false;
-  }
-  backend = std::move(device);
+  const bool opened = device->Open(error);
+  InstallDevice(std::move(device), opened, error);
+  return opened;
+}
+
+void AudioBackend::OpenDeviceInBackground() {
+  FinishOpening();
+  CurrentBackend().reset();
+  auto pending = std::make_unique<PendingDevice>();
+  pending->device = std::make_unique<DeviceAudioBackend>();
+  PendingDevice* p = pending.get();
+  auto open = [](void* data) -> int {
+    auto* job = static_cast<PendingDevice*>(data);
+    job->opened = job->device->Open(job->error);
+    job->done.store(true, std::memory_order_release);
+    return 0;
+  };
+  p->thread = SDL_CreateThread(open, "ash-audio-open", p);
+  if (!p->thread) open(p);  // no thread to be had: open it here
+  Pending() = std::move(pending);
+}
+
+bool AudioBackend::Settled() {
+  auto& pending = Pending();
+  if (pending && !pending->done.load(std::memory_order_acquire)) return false;
+  FinishOpening();
   return true;
 }
 
-void AudioBackend::Shutdown() { CurrentBackend().reset(); }
+void AudioBackend::FinishOpening() {
+  auto& pending = Pending();
+  if (!pending) return;
+  std::unique_ptr<PendingDevice> finished = std::move(pending);
+  if (finished->thread) SDL_WaitThread(finished->thread, nullptr);
+  InstallDevice(std::move(finished->device), finished->opened, finished->error);
+}
+
+void AudioBackend::Shutdown() {
+  FinishOpening();
+  CurrentBackend().reset();
+}
 
 SilentAudioBackend* AudioBackend::Silent() { return dynamic_cast<SilentAudioBackend*>(&Current()); }
 

@@ -52,6 +52,14 @@ class AudioBackend {
   // Opens the sound device through SDL2_mixer. Without one the game goes on silent: one warning
   // is logged and false returned.
   static bool TryUseDevice();
+  // Starts opening the sound device on a thread of its own, so that a slow or missing device
+  // holds nothing up; until it has settled, Current() waits for it. The outcome is the same as
+  // TryUseDevice's.
+  static void OpenDeviceInBackground();
+  // Whether no opening is under way; never waits (it takes on the finished outcome).
+  [[nodiscard]] static bool Settled();
+  // Waits for an opening under way.
+  static void FinishOpening();
   // Closes the device (the app calls it before exit); Current() is silent afterwards.
   static void Shutdown();
   // The current backend when it is the silent one, for tests and headless checks.

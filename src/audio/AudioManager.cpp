@@ -67,13 +67,17 @@ void AudioManager::Start() {
 
 Routine AudioManager::MakeClipsAfterFirstFrame() {
   co_await NextFrame();
+  for (Sound& sound : sounds) {
+    if (!sound.clip) sound.clip = SoundSynth::Get(sound.name);
+  }
+  if (soundBG && !soundBG->clip) soundBG->clip = SoundSynth::Get(SoundSynth::kBackground);
+  // The device may still be opening on its own thread; the frames go on meanwhile.
+  if (!AudioBackend::Settled()) co_await WaitUntil([] { return AudioBackend::Settled(); });
   clipsPending = false;
   AudioBackend& backend = AudioBackend::Current();
   for (Sound& sound : sounds) {
-    if (!sound.clip) sound.clip = SoundSynth::Get(sound.name);
     if (sound.clip) sound.source = backend.CreatePlayer(sound.clip, sound.loop, masterVolume * sound.volume);
   }
-  if (soundBG && !soundBG->clip) soundBG->clip = SoundSynth::Get(SoundSynth::kBackground);
   if (soundBG && soundBG->clip) StartBackground();
 }
 
@@ -118,7 +122,7 @@ void AudioManager::FillTable() {
 
 void AudioManager::Update() {
   // Sound runs in real time, so one-shots end on the unscaled clock even while the game is paused.
-  if (IsTheInstance()) AudioBackend::Current().ReapOneShots(Time::UnscaledNow());
+  if (IsTheInstance() && AudioBackend::Settled()) AudioBackend::Current().ReapOneShots(Time::UnscaledNow());
 }
 
 void AudioManager::OnDestroy() {

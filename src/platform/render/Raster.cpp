@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace ash {
 
@@ -70,6 +71,7 @@ struct Scratch {
   std::vector<float> run;
   std::vector<std::pair<float, int>> crossings;
   std::vector<Edge> edges;
+  std::vector<const Edge*> active;
 };
 
 Scratch& Buffers() {
@@ -155,15 +157,19 @@ void Raster::FillPath(SDL_Surface* target, const Path& path, Color color, const 
   const float left = static_cast<float>(area.x), right = static_cast<float>(area.x + width);
   constexpr float weight = 1.0f / kSubRows;
 
+  // Edges by their top, so each sample row looks only at the edges it crosses (a rounded box
+  // has hundreds of edges and most rows cross two).
+  std::sort(buf.edges.begin(), buf.edges.end(), [](const Edge& p, const Edge& q) { return p.y0 < q.y0; });
+  size_t nextEdge = 0;
+  buf.active.clear();
   for (int y = area.y; y < area.y + area.h; ++y) {
     int lo = width, hi = -1;
     for (int s = 0; s < kSubRows; ++s) {
       const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) * weight;
+      while (nextEdge < buf.edges.size() && buf.edges[nextEdge].y0 <= sy) buf.active.push_back(&buf.edges[nextEdge++]);
+      std::erase_if(buf.active, [sy](const Edge* e) { return sy >= e->y1; });
       buf.crossings.clear();
-      for (const Edge& e : buf.edges) {
-        if (sy < e.y0 || sy >= e.y1) continue;
-        buf.crossings.emplace_back(e.x0 + (sy - e.y0) * e.slope, e.dir);
-      }
+      for (const Edge* e : buf.active) buf.crossings.emplace_back(e->x0 + (sy - e->y0) * e->slope, e->dir);
       if (buf.crossings.size() < 2) continue;
       std::sort(buf.crossings.begin(), buf.crossings.end());
       int winding = 0;
@@ -309,6 +315,72 @@ void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& fro
                                             std::clamp(mask(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f), 0.0f, 1.0f)));
       }
       BlendPixel(out[tx], (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, a);
+    }
+  }
+}
+
+namespace {
+
+// Both channel pairs of two pixels at once, weight f of b in 0..256.
+inline Uint32 Mix(Uint32 a, Uint32 b, Uint32 f) {
+  const Uint32 rb = (((a & 0xFF00FFu) * (256 - f) + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+  const Uint32 ag = ((((a >> 8) & 0xFF00FFu) * (256 - f) + ((b >> 8) & 0xFF00FFu) * f)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Where the centre of each target pixel along one axis falls in the source: first sample and
+// the weight (0..256) of the next one.
+struct Tap {
+  int at;
+  Uint32 weight;
+};
+Tap TapFor(int index, int boxSize, int sourceSize) {
+  const double s = (index + 0.5) * sourceSize / boxSize - 0.5;
+  if (s <= 0) return {0, 0};
+  const int at = static_cast<int>(s);
+  if (at >= sourceSize - 1) return {sourceSize - 1, 0};
+  return {at, static_cast<Uint32>(std::lround((s - at) * 256.0))};
+}
+
+bool IsXrgb(const SDL_Surface* s) {
+  return s && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000u && s->format->Gmask == 0xFF00u &&
+         s->format->Bmask == 0xFFu;
+}
+
+}  // namespace
+
+void Raster::Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, const SDL_Rect& part) {
+  if (!IsXrgb(source) || !IsXrgb(target) || source->w <= 0 || source->h <= 0) return;
+  SDL_Rect area, inBox;
+  if (!Intersect(part, to, inBox) || !Intersect(inBox, ClipOf(target), area)) return;
+  if (to.w * 2 == source->w && to.h * 2 == source->h) {
+    // The usual window, half the canvas: the same means as below, two pixels at a time per lane.
+    constexpr Uint32 kLanes = 0xFF00FFu;
+    auto half = [](Uint32 a, Uint32 b) {
+      return ((((a & kLanes) + (b & kLanes)) >> 1) & kLanes) | ((((a >> 8 & kLanes) + (b >> 8 & kLanes)) << 7) & ~kLanes);
+    };
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      const Uint32* top = Row(source, 2 * (y - to.y));
+      const Uint32* bottom = Row(source, 2 * (y - to.y) + 1);
+      Uint32* out = Row(target, y);
+      for (int x = area.x; x < area.x + area.w; ++x) {
+        const int sx = 2 * (x - to.x);
+        out[x] = 0xFF000000u | half(half(top[sx], top[sx + 1]), half(bottom[sx], bottom[sx + 1]));
+      }
+    }
+    return;
+  }
+  std::vector<Tap> columns(static_cast<size_t>(area.w));
+  for (int x = 0; x < area.w; ++x) columns[static_cast<size_t>(x)] = TapFor(area.x + x - to.x, to.w, source->w);
+  const int lastColumn = source->w - 1;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const Tap row = TapFor(y - to.y, to.h, source->h);
+    const Uint32* top = Row(source, row.at);
+    const Uint32* bottom = Row(source, std::min(row.at + 1, source->h - 1));
+    Uint32* out = Row(target, y) + area.x;
+    for (const Tap& c : columns) {
+      const int next = std::min(c.at + 1, lastColumn);
+      *out++ = 0xFF000000u | Mix(Mix(top[c.at], top[next], c.weight), Mix(bottom[c.at], bottom[next], c.weight), row.weight);
     }
   }
 }

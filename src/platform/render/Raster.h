@@ -36,6 +36,11 @@ class Raster {
   static void Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& from, int x, int y, float alpha,
                     const Mask& mask = {});
 
+  // Resamples all of `source` into the box `to` of `target` (bilinear; a halving is the mean of
+  // each 2x2 block), writing only the target pixels inside `part` and the target's clip. Both
+  // surfaces 32-bit xRGB; the result is opaque. Any part gives the same pixels as the whole.
+  static void Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, const SDL_Rect& part);
+
   // Contour builders; `hole` gives the orientation that cuts out of a filled contour.
   [[nodiscard]] static Contour Oriented(Contour contour, bool hole = false);
   [[nodiscard]] static Contour Polygon(std::initializer_list<Vec2> points, bool hole = false);

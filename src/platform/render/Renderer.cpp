@@ -47,11 +47,21 @@ constexpr size_t kGlyphBytes = size_t{64} << 20;
 // milliseconds to paint, far too much for every frame.
 constexpr size_t kSpriteEntries = 256;
 constexpr size_t kSpriteBytes = size_t{96} << 20;
-constexpr long long kMaxCachedSpritePixels = 8'000'000;
 constexpr size_t kLayoutEntries = 512;
 constexpr size_t kFontEntries = 24;
 constexpr int kMaxSegmentWidth = 8192;  // wider text could never be seen; keeps surfaces bounded
 constexpr int kMaxScratchSide = 4096;
+// Pictures larger than this are cut into tiles, each painted once when it first shows: a map
+// zoomed in is many times the screen, and only the tiles on screen are ever painted or kept.
+constexpr long long kMaxWholeSpritePixels = 1'000'000;
+constexpr int kSpriteTile = 512;
+// How far an object's drawing may reach past its rectangle (anti-aliased edges, rounding).
+constexpr int kBoundsPad = 2;
+// Damage past these is redrawn as one box (or the whole canvas): merging costs more than it saves.
+constexpr size_t kMaxDamageRects = 12;
+constexpr size_t kMaxRectsToMerge = 96;
+constexpr long long kMergeSlack = 64 * 64;  // extra pixels two rectangles may cost to become one
+constexpr double kWholeCanvasShare = 0.9;
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Faded(const Color& c, float alpha) { return c.WithAlpha(c.a * alpha); }
@@ -69,6 +79,46 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+long long Area(const SDL_Rect& r) { return Empty(r) ? 0 : static_cast<long long>(r.w) * r.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out;
+  SDL_UnionRect(&a, &b, &out);
+  return out;
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Joins rectangles that cost little more together than apart; past a handful, one box.
+void MergeDamage(std::vector<SDL_Rect>& rects, const SDL_Rect& canvas) {
+  for (auto& r : rects) r = Intersect(r, canvas);
+  std::erase_if(rects, [](const SDL_Rect& r) { return Empty(r); });
+  auto collapse = [&] {
+    SDL_Rect box = rects.front();
+    for (const auto& r : rects) box = Union(box, r);
+    rects.assign(1, box);
+  };
+  if (rects.size() > kMaxRectsToMerge) collapse();
+  for (bool merged = true; merged && rects.size() > 1;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i) {
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const SDL_Rect u = Union(rects[i], rects[j]);
+        if (Area(u) <= Area(rects[i]) + Area(rects[j]) + kMergeSlack) {
+          rects[i] = u;
+          rects.erase(rects.begin() + static_cast<long>(j));
+          merged = true;
+          break;
+        }
+      }
+    }
+  }
+  if (rects.size() > kMaxDamageRects) collapse();
+  long long total = 0;
+  for (const auto& r : rects) total += Area(r);
+  if (static_cast<double>(total) > kWholeCanvasShare * static_cast<double>(Area(canvas))) rects.assign(1, canvas);
+}
 
 float GroupAlphaOf(const GameObject& o) {
   float alpha = 1.0f;
@@ -147,6 +197,23 @@ struct Hasher {
   void Add(const Rect& r) {
     Add(r.x), Add(r.y), Add(r.w), Add(r.h);
   }
+  void Add(const SDL_Rect& r) {
+    Add(r.x), Add(r.y), Add(r.w), Add(r.h);
+  }
+};
+
+// One object's own drawing as last shown: where it can reach and a hash of all that it shows.
+// A bar filled from one side keeps its fill apart: when only that moves, only the strip between
+// the old and the new edge changes (a progress bar moves every frame).
+struct DrawnItem {
+  const GameObject* object;
+  SDL_Rect bounds;
+  std::uint64_t hash;
+  std::uint64_t hashBesideFill = 0;
+  FillMethod fillMethod = FillMethod::None;
+  int fillEdge = 0;  // pixel column (horizontal) or row (vertical) where the fill ends
+  long ordinal = 0;          // in drawing order, as DrawTree counts
+  SDL_Rect opaque{0, 0, 0, 0};  // pixels it is sure to paint fully opaque
 };
 
 // --- caches ---------------------------------------------------------------------------------
@@ -264,12 +331,22 @@ struct Renderer::Impl {
   LruCache<int, FontPtr> fonts{kFontEntries, SIZE_MAX};
   LruCache<std::string, SurfacePtr> glyphs{kGlyphEntries, kGlyphBytes};
   LruCache<std::string, SurfacePtr> sprites{kSpriteEntries, kSpriteBytes};
-  SDL_Surface* PaintedSprite(const std::string& name, int w, int h, const Color& tint);
+  // The part `part` of the picture painted at w x h (all of it, or one tile).
+  SDL_Surface* PaintedSprite(const std::string& name, int w, int h, const Color& tint, const SDL_Rect& part);
   void PaintSprite(const std::string& name, SDL_Surface* target, const SDL_Rect& rect, const Color& tint);
   LruCache<std::string, TextLayout> layouts{kLayoutEntries, SIZE_MAX};
 
+  float scale = 1.0f;  // surface pixels per canvas unit
+  [[nodiscard]] Rect Px(const Rect& r) const { return scale == 1.0f ? r : Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale}; }
+  [[nodiscard]] SDL_Rect PixelCanvas() const {
+    return {0, 0, std::max(1, static_cast<int>(std::lround(scene.canvas.w * scale))),
+            std::max(1, static_cast<int>(std::lround(scene.canvas.h * scale)))};
+  }
   bool drawn = false;
-  std::uint64_t lastSignature = 0;
+  bool surfaceNew = false;  // the canvas surface was (re)made: nothing on it yet
+  std::uint64_t shownGeneration = 0;
+  std::vector<DrawnItem> shown;   // every drawing object of the frame on the canvas
+  std::vector<SDL_Rect> damage;   // what the last Render repainted
   bool pendingClear = false;  // the background, until it is known whether a full-screen panel hides it
 
   // fonts and text
@@ -286,9 +363,9 @@ struct Renderer::Impl {
   void DrawTree(GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip);
   // The last object in drawing order that paints the whole canvas opaque: everything drawn
   // before it would be covered, so drawing starts there (full-screen panels stack up).
-  void FindOccluder(const GameObject& object, const Rect& parent, float alpha, bool clipped);
-  long occluder = -1;  // drawing-order number of that object, -1 when there is none
-  long ordinal = 0;    // drawing-order number of the object being visited
+  void FindOccluder(const GameObject& object, const Rect& parent, float alpha, bool clipped) const;
+  mutable long occluder = -1;  // drawing-order number of that object, -1 when there is none
+  mutable long ordinal = 0;    // drawing-order number of the object being visited
   void DrawImage(const Image& image, const Rect& r, float alpha, const Color& tint);
   void DrawSprite(const std::string& name, const SDL_Rect& box, const Color& tint, float alpha, const Raster::Mask& mask);
   void DrawToggle(const Toggle& toggle, const GameObject& object, const Rect& r, float alpha);
@@ -300,8 +377,63 @@ struct Renderer::Impl {
   bool EnsureSurfaces();
 
   void HashTree(Hasher& hash, const GameObject& object, const Rect& parent, float alpha) const;
+  // Hashes what the object's own components show; false when it draws nothing itself. With
+  // `sideFill`, the first image filled from one side leaves its fill amount out and reports it.
+  static bool HashOwn(Hasher& hash, const GameObject& object, const Image** sideFill = nullptr);
   std::uint64_t Signature() const;
+
+  // The drawing objects in drawing order, with the occluder found; as DrawTree walks the tree.
+  std::vector<DrawnItem> Collect() const;
+  void CollectTree(const GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip,
+                   std::vector<DrawnItem>& out) const;
+  // The rectangles that differ between two such lists; false when only a full redraw will do.
+  static bool Diff(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& now, std::vector<SDL_Rect>& out);
+  void Draw(bool all);
+  // Draws the tree clipped to `area`, starting at the last object that paints all of it opaque
+  // (`from`, an ordinal; -1 for none, then the background goes first).
+  void DrawArea(const SDL_Rect& area, long from);
+  static long OccluderOf(const std::vector<DrawnItem>& items, const SDL_Rect& area);
+  long treeOccluder = -1;  // the full-screen occluder Collect found
 };
+
+namespace {
+
+// The pixels an object's own images are sure to cover fully opaque, or an empty rectangle: a
+// plain box, the inside of a rounded one, or a picture registered as opaque.
+SDL_Rect OpaquePart(const GameObject& object, const Rect& r, float alpha, float scale) {
+  for (const auto& c : object.Components()) {
+    const auto* image = dynamic_cast<const Image*>(c.get());
+    if (!image || !c->Enabled()) continue;
+    if (image->fillMethod != FillMethod::None && !(image->fillAmount >= 1.0f)) continue;
+    const Color base = Multiply(image->color, ButtonTint(object));
+    if (!image->sprite.empty()) {
+      if (SpritePainter::IsOpaque(image->sprite) && Multiply(image->spriteTint, base).a * alpha >= 1.0f) return ToPixels(r);
+      continue;
+    }
+    if (base.a * alpha < 1.0f) continue;
+    const SDL_Rect box = ToPixels(r);
+    const int inset = image->cornerRadius > 0.0f ? static_cast<int>(std::ceil(image->cornerRadius * scale)) + 1 : 0;
+    return {box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset};
+  }
+  return {0, 0, 0, 0};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return !Empty(outer) && inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Where an object's own drawing can reach: its rectangle, a little more for soft edges, and a
+// slider's handle, which stands half its size past either end.
+SDL_Rect OwnBounds(const GameObject& object, const Rect& r) {
+  const SDL_Rect box = ToPixels(r);
+  if (Empty(box)) return box;
+  int padX = kBoundsPad;
+  if (EnabledComponent<Slider>(object)) padX += static_cast<int>(std::ceil(std::min(r.w, r.h) * 0.5f));
+  return {box.x - padX, box.y - kBoundsPad, box.w + 2 * padX, box.h + 2 * kBoundsPad};
+}
+
+}  // namespace
 
 bool Renderer::Impl::LoadFonts() {
   if (fontsTried) return !regularPath.empty();
@@ -544,10 +676,11 @@ const TextLayout* Renderer::Impl::DrawText(const TextStyle& style, const Rect& b
 }
 
 bool Renderer::Impl::EnsureSurfaces() {
-  const int w = std::max(1, static_cast<int>(std::lround(scene.canvas.w)));
-  const int h = std::max(1, static_cast<int>(std::lround(scene.canvas.h)));
+  const SDL_Rect size = PixelCanvas();
+  const int w = size.w, h = size.h;
   if (!canvas || canvas->w != w || canvas->h != h) {
     canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    surfaceNew = true;
     if (!canvas) {
       Log::Error(std::string("[Render] Не вдалося створити поверхню: ") + SDL_GetError());
       return false;
@@ -570,36 +703,43 @@ void Renderer::Impl::PaintSprite(const std::string& name, SDL_Surface* target, c
   }
 }
 
-SDL_Surface* Renderer::Impl::PaintedSprite(const std::string& name, int w, int h, const Color& tint) {
+SDL_Surface* Renderer::Impl::PaintedSprite(const std::string& name, int w, int h, const Color& tint,
+                                           const SDL_Rect& part) {
   std::string key = name;
   key += '\x1F';
-  key += std::to_string(w) + "x" + std::to_string(h) + ":" + std::to_string(Raster::Pack(tint)) + ":" +
-         std::to_string(SpritePainter::Generation());
+  key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(part.x) + "," + std::to_string(part.y) +
+         ":" + std::to_string(Raster::Pack(tint)) + ":" + std::to_string(SpritePainter::Generation());
   if (SurfacePtr* found = sprites.Find(key)) return found->get();
-  SDL_Surface* surface = Raster::CreateSurface(w, h);
+  SDL_Surface* surface = Raster::CreateSurface(part.w, part.h);
   if (!surface) return nullptr;
-  const SDL_Rect whole{0, 0, w, h};
+  const SDL_Rect whole{0, 0, part.w, part.h};
   SDL_FillRect(surface, &whole, 0);
-  PaintSprite(name, surface, whole, tint);
-  const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(h) + key.size() + 64;
+  PaintSprite(name, surface, {-part.x, -part.y, w, h}, tint);
+  const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(part.h) + key.size() + 64;
   return sprites.Insert(key, SurfacePtr(surface), bytes).get();
 }
 
 void Renderer::Impl::DrawSprite(const std::string& name, const SDL_Rect& box, const Color& tint, float alpha,
                                 const Raster::Mask& mask) {
-  if (static_cast<long long>(box.w) * box.h <= kMaxCachedSpritePixels) {
-    const SDL_Rect area = Intersect(box, Clip());
-    if (Empty(area)) return;
-    if (SDL_Surface* painted = PaintedSprite(name, box.w, box.h, tint)) {
-      const SDL_Rect from{area.x - box.x, area.y - box.y, area.w, area.h};
-      Raster::Blend(canvas.get(), painted, from, area.x, area.y, alpha, mask);
-      return;
+  const SDL_Rect area = Intersect(box, Clip());
+  if (Empty(area)) return;
+  // Small pictures are kept whole; large ones as tiles, of which only those on screen are made.
+  const int tile = Area(box) <= kMaxWholeSpritePixels ? std::max(box.w, box.h) : kSpriteTile;
+  bool painted = true;
+  for (int ty = (area.y - box.y) / tile; ty * tile < area.y + area.h - box.y; ++ty) {
+    for (int tx = (area.x - box.x) / tile; tx * tile < area.x + area.w - box.x; ++tx) {
+      const SDL_Rect part{tx * tile, ty * tile, std::min(tile, box.w - tx * tile), std::min(tile, box.h - ty * tile)};
+      SDL_Surface* picture = PaintedSprite(name, box.w, box.h, tint, part);
+      if (!picture) {
+        painted = false;
+        continue;
+      }
+      Raster::Blend(canvas.get(), picture, {0, 0, part.w, part.h}, box.x + part.x, box.y + part.y, alpha, mask);
     }
   }
-  // A picture too large to keep is painted each time, only where it shows.
-  SDL_Rect area = box;
-  if (box.w > kMaxScratchSide || box.h > kMaxScratchSide) area = Intersect(box, Clip());
-  if (Empty(area)) return;
+  if (painted) return;
+  // Out of memory for the picture: paint what shows straight into a scratch surface.
+  if (area.w > kMaxScratchSide || area.h > kMaxScratchSide) return;
   if (!scratch || scratch->w < area.w || scratch->h < area.h) {
     const int sw = std::max(area.w, scratch ? scratch->w : 0), sh = std::max(area.h, scratch ? scratch->h : 0);
     scratch.reset(Raster::CreateSurface(sw, sh));
@@ -654,14 +794,14 @@ void Renderer::Impl::DrawImage(const Image& image, const Rect& r, float alpha, c
     if (!image.sprite.empty()) {
       DrawSprite(image.sprite, pixels, Multiply(image.spriteTint, base), alpha, mask);
     } else if (image.cornerRadius > 0.0f || mask) {
-      Raster::FillRoundedRect(canvas.get(), r, image.cornerRadius, Faded(base, alpha), mask);
+      Raster::FillRoundedRect(canvas.get(), r, image.cornerRadius * scale, Faded(base, alpha), mask);
     } else {
       Raster::FillRect(canvas.get(), pixels, Faded(base, alpha));
     }
     SetClip(outer);
   }
   if (image.outline.a > 0.0f) {
-    Raster::StrokeRoundedRect(canvas.get(), r, image.cornerRadius, kOutlineWidth, Faded(image.outline, alpha));
+    Raster::StrokeRoundedRect(canvas.get(), r, image.cornerRadius * scale, kOutlineWidth * scale, Faded(image.outline, alpha));
   }
 }
 
@@ -700,20 +840,20 @@ void Renderer::Impl::DrawTextInput(const TextInput& input, const GameObject& obj
   if (r.w <= 0 || r.h <= 0) return;
   if (!input.interactable) alpha *= kDisabledDim;
   if (!EnabledComponent<Image>(object)) {
-    const float radius = std::min(12.0f, r.h * 0.25f);
+    const float radius = std::min(12.0f * scale, r.h * 0.25f);
     Raster::FillRoundedRect(canvas.get(), r, radius, Faded(kBoxFill, alpha));
-    Raster::StrokeRoundedRect(canvas.get(), r, radius, 2.0f, Faded(input.focused ? kAccent : kBoxEdge, alpha));
+    Raster::StrokeRoundedRect(canvas.get(), r, radius, 2.0f * scale, Faded(input.focused ? kAccent : kBoxEdge, alpha));
   }
-  const float pad = std::min(16.0f, r.w * 0.1f);
+  const float pad = std::min(16.0f * scale, r.w * 0.1f);
   const Rect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
   const bool showPlaceholder = input.text.empty();
   TextStyle style;
   style.text = showPlaceholder ? std::string_view(input.placeholder) : std::string_view(input.text);
   style.color = showPlaceholder ? kText.WithAlpha(0.45f) : kText;
-  style.size = std::clamp(r.h * 0.5f, 12.0f, 48.0f);
+  style.size = std::clamp(r.h * 0.5f, 12.0f * scale, 48.0f * scale);
   style.wrap = false;
   style.rich = false;
-  constexpr float caretWidth = 3.0f;
+  const float caretWidth = 3.0f * scale;
   float textWidth = 0, shift = 0;
   if (const TextLayout* layout = Layout(style, static_cast<int>(inner.w)); layout && !layout->lines.empty()) {
     textWidth = showPlaceholder ? 0.0f : static_cast<float>(layout->lines.front().width);
@@ -756,7 +896,7 @@ void Renderer::Impl::ClearUnlessCovered(const GameObject& object, const Rect& r,
   if (!covers) Raster::FillRect(canvas.get(), full, kBackground);
 }
 
-void Renderer::Impl::FindOccluder(const GameObject& object, const Rect& parent, float alpha, bool clipped) {
+void Renderer::Impl::FindOccluder(const GameObject& object, const Rect& parent, float alpha, bool clipped) const {
   if (!object.ActiveSelf() || object.IsDestroyed()) return;
   alpha *= GroupAlphaOf(object);
   if (alpha <= 0.0f) return;
@@ -797,39 +937,87 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
     }
     return;
   }
+  const Rect px = Px(r);
   if (pendingClear) {
     SetClip({0, 0, canvas->w, canvas->h});
-    ClearUnlessCovered(object, r, alpha, clip);
+    ClearUnlessCovered(object, px, alpha, clip);
     SetClip(clip);
   }
   const Color tint = ButtonTint(object);
   const Toggle* toggle = nullptr;
+  // Only what reaches the area being drawn (the children may lie elsewhere).
+  const bool reaches = !Empty(Intersect(OwnBounds(object, px), clip));
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
     Component* comp = c.get();
+    if (!reaches) {
+      if (auto* t = dynamic_cast<Toggle*>(comp); t && !toggle) toggle = t;
+      continue;
+    }
     if (auto* image = dynamic_cast<Image*>(comp)) {
-      DrawImage(*image, r, alpha, tint);
+      DrawImage(*image, px, alpha, tint);
     } else if (auto* label = dynamic_cast<Label*>(comp)) {
-      DrawText({label->text, label->color, label->fontSize, label->bold, label->align, label->verticalAlign, label->wrap,
-                label->richText},
-               r, alpha);
+      DrawText({label->text, label->color, label->fontSize * scale, label->bold, label->align, label->verticalAlign,
+                label->wrap, label->richText},
+               px, alpha);
     } else if (auto* t = dynamic_cast<Toggle*>(comp)) {
       if (!toggle) toggle = t;
-      DrawToggle(*t, object, r, alpha);
+      DrawToggle(*t, object, px, alpha);
     } else if (auto* slider = dynamic_cast<Slider*>(comp)) {
-      DrawSlider(*slider, r, alpha);
+      DrawSlider(*slider, px, alpha);
     } else if (auto* input = dynamic_cast<TextInput*>(comp)) {
-      DrawTextInput(*input, object, r, alpha);
+      DrawTextInput(*input, object, px, alpha);
     }
   }
   SDL_Rect childClip = clip;
   // Any scroll view clips, as it does for taps, so what shows is what can be touched.
-  if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(r));
+  if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(px));
   if (Empty(childClip)) return;
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
     DrawTree(*child, r, alpha, childClip);
   }
+}
+
+bool Renderer::Impl::HashOwn(Hasher& hash, const GameObject& object, const Image** sideFill) {
+  bool draws = false, tinted = false;
+  for (const auto& c : object.Components()) {
+    if (!c->Enabled()) continue;
+    const Component* comp = c.get();
+    if (auto* image = dynamic_cast<const Image*>(comp)) {
+      if (!tinted) {
+        hash.Add(ButtonTint(object));
+        tinted = true;
+      }
+      hash.Add(std::uint64_t{0xB1});
+      const bool fromSide = image->fillMethod == FillMethod::Horizontal || image->fillMethod == FillMethod::Vertical;
+      if (sideFill && !*sideFill && fromSide) {
+        *sideFill = image;
+      } else {
+        hash.Add(image->fillAmount);
+      }
+      hash.Add(image->color), hash.Add(image->sprite), hash.Add(image->spriteTint);
+      hash.Add(static_cast<int>(image->fillMethod)), hash.Add(image->cornerRadius), hash.Add(image->outline);
+    } else if (auto* label = dynamic_cast<const Label*>(comp)) {
+      hash.Add(std::uint64_t{0xB2});
+      hash.Add(label->text), hash.Add(label->color), hash.Add(label->fontSize), hash.Add(label->bold);
+      hash.Add(static_cast<int>(label->align)), hash.Add(static_cast<int>(label->verticalAlign));
+      hash.Add(label->wrap), hash.Add(label->richText);
+    } else if (auto* t = dynamic_cast<const Toggle*>(comp)) {
+      hash.Add(std::uint64_t{0xB3});
+      hash.Add(t->isOn), hash.Add(t->IsClickable()), hash.Add(object.FindChild("Checkmark") != nullptr);
+    } else if (auto* slider = dynamic_cast<const Slider*>(comp)) {
+      hash.Add(std::uint64_t{0xB4});
+      hash.Add(slider->NormalizedValue()), hash.Add(slider->interactable);
+    } else if (auto* input = dynamic_cast<const TextInput*>(comp)) {
+      hash.Add(std::uint64_t{0xB5});
+      hash.Add(input->text), hash.Add(input->placeholder), hash.Add(input->focused), hash.Add(input->interactable);
+    } else {
+      continue;
+    }
+    draws = true;
+  }
+  return draws;
 }
 
 void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect& parent, float alpha) const {
@@ -840,42 +1028,111 @@ void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect
   hash.Add(std::uint64_t{0xA1});
   hash.Add(r);
   hash.Add(alpha);
-  const Toggle* toggle = nullptr;
-  bool tinted = false;
-  for (const auto& c : object.Components()) {
-    if (!c->Enabled()) continue;
-    const Component* comp = c.get();
-    if (auto* image = dynamic_cast<const Image*>(comp)) {
-      if (!tinted) {
-        hash.Add(ButtonTint(object));
-        tinted = true;
-      }
-      hash.Add(std::uint64_t{0xB1});
-      hash.Add(image->color), hash.Add(image->sprite), hash.Add(image->spriteTint), hash.Add(image->fillAmount);
-      hash.Add(static_cast<int>(image->fillMethod)), hash.Add(image->cornerRadius), hash.Add(image->outline);
-    } else if (auto* label = dynamic_cast<const Label*>(comp)) {
-      hash.Add(std::uint64_t{0xB2});
-      hash.Add(label->text), hash.Add(label->color), hash.Add(label->fontSize), hash.Add(label->bold);
-      hash.Add(static_cast<int>(label->align)), hash.Add(static_cast<int>(label->verticalAlign));
-      hash.Add(label->wrap), hash.Add(label->richText);
-    } else if (auto* t = dynamic_cast<const Toggle*>(comp)) {
-      if (!toggle) toggle = t;
-      hash.Add(std::uint64_t{0xB3});
-      hash.Add(t->isOn), hash.Add(t->IsClickable()), hash.Add(object.FindChild("Checkmark") != nullptr);
-    } else if (auto* slider = dynamic_cast<const Slider*>(comp)) {
-      hash.Add(std::uint64_t{0xB4});
-      hash.Add(slider->NormalizedValue()), hash.Add(slider->interactable);
-    } else if (auto* input = dynamic_cast<const TextInput*>(comp)) {
-      hash.Add(std::uint64_t{0xB5});
-      hash.Add(input->text), hash.Add(input->placeholder), hash.Add(input->focused), hash.Add(input->interactable);
-    }
-  }
+  HashOwn(hash, object);
   if (object.GetComponent<ScrollView>()) hash.Add(std::uint64_t{0xB6});
+  const Toggle* toggle = EnabledComponent<Toggle>(object);
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
     HashTree(hash, *child, r, alpha);
   }
   hash.Add(std::uint64_t{0xA2});
+}
+
+void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip,
+                                 std::vector<DrawnItem>& out) const {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  alpha *= GroupAlphaOf(object);
+  if (alpha <= 0.0f) return;
+  const Rect r = object.rect.Resolve(parent);
+  const bool covered = ordinal++ < occluder;
+  SDL_Rect childClip = clip;
+  const Toggle* toggle = covered ? object.GetComponent<Toggle>() : EnabledComponent<Toggle>(object);
+  if (!covered) {
+    Hasher hash;
+    const Image* sideFill = nullptr;
+    const Rect px = Px(r);
+    if (HashOwn(hash, object, &sideFill)) {
+      const SDL_Rect bounds = Intersect(OwnBounds(object, px), clip);
+      if (!Empty(bounds)) {
+        hash.Add(r), hash.Add(alpha), hash.Add(clip);
+        DrawnItem item{&object, bounds, hash.h};
+        item.ordinal = ordinal - 1;
+        item.opaque = Intersect(OpaquePart(object, px, alpha, scale), clip);
+        if (sideFill) {
+          // The same edge DrawImage clips the fill at.
+          const float fill = std::isnan(sideFill->fillAmount) ? 0.0f : std::clamp(sideFill->fillAmount, 0.0f, 1.0f);
+          item.hashBesideFill = hash.h;
+          item.fillMethod = sideFill->fillMethod;
+          item.fillEdge = static_cast<int>(std::lround(sideFill->fillMethod == FillMethod::Horizontal ? px.x + px.w * fill
+                                                                                                    : px.y + px.h * (1.0f - fill)));
+          hash.Add(fill);
+          item.hash = hash.h;
+        }
+        out.push_back(item);
+      }
+    }
+    if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(px));
+    if (Empty(childClip)) return;
+  }
+  for (const auto& child : object.Children()) {
+    if (IsHiddenCheckmark(toggle, *child)) continue;
+    CollectTree(*child, r, alpha, childClip, out);
+  }
+}
+
+std::vector<DrawnItem> Renderer::Impl::Collect() const {
+  std::vector<DrawnItem> out;
+  out.reserve(shown.size() + 16);
+  const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
+  const SDL_Rect full = PixelCanvas();
+  occluder = -1;
+  ordinal = 0;
+  for (const auto& child : scene.Root().Children()) FindOccluder(*child, origin, 1.0f, false);
+  ordinal = 0;
+  for (const auto& child : scene.Root().Children()) CollectTree(*child, origin, 1.0f, full, out);
+  return out;
+}
+
+bool Renderer::Impl::Diff(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& now,
+                          std::vector<SDL_Rect>& out) {
+  std::unordered_map<const GameObject*, size_t> index;
+  index.reserve(before.size());
+  for (size_t i = 0; i < before.size(); ++i) index.emplace(before[i].object, i);
+  std::vector<bool> kept(before.size(), false);
+  size_t last = 0;
+  bool any = false;
+  for (const DrawnItem& item : now) {
+    auto it = index.find(item.object);
+    if (it == index.end()) {
+      out.push_back(item.bounds);
+      continue;
+    }
+    // Objects that changed places in the drawing order change what covers what anywhere they
+    // overlap: that takes a full redraw (rare: a panel brought to the front).
+    if (any && it->second < last) return false;
+    last = it->second;
+    any = true;
+    kept[it->second] = true;
+    const DrawnItem& old = before[it->second];
+    if (old.hash == item.hash && SameRect(old.bounds, item.bounds)) continue;
+    if (item.fillMethod != FillMethod::None && old.hashBesideFill == item.hashBesideFill &&
+        SameRect(old.bounds, item.bounds)) {
+      const int a = std::min(old.fillEdge, item.fillEdge) - kBoundsPad, b = std::max(old.fillEdge, item.fillEdge) + kBoundsPad;
+      const SDL_Rect& box = item.bounds;
+      const SDL_Rect strip = item.fillMethod == FillMethod::Horizontal ? SDL_Rect{a, box.y, b - a, box.h}
+                                                                      : SDL_Rect{box.x, a, box.w, b - a};
+      out.push_back(Intersect(strip, box));
+      continue;
+    }
+    {
+      out.push_back(old.bounds);
+      out.push_back(item.bounds);
+    }
+  }
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (!kept[i]) out.push_back(before[i].bounds);
+  }
+  return true;
 }
 
 std::uint64_t Renderer::Impl::Signature() const {
@@ -893,43 +1150,111 @@ Renderer::Renderer(Scene& scene) : impl(std::make_unique<Impl>(scene, std::nullo
 Renderer::Renderer(Scene& scene, FontFiles fonts) : impl(std::make_unique<Impl>(scene, std::move(fonts))) {}
 Renderer::~Renderer() = default;
 
+long Renderer::Impl::OccluderOf(const std::vector<DrawnItem>& items, const SDL_Rect& area) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (Contains(it->opaque, area)) return it->ordinal;
+  }
+  return -1;
+}
+
+void Renderer::Impl::DrawArea(const SDL_Rect& area, long from) {
+  SDL_Surface* target = canvas.get();
+  const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
+  SDL_SetClipRect(target, &area);
+  occluder = std::max(treeOccluder, from);
+  if (from >= 0) pendingClear = false;  // nothing of the background shows here
+  ordinal = 0;
+  for (const auto& child : scene.Root().Children()) DrawTree(*child, origin, 1.0f, area);
+  SDL_SetClipRect(target, nullptr);
+}
+
+void Renderer::Impl::Draw(bool all) {
+  scene.ApplyLayouts();
+  if (!EnsureSurfaces()) return;
+  SDL_Surface* target = canvas.get();
+  const SDL_Rect full{0, 0, target->w, target->h};
+  std::vector<DrawnItem> now = Collect();
+  damage.clear();
+  bool whole = all || !drawn || surfaceNew || shownGeneration != SpritePainter::Generation() ||
+               !Diff(shown, now, damage);
+  if (!whole) {
+    MergeDamage(damage, full);
+    whole = damage.size() == 1 && SameRect(damage.front(), full);
+  }
+  treeOccluder = occluder;
+  if (whole) {
+    // The background is filled only if no full-screen panel is going to hide it.
+    damage.assign(1, full);
+    pendingClear = true;
+    DrawArea(full, OccluderOf(now, full));
+    if (pendingClear) Raster::FillRect(target, full, kBackground);
+  } else {
+    for (const SDL_Rect& area : damage) {
+      const long from = OccluderOf(now, area);
+      SDL_SetClipRect(target, &area);
+      if (from < 0) Raster::FillRect(target, area, kBackground);
+      pendingClear = false;
+      DrawArea(area, from);
+    }
+  }
+  occluder = treeOccluder;
+  pendingClear = false;
+  shown = std::move(now);
+  shownGeneration = SpritePainter::Generation();
+  surfaceNew = false;
+  drawn = true;
+}
+
 void Renderer::Render() {
   try {
-    Scene& scene = impl->scene;
-    scene.ApplyLayouts();
-    if (!impl->EnsureSurfaces()) return;
-    SDL_Surface* canvas = impl->canvas.get();
-    SDL_SetClipRect(canvas, nullptr);
-    impl->pendingClear = true;
-    const SDL_Rect full{0, 0, canvas->w, canvas->h};
-    const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
-    impl->occluder = -1;
-    impl->ordinal = 0;
-    for (const auto& child : scene.Root().Children()) impl->FindOccluder(*child, origin, 1.0f, false);
-    impl->ordinal = 0;
-    for (const auto& child : scene.Root().Children()) impl->DrawTree(*child, origin, 1.0f, full);
-    SDL_SetClipRect(canvas, nullptr);
-    if (impl->pendingClear) Raster::FillRect(canvas, full, kBackground);
-    impl->pendingClear = false;
-    impl->lastSignature = impl->Signature();
-    impl->drawn = true;
+    impl->Draw(false);
   } catch (const std::exception& e) {
+    impl->drawn = false;  // whatever was half drawn is drawn again in full
     Log::Error(std::string("[Render] Помилка малювання: ") + e.what());
   }
 }
+
+void Renderer::RenderAll() {
+  try {
+    impl->Draw(true);
+  } catch (const std::exception& e) {
+    impl->drawn = false;
+    Log::Error(std::string("[Render] Помилка малювання: ") + e.what());
+  }
+}
+
+const std::vector<SDL_Rect>& Renderer::Damage() const { return impl->damage; }
+
+void Renderer::SetPixelScale(float scale) {
+  if (!std::isfinite(scale) || scale <= 0.0f) scale = 1.0f;
+  if (scale == impl->scale) return;
+  impl->scale = scale;
+  impl->drawn = false;  // a surface of the new size, drawn whole
+}
+
+float Renderer::PixelScale() const { return impl->scale; }
 
 SDL_Surface* Renderer::Surface() const { return impl->canvas.get(); }
 
 std::uint64_t Renderer::FrameSignature() const { return impl->Signature(); }
 
-bool Renderer::NeedsRedraw() const { return !impl->drawn || impl->Signature() != impl->lastSignature; }
+bool Renderer::NeedsRedraw() const {
+  if (!impl->drawn || impl->shownGeneration != SpritePainter::Generation()) return true;
+  const std::vector<DrawnItem> now = impl->Collect();
+  if (now.size() != impl->shown.size()) return true;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const DrawnItem &a = now[i], &b = impl->shown[i];
+    if (a.object != b.object || a.hash != b.hash || !SameRect(a.bounds, b.bounds)) return true;
+  }
+  return false;
+}
 
 bool Renderer::SavePng(const std::string& path, std::string& error) {
   if (path.empty()) {
     error = "no file name for the screenshot";
     return false;
   }
-  Render();
+  RenderAll();
   if (!impl->canvas) {
     error = "nothing was drawn";
     return false;

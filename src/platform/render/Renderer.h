@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Scene.h"
 
@@ -37,13 +38,26 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Lays the scene out and draws the current frame into Surface().
+  // Lays the scene out and brings Surface() up to the current frame. Only what changed since the
+  // last frame is repainted: each object that draws is remembered by where it reaches and a hash
+  // of what it shows, and the rectangles of those that appeared, went or changed are drawn again
+  // (the whole tree, clipped to them). The result is the same picture as a full redraw.
   void Render();
+  // Draws the whole canvas again, whatever changed (screenshots).
+  void RenderAll();
+  // The parts of the canvas the last Render changed: empty when nothing did, the whole canvas
+  // after a full redraw. Disjoint rectangles inside the canvas.
+  [[nodiscard]] const std::vector<SDL_Rect>& Damage() const;
+  // Surface pixels per canvas unit (1 unless set): a window half the canvas's size is drawn at
+  // 0.5 straight away, a quarter of the pixels and nothing to scale. Texts, corners and outlines
+  // scale with it. Screenshots are drawn at 1.
+  void SetPixelScale(float scale);
+  [[nodiscard]] float PixelScale() const;
   // The last frame drawn; nullptr before the first Render (or if the surface could not be made).
   [[nodiscard]] SDL_Surface* Surface() const;
 
-  // Whether the scene would draw differently from the last frame drawn. Compares a cheap
-  // signature of everything visible (rectangles, widget fields that show, texts).
+  // Whether the scene would draw differently from the last frame drawn (rectangles, widget
+  // fields that show, texts), without drawing.
   [[nodiscard]] bool NeedsRedraw() const;
   [[nodiscard]] std::uint64_t FrameSignature() const;
 

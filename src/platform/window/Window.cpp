@@ -1,9 +1,12 @@
 #include "platform/window/Window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/io/Log.h"
+#include "platform/render/Raster.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Widgets.h"
 
@@ -12,6 +15,11 @@ namespace ash {
 namespace {
 
 constexpr float kWheelStep = 60.0f;  // canvas pixels per wheel notch
+
+bool CoversAll(const std::vector<SDL_Rect>& damage, const SDL_Surface* frame) {
+  return damage.size() == 1 && damage.front().x <= 0 && damage.front().y <= 0 && damage.front().w >= frame->w &&
+         damage.front().h >= frame->h;
+}
 
 double Seconds(Uint64 from, Uint64 to) {
   return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -101,12 +109,29 @@ bool Window::Open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  const char* wanted = SDL_getenv("ASH_PRESENT");
+  const std::string mode = wanted && *wanted ? wanted : "surface";
+  if (mode == "surface") {
+    // X11 would otherwise back the window's pixels with a GL texture: the cost this path avoids.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window)) {
+      presenterName = mode;
+      SDL_StartTextInput();
+      return true;
+    }
+    Log::Warning(std::string("[Window] Немає поверхні вікна, малюємо через SDL_Renderer: ") + SDL_GetError());
+  } else {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, mode.c_str());
+  }
+  renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     error = SDL_GetError();
     return false;
   }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  presenterName = info.name ? info.name : "renderer";
   SDL_StartTextInput();
   return true;
 }
@@ -121,6 +146,9 @@ void Window::Close() {
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
+  shownSurface = nullptr;
+  lastFrame = nullptr;
+  textureFilled = false;
   textureWidth = textureHeight = 0;
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   videoStarted = false;
@@ -258,21 +286,100 @@ void Window::HandleEvent(Engine& engine, const SDL_Event& event) {
   }
 }
 
-void Window::Present(SDL_Surface* frame) {
-  if (frame) {
-    if (!texture || textureWidth != frame->w || textureHeight != frame->h) {
-      if (texture) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame->w, frame->h);
-      if (!texture) {
-        Log::Error(std::string("[Window] Не вдалося створити текстуру: ") + SDL_GetError());
-        return;
-      }
-      textureWidth = frame->w;
-      textureHeight = frame->h;
-    }
-    SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch);
+float Window::PixelScaleFor(const Rect& canvas) {
+  int ow = 0, oh = 0;
+  if (renderer) {
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  } else if (SDL_Surface* out = SDL_GetWindowSurface(window)) {
+    ow = out->w, oh = out->h;
   }
-  if (!texture) return;
+  const SDL_Rect box = Letterbox(ow, oh, canvas.w, canvas.h);
+  if (box.w <= 0 || canvas.w <= 0) return 1.0f;
+  // Never above the canvas's own pixels: a larger window is scaled up when shown.
+  return std::min(1.0f, static_cast<float>(box.w) / canvas.w);
+}
+
+void Window::Present(SDL_Surface* frame, const std::vector<SDL_Rect>& damage, bool all) {
+  if (frame) lastFrame = frame;
+  if (!lastFrame) return;
+  if (renderer) {
+    PresentWithRenderer(frame ? damage : std::vector<SDL_Rect>{}, all);
+  } else {
+    PresentToSurface(frame ? damage : std::vector<SDL_Rect>{}, all);
+  }
+}
+
+void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
+  SDL_Surface* out = SDL_GetWindowSurface(window);  // a new one after each resize
+  if (!out) {
+    Log::Error(std::string("[Window] Немає поверхні вікна: ") + SDL_GetError());
+    return;
+  }
+  const SDL_Rect box = Letterbox(out->w, out->h, static_cast<float>(lastFrame->w), static_cast<float>(lastFrame->h));
+  const bool fresh = out != shownSurface || out->w != shownWidth || out->h != shownHeight;
+  // Drawn at the window's size, the frame is copied; otherwise (a resize not yet drawn) scaled.
+  const bool sameSize = box.w == lastFrame->w && box.h == lastFrame->h;
+  if (sameSize) SDL_SetSurfaceBlendMode(lastFrame, SDL_BLENDMODE_NONE);
+  auto show = [&](const SDL_Rect& part) {  // part: window pixels inside the box
+    if (!sameSize) {
+      Raster::Scale(lastFrame, out, box, part);
+      return;
+    }
+    SDL_Rect from{part.x - box.x, part.y - box.y, part.w, part.h}, to = part;
+    SDL_BlitSurface(lastFrame, &from, out, &to);
+  };
+  if (fresh || CoversAll(damage, lastFrame)) {
+    if (fresh) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));  // the bars
+    show(box);
+    shownSurface = out;
+    shownWidth = out->w;
+    shownHeight = out->h;
+    SDL_UpdateWindowSurface(window);
+    return;
+  }
+  std::vector<SDL_Rect> changed;
+  changed.reserve(damage.size());
+  const double sx = static_cast<double>(box.w) / lastFrame->w, sy = static_cast<double>(box.h) / lastFrame->h;
+  for (const SDL_Rect& r : damage) {
+    // Every window pixel that samples a changed canvas pixel (a sample reads one pixel further).
+    const int x0 = box.x + static_cast<int>(std::floor((r.x - 1) * sx)), x1 = box.x + static_cast<int>(std::ceil((r.x + r.w + 1) * sx));
+    const int y0 = box.y + static_cast<int>(std::floor((r.y - 1) * sy)), y1 = box.y + static_cast<int>(std::ceil((r.y + r.h + 1) * sy));
+    const SDL_Rect wide = sameSize ? SDL_Rect{box.x + r.x, box.y + r.y, r.w, r.h} : SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect part;
+    if (SDL_IntersectRect(&wide, &box, &part) != SDL_TRUE) continue;
+    show(part);
+    changed.push_back(part);
+  }
+  // Uncovered or exposed, the whole window is sent again; otherwise only what changed.
+  if (all) {
+    SDL_UpdateWindowSurface(window);
+  } else if (!changed.empty()) {
+    SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+  }
+}
+
+void Window::PresentWithRenderer(const std::vector<SDL_Rect>& damage, bool all) {
+  if (!texture || textureWidth != lastFrame->w || textureHeight != lastFrame->h) {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, lastFrame->w, lastFrame->h);
+    if (!texture) {
+      Log::Error(std::string("[Window] Не вдалося створити текстуру: ") + SDL_GetError());
+      return;
+    }
+    textureWidth = lastFrame->w;
+    textureHeight = lastFrame->h;
+    textureFilled = false;
+  }
+  if (!textureFilled || CoversAll(damage, lastFrame)) {
+    SDL_UpdateTexture(texture, nullptr, lastFrame->pixels, lastFrame->pitch);
+    textureFilled = true;
+  } else {
+    for (const SDL_Rect& r : damage) {
+      const auto* at = static_cast<const Uint8*>(lastFrame->pixels) + r.y * lastFrame->pitch + r.x * 4;
+      SDL_UpdateTexture(texture, &r, at, lastFrame->pitch);
+    }
+  }
+  if (damage.empty() && !all) return;
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
   const SDL_Rect box = Letterbox(ow, oh, static_cast<float>(textureWidth), static_cast<float>(textureHeight));
@@ -293,12 +400,15 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
   Renderer canvas(scene);
   int done = 0;
   bool waited = false;
+  bool scheduled = false;  // frames are running to the schedule below
+  std::chrono::steady_clock::time_point nextFrame;
   Uint64 last = SDL_GetPerformanceCounter();
   auto stop = [&] {
     return engine.QuitRequested() || engine.HasQuit() || (closeSignal && *closeSignal) || (frames && done >= *frames);
   };
   while (!stop()) {
     const Uint64 start = SDL_GetPerformanceCounter();
+    if (beforeFrame && !beforeFrame(engine)) break;
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(engine, event);
     if (engine.QuitRequested() || (closeSignal && *closeSignal)) break;
@@ -316,31 +426,47 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
     } while (budget > 1e-4 && !stop());
 
     const bool routines = scene.RunningRoutineCount() > 0;
+    const bool wanted = engine.needsRedraw;
     bool drew = false;
-    if (!minimised && (engine.needsRedraw || routines || canvas.NeedsRedraw())) {
-      canvas.Render();
-      Present(canvas.Surface());
+    if (!minimised) {
+      canvas.SetPixelScale(PixelScaleFor(scene.canvas));  // drawn at the window's own size
+      canvas.Render();  // repaints only what changed, if anything did
+      const auto& damage = canvas.Damage();
+      if (!damage.empty() || exposed) {
+        Present(damage.empty() ? nullptr : canvas.Surface(), damage, exposed);
+        drew = !damage.empty();
+        exposed = false;
+        if (drew) ++stats.presents;
+        if (drew && afterFirstPresent) {
+          afterFirstPresent();
+          afterFirstPresent = nullptr;
+        }
+      }
       engine.needsRedraw = false;
-      exposed = false;
-      drew = true;
-    } else if (!minimised && exposed) {
-      Present(nullptr);
-      exposed = false;
     }
+    ++stats.frames;
+    stats.worstFrameSeconds = std::max(stats.worstFrameSeconds, Seconds(start, SDL_GetPerformanceCounter()));
     if (stop()) break;
 
     waited = false;
-    const bool busy = !minimised && (drew || routines || engine.needsRedraw);
+    const bool busy = !minimised && (drew || routines || wanted);
     if (busy) {
+      // Frames keep to a schedule, so the rate is the target whatever each frame took (a sleep
+      // of whole milliseconds after each one gave 133 fps for 120, or less when presenting waits).
       const int fps = engine.clock.targetFrameRate > 0 ? engine.clock.targetFrameRate : 60;
-      const double spent = Seconds(start, SDL_GetPerformanceCounter());
-      const double target = 1.0 / fps;
-      if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+      const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      const auto now = std::chrono::steady_clock::now();
+      // Late by more than a frame: the schedule starts again now rather than catching up.
+      nextFrame = (!scheduled || nextFrame + period < now) ? now : nextFrame + period;
+      scheduled = true;
+      std::this_thread::sleep_until(nextFrame);
     } else {
+      scheduled = false;
       SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
       waited = true;
     }
   }
+  if (beforeClose) beforeClose();
   Close();
   return 0;
 }

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Engine.h"
 
@@ -13,7 +15,16 @@ namespace ash {
 
 // The desktop front-end: a resizable window showing the canvas letterboxed at its own aspect,
 // with mouse, touch, wheel, text and keys passed to the engine. It draws only when the frame
-// changed, and an idle screen sleeps in the event queue.
+// changed, and then only the rectangles that changed; an idle screen sleeps in the event queue.
+//
+// How frames reach the screen ("ASH_PRESENT" in the environment, for measuring):
+// The canvas is drawn at the window's own pixel size (never above the canvas's), so a window
+// half the canvas's size draws a quarter of the pixels and copies them as they are.
+// - "surface" (the default): the changed rectangles go straight into the window's pixels (scaled
+//   by our own code if the sizes differ), and only they are sent to the display. Where GL is a
+//   software renderer this is several times cheaper than a texture.
+// - "opengl", "opengles2", "software", ...: an SDL renderer of that name; the changed rectangles
+//   are uploaded to a canvas-sized texture, which the renderer scales into the window.
 class Window {
  public:
   static constexpr int kDefaultWidth = 540;
@@ -36,6 +47,24 @@ class Window {
   // Calling engine.Quit() afterwards is the caller's job.
   int Run(Engine& engine, std::optional<int> frames, const volatile std::sig_atomic_t* closeSignal);
 
+  // Called once, right after the first frame is on screen: work that must not delay it.
+  std::function<void()> afterFirstPresent;
+  // Called before the window closes.
+  std::function<void()> beforeClose;
+  // Called at the start of every frame (tools drive input through it); false ends the run.
+  std::function<bool(Engine&)> beforeFrame;
+  // What the run cost, for tools: frames shown, and the longest a frame's own work took (events,
+  // game, drawing and presenting; the wait for the next frame left out).
+  struct Stats {
+    long presents = 0;
+    long frames = 0;
+    double worstFrameSeconds = 0;
+  };
+  [[nodiscard]] const Stats& RunStats() const { return stats; }
+  void ResetStats() { stats = {}; }
+  // The presenter in use ("surface" or the SDL renderer's name), once open.
+  [[nodiscard]] const std::string& PresenterName() const { return presenterName; }
+
   // Where a canvas of the given size sits inside an output area: scaled to fit, centred,
   // with bars on the two other sides.
   static SDL_Rect Letterbox(int outputWidth, int outputHeight, float canvasWidth, float canvasHeight);
@@ -49,11 +78,23 @@ class Window {
   void HandleKey(Engine& engine, const SDL_KeyboardEvent& key);
   void SetWindowPaused(Engine& engine, bool paused);
   Vec2 WindowToCanvas(Engine& engine, float x, float y) const;
-  void Present(SDL_Surface* frame);
+  // Shows the changed parts of the canvas (all of it when `damage` holds the whole canvas or the
+  // window needs it); nullptr shows the last frame again.
+  // Canvas pixels per canvas unit that fill the letterbox of the window's present size.
+  float PixelScaleFor(const Rect& canvas);
+  void Present(SDL_Surface* frame, const std::vector<SDL_Rect>& damage, bool all);
+  void PresentToSurface(const std::vector<SDL_Rect>& damage, bool all);
+  void PresentWithRenderer(const std::vector<SDL_Rect>& damage, bool all);
 
+  Stats stats;
   SDL_Window* window = nullptr;
+  std::string presenterName;
+  SDL_Surface* shownSurface = nullptr;  // the window surface the canvas was last scaled into
+  int shownWidth = 0, shownHeight = 0;
+  SDL_Surface* lastFrame = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  bool textureFilled = false;
   int textureWidth = 0;
   int textureHeight = 0;
   bool videoStarted = false;

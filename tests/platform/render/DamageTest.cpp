@@ -1,0 +1,246 @@
+// Redrawing only what changed must give the very picture a full redraw gives.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderTestSupport.h"
+#include "platform/render/SpritePainter.h"
+#include "support/EngineFixture.h"
+
+namespace ash::test {
+namespace {
+
+// The first pixel where two frames differ, or an empty string.
+std::string FirstDifference(SDL_Surface* a, SDL_Surface* b) {
+  if (!a || !b) return "no surface";
+  if (a->w != b->w || a->h != b->h) return "sizes differ";
+  for (int y = 0; y < a->h; ++y) {
+    const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+    const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+    for (int x = 0; x < a->w; ++x) {
+      if (ra[x] != rb[x]) {
+        return "pixel (" + std::to_string(x) + "," + std::to_string(y) + "): #" + ColorToHex(Raster::Unpack(ra[x])) +
+               " against #" + ColorToHex(Raster::Unpack(rb[x])) + " in a full redraw";
+      }
+    }
+  }
+  return {};
+}
+
+long long DamagedArea(const Renderer& r) {
+  long long area = 0;
+  for (const auto& d : r.Damage()) area += static_cast<long long>(d.w) * d.h;
+  return area;
+}
+
+// The incremental frame against a full redraw of the same scene by a fresh renderer.
+void ExpectSameAsFullRedraw(Renderer& incremental, Scene& scene, const std::string& step) {
+  incremental.Render();
+  Renderer fresh(scene);
+  fresh.SetPixelScale(incremental.PixelScale());
+  fresh.Render();
+  EXPECT_EQ(FirstDifference(incremental.Surface(), fresh.Surface()), "") << step;
+}
+
+// At the canvas's own size (screenshots) and at half of it (the default window).
+class DamageTest : public RenderTest, public ::testing::WithParamInterface<float> {};
+INSTANTIATE_TEST_SUITE_P(Scales, DamageTest, ::testing::Values(1.0f, 0.5f));
+
+struct Change {
+  const char* name;
+  std::function<void(Scene&)> apply;
+  long long maxArea;  // at most this many pixels repainted (the canvas is 200 x 200 = 40,000)
+};
+
+TEST_P(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
+  Build(R"({"name": "Hud", "stretch": true, "children": [
+      {"name": "Back", "rect": [10, 10, 120, 90], "Panel": {"color": "#336699", "radius": 9, "outline": "#FFFFFF"}},
+      {"name": "Title", "rect": [20, 20, 150, 30], "Label": {"text": "Сховище", "fontSize": 22}},
+      {"name": "Under", "rect": [70, 55, 20, 20], "Panel": {"color": "#22CC44"}},
+      {"name": "Over", "rect": [60, 40, 50, 50], "Panel": {"color": "#CC442288"}},
+      {"name": "Bar", "rect": [10, 110, 150, 14], "Image": {"color": "#44AA44", "fillMethod": "horizontal", "fill": 0.3}},
+      {"name": "Level", "rect": [170, 110, 20, 80], "Image": {"color": "#2266CC", "fillMethod": "vertical", "fill": 0.5, "radius": 6}},
+      {"name": "Dial", "rect": [150, 20, 40, 40], "Image": {"sprite": "ring", "fillMethod": "radial", "fill": 0.4}},
+      {"name": "Check", "rect": [10, 140, 30, 30], "Toggle": {}},
+      {"name": "Volume", "rect": [60, 145, 100, 20], "Slider": {"value": 0.0}},
+      {"name": "List", "rect": [120, 70, 70, 60], "ScrollView": {}, "children": [
+        {"name": "Row", "rect": [0, 0, 70, 30], "Panel": {"color": "#AA8800"}},
+        {"name": "Row2", "rect": [0, 40, 70, 30], "Label": {"text": "12 345", "fontSize": 18}}]},
+      {"name": "Fade", "rect": [150, 150, 40, 40], "FadeGroup": {"alpha": 1}, "children": [
+        {"name": "Dot", "rect": [0, 0, 20, 20], "Image": {"sprite": "circle"}}]}]})");
+  Scene& scene = GetScene();
+  Renderer r(scene);
+  r.SetPixelScale(GetParam());
+  r.Render();
+  ASSERT_NE(r.Surface(), nullptr);
+  EXPECT_EQ(r.Surface()->w, static_cast<int>(200 * GetParam()));
+  EXPECT_EQ(DamagedArea(r), r.Surface()->w * r.Surface()->h) << "the first frame is drawn whole";
+  r.Render();
+  EXPECT_TRUE(r.Damage().empty()) << "nothing changed, nothing drawn";
+
+  auto obj = [&](const char* path) { return scene.Find(std::string("Hud/") + path); };
+  const std::vector<Change> changes{
+      {"label text", [&](Scene&) { obj("Title")->GetComponent<Label>()->text = "Схованка"; }, 160 * 40},
+      // Only the strip between the old and the new edge of a bar filled from one side.
+      {"fill grows", [&](Scene&) { obj("Bar")->GetComponent<Image>()->fillAmount = 0.8f; }, 90 * 20},
+      {"fill shrinks", [&](Scene&) { obj("Bar")->GetComponent<Image>()->fillAmount = 0.75f; }, 15 * 20},
+      {"vertical fill", [&](Scene&) { obj("Level")->GetComponent<Image>()->fillAmount = 0.9f; }, 25 * 40},
+      {"fill and colour", [&](Scene&) {
+         auto* bar = obj("Bar")->GetComponent<Image>();
+         bar->fillAmount = 0.5f;
+         bar->color = {0.8f, 0.2f, 0.2f, 1};
+       }, 160 * 20},
+      {"radial fill", [&](Scene&) { obj("Dial")->GetComponent<Image>()->fillAmount = 0.9f; }, 50 * 50},
+      {"seen through a half-clear panel", [&](Scene&) { obj("Under")->GetComponent<Panel>()->color = {0.2f, 0.3f, 0.9f, 1}; }, 30 * 30},
+      {"half-clear panel moves", [&](Scene&) { obj("Over")->rect.offsetMin.x += 7; }, 120 * 60},
+      {"toggle on", [&](Scene&) { obj("Check")->GetComponent<Toggle>()->isOn = true; }, 40 * 40},
+      {"slider handle past the end", [&](Scene&) { obj("Volume")->GetComponent<Slider>()->SetValueWithoutNotify(1.0f); }, 140 * 30},
+      {"scrolled row clipped", [&](Scene&) { obj("List/Row")->rect.offsetMin.y += 45; }, 80 * 70},
+      {"fade", [&](Scene&) { obj("Fade")->GetComponent<FadeGroup>()->alpha = 0.4f; }, 30 * 30},
+      {"sprite swapped", [&](Scene&) { obj("Fade/Dot")->GetComponent<Image>()->sprite = "star"; }, 30 * 30},
+      {"hidden", [&](Scene&) { obj("Back")->SetActive(false); }, 130 * 100},
+      {"shown again", [&](Scene&) { obj("Back")->SetActive(true); }, 130 * 100},
+      {"new child", [&](Scene& s) {
+         GameObject* late = s.Find("Hud")->CreateChild("Late");
+         late->rect.SetFixed(30, 60, 40, 40);
+         late->AddComponent<Panel>()->color = {0.9f, 0.9f, 0.2f, 1};
+       }, 50 * 50},
+      {"brought to the back", [&](Scene&) { obj("Over")->SetSiblingIndex(0); }, 200 * 200},
+      {"destroyed", [&](Scene& s) { s.DestroyImmediate(obj("Late")); }, 50 * 50},
+      {"full-screen panel opens", [&](Scene& s) {
+         GameObject* panel = s.Find("Hud")->CreateChild("Panel");
+         panel->rect = RectTransform::Stretch();
+         panel->AddComponent<Panel>()->color = {0.1f, 0.1f, 0.1f, 1};
+         panel->CreateChild("Text")->AddComponent<Label>()->text = "Рюкзак";
+       }, 200 * 200},
+      {"under the panel, unseen", [&](Scene&) { obj("Title")->GetComponent<Label>()->text = "Невидимий"; }, 0},
+      {"full-screen panel closes", [&](Scene& s) { s.DestroyImmediate(s.Find("Hud/Panel")); }, 200 * 200},
+  };
+  for (const auto& change : changes) {
+    change.apply(scene);
+    ExpectSameAsFullRedraw(r, scene, change.name);
+    EXPECT_LE(DamagedArea(r), change.maxArea) << change.name;
+    if (change.maxArea > 0) {
+      EXPECT_GT(DamagedArea(r), 0) << change.name;
+    }
+    r.Render();
+    EXPECT_TRUE(r.Damage().empty()) << change.name << ", drawn twice";
+  }
+}
+
+TEST_P(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
+  // A picture far over the tile threshold, dragged about under a clip: only its tiles on screen
+  // are painted, and the result matches a full redraw wherever the picture stands. It is opaque,
+  // so where it covers a repainted area what lies under it is left out.
+  GetScene().canvas = {0, 0, 300, 400};
+  SpritePainter::Register("test_big", [](SDL_Surface* s, SDL_Rect rect, Color tint) {
+    Raster::FillRect(s, rect, tint);
+    for (int i = 0; i < 40; ++i) {
+      const float x = static_cast<float>(rect.x) + static_cast<float>(rect.w) * static_cast<float>(i) / 40.0f;
+      Raster::FillPath(s, {Raster::Circle({x, static_cast<float>(rect.y + rect.h / 2)}, 30)}, {1, 1, 1, 0.7f});
+    }
+  }, /*opaque=*/true);
+  Build(R"({"name": "View", "rect": [20, 20, 260, 300], "ScrollView": {}, "Panel": {"color": "#AA2222", "radius": 12},
+            "children": [
+      {"name": "Map", "rect": [0, 0, 1600, 1200], "Image": {"sprite": "test_big", "color": "#558844"}},
+      {"name": "Pin", "rect": [100, 100, 40, 40], "Image": {"sprite": "circle", "color": "#FFDD00"}}]})");
+  Scene& scene = GetScene();
+  Renderer r(scene);
+  r.SetPixelScale(GetParam());
+  r.Render();
+  GameObject* map = scene.Find("View/Map");
+  for (const Vec2 step : {Vec2{-37, -11}, Vec2{-600, -500}, Vec2{13, 260}, Vec2{-900, 0}}) {
+    for (GameObject* o : {map, scene.Find("View/Pin")}) {
+      o->rect.offsetMin = o->rect.offsetMin + step;
+      o->rect.offsetMax = o->rect.offsetMax + step;
+    }
+    ExpectSameAsFullRedraw(r, scene, "map at " + std::to_string(map->rect.offsetMin.x) + "," +
+                                         std::to_string(map->rect.offsetMin.y));
+  }
+}
+
+TEST_F(RenderTest, AtHalfScaleEverythingLandsAtHalfItsPlace) {
+  Build(R"({"name": "Box", "rect": [40, 60, 100, 80], "Panel": {"color": "#FF0000"}})");
+  Build(R"({"name": "Text", "rect": [0, 150, 200, 50], "Label": {"text": "Ашвокер", "fontSize": 40}})");
+  renderer = std::make_unique<Renderer>(GetScene());
+  renderer->SetPixelScale(0.5f);
+  SDL_Surface* s = Frame();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 100);
+  EXPECT_EQ(s->h, 100);
+  EXPECT_EQ(InkBounds(s).y, 30) << "the box's top";
+  EXPECT_TRUE(ColorAt(s, 20, 30, {1, 0, 0, 1}));
+  EXPECT_TRUE(ColorAt(s, 69, 69, {1, 0, 0, 1}));
+  EXPECT_TRUE(ColorAt(s, 71, 71, Renderer::kBackground));
+  const int text = Ink(s, {0, 75, 100, 25});
+  EXPECT_GT(text, 60) << "the text, at half its size";
+  EXPECT_LT(text, 1200);
+}
+
+TEST(RasterScaleTest, HalvingAveragesBlocksAndAnyPartMatchesTheWhole) {
+  SDL_Surface* source = Raster::CreateSurface(8, 6);
+  for (int y = 0; y < 6; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(source->pixels) + y * source->pitch);
+    for (int x = 0; x < 8; ++x) row[x] = 0xFF000000u | static_cast<Uint32>((x * 30) << 16 | (y * 40) << 8 | (x * y * 5));
+  }
+  SDL_Surface* whole = Raster::CreateSurface(10, 5);
+  SDL_Surface* parts = Raster::CreateSurface(10, 5);
+  // Halved (its own quick path) and to an odd size (the general one), then halved again for the
+  // checks below.
+  for (const SDL_Rect box : {SDL_Rect{0, 0, 7, 5}, SDL_Rect{1, 1, 4, 3}}) {
+    Raster::Scale(source, whole, box, {0, 0, 10, 5});
+    Raster::Scale(source, parts, box, {0, 0, 3, 2});
+    Raster::Scale(source, parts, box, {3, 0, 7, 2});
+    Raster::Scale(source, parts, box, {0, 2, 10, 3});
+    EXPECT_EQ(FirstDifference(whole, parts), "") << box.w << "x" << box.h;
+  }
+  SDL_FillRect(whole, nullptr, 0);
+  Raster::Scale(source, whole, {1, 1, 4, 3}, {0, 0, 10, 5});
+  // Target (2, 1) is source block (2..3, 0..1): red (60+90)/2, green (0+40)/2, blue (0+0+10+15)/4
+  // rounded down at each of the two steps.
+  const Color c = PixelAt(whole, 2, 1);
+  EXPECT_EQ(Raster::Pack(c), 0xFF000000u | 75u << 16 | 20u << 8 | 6u);
+  EXPECT_EQ(PixelAt(whole, 0, 0).a, 0.0f) << "outside the box nothing is written";
+  EXPECT_EQ(PixelAt(whole, 5, 1).a, 0.0f);
+  for (SDL_Surface* s : {source, whole, parts}) SDL_FreeSurface(s);
+}
+
+// Real screens through the game's own scene: every step of a session drawn incrementally.
+class DamageSceneTest : public EngineFixture {};
+
+TEST_F(DamageSceneTest, EveryScreenOfASessionMatchesAFullRedraw) {
+  LoadScene("GameScene");
+  Frames(3);
+  Script("click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
+  Renderer r(GetScene());
+  r.SetPixelScale(0.5f);  // as in the default window
+  r.Render();
+  const std::vector<std::string> steps{
+      "click **/HubButtons/ExploreButton\nframes 2",
+      "click **/ExplorationPanel/**/ExploreButton\nwait 0.3",
+      "wait 0.9",
+      "key Space\nframes 2",
+      "click **/HubButtons/MapButton\nframes 2",
+      "drag map",
+      "key Escape\nframes 2",
+      "click **/HubButtons/BackpackButton\nframes 2",
+      "key Escape\nframes 2",
+  };
+  for (const auto& step : steps) {
+    if (step == "drag map") {
+      engine->PointerDown({540, 900});
+      for (int i = 1; i <= 6; ++i) {
+        engine->PointerMove({540.0f - 20.0f * static_cast<float>(i), 900.0f - 30.0f * static_cast<float>(i)});
+        Frames(1);
+      }
+      engine->PointerUp({420, 720});
+    } else {
+      Script(step);
+    }
+    ExpectSameAsFullRedraw(r, GetScene(), step);
+  }
+}
+
+}  // namespace
+}  // namespace ash::test

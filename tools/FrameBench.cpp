@@ -1,0 +1,319 @@
+// The frame on screen, measured where the player pays for it: the game's busiest moments in a
+// real window beside a bare SDL window presenting the same size, interleaved in one run. CPU is
+// the whole process's (every thread: Mesa's and SDL's too), frames are counted when presented.
+//
+// Needs a display; tools/frame-bench starts a private Xvfb and runs this.
+//   ash_frame_bench [--rounds N] [--seconds S] [--presenters surface,opengl,software] [--only TEXT]
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FullBackpack.h"
+#include "app/App.h"
+#include "audio/AudioBackend.h"
+#include "platform/Engine.h"
+#include "platform/driver/ScriptDriver.h"
+#include "platform/io/Assets.h"
+#include "platform/io/DataStorage.h"
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+#include "platform/window/Window.h"
+
+namespace ash {
+namespace {
+
+constexpr double kWarmUp = 0.5;  // seconds left out: the window opening and the first full frame
+constexpr double kBudgetMs = 1000.0 / 120.0;
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Sample {
+  double cpu = 0, wall = 0;
+  long presents = 0;
+  double worstMs = 0;
+  long loops = 0;  // frames run, shown or not
+  [[nodiscard]] double LoopRate() const { return wall > 0 ? static_cast<double>(loops) / wall : 0; }
+  [[nodiscard]] double Fps() const { return wall > 0 ? static_cast<double>(presents) / wall : 0; }
+  [[nodiscard]] double CpuPerFrameMs() const { return presents > 0 ? cpu * 1000.0 / static_cast<double>(presents) : 0; }
+  [[nodiscard]] double Share() const { return wall > 0 ? cpu * 100.0 / wall : 0; }  // % of one core
+};
+
+// Times a stretch of frames after the warm-up: call Tick() at the start of every frame; it
+// returns false once the measured stretch is over.
+class Stopwatch {
+ public:
+  explicit Stopwatch(double seconds) : seconds(seconds), begin(WallSeconds()) {}
+  bool Tick(long presents, double worstMs) {
+    const double now = WallSeconds();
+    if (measuring) ++ticks;
+    if (!measuring && now - begin >= kWarmUp) {
+      measuring = true;
+      startWall = now, startCpu = CpuSeconds(), startPresents = presents;
+      return true;
+    }
+    if (measuring && now - startWall >= seconds) {
+      result = {CpuSeconds() - startCpu, now - startWall, presents - startPresents, worstMs, ticks};
+      return false;
+    }
+    return true;
+  }
+  [[nodiscard]] bool Measuring() const { return measuring; }
+  [[nodiscard]] bool WarmedUp() const { return WallSeconds() - begin >= kWarmUp; }
+  Sample result;
+
+ private:
+  double seconds, begin;
+  bool measuring = false;
+  double startWall = 0, startCpu = 0;
+  long startPresents = 0;
+  long ticks = 0;
+};
+
+// A bare SDL window of the game's size presenting a new frame at the game's rate.
+Sample RunBare(double seconds) {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, Window::kDefaultWidth,
+                                        Window::kDefaultHeight, 0);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  Sample out;
+  if (renderer) {
+    Stopwatch watch(seconds);
+    long presents = 0;
+    for (int frame = 0;; ++frame) {
+      const double start = WallSeconds();
+      if (!watch.Tick(presents, 0)) break;
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+      }
+      SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(frame), 20, 30, 255);
+      SDL_RenderClear(renderer);
+      SDL_RenderPresent(renderer);
+      ++presents;
+      const double spent = WallSeconds() - start;
+      if (spent < 1.0 / 120.0) SDL_Delay(static_cast<Uint32>((1.0 / 120.0 - spent) * 1000.0));
+    }
+    out = watch.result;
+  }
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return out;
+}
+
+struct Scenario {
+  std::string name;
+  std::string script;  // run headless before the window opens, after the class choice
+  std::function<void(Engine&, ScriptDriver&, int frame)> drive;
+  bool fillBackpack = false;
+  bool dragGoal = false;
+  bool idleGoal = false;
+};
+
+// A finger put down at `from` that keeps moving about `centre`, never off the screen, so that
+// every frame shows something new.
+void Finger(Engine& engine, Vec2 from, Vec2 centre, int frame, Vec2 reach) {
+  if (frame == 0) {
+    engine.PointerDown(from);
+    return;
+  }
+  const float t = static_cast<float>(frame) * 0.05f;
+  engine.PointerMove({centre.x + reach.x * std::sin(t), centre.y + reach.y * std::sin(t * 0.7f)});
+}
+
+Vec2 CentreOf(Engine& engine, const char* path, Vec2 fallback) {
+  engine.GetScene().ApplyLayouts();
+  GameObject* o = engine.GetScene().Find(path);
+  return o ? o->WorldRect().Center() : fallback;
+}
+
+Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::path& data) {
+  // A new game every time: the last run's save would skip the class choice.
+  for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
+  Engine engine;
+  ScriptDriver driver(engine);
+  engine.LoadScene("GameScene");
+  driver.Frames(3);
+  if (scenario.fillBackpack) FillBackpackWithSixtyItems();
+  const auto result = driver.RunText(
+      "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n" + scenario.script,
+      scenario.name);
+  if (!result.ok) std::fprintf(stderr, "%s: %s\n", scenario.name.c_str(), result.error.c_str());
+  Window window;
+  Stopwatch watch(seconds);
+  int frame = 0;
+  window.beforeFrame = [&](Engine& e) {
+    if (!watch.Measuring() && watch.WarmedUp()) window.ResetStats();  // counts start with the measuring
+    const auto& stats = window.RunStats();
+    if (!watch.Tick(stats.presents, stats.worstFrameSeconds * 1000.0)) return false;
+    if (scenario.drive) scenario.drive(e, driver, frame++);
+    return true;
+  };
+  window.Run(engine, std::nullopt, nullptr);
+  engine.Quit();
+  return watch.result;
+}
+
+std::vector<Scenario> Scenarios() {
+  std::vector<Scenario> out;
+  out.push_back({"exploring (auto)", "click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/AutoExploreButton",
+                 nullptr, false, false, true});
+  out.push_back({"backpack drag",
+                 "click **/HubButtons/BackpackButton\nframes 2",
+                 [](Engine& e, ScriptDriver&, int frame) {
+                   static Vec2 from;
+                   if (frame == 0) from = CentreOf(e, "**/BackpackGrid/Slot_0", {200, 900});
+                   Finger(e, from, {540, 1000}, frame, {400, 500});
+                 },
+                 true, true, false});
+  for (const float zoom : {0.4f, 1.0f, 1.3f, 2.0f}) {
+    std::string script = "click **/HubButtons/MapButton\nframes 2\n";
+    const int steps = static_cast<int>(std::lround((zoom - 1.0f) / 0.1f));
+    for (int i = 0; i < std::abs(steps); ++i) script += steps > 0 ? "click **/ZoomUpButton\n" : "click **/ZoomDownButton\n";
+    script += "frames 2";
+    char name[64];
+    std::snprintf(name, sizeof name, "map drag, zoom %.1f", static_cast<double>(zoom));
+    out.push_back({name, script,
+                   [](Engine& e, ScriptDriver&, int frame) { Finger(e, {540, 1000}, {540, 1000}, frame, {350, 450}); },
+                   false, true,
+                   false});
+  }
+  // Every screen in turn, a command every 0.3 s: the longest frame is what counts.
+  out.push_back({"every screen", "",
+                 [](Engine&, ScriptDriver& driver, int frame) {
+                   static double next = 0;
+                   static size_t step = 0;
+                   if (frame == 0) next = WallSeconds(), step = 0;
+                   static const std::vector<std::string> steps{
+                       "click **/HubButtons/ExploreButton", "click **/ExplorationPanel/**/ExploreButton", "key Space",
+                       "click **/HubButtons/MapButton",     "click **/ZoomUpButton",                      "key Escape",
+                       "click **/HubButtons/BackpackButton", "key Escape",                                "key Escape"};
+                   if (WallSeconds() < next) return;
+                   next += 0.3;  // an idle window wakes at least every 0.25 s
+                   (void)driver.Run(steps[step++ % steps.size()]);
+                 },
+                 false, false, false});
+  return out;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+}  // namespace ash
+
+int main(int argc, char** argv) {
+  using namespace ash;
+  int rounds = 3;
+  double seconds = 3;
+  std::vector<std::string> presenters{"surface"};
+  std::string only;  // scenarios whose name contains this
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i], value = argv[i + 1];
+    if (key == "--rounds") {
+      rounds = std::max(1, std::atoi(value.c_str()));
+    } else if (key == "--seconds") {
+      seconds = std::max(0.5, std::atof(value.c_str()));
+    } else if (key == "--only") {
+      only = value;
+    } else if (key == "--presenters") {
+      presenters.clear();
+      std::stringstream list(value);
+      for (std::string p; std::getline(list, p, ',');) presenters.push_back(p);
+    } else {
+      std::fprintf(stderr, "ash_frame_bench: unknown option %s\n", key.c_str());
+      return 2;
+    }
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "ash_frame_bench: no display (%s)\n", SDL_GetError());
+    return 2;
+  }
+  const auto data = std::filesystem::temp_directory_path() / ("ash_frame_bench_" + std::to_string(getpid()));
+  std::filesystem::create_directories(data);
+  Log::SetStderr(false);
+  DataStorage::Instance().SetRoot(data);
+  Preferences::Instance().Reset();
+  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  AudioBackend::UseSilent();  // the game scene plays nothing here; start-up is measured elsewhere
+  RegisterGameComponents();
+
+  // Every round runs the bare window and each scenario with each presenter, one after another.
+  std::vector<Scenario> scenarios = Scenarios();
+  std::erase_if(scenarios, [&](const Scenario& s) { return s.name.find(only) == std::string::npos; });
+  std::map<std::string, std::vector<Sample>> samples;
+  std::vector<std::string> order{"bare SDL window"};
+  for (const auto& p : presenters) {
+    for (const auto& s : scenarios) order.push_back(s.name + " [" + p + "]");
+  }
+  for (int round = 0; round < rounds; ++round) {
+    samples["bare SDL window"].push_back(RunBare(seconds));
+    for (const auto& p : presenters) {
+      setenv("ASH_PRESENT", p.c_str(), 1);
+      for (const auto& s : scenarios) samples[s.name + " [" + p + "]"].push_back(RunGame(s, seconds, data));
+    }
+  }
+  std::filesystem::remove_all(data);
+
+  auto med = [&](const std::string& name, double (Sample::*f)() const) {
+    std::vector<double> v;
+    for (const auto& s : samples[name]) v.push_back((s.*f)());
+    return Median(v);
+  };
+  auto worst = [&](const std::string& name) {
+    std::vector<double> v;
+    for (const auto& s : samples[name]) v.push_back(s.worstMs);
+    return Median(v);
+  };
+  const std::string bare = "bare SDL window";
+  const double bareCpu = med(bare, &Sample::CpuPerFrameMs), bareShare = med(bare, &Sample::Share);
+  std::printf("Frames in a %dx%d window, %d rounds of %.1f s interleaved, medians. CPU: all threads of the process.\n",
+              Window::kDefaultWidth, Window::kDefaultHeight, rounds, seconds);
+  std::printf("%-34s %7s %7s %10s %9s %10s %9s %9s\n", "", "shown", "run", "CPU/frame", "CPU share", "worst", "CPU/frame", "share");
+  std::printf("%-34s %7s %7s %10s %9s %10s %9s %9s\n", "", "fps", "fps", "ms", "% core", "frame ms", "x bare", "x bare");
+  for (const auto& name : order) {
+    const double cpu = med(name, &Sample::CpuPerFrameMs), share = med(name, &Sample::Share);
+    std::printf("%-34s %7.1f %7.1f %10.2f %9.1f %10.2f %9.2f %9.2f\n", name.c_str(), med(name, &Sample::Fps),
+                med(name, &Sample::LoopRate), cpu, share,
+                worst(name), bareCpu > 0 ? cpu / bareCpu : 0, bareShare > 0 ? share / bareShare : 0);
+  }
+  std::printf("\nGoals: exploring at most 5%% of one core; drags at 120 fps with at most %.2f ms CPU a frame\n"
+              "(25%% of %.2f ms); no frame of any scenario over %.2f ms.\n",
+              kBudgetMs * 0.25, kBudgetMs, kBudgetMs);
+  for (const auto& p : presenters) {
+    for (const auto& s : scenarios) {
+      const std::string name = s.name + " [" + p + "]";
+      const double fps = med(name, &Sample::Fps), cpu = med(name, &Sample::CpuPerFrameMs);
+      const double share = med(name, &Sample::Share), w = worst(name);
+      bool met = w <= kBudgetMs;
+      if (s.idleGoal) met = met && share <= 5.0;
+      if (s.dragGoal) met = met && fps >= 114.0 && cpu <= kBudgetMs * 0.25;
+      std::printf("  %-34s %s\n", name.c_str(), met ? "met" : "MISSED");
+    }
+  }
+  SDL_Quit();
+  return 0;
+}
