@@ -6,6 +6,7 @@
 #include "anomaly/GridManager.h"
 #include "anomaly/PopUp.h"
 #include "anomaly/UIManager.h"
+#include "platform/driver/ScriptDriver.h"
 #include "platform/ui/ComponentFactory.h"
 
 namespace ash {
@@ -20,6 +21,7 @@ void RegisterAnomalyComponents() {
   ComponentFactory::Register<AnomalyEvent>();
   ComponentFactory::Register<PopUp>();
   ComponentFactory::Register<ArtifactPopupEffect>();
+  ScriptDriver::AddCommand("anomaly", &AnomalyEvent::FieldCommand);
   RegisterAnomalySprites();
 }
 

@@ -1,6 +1,10 @@
 #include "anomaly/AnomalyEvent.h"
 
+#include <charconv>
+#include <sstream>
+
 #include "anomaly/GridManager.h"
+#include "platform/Engine.h"
 #include "core/GameManager.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
@@ -71,6 +75,29 @@ void AnomalyEvent::ReleaseExploration() {
   if (!holdsPause) return;
   holdsPause = false;
   if (ExplorationManager* exploration = Exploration()) exploration->ReleasePause(PauseReason::Modal);
+}
+
+bool AnomalyEvent::FieldCommand(std::string_view args, std::string& error) {
+  std::istringstream in{std::string(args)};
+  std::string sizeText, levelText, extra;
+  in >> sizeText >> levelText >> extra;
+  auto number = [](const std::string& text, int& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size();
+  };
+  int size = 0, level = 0;
+  if (levelText.empty() || !extra.empty() || !number(sizeText, size) || !number(levelText, level)) {
+    error = "usage: anomaly SIZE LEVEL";
+    return false;
+  }
+  Engine* engine = Engine::Current();
+  AnomalyEvent* event = engine ? engine->GetScene().FindObjectOfType<AnomalyEvent>(true) : nullptr;
+  if (!event) {
+    error = "no anomaly field in this scene";
+    return false;
+  }
+  event->StartAnomalyEvent(size, level);
+  return true;
 }
 
 }  // namespace ash

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
@@ -35,6 +36,10 @@ class AnomalyEvent : public Component {
   void StartAnomalyEvent(int gridCounter, int locationLvl);
   void CloseAnomalyEvent();
   [[nodiscard]] bool IsOpen() const { return holdsPause; }
+
+  // The script command "anomaly SIZE LEVEL": opens a field of that size at that level in the
+  // running scene, as the start button would with such a detector.
+  static bool FieldCommand(std::string_view args, std::string& error);
 
  private:
   [[nodiscard]] ExplorationManager* Exploration() const;

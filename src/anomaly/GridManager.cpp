@@ -169,15 +169,15 @@ void GridManager::GenerateGrid(int size, int locationlvl) {
   }
   LayoutCells();
   if (gridParent && cellTemplate) {
-    for (int x = 0; x < size; ++x) {
-      for (int y = 0; y < size; ++y) {
+    // Made row by row, the order in which the layout group fills its columns: the cell of
+    // (x, y) sits at row y, column x.
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
         GameObject* copy = Layout::Instantiate(*cellTemplate->gameObject, *gridParent);
         copy->SetActive(true);
         auto* cell = copy->GetComponent<Cell>();
         cell->gridManager = this;
         cell->SetPosition(x, y);
-        // The layout group fills row by row: the cell of (x, y) sits at row y, column x.
-        copy->SetSiblingIndex(y * size + x);
         grid[x][y] = cell;
         cell->UpdateVisual();
       }
@@ -219,10 +219,13 @@ void GridManager::LayoutCells() {
   }
   const float width = pad.left + pad.right + n * cell + (n - 1) * spacing.x;
   const float height = pad.top + pad.bottom + n * cell + (n - 1) * spacing.y;
-  gridParent->rect.SetFixed(0, 0, width, height);
-  // The scroll view moves its content, which holds the cells and the throw's picture.
-  if (gridScroll && gridScroll->Content()) {
-    gridScroll->Content()->rect.SetFixed(0, 0, width, height);
+  // The scroll view moves its content, which holds the cells and the throw's picture; a field
+  // smaller than the view sits in its middle.
+  const float contentW = std::max(width, view.w);
+  const float contentH = std::max(height, view.h);
+  gridParent->rect.SetFixed(std::floor((contentW - width) * 0.5f), std::floor((contentH - height) * 0.5f), width, height);
+  if (gridScroll && gridScroll->Content() && gridScroll->Content() != gridParent) {
+    gridScroll->Content()->rect.SetFixed(0, 0, contentW, contentH);
     gridScroll->SetScrollOffset({0, 0});
   }
 }
@@ -240,8 +243,9 @@ void GridManager::ScrollToPlayer() {
   const Rect view = ViewRect();
   const float pitchX = group->cellSize.x + group->spacing.x;
   const float pitchY = group->cellSize.y + group->spacing.y;
-  const float cx = group->padding.left + static_cast<float>(playerPosition.x) * pitchX + group->cellSize.x * 0.5f;
-  const float cy = group->padding.top + static_cast<float>(playerPosition.y) * pitchY + group->cellSize.y * 0.5f;
+  const Vec2 at = gridParent->rect.offsetMin;
+  const float cx = at.x + group->padding.left + static_cast<float>(playerPosition.x) * pitchX + group->cellSize.x * 0.5f;
+  const float cy = at.y + group->padding.top + static_cast<float>(playerPosition.y) * pitchY + group->cellSize.y * 0.5f;
   gridScroll->SetScrollOffset({cx - view.w * 0.5f, cy - view.h * 0.5f});
 }
 

@@ -323,8 +323,10 @@ void ExplorationManager::CheckCanAnomaly() {
 
 void ExplorationManager::OnStartAnomalyEventClicked() {
   if (!anomalyEvent) anomalyEvent = GetScene()->FindObjectOfType<AnomalyEvent>(true);
-  if (!anomalyEvent) return;
-  if (ItemInstance* detector = EquippedDetector()) {
+  // Without a field to open (or without a detector) the button only hides: it never stays up
+  // doing nothing.
+  ItemInstance* detector = EquippedDetector();
+  if (anomalyEvent && detector) {
     anomalyEvent->StartAnomalyEvent(static_cast<int>(detector->EffectiverolledPower()),
                                     currentLocation ? currentLocation->id : 0);
     // One unit stays in the detector, as in a new one.
