@@ -1,4 +1,6 @@
 #include "app/App.h"
+#include "persistence/SaveBackupsUI.h"
+#include "persistence/SaveTransfer.h"
 
 #include <SDL.h>
 
@@ -116,6 +118,7 @@ int RunApp(const Options& options) {
   DataStorage::Instance().SetRoot(dataDir);
   Preferences::Instance().Open(dataDir / "preferences.json");
   Assets::SetRoot(Assets::FindDefaultRoot(nullptr));
+  Log::Info("Game data: " + Assets::Root().string());
   Random::Seed(options.seed.value_or(ClockSeed()));
 
   std::signal(SIGINT, OnCloseSignal);
@@ -126,10 +129,20 @@ int RunApp(const Options& options) {
   } else {
     AudioBackend::TryUseDevice();  // falls back to silence with one warning
   }
+  if (!options.importFile.empty()) {
+    const auto outcome = SaveTransfer::Import(options.importFile);
+    if (!outcome.ok) {
+      std::fprintf(stderr, "ashwalker: %s was not imported: %s\n", options.importFile.c_str(), outcome.error.c_str());
+      Log::CloseFile();
+      return 1;
+    }
+    std::fprintf(stderr, "ashwalker: imported %s; the previous game is kept as a backup\n", options.importFile.c_str());
+  }
   RegisterGameComponents();
   int exitCode = 0;
   {
     Engine engine;
+    engine.onFileDropped = HandleDroppedFile;
     if (!engine.LoadScene(kFirstScene)) {
       std::fprintf(stderr, "ashwalker: the game data is missing or broken (see %s)\n", logFile.string().c_str());
       return 2;

@@ -1,6 +1,7 @@
 #include "persistence/PersistenceComponents.h"
 
 #include "persistence/SaveAndLoadManager.h"
+#include "persistence/SaveBackupsUI.h"
 #include "platform/ui/ComponentFactory.h"
 
 namespace ash {
@@ -10,6 +11,8 @@ void RegisterPersistenceComponents() {
   if (done) return;
   done = true;
   ComponentFactory::Register<SaveAndLoadManager>();
+  ComponentFactory::Register<TitleSaveUI>();
+  ComponentFactory::Register<SaveBackupsUI>();
 }
 
 }  // namespace ash

@@ -8,7 +8,7 @@
 #include "platform/scene/Clock.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Layout.h"
+#include "platform/services/ServicePanel.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -111,13 +111,7 @@ void StandInRewardedAds::Show(const std::shared_ptr<RewardedAd>& ad, std::functi
     keep->OnAdFullScreenContentFailed.Raise("Full-screen content failed (stand-in ad service set to fail showing)");
     return;
   }
-  Engine* engine = Engine::Current();
-  GameObject* parent = nullptr;
-  if (engine) {
-    parent = engine->GetScene().Find("Canvas");
-    if (!parent) parent = &engine->GetScene().Root();
-  }
-  GameObject* panel = parent ? Layout::Load("panels/RewardedAdPanel", *parent) : nullptr;
+  GameObject* panel = BuildServicePanel("panels/RewardedAdPanel");
   if (!panel) {
     keep->OnAdFullScreenContentFailed.Raise("The ad panel could not be built");
     return;

@@ -148,6 +148,14 @@ void Window::HandleKey(Engine& engine, const SDL_KeyboardEvent& event) {
 
 void Window::HandleEvent(Engine& engine, const SDL_Event& event) {
   switch (event.type) {
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        const std::string path = event.drop.file;
+        SDL_free(event.drop.file);
+        if (engine.onFileDropped) engine.onFileDropped(path);
+        engine.needsRedraw = true;
+      }
+      break;
     case SDL_QUIT:
       engine.RequestQuit();
       break;
