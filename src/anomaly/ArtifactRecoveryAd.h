@@ -7,7 +7,8 @@ namespace ash {
 
 // What the field asks of the artifact-recovery rewarded ad and of the network: whether to offer
 // the extra life, how to show the ad, and who to tell when the reward is earned. The game's own
-// source talks to the ad controller; tests put a stand-in in its place.
+// source talks to the ad controller (rewards/AdsController) and the reachability service; tests
+// put a stand-in in its place.
 class ArtifactRecoveryAd {
  public:
   virtual ~ArtifactRecoveryAd() = default;

@@ -8,6 +8,7 @@
 #include "anomaly/ArtifactPopupEffect.h"
 #include "anomaly/ArtifactRecoveryAd.h"
 #include "anomaly/Cell.h"
+#include "anomaly/PanelWidgets.h"
 #include "anomaly/PopUp.h"
 #include "core/GameManager.h"
 #include "core/GameNotifier.h"
@@ -25,12 +26,6 @@
 namespace ash {
 
 namespace {
-
-template <typename T>
-T* FindWidget(const GameObject& under, std::string_view name) {
-  GameObject* found = under.FindDescendant(name);
-  return found ? found->GetComponent<T>() : nullptr;
-}
 
 void SetShown(GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
@@ -61,7 +56,10 @@ GridManager::GridManager(const GridManager& other)
       minCellSize(other.minCellSize),
       throwDuration(other.throwDuration) {}
 
-GridManager::~GridManager() { UnbindButtons(); }
+GridManager::~GridManager() {
+  UnbindButtons();
+  UnbindLanguage();
+}
 
 void GridManager::Configure(const LayoutNode& node) {
   panelName = layout::String(node, "panel", panelName);
@@ -76,6 +74,7 @@ void GridManager::Configure(const LayoutNode& node) {
 void GridManager::Awake() {
   FindWidgets();
   BindButtons();
+  if (!languageToken) languageToken = Localization::OnLanguageChanged.Subscribe([this] { RefreshTexts(); });
 }
 
 void GridManager::Start() {
@@ -88,7 +87,13 @@ void GridManager::Start() {
 
 void GridManager::OnDestroy() {
   UnbindButtons();
+  UnbindLanguage();
   adSubscription.reset();
+}
+
+void GridManager::UnbindLanguage() {
+  if (languageToken) Localization::OnLanguageChanged.Unsubscribe(*languageToken);
+  languageToken.reset();
 }
 
 void GridManager::FindWidgets() {
@@ -487,19 +492,26 @@ void GridManager::DebugGiveArtifact() {
 // --- exit and revive ----------------------------------------------------------------------------
 
 void GridManager::ExitMessage(std::string_view key) {
-  ShowExit(Localization::GetLocalisedValue(key));
+  ShowExit(key);
   HighlightAvailableMoves();
 }
 
-void GridManager::ShowExit(std::string_view text) {
+void GridManager::ShowExit(std::string_view key) {
+  exitKey = std::string(key);
   if (noArtifactsText) {
     noArtifactsText->gameObject->SetActive(true);
-    noArtifactsText->text = std::string(text);
+    noArtifactsText->text = Localization::GetLocalisedValue(key);
   }
   SetShown(exitSpace, true);
 }
 
+void GridManager::RefreshTexts() {
+  UpdateDetectors();
+  if (noArtifactsText && !exitKey.empty()) noArtifactsText->text = Localization::GetLocalisedValue(exitKey);
+}
+
 void GridManager::HideExit() {
+  exitKey.clear();
   SetShown(noArtifactsText, false);
   SetShown(exitSpace, false);
 }
@@ -510,7 +522,7 @@ void GridManager::CheckIfArtifactsRemain() {
   if (AnyCellHas(CellProperty::Artifact)) {
     HideExit();
   } else {
-    ShowExit(Localization::GetLocalisedValue("_ui_no_artifacts_left"));
+    ShowExit("_ui_no_artifacts_left");
   }
 }
 
@@ -522,7 +534,7 @@ void GridManager::RevivePlayerFromAnomaly() {
   // The search goes on from the same cell; a field that had nothing left to give keeps its way
   // out in view.
   if (currentSteps >= maxSteps) {
-    ShowExit(Localization::GetLocalisedValue("_action_tired_exit"));
+    ShowExit("_action_tired_exit");
   } else if (!AnyCellHas(CellProperty::Artifact)) {
     CheckIfArtifactsRemain();
   }

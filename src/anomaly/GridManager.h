@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,7 +135,10 @@ class GridManager : public Component {
   bool LoseLife();
   void GiveArtifact();
   void ExitMessage(std::string_view key);
-  void ShowExit(std::string_view text);
+  // The exit area with the text of a localisation key (kept to follow a language switch).
+  void ShowExit(std::string_view key);
+  void RefreshTexts();
+  void UnbindLanguage();
   void HideExit();
   void LeaveField();
   void RevealAll();
@@ -157,6 +161,8 @@ class GridManager : public Component {
   Image* throwMarker = nullptr;
   RoutineId throwRoutine;
   std::shared_ptr<void> adSubscription;
+  std::optional<Signal<>::Token> languageToken;
+  std::string exitKey;
   struct Binding {
     Button* button = nullptr;
     Signal<>::Token token = 0;

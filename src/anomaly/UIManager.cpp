@@ -1,6 +1,7 @@
 #include "anomaly/UIManager.h"
 
 #include "anomaly/GridManager.h"
+#include "anomaly/PanelWidgets.h"
 #include "core/Localization.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
@@ -8,12 +9,6 @@
 namespace ash {
 
 namespace {
-
-template <typename T>
-T* FindWidget(const GameObject& under, std::string_view name) {
-  GameObject* found = under.FindDescendant(name);
-  return found ? found->GetComponent<T>() : nullptr;
-}
 
 void SetText(Label* label, std::string text) {
   // Only a change marks the frame for redrawing.

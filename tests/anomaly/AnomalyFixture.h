@@ -47,6 +47,22 @@ class FakeRecoveryAd final : public ArtifactRecoveryAd {
   std::vector<std::weak_ptr<std::function<void()>>> listeners;
 };
 
+// Empties a field and lays it out by hand: the player at `p`, nothing else anywhere.
+inline void ClearField(GridManager& grid, GridPosition p) {
+  for (auto& column : grid.grid) {
+    for (Cell* cell : column) {
+      cell->properties.clear();
+      cell->anomaly.reset();
+      cell->IsRevealed = false;
+      cell->UpdateVisual();
+    }
+  }
+  grid.playerPosition = p;
+  grid.CellAt(p)->AddProperty(CellProperty::Player);
+  grid.CellAt(p)->Reveal();
+  grid.HighlightAvailableMoves();
+}
+
 // The real field screen and its system over a small world: the banner, a player with a
 // three-slot backpack, the real item definitions (artifacts from level 1), a route of three
 // places with the player in the third, and the exploration manager. English texts.
@@ -96,21 +112,7 @@ class AnomalyTest : public EngineFixture {
 
   Cell* At(int x, int y) { return grid->CellAt({x, y}); }
 
-  // Empties the field and lays it out by hand: the player at `p`, nothing else anywhere.
-  void Clear(GridPosition p) {
-    for (auto& column : grid->grid) {
-      for (Cell* cell : column) {
-        cell->properties.clear();
-        cell->anomaly.reset();
-        cell->IsRevealed = false;
-        cell->UpdateVisual();
-      }
-    }
-    grid->playerPosition = p;
-    At(p.x, p.y)->AddProperty(CellProperty::Player);
-    At(p.x, p.y)->Reveal();
-    grid->HighlightAvailableMoves();
-  }
+  void Clear(GridPosition p) { ClearField(*grid, p); }
   void PutAnomaly(int x, int y, AnomalyType type) {
     At(x, y)->anomaly = Anomaly{type};
     At(x, y)->AddProperty(CellProperty::Anomaly);

@@ -280,3 +280,22 @@ TEST_F(FieldPlayTest, TheCloseButtonLeavesAtAnyTime) {
 
 }  // namespace
 }  // namespace ash::test
+
+namespace ash::test {
+namespace {
+
+TEST_F(FieldPlayTest, TheFieldsTextsFollowALanguageSwitch) {
+  Put(4, 4, CellProperty::Artifact);
+  grid->currentSteps = 6;
+  Press(1, 2);
+  grid->UpdateDetectors();
+  Localization::SetLanguage(Localization::Language::Ukraine);
+  Frames(1);
+  EXPECT_EQ(Text("NoArtifactsText"), L("_action_tired_exit"));
+  EXPECT_EQ(Text("IndecatorTextArtifact"), L("_distance_medium"));
+  Script("expect **/BoltButton " + L("_action_activate"));
+  EXPECT_NE(L("_action_activate"), "Throw a bolt");
+}
+
+}  // namespace
+}  // namespace ash::test
