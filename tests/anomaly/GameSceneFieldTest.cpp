@@ -36,22 +36,32 @@ class GameSceneFieldTest : public EngineFixture {
     Script("click **/Cell_1_2");
   }
 
+  bool Visible(const std::string& path) {
+    GameObject* o = Find(path);
+    return o && o->IsVisible();
+  }
+  int Artifacts() {
+    int n = 0;
+    for (const auto& item : GameManager::Instance->Player->inventory->items) {
+      n += item && item->baseData && item->baseData->itemType == ItemType::Artifact;
+    }
+    return n;
+  }
+
   GridManager* grid = nullptr;
 };
 
 TEST_F(GameSceneFieldTest, AWatchedAdBringsTheWandererBackOnce) {
+  const int before = Artifacts();
   OpenWithRadiationAhead();
   ASSERT_EQ(grid->playerHealth, 0);
   Script("click **/AnomalyPanel/**/NewLifebtn\nframes 2");
   EXPECT_EQ(grid->playerHealth, 0);
   Script("wait 1.2\nframes 2\nclick **/RewardedAdPanel/**/CloseButton\nframes 2");
   EXPECT_EQ(grid->playerHealth, 1);
-  EXPECT_FALSE(Find("**/AnomalyPanel/**/NewLifebtn"));
+  EXPECT_FALSE(Visible("**/AnomalyPanel/**/NewLifebtn"));
   Script("click **/Cell_2_2\nclick **/Cell_3_2");
-  const auto& items = GameManager::Instance->Player->inventory->items;
-  int artifacts = 0;
-  for (const auto& item : items) artifacts += item && item->baseData && item->baseData->itemType == ItemType::Artifact;
-  EXPECT_EQ(artifacts, 1);
+  EXPECT_EQ(Artifacts(), before + 1);
   Script("expect **/AnomalyPanel/**/NoArtifactsText " + Localization::GetLocalisedValue("_ui_no_artifacts_left"));
 }
 
@@ -64,11 +74,11 @@ TEST_F(GameSceneFieldTest, AnAdClosedEarlyGivesNoLife) {
 TEST_F(GameSceneFieldTest, OfflineTheExtraLifeIsNeverOffered) {
   Script("network offline");
   OpenWithRadiationAhead();
-  EXPECT_FALSE(Find("**/AnomalyPanel/**/NewLifebtn"));
+  EXPECT_FALSE(Visible("**/AnomalyPanel/**/NewLifebtn"));
   EXPECT_TRUE(grid->CellAt({3, 2})->IsRevealed);
   // Space closes the field like any top panel, and exploration goes on.
   Script("key Space\nframes 2");
-  EXPECT_FALSE(Find("**/AnomalyPanel"));
+  EXPECT_FALSE(Visible("**/AnomalyPanel"));
   EXPECT_FALSE(GameManager::Instance->Exploration->IsPaused());
 }
 

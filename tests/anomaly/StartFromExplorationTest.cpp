@@ -28,6 +28,7 @@ class StartFromExplorationTest : public AnomalyTest {
     player->currentLocation = third;
     exploration->SetLocation(third);
     exploration->CheckCanAnomaly();
+    GetScene().Root().FindDescendant("ExplorationPanel")->SetActive(true);
     Frames(1);
     return raw;
   }
