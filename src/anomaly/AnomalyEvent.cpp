@@ -12,8 +12,6 @@
 
 namespace ash {
 
-AnomalyEvent::~AnomalyEvent() { Unbind(); }
-
 void AnomalyEvent::Configure(const LayoutNode& node) { panelName = layout::String(node, "panel", panelName); }
 
 void AnomalyEvent::Awake() {

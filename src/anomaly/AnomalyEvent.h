@@ -26,7 +26,6 @@ class AnomalyEvent : public Component {
 
   AnomalyEvent() = default;
   AnomalyEvent(const AnomalyEvent& other) : Component(other), panelName(other.panelName) {}
-  ~AnomalyEvent() override;
 
   void Configure(const LayoutNode& node);
   void Awake() override;

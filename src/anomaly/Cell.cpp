@@ -24,8 +24,6 @@ Cell::Cell(const Cell& other)
       radiationIcon(other.radiationIcon),
       magneticIcon(other.magneticIcon) {}
 
-Cell::~Cell() { Unbind(); }
-
 void Cell::Configure(const LayoutNode& node) {
   anomalyColor = layout::ColorValue(node, "anomalyColor", anomalyColor);
   artifactColor = layout::ColorValue(node, "artifactColor", artifactColor);

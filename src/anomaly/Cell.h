@@ -41,7 +41,6 @@ class Cell : public Component {
   Cell() = default;
   // A copy keeps the look only; it finds its own widgets and binds its own button.
   Cell(const Cell& other);
-  ~Cell() override;
 
   void Configure(const LayoutNode& node);
   void Awake() override;

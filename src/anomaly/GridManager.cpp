@@ -56,10 +56,9 @@ GridManager::GridManager(const GridManager& other)
       minCellSize(other.minCellSize),
       throwDuration(other.throwDuration) {}
 
-GridManager::~GridManager() {
-  UnbindButtons();
-  UnbindLanguage();
-}
+// The buttons may be gone by now (their objects are freed in tree order); the language signal
+// is static and outlives every scene.
+GridManager::~GridManager() { UnbindLanguage(); }
 
 void GridManager::Configure(const LayoutNode& node) {
   panelName = layout::String(node, "panel", panelName);

@@ -22,7 +22,12 @@ UIManager::UIManager(const UIManager& other) : Component(other), panelName(other
   boltactivity[1] = other.boltactivity[1];
 }
 
-UIManager::~UIManager() { Unbind(); }
+// The bolt button may be gone by now (objects are freed in tree order); the language signal is
+// static and outlives every scene.
+UIManager::~UIManager() {
+  if (languageToken) Localization::OnLanguageChanged.Unsubscribe(*languageToken);
+  if (Instance == this) Instance = nullptr;
+}
 
 void UIManager::Configure(const LayoutNode& node) {
   panelName = layout::String(node, "panel", panelName);
