@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "anomaly/GridManager.h"
-#include "platform/Engine.h"
 #include "core/GameManager.h"
+#include "platform/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
 #include "world/ExplorationManager.h"

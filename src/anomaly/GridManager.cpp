@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "anomaly/UIManager.h"
 #include "anomaly/ArtifactPopupEffect.h"
 #include "anomaly/ArtifactRecoveryAd.h"
 #include "anomaly/Cell.h"
 #include "anomaly/PanelWidgets.h"
 #include "anomaly/PopUp.h"
+#include "anomaly/UIManager.h"
 #include "core/GameManager.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
@@ -78,7 +78,8 @@ void GridManager::Awake() {
 
 void GridManager::Start() {
   if (!playerInventory) {
-    if (GameManager::Instance && GameManager::Instance->Player) playerInventory = GameManager::Instance->Player->inventory;
+    if (GameManager::Instance && GameManager::Instance->Player)
+      playerInventory = GameManager::Instance->Player->inventory;
     if (!playerInventory) playerInventory = GetScene()->FindObjectOfType<Inventory>(true);
   }
   EnsureAdSubscription();
@@ -109,7 +110,8 @@ void GridManager::FindWidgets() {
   artifactIndicators.clear();
   anomalyIndicators.clear();
   for (int i = 1; i <= kLightCount; ++i) {
-    if (auto* light = FindWidget<Image>(under, "ArtifactLight" + std::to_string(i))) artifactIndicators.push_back(light);
+    if (auto* light = FindWidget<Image>(under, "ArtifactLight" + std::to_string(i)))
+      artifactIndicators.push_back(light);
     if (auto* light = FindWidget<Image>(under, "AnomalyLight" + std::to_string(i))) anomalyIndicators.push_back(light);
   }
   indecatorTextArtifact = FindWidget<Label>(under, "IndecatorTextArtifact");
@@ -227,7 +229,8 @@ void GridManager::LayoutCells() {
   // smaller than the view sits in its middle.
   const float contentW = std::max(width, view.w);
   const float contentH = std::max(height, view.h);
-  gridParent->rect.SetFixed(std::floor((contentW - width) * 0.5f), std::floor((contentH - height) * 0.5f), width, height);
+  gridParent->rect.SetFixed(std::floor((contentW - width) * 0.5f), std::floor((contentH - height) * 0.5f), width,
+                            height);
   if (gridScroll && gridScroll->Content() && gridScroll->Content() != gridParent) {
     gridScroll->Content()->rect.SetFixed(0, 0, contentW, contentH);
     gridScroll->SetScrollOffset({0, 0});
@@ -248,7 +251,8 @@ void GridManager::ScrollToPlayer() {
   const float pitchX = group->cellSize.x + group->spacing.x;
   const float pitchY = group->cellSize.y + group->spacing.y;
   const Vec2 at = gridParent->rect.offsetMin;
-  const float cx = at.x + group->padding.left + static_cast<float>(playerPosition.x) * pitchX + group->cellSize.x * 0.5f;
+  const float cx =
+      at.x + group->padding.left + static_cast<float>(playerPosition.x) * pitchX + group->cellSize.x * 0.5f;
   const float cy = at.y + group->padding.top + static_cast<float>(playerPosition.y) * pitchY + group->cellSize.y * 0.5f;
   gridScroll->SetScrollOffset({cx - view.w * 0.5f, cy - view.h * 0.5f});
 }
@@ -257,10 +261,18 @@ void GridManager::PlacePlayer() {
   const int side = Random::Range(0, 4);
   GridPosition p;
   switch (side) {
-    case 0: p = {Random::Range(0, gridSizeX), 0}; break;
-    case 1: p = {Random::Range(0, gridSizeX), gridSizeY - 1}; break;
-    case 2: p = {0, Random::Range(0, gridSizeY)}; break;
-    default: p = {gridSizeX - 1, Random::Range(0, gridSizeY)}; break;
+    case 0:
+      p = {Random::Range(0, gridSizeX), 0};
+      break;
+    case 1:
+      p = {Random::Range(0, gridSizeX), gridSizeY - 1};
+      break;
+    case 2:
+      p = {0, Random::Range(0, gridSizeY)};
+      break;
+    default:
+      p = {gridSizeX - 1, Random::Range(0, gridSizeY)};
+      break;
   }
   playerPosition = p;
   Cell* cell = CellAt(p);
@@ -574,7 +586,8 @@ void GridManager::UpdateDetector(CellProperty property, const std::vector<Image*
   int nearest = std::numeric_limits<int>::max();
   for (const auto& column : grid) {
     for (const Cell* cell : column) {
-      if (cell && cell->HasProperty(property)) nearest = std::min(nearest, GetChebyshevDistance(cell->position, playerPosition));
+      if (cell && cell->HasProperty(property))
+        nearest = std::min(nearest, GetChebyshevDistance(cell->position, playerPosition));
     }
   }
   if (nearest == std::numeric_limits<int>::max()) {

@@ -56,7 +56,8 @@ void UIManager::Awake() {
       if (gridmanager) gridmanager->ToggleBoltMode();
     });
   }
-  if (!languageToken) languageToken = Localization::OnLanguageChanged.Subscribe([this] { StyleBoltButton(boltModeShown); });
+  if (!languageToken)
+    languageToken = Localization::OnLanguageChanged.Subscribe([this] { StyleBoltButton(boltModeShown); });
 }
 
 void UIManager::Start() { StyleBoltButton(gridmanager && gridmanager->boltModeActive); }

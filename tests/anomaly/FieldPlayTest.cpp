@@ -194,14 +194,17 @@ TEST_F(FieldPlayTest, TheDetectorsReadNearMediumAndFar) {
   };
   // The player stands at (0, 2); the anomaly detector reads (4, 0), three or four cells away.
   PutAnomaly(4, 0, AnomalyType::Radiation);
-  for (Case c : {Case{{1, 1}, 3, "_distance_near"}, Case{{1, 3}, 3, "_distance_near"}, Case{{2, 2}, 2, "_distance_medium"},
-                 Case{{3, 4}, 2, "_distance_medium"}, Case{{4, 2}, 1, "_distance_far"}}) {
+  for (Case c :
+       {Case{{1, 1}, 3, "_distance_near"}, Case{{1, 3}, 3, "_distance_near"}, Case{{2, 2}, 2, "_distance_medium"},
+        Case{{3, 4}, 2, "_distance_medium"}, Case{{4, 2}, 1, "_distance_far"}}) {
     for (auto& column : grid->grid) {
       for (Cell* cell : column) cell->RemoveProperty(CellProperty::Artifact);
     }
     Put(c.artifact.x, c.artifact.y, CellProperty::Artifact);
     grid->UpdateDetectors();
-    const Color on = c.lit == 3 ? Color{0, 1, 0, 1} : c.lit == 2 ? Color{1, 235.0f / 255, 4.0f / 255, 1} : Color{1, 0, 0, 1};
+    const Color on = c.lit == 3   ? Color{0, 1, 0, 1}
+                     : c.lit == 2 ? Color{1, 235.0f / 255, 4.0f / 255, 1}
+                                  : Color{1, 0, 0, 1};
     for (int i = 0; i < 3; ++i) {
       const Color got = grid->artifactIndicators[i]->color;
       EXPECT_EQ(got.r == on.r && got.g == on.g && got.b == on.b, i < c.lit) << c.key << " light " << i;

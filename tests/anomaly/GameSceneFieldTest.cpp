@@ -20,8 +20,9 @@ class GameSceneFieldTest : public EngineFixture {
     EngineFixture::SetUp();
     LoadScene("GameScene");
     Frames(2);
-    Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n"
-           "ads seconds 1\nclick **/HubButtons/ExploreButton\nframes 2");
+    Script(
+        "click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n"
+        "ads seconds 1\nclick **/HubButtons/ExploreButton\nframes 2");
     grid = GetScene().FindObjectOfType<GridManager>(true);
     ASSERT_NE(grid, nullptr);
   }

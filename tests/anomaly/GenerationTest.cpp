@@ -120,8 +120,8 @@ TEST_F(AnomalyTest, SizesOutsideThreeToThirtyAreBoundedWithAWarning) {
     EXPECT_EQ(grid->gridSizeX, c.made) << c.asked;
     EXPECT_EQ(static_cast<int>(grid->grid.size()), c.made) << c.asked;
     EXPECT_TRUE(At(1, 1) != nullptr);
-    EXPECT_TRUE(log->Contains(LogLevel::Warning, "[GridManager] Розмір поля " + std::to_string(c.asked) + " замінено на " +
-                                                     std::to_string(c.made) + "."));
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "[GridManager] Розмір поля " + std::to_string(c.asked) +
+                                                     " замінено на " + std::to_string(c.made) + "."));
   }
   log->Clear();
   grid->GenerateGrid(7, 3);
@@ -132,17 +132,17 @@ TEST_F(AnomalyTest, SizesOutsideThreeToThirtyAreBoundedWithAWarning) {
 // types, the bolts; a taken or too-near candidate is tried again.
 TEST_F(AnomalyTest, GenerationDrawsInTheOrderOfItsRules) {
   ScriptedRandom& d = Draws();
-  d.Int(2).Int(3);                    // side 2: the left edge, y = 3 -> player (0, 3)
-  d.Int(1).Int(2);                    // artifact candidate (1, 2): distance 1 < 3, refused
-  d.Int(3).Int(1);                    // (3, 1): distance 3, accepted
-  d.Int(3).Int(1);                    // anomaly on the artifact: refused
-  d.Int(0).Int(0).Int(1);             // (0, 0), magnetic
-  d.Int(1).Int(1);                    // next to (0, 0): refused
-  d.Int(4).Int(4).Int(0);             // (4, 4), radiation
-  d.Int(2).Int(0).Int(0);             // (2, 0), radiation
-  d.Int(0).Int(2).Int(1);             // (0, 2): no anomaly around it, magnetic
-  d.Int(4).Int(0).Int(0);             // (4, 0), radiation
-  d.Int(0).Int(3).Int(2).Int(2);      // bolt on the player: refused, then (2, 2)
+  d.Int(2).Int(3);                              // side 2: the left edge, y = 3 -> player (0, 3)
+  d.Int(1).Int(2);                              // artifact candidate (1, 2): distance 1 < 3, refused
+  d.Int(3).Int(1);                              // (3, 1): distance 3, accepted
+  d.Int(3).Int(1);                              // anomaly on the artifact: refused
+  d.Int(0).Int(0).Int(1);                       // (0, 0), magnetic
+  d.Int(1).Int(1);                              // next to (0, 0): refused
+  d.Int(4).Int(4).Int(0);                       // (4, 4), radiation
+  d.Int(2).Int(0).Int(0);                       // (2, 0), radiation
+  d.Int(0).Int(2).Int(1);                       // (0, 2): no anomaly around it, magnetic
+  d.Int(4).Int(0).Int(0);                       // (4, 0), radiation
+  d.Int(0).Int(3).Int(2).Int(2);                // bolt on the player: refused, then (2, 2)
   for (int i = 0; i < 4; ++i) d.Int(4).Int(2);  // the other four bolts merge on (4, 2)
   grid->GenerateGrid(5, 3);
   EXPECT_EQ(grid->playerPosition, (GridPosition{0, 3}));
