@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "anomaly/AnomalyComponents.h"
 #include "audio/AudioComponents.h"
 #include "combat/CombatComponents.h"
 #include "items/ItemComponents.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
   RegisterWorldComponents();
   RegisterMapComponents();
   RegisterCombatComponents();
+  RegisterAnomalyComponents();
   RegisterPersistenceComponents();
   RegisterTradersComponents();
   RegisterRewardsComponents();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "anomaly/AnomalyEvent.h"
 #include "audio/AudioManager.h"
 #include "core/ExplorationNotifier.h"
 #include "core/GameManager.h"
@@ -317,7 +318,16 @@ void ExplorationManager::CheckCanAnomaly() {
 }
 
 void ExplorationManager::OnStartAnomalyEventClicked() {
-  // There is no anomaly field to start yet; without a detector the button just hides.
+  if (!anomalyEvent) anomalyEvent = GetScene()->FindObjectOfType<AnomalyEvent>(true);
+  // Without a field to open (or without a detector) the button only hides: it never stays up
+  // doing nothing.
+  ItemInstance* detector = EquippedDetector();
+  if (anomalyEvent && detector) {
+    anomalyEvent->StartAnomalyEvent(static_cast<int>(detector->EffectiverolledPower()),
+                                    currentLocation ? currentLocation->id : 0);
+    // One unit stays in the detector, as in a new one.
+    detector->detectorCharge = 1.0f;
+  }
   if (anomalyStartButton) anomalyStartButton->gameObject->SetActive(false);
 }
 

@@ -13,6 +13,7 @@
 
 namespace ash {
 
+class AnomalyEvent;
 class ExplorationEventSystem;
 class Location;
 class LocationStatusHUD;
@@ -62,6 +63,7 @@ class ExplorationManager : public Component {
   Image* explorationFill = nullptr;
   Label* staminaText = nullptr;
   Button* anomalyStartButton = nullptr;
+  AnomalyEvent* anomalyEvent = nullptr;  // the field's starter; found by kind
   int stepsToTarget = 0;
   int stepsTotalToTarget = 0;
   Location* targetLocation = nullptr;
