@@ -3,6 +3,7 @@
 #include "combat/CombatComponents.h"
 #include "items/ItemComponents.h"
 #include "items/ui/ItemUiComponents.h"
+#include "labx/LabXComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
 #include "world/MapComponents.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
   RegisterMapComponents();
   RegisterCombatComponents();
   RegisterPersistenceComponents();
+  RegisterLabXComponents();
 }
 
 }  // namespace ash
