@@ -69,7 +69,7 @@ void LabXReward::Merge(LabXReward* other) {
 
 void LabXManager::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
-  FindPlayer();
+  player = FindPlayer();
   LoadPersistent();
 }
 
@@ -79,10 +79,9 @@ void LabXManager::OnDestroy() {
 }
 
 PlayerCharacter* LabXManager::FindPlayer() const {
-  auto* self = const_cast<LabXManager*>(this);
-  if (!self->player && GameManager::Instance) self->player = GameManager::Instance->Player;
-  if (!self->player && GetScene()) self->player = GetScene()->FindObjectOfType<PlayerCharacter>(true);
-  return self->player;
+  if (player) return player;
+  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player;
+  return GetScene() ? GetScene()->FindObjectOfType<PlayerCharacter>(true) : nullptr;
 }
 
 void LabXManager::FindScreens() {
@@ -157,7 +156,7 @@ void LabXManager::StartRun() {
   if (!CanStart(reason) || runState != RunState::Idle || _resultsPending) return;
   const int cost = GetEntryCost();
   ++attemptsLeft;
-  player->AddMoney(-static_cast<float>(cost));
+  FindPlayer()->AddMoney(-static_cast<float>(cost));
   currentDepth = 0;
   reward = LabXReward{};
   runState = RunState::Fighting;
