@@ -161,7 +161,7 @@ void LabXUIController::UpdateRunHud(LabXManager& m) {
   SetText(hudDocsText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_docs"), {m.reward.labDocs}));
   if (const PlayerCharacter* player = m.FindPlayer()) {
     SetText(hudHealthText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_health"),
-                                         {ItemUtils::SmartToString(player->currentHealth, 0),
+                                         {ItemUtils::FloorToString(player->currentHealth, 0),
                                           ItemUtils::FloorToString(player->TotalStats().maxHealth, 0)}));
   }
 }
