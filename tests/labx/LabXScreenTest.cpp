@@ -2,6 +2,7 @@
 #include "labx/LabShopItemUI.h"
 #include "labx/LabXFixture.h"
 #include "labx/TrackEntryUI.h"
+#include "platform/render/Renderer.h"
 
 namespace ash::test {
 namespace {
@@ -9,6 +10,17 @@ namespace {
 // The Lab X screens through the headless driver, on the shipped layouts.
 class LabXScreen : public LabXFixture {
  protected:
+  void SetUp() override {
+    LabXFixture::SetUp();
+    // Shots draw the real frame: a screen that cannot be drawn fails here.
+    renderer = std::make_unique<Renderer>(GetScene());
+    driver->screenshot = [this](const std::string& path, std::string& error) { return renderer->SavePng(path, error); };
+  }
+  void TearDown() override {
+    driver->screenshot = nullptr;
+    renderer.reset();
+    LabXFixture::TearDown();
+  }
   void OpenLabX() { Script("click **/MainMenuPanel/**/LabXButton\nframes 1"); }
   // Wears a strong rifle (level 93) so that fights are won in a few shots.
   void WearRifle() {
@@ -22,6 +34,8 @@ class LabXScreen : public LabXFixture {
       Script("click **/BattlePanel/**/AttackButton\nwait 0.15");
     ASSERT_EQ(lab->currentDepth, depth + 1);
   }
+  std::unique_ptr<Renderer> renderer;
+
   std::vector<TrackEntryUI::State> TrackStates() {
     std::vector<TrackEntryUI::State> states;
     for (auto* row : ui->TrackRows()) states.push_back(row->CurrentState());
@@ -59,7 +73,7 @@ TEST_F(LabXScreen, TheEntryShowsTheFeeBesideTheMoneyAndTheDepthTrack) {
                                            S::Cleared, S::Next, S::Future, S::Future, S::Future, S::Future}));
   EXPECT_EQ(ui->TrackRows()[6]->leftBadge->color, next->colCleared);
   EXPECT_FLOAT_EQ(ui->TrackRows()[6]->bg->color.a, 0.1f);
-  Script("expect **/EntryPanel/**/MaxDepthText 7");
+  Script("expect **/EntryPanel/**/MaxDepthText 7\nshot labx_entry.png");
 }
 
 TEST_F(LabXScreen, RefusalsShowTheirReasonUnderTheStartButton) {
@@ -100,7 +114,7 @@ TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   Script("expect **/DepthIntroPanel/DepthIntroEnemyLvl " + FormatIndexed(Text("_ui_labx_enemy_level"), {1}));
   EXPECT_EQ(Find("**/DepthIntroPanel/DepthIntroEnemyIcon")->GetComponent<Image>()->sprite,
             battle->mutant->mutantSprite);
-  Script("wait 2.1");
+  Script("wait 0.5\nshot labx_intro.png\nwait 1.6");
   EXPECT_FALSE(Visible("**/DepthIntroPanel"));
   Script("expect **/RunHudPanel/DepthText " + Text("_ui_labx_depth") + ": 1");
   Script("expect **/RunHudPanel/HudDocsText " + FormatIndexed(Text("_ui_labx_hud_docs"), {0}));
@@ -113,6 +127,8 @@ TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   Script("frames 1");
   Script("expect **/RunHudPanel/HudHealthText " +
          FormatIndexed(Text("_ui_labx_hud_health"), {"37", ItemUtils::FloorToString(player->TotalStats().maxHealth, 0)}));
+
+  Script("shot labx_fight.png");
 
   // An escape ends the run: the results, with the documents of the one victory.
   player->currentStamina = 50;
@@ -129,7 +145,7 @@ TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   for (auto& offer : offers) offer.costDocs = 2;
   offers[0].costDocs = 1;
   ui->RefreshShopUI(*lab);
-  Script("frames 1");
+  Script("frames 1\nshot labx_results.png");
   const LabShopItemUI* first = ui->ShopRows()[0];
   Script("expect **/ShopListParent/Offer_0/**/PriceText 1");
   Script("click **/ShopListParent/Offer_0/BuyButton\nframes 1");
