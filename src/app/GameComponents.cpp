@@ -6,6 +6,7 @@
 #include "labx/LabXComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
+#include "rewards/RewardsComponents.h"
 #include "world/MapComponents.h"
 #include "world/WorldComponents.h"
 #include "core/CoreComponents.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents() {
   RegisterCombatComponents();
   RegisterPersistenceComponents();
   RegisterLabXComponents();
+  RegisterRewardsComponents();
 }
 
 }  // namespace ash

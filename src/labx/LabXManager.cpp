@@ -24,6 +24,7 @@
 #include "platform/scene/SingleInstance.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
+#include "rewards/AdsController.h"
 
 namespace ash {
 
@@ -73,7 +74,20 @@ void LabXManager::Awake() {
   LoadPersistent();
 }
 
+void LabXManager::Start() {
+  // The doubling ad pays out through the ads controller's signal, once per ad watched; it counts
+  // only while results are open.
+  adsController = AdsController::Instance;
+  if (adsController && Instance == this) {
+    x2Token = adsController->OnX2RewardEarned.Subscribe([this] {
+      if (_resultsPending) TryDoubleDocsOnceAndRefresh();
+    });
+  }
+}
+
 void LabXManager::OnDestroy() {
+  if (adsController && AdsController::Instance == adsController && x2Token)
+    adsController->OnX2RewardEarned.Unsubscribe(x2Token);
   HoldHotKeys(false);
   ReleaseSingleInstance(Instance, *this);
 }

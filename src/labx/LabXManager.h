@@ -11,6 +11,7 @@
 
 namespace ash {
 
+class AdsController;
 class BattleSystem;
 class LabXUIController;
 class PlayerCharacter;
@@ -90,6 +91,7 @@ class LabXManager : public Component {
   LabXManager(const LabXManager& other) : Component(other) {}
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   // The hub's Lab X button: the results while they are pending, else the entry screen.
@@ -149,6 +151,8 @@ class LabXManager : public Component {
   float shopRarity = 0.0f;
   std::string restoredTaken;
   bool holdsHotKeyLock = false;
+  AdsController* adsController = nullptr;
+  int x2Token = 0;
 };
 
 }  // namespace ash

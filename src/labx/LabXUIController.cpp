@@ -8,13 +8,14 @@
 #include "core/Localization.h"
 #include "items/ItemUtils.h"
 #include "labx/LabShopItemUI.h"
-#include "labx/LabXDoublingAd.h"
 #include "labx/TrackEntryUI.h"
 #include "platform/scene/Clock.h"
+#include "platform/services/Reachability.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
 #include "player/PlayerCharacter.h"
+#include "rewards/AdsController.h"
 
 namespace ash {
 
@@ -104,7 +105,7 @@ void LabXUIController::Bind(LabXManager& m) {
   });
   Rebind(doubleByAdButton, doubleToken, [] {
     if (AudioManager::Instance) AudioManager::Instance->Play("Click");
-    LabXDoublingAd::Show();
+    if (AdsController::Instance) AdsController::Instance->ShowRewardedAd_X2Reward();
   });
 }
 
@@ -227,8 +228,10 @@ void LabXUIController::ShowResults(LabXManager& m, const LabXReward&, int depth)
   });
   // Offered only online and when the ad can be shown; once used it would pay nothing, so it stays
   // hidden then.
-  if (doubleByAdButton && LabXDoublingAd::IsOnline())
-    SetActive(doubleByAdButton->gameObject, LabXDoublingAd::IsReady() && !m.DoubledUsed());
+  if (doubleByAdButton && IsInternetReachable()) {
+    const bool ready = AdsController::Instance && AdsController::Instance->IsReady_X2Reward();
+    SetActive(doubleByAdButton->gameObject, ready && !m.DoubledUsed());
+  }
   if (doubleByAdButton && m.DoubledUsed()) SetActive(doubleByAdButton->gameObject, false);
 }
 

@@ -3,6 +3,7 @@
 #include "labx/LabXFixture.h"
 #include "labx/TrackEntryUI.h"
 #include "platform/render/Renderer.h"
+#include "rewards/AdsController.h"
 
 namespace ash::test {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   Script("expect **/ResultsPanel/ResultTitleText " + FormatIndexed(Text("_ui_labx_expedition_finished"), {2}));
   Script("expect **/ResultsPanel/**/TotalDocsText 3");
   ASSERT_EQ(ui->ShopRows().size(), 6u);
-  EXPECT_FALSE(Visible("**/ResultsPanel/DoubleByAdButton"));  // no ad service offline
+  EXPECT_TRUE(Visible("**/ResultsPanel/DoubleByAdButton"));  // online, with the ad loaded
 
   // Give the offers known prices so that one is affordable and one is not after buying.
   auto& offers = const_cast<std::vector<LabXManager::LabShopEntry>&>(lab->CurrentOffers());
@@ -177,6 +178,40 @@ TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   Script("expect **/EntryPanel/**/MaxDepthText 2\nexpect **/EntryPanel/**/AttemptsText 1");
   EXPECT_EQ(ui->TrackRows().size(), 7u);
   EXPECT_TRUE(Find("**/MainMenuPanel/**/LabXButton")->GetComponent<Button>()->interactable);
+}
+
+TEST_F(LabXScreen, TheDoublingAdIsOfferedOnlyOnlineAndPaysOnce) {
+  WearSum(60);
+  player->currentMoney = 10000;
+  Script("network offline\nframes 1");
+  RunTo(9);
+  EXPECT_TRUE(Visible("**/LabXPanel/ResultsPanel"));
+  EXPECT_FALSE(Visible("**/ResultsPanel/DoubleByAdButton"));
+  lab->CollectShopAndFinish();
+
+  Script("network online\nads seconds 0.5\nframes 1");
+  RunTo(9);
+  ASSERT_TRUE(Visible("**/ResultsPanel/DoubleByAdButton"));
+  Script("click **/ResultsPanel/DoubleByAdButton\nframes 1");
+  EXPECT_TRUE(Visible("**/RewardedAdPanel"));
+  EXPECT_EQ(lab->DocsThisRun(), 27);  // nothing before the ad has been watched
+  Script("wait 0.7");
+  EXPECT_EQ(lab->DocsThisRun(), 54);
+  Script("click **/RewardedAdPanel/CloseButton\nframes 2");
+  EXPECT_FALSE(Visible("**/RewardedAdPanel"));
+  EXPECT_FALSE(Visible("**/ResultsPanel/DoubleByAdButton"));
+  Script("expect **/ResultsPanel/**/TotalDocsText 54");
+
+  // A second reward for the same results pays nothing; nor does one with no results open.
+  AdsController::Instance->OnX2RewardEarned.Raise();
+  EXPECT_EQ(lab->DocsThisRun(), 54);
+  Script("key Space\nframes 1");
+  OpenLabX();
+  EXPECT_FALSE(Visible("**/ResultsPanel/DoubleByAdButton"));
+  lab->CollectShopAndFinish();
+  AdsController::Instance->OnX2RewardEarned.Raise();
+  EXPECT_EQ(lab->DocsThisRun(), 0);
+  EXPECT_FALSE(lab->DoubledUsed());
 }
 
 }  // namespace

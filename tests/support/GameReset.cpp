@@ -8,6 +8,7 @@
 #include "items/AffixLimitDatabase.h"
 #include "items/ItemDatabase.h"
 #include "platform/scene/Input.h"
+#include "platform/services/RewardedAds.h"
 
 namespace ash::test {
 
@@ -21,6 +22,7 @@ void ResetGameState() {
   AffixDatabase::All.clear();
   AffixLimitDatabase::maxAffixesPerType.clear();
   AffixLimitDatabase::allowedAffixKeys.clear();
+  SetRewardedAdService(nullptr);
 }
 
 }  // namespace ash::test

@@ -8,6 +8,7 @@
 
 #include "platform/driver/TreeDump.h"
 #include "platform/io/DataStorage.h"
+#include "platform/services/ServiceCommands.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -49,7 +50,7 @@ std::map<std::string, ScriptDriver::Command, std::less<>>& ExtraCommands() {
 
 void ScriptDriver::AddCommand(std::string name, Command command) { ExtraCommands()[std::move(name)] = std::move(command); }
 
-ScriptDriver::ScriptDriver(Engine& e) : engine(e) {}
+ScriptDriver::ScriptDriver(Engine& e) : engine(e) { RegisterServiceCommands(); }
 
 std::string ScriptDriver::Resolve(const std::string& file) const {
   if (outputFolder.empty() || file.empty() || file.front() == '/') return file;

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace ash {
+
+// Headless commands that set the stand-in services (idempotent; the script driver calls it):
+//   network online|offline
+//   ads fail-load|fail-show none|all|UNIT[,UNIT]   ads seconds N
+void RegisterServiceCommands();
+
+}  // namespace ash
