@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <memory>
 
 #include "app/App.h"
@@ -26,7 +28,7 @@ namespace ash {
 namespace {
 
 // The shipped game scene in a scratch data folder, with a player who can go deep: the level-93
-// rifle and the fifteen positions filled at level 10, and health to spare.
+// rifle and the other positions filled at level 10, and health to spare.
 struct LabXWorld {
   Engine engine;
   LabXManager* lab = nullptr;
@@ -36,7 +38,7 @@ struct LabXWorld {
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "ashwalker-labx-bench";
 
   LabXWorld() {
-    Log::SetStderr(false);
+    Log::SetStderr(std::getenv("LABX_LOG") != nullptr);
     Assets::SetRoot(ASH_SOURCE_DATA_DIR);
     std::filesystem::remove_all(folder);
     DataStorage::Instance().SetRoot(folder);
@@ -51,11 +53,24 @@ struct LabXWorld {
     battle = engine.GetScene().FindObjectOfType<BattleSystem>(true);
     ui = engine.GetScene().FindObjectOfType<LabXUIController>(true);
     player = GameManager::Instance->Player;
+  }
+  // The same start for every run: new gear (worn gear loses durability), health to spare, the
+  // mutant picks' memory cleared and the seed set.
+  void Reset() {
+    Random::Seed(2026);
+    MutantDatabase::ResetRecentPicks();
     const ItemBase* felt = ItemDatabase::GetById("helmet_felt_hood");
-    for (int i = 0; i < player->equipment->SlotCount(); ++i)
+    for (int i = 0; i < player->equipment->SlotCount(); ++i) {
+      player->equipment->TakeItem(i);
       player->equipment->SetItem(i, std::make_unique<ItemInstance>(felt, 10));
+    }
+    player->equipment->TakeItem(static_cast<int>(EquipmentSlotType::WeaponMain));
     player->equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
                                std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
+    player->baseStats.maxHealth = 1.0e7f;
+    player->RecalculateBonusesFromEquipment();
+    player->currentHealth = 1.0e7f;
+    player->currentMoney = 1.0e6f;
   }
   ~LabXWorld() {
     GameManager::OnGameLoaded.Clear();
@@ -81,9 +96,9 @@ void BM_LabXRunToDepth30(benchmark::State& state) {
   long long shots = 0;
   long long offersBought = 0;
   for (auto _ : state) {
-    Random::Seed(2026);
-    world.player->currentHealth = 1.0e9f;
-    world.player->currentMoney = 1.0e6f;
+    state.PauseTiming();
+    world.Reset();
+    state.ResumeTiming();
     world.lab->OpenEntryUI();
     world.lab->StartRun();
     if (world.lab->State() != LabXManager::RunState::Fighting) {
@@ -98,6 +113,10 @@ void BM_LabXRunToDepth30(benchmark::State& state) {
         ++shots;
         world.Frames(18, frames);
       }
+    }
+    if (world.lab->currentDepth != 31) {
+      state.SkipWithError(("the run ended at depth " + std::to_string(world.lab->currentDepth)).c_str());
+      break;
     }
     world.player->currentStamina = 1000;
     world.battle->AttemptEscape();

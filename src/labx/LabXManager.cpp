@@ -85,6 +85,16 @@ void LabXManager::Start() {
   }
 }
 
+void LabXManager::OnApplicationPause(bool paused) {
+  // The depth and documents reached are written when the game is left, not after every fight:
+  // a write with its flush costs a frame or two on a phone.
+  if (paused && runState != RunState::Idle) Save();
+}
+
+void LabXManager::OnApplicationQuit() {
+  if (runState != RunState::Idle) Save();
+}
+
 void LabXManager::OnDestroy() {
   if (adsController && AdsController::Instance == adsController && x2Token)
     adsController->OnX2RewardEarned.Unsubscribe(x2Token);
@@ -193,7 +203,6 @@ void LabXManager::NextEncounter() {
     const auto all = MutantDatabase::GetAll();
     if (!all.empty()) mutant = all.front();
   }
-  Save();
   if (controller) controller->UpdateRunHud(*this);
 
   FindScreens();

@@ -93,6 +93,8 @@ class LabXManager : public Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
   // The hub's Lab X button: the results while they are pending, else the entry screen.
   void OpenEntryUI();
