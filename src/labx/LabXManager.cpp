@@ -25,6 +25,7 @@
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
 #include "rewards/AdsController.h"
+#include "world/ExplorationManager.h"
 
 namespace ash {
 
@@ -118,10 +119,19 @@ void LabXManager::FindScreens() {
 
 void LabXManager::HoldHotKeys(bool held) {
   // One lock for the whole run, taken at the start and given back when it ends: releasing locks
-  // never taken would free another part's lock.
+  // never taken would free another part's lock. Exploration waits meanwhile, so that automatic
+  // steps do not go on behind the lab's fights.
   if (held == holdsHotKeyLock) return;
   holdsHotKeyLock = held;
-  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(held);
+  if (!GameManager::Instance) return;
+  GameManager::Instance->SetHotKeyLockState(held);
+  if (ExplorationManager* exploration = GameManager::Instance->Exploration) {
+    if (held) {
+      exploration->RequestPause(PauseReason::Modal);
+    } else {
+      exploration->ReleasePause(PauseReason::Modal);
+    }
+  }
 }
 
 // --- entry --------------------------------------------------------------------------------------

@@ -162,6 +162,8 @@ TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   // The item panel opens from the picture, its lock inert.
   Script("click **/ShopListParent/Offer_2/IconButton\nframes 1");
   EXPECT_TRUE(Visible("**/ItemInfoPanel"));
+  (void)driver->Run("click **/ItemInfoPanel/**/LockBtn");
+  EXPECT_FALSE(lab->CurrentOffers()[2].item->locked);
   Script("key Space\nframes 1");
 
   // Leaving and coming back shows the same results.
