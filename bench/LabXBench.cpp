@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
+#include "items/ItemBase.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
 #include "labx/LabXManager.h"
@@ -133,6 +134,45 @@ void BM_LabXRunToDepth30(benchmark::State& state) {
   state.counters["bought/run"] = benchmark::Counter(static_cast<double>(offersBought), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LabXRunToDepth30)->Unit(benchmark::kMillisecond);
+
+// How deep a strong player gets in one run: every position worn with the best tier a player of
+// gear level G can have (Common, at level G, fresh charges), the base health of a new game,
+// shooting every 0.15 s and using the medkit below 40% health, until the first fight lost. The
+// counter "depth" is the depth of that fight. Items and offers are authored to depth 100.
+void BM_LabXDeepestDepth(benchmark::State& state) {
+  LabXWorld world;
+  const int gear = static_cast<int>(state.range(0));
+  static constexpr ItemType kTypes[] = {ItemType::Helmet, ItemType::BodyArmor, ItemType::Pants,
+                                        ItemType::Boots, ItemType::Backpack, ItemType::TacticalVest,
+                                        ItemType::Detector, ItemType::Weapon, ItemType::SecondaryWeapon,
+                                        ItemType::Grenade, ItemType::Medkit, ItemType::Amulet,
+                                        ItemType::Artifact, ItemType::Artifact, ItemType::Artifact};
+  long long depth = 0;
+  for (auto _ : state) {
+    world.Reset();
+    for (int i = 0; i < 15; ++i) {
+      const ItemBase* best = nullptr;
+      for (const ItemBase* d : ItemDatabase::GetItemsByMinLevelAndType(gear, kTypes[i]))
+        if (d->dropCategory == ItemDropCategory::Default && (!best || d->minLvl > best->minLvl)) best = d;
+      world.player->equipment->TakeItem(i);
+      if (best) world.player->equipment->SetItem(i, std::make_unique<ItemInstance>(best, gear));
+    }
+    world.player->baseStats.maxHealth = 100;
+    world.player->RecalculateBonusesFromEquipment();
+    world.player->currentHealth = world.player->TotalStats().maxHealth;
+    world.lab->StartRun();
+    long long frames = 0;
+    while (world.battle->isBattleActive && world.lab->currentDepth < 1000) {
+      if (world.player->currentHealth < 0.4f * world.player->TotalStats().maxHealth) world.battle->UseMedkit();
+      world.battle->PlayerAttack();
+      world.Frames(18, frames);
+    }
+    depth += world.lab->currentDepth;
+    world.lab->CollectShopAndFinish();
+  }
+  state.counters["depth"] = benchmark::Counter(static_cast<double>(depth), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LabXDeepestDepth)->Arg(10)->Arg(25)->Arg(50)->Arg(75)->Arg(93)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Building the results shop of a depth-30 run (12 offers with their affixes).
 void BM_LabXResultsShopDepth30(benchmark::State& state) {

@@ -282,8 +282,11 @@ void LabXManager::BuildOffers() {
   {
     SeedScope seeded(shopSeed);
     for (int attempt = 0; attempt < kOfferAttempts && static_cast<int>(_shop.size()) < target; ++attempt) {
-      auto item = LootGenerator::GenerateMicroLoot(currentDepth, ShopWeights(), shopRarity);
+      auto item = LootGenerator::GenerateMicroLoot(std::min(currentDepth, kDeepestLootLevel), ShopWeights(), shopRarity);
       if (!item) continue;
+      // Below the deepest tier's reach the offers keep the deepest tiers and carry the depth as
+      // their level (it sets their price and counts in the worn average).
+      item->itemLvl = currentDepth;
       LabShopEntry entry;
       entry.costDocs = OfferCost(*item);
       entry.item = std::move(item);

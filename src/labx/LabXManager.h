@@ -77,6 +77,9 @@ class LabXManager : public Component {
   static constexpr int kBaseOffers = 6;
   static constexpr int kOfferAttempts = 100;
   static constexpr float kIntroHoldSeconds = 1.0f;
+  // The deepest level whose loot window still holds every item type (the last tiers are authored
+  // at level 93, and the window reaches 7 levels up). Deeper shops draw from this level's window.
+  static constexpr int kDeepestLootLevel = 100;
 
   PlayerCharacter* player = nullptr;
   BattleSystem* battleSystem = nullptr;

@@ -4,26 +4,34 @@
 namespace ash::test {
 namespace {
 
-constexpr int kDeepestServedDepth = 100;
+// Every depth to 100 has its own loot window; deeper shops draw from the deepest one.
+constexpr int kDeepestWindow = 100;
 
 using LabXContent = LabXFixture;
 
-// However deep a run goes (to the deepest item tier's reach), the results shop fills all its
-// offers with items of that depth, and every registered kind can be fought there.
+// However deep a run goes, the results shop fills all its offers with items of that depth, and
+// every registered kind can be fought there. (The strongest gear reaches about depth 130: bench
+// BM_LabXDeepestDepth.)
 TEST_F(LabXContent, EveryDepthHasAFullShopAndItsMutants) {
   const auto all = MutantDatabase::GetAll();
-  for (int depth = 1; depth <= kDeepestServedDepth; ++depth) {
+  std::vector<int> depths;
+  for (int depth = 1; depth <= kDeepestWindow; ++depth) depths.push_back(depth);
+  for (int depth : {101, 131, 160, 250, 400}) depths.push_back(depth);
+  for (int depth : depths) {
     lab->currentDepth = depth;
     lab->PrepareShopForResults();
     ASSERT_EQ(static_cast<int>(lab->CurrentOffers().size()), LabXManager::OfferTarget(depth)) << depth;
-    for (const auto& offer : lab->CurrentOffers()) EXPECT_EQ(offer.item->itemLvl, depth);
+    for (const auto& offer : lab->CurrentOffers()) {
+      EXPECT_EQ(offer.item->itemLvl, depth);
+      EXPECT_GE(offer.item->baseData->minLvl, std::min(depth, kDeepestWindow) - 7) << depth;
+    }
     const auto eligible = MutantDatabase::GetEligibleForLocation(depth);
     EXPECT_FALSE(eligible.empty()) << depth;
     if (depth >= 20) {
       EXPECT_EQ(eligible.size(), all.size()) << depth;
     }
   }
-  EXPECT_EQ(LabXManager::OfferTarget(kDeepestServedDepth), 26);
+  EXPECT_EQ(LabXManager::OfferTarget(100), 26);
 }
 
 // Better "Rarity" makes better offers: the same seed gives more affixes to a luckier player.
