@@ -21,12 +21,6 @@ namespace ash {
 
 namespace {
 
-template <typename T>
-T* FindWidget(const GameObject& under, std::string_view name) {
-  GameObject* found = under.FindDescendant(name);
-  return found ? found->GetComponent<T>() : nullptr;
-}
-
 void SetText(Label* label, std::string text) {
   if (label) label->text = std::move(text);
 }
@@ -61,26 +55,26 @@ void LabXUIController::FindWidgets() {
   const GameObject& hud = runHudPanel ? *runHudPanel : kNone;
   const GameObject& results = resultsPanel ? *resultsPanel : kNone;
   const GameObject& intro = depthIntroPanel ? *depthIntroPanel : kNone;
-  attemptsText = FindWidget<Label>(entry, "AttemptsText");
-  costText = FindWidget<Label>(entry, "CostText");
-  maxDepthText = FindWidget<Label>(entry, "MaxDepthText");
-  startButton = FindWidget<Button>(entry, "StartButton");
-  startButtonHint = FindWidget<Label>(entry, "StartButtonHint");
+  attemptsText = entry.FindDescendantComponent<Label>("AttemptsText");
+  costText = entry.FindDescendantComponent<Label>("CostText");
+  maxDepthText = entry.FindDescendantComponent<Label>("MaxDepthText");
+  startButton = entry.FindDescendantComponent<Button>("StartButton");
+  startButtonHint = entry.FindDescendantComponent<Label>("StartButtonHint");
   trackParent = entry.FindDescendant("TrackParent");
   trackEntryTemplate = entry.FindDescendant("TrackEntryTemplate");
-  trackScroll = FindWidget<ScrollView>(entry, "TrackScroll");
-  depthText = FindWidget<Label>(hud, "DepthText");
-  hudDocsText = FindWidget<Label>(hud, "HudDocsText");
-  hudHealthText = FindWidget<Label>(hud, "HudHealthText");
-  resultTitleText = FindWidget<Label>(results, "ResultTitleText");
-  totalDocsText = FindWidget<Label>(results, "TotalDocsText");
+  trackScroll = entry.FindDescendantComponent<ScrollView>("TrackScroll");
+  depthText = hud.FindDescendantComponent<Label>("DepthText");
+  hudDocsText = hud.FindDescendantComponent<Label>("HudDocsText");
+  hudHealthText = hud.FindDescendantComponent<Label>("HudHealthText");
+  resultTitleText = results.FindDescendantComponent<Label>("ResultTitleText");
+  totalDocsText = results.FindDescendantComponent<Label>("TotalDocsText");
   shopListParent = results.FindDescendant("ShopListParent");
   shopItemTemplate = results.FindDescendant("ShopItemTemplate");
-  claimButton = FindWidget<Button>(results, "ClaimButton");
-  doubleByAdButton = FindWidget<Button>(results, "DoubleByAdButton");
-  depthIntroTitle = FindWidget<Label>(intro, "DepthIntroTitle");
-  depthIntroEnemyIcon = FindWidget<Image>(intro, "DepthIntroEnemyIcon");
-  depthIntroEnemyLvl = FindWidget<Label>(intro, "DepthIntroEnemyLvl");
+  claimButton = results.FindDescendantComponent<Button>("ClaimButton");
+  doubleByAdButton = results.FindDescendantComponent<Button>("DoubleByAdButton");
+  depthIntroTitle = intro.FindDescendantComponent<Label>("DepthIntroTitle");
+  depthIntroEnemyIcon = intro.FindDescendantComponent<Image>("DepthIntroEnemyIcon");
+  depthIntroEnemyLvl = intro.FindDescendantComponent<Label>("DepthIntroEnemyLvl");
   // The intro and the ad button start hidden whatever the layout says.
   SetActive(depthIntroPanel, false);
   if (doubleByAdButton) SetActive(doubleByAdButton->gameObject, false);

@@ -19,7 +19,6 @@
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"
-#include "support/GameReset.h"
 
 namespace ash::test {
 
@@ -55,12 +54,7 @@ class LabXFixture : public EngineFixture {
   // data folder and preferences.
   void Restart() {
     engine->Pause(true);
-    driver.reset();
-    engine.reset();
-    ResetGameState();
-    engine = std::make_unique<Engine>();
-    driver = std::make_unique<ScriptDriver>(*engine);
-    driver->outputFolder = dataDir.Path().string();
+    NewProcess();
     StartGame(false);
   }
 
