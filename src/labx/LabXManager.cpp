@@ -125,7 +125,9 @@ void LabXManager::HoldHotKeys(bool held) {
   holdsHotKeyLock = held;
   if (!GameManager::Instance) return;
   GameManager::Instance->SetHotKeyLockState(held);
-  if (ExplorationManager* exploration = GameManager::Instance->Exploration) {
+  ExplorationManager* exploration = GameManager::Instance->Exploration;
+  // While the scene is torn down the exploration may be gone before us.
+  if (exploration && GetScene() && GetScene()->IsAlive(exploration)) {
     if (held) {
       exploration->RequestPause(PauseReason::Modal);
     } else {
