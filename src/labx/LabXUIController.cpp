@@ -289,6 +289,8 @@ void LabXUIController::BuildTrack(LabXManager& m) {
       ui->SetStateFuture();
     }
   }
+  // The rows are placed now, so the scroll view knows their height before the next frame.
+  if (trackScroll && GetScene()) GetScene()->ApplyLayouts();
 }
 
 }  // namespace ash
