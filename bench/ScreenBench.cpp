@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/App.h"
+#include "core/GameManager.h"
+#include "items/Inventory.h"
+#include "items/ItemDatabase.h"
 #include "audio/AudioBackend.h"
 #include "platform/Engine.h"
 #include "platform/driver/ScriptDriver.h"
@@ -11,6 +14,10 @@
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "player/PlayerCharacter.h"
+#include "traders/SellNPCUI.h"
+#include "traders/UpgradeWorkshopPanel.h"
 
 namespace ash {
 namespace {
@@ -69,6 +76,67 @@ void BM_FrameWhileExploring(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameWhileExploring)->Unit(benchmark::kMillisecond);
+
+// The traders' screens with a full backpack: `count` items of every kind, levels 1-25, some
+// with affixes, priced so that all of them are for sale.
+std::unique_ptr<GameScreen> TraderScreen(int count, const char* tab) {
+  auto screen = std::make_unique<GameScreen>("");
+  PlayerCharacter* player = GameManager::Instance->Player;
+  const auto& all = ItemDatabase::GetAll();
+  for (int i = 0; i < count; ++i) {
+    auto item = std::make_unique<ItemInstance>(all[static_cast<std::size_t>(i) % all.size()], 1 + i % 25);
+    item->defPrice = static_cast<float>(5 + i % 40);
+    for (int a = 0; a < i % 4; ++a) item->AddRandomAffix();
+    player->inventory->TryAddItem(item);
+  }
+  auto result = screen->driver.RunText(std::string("click **/HubButtons/TradersButton\nframes 1\nclick **/TradersPanel/Tabs/") +
+                                           tab + "Button\nframes 60",
+                                       "bench");
+  if (!result.ok) Log::Error(result.error);
+  screen->renderer->Render();
+  return screen;
+}
+
+// A rebuild of the selling list with 500 carried items: the listing itself and the frame that
+// clears the old rows and lays out the new ones.
+void BM_SellListRebuild500(benchmark::State& state) {
+  auto owned = TraderScreen(500, "Trader");
+  GameScreen& screen = *owned;
+  auto* sell = screen.engine.GetScene().Find("**/SellScreen")->GetComponent<SellNPCUI>();
+  for (auto _ : state) {
+    sell->RefreshList();
+    screen.engine.VirtualFrame();
+  }
+}
+BENCHMARK(BM_SellListRebuild500)->Unit(benchmark::kMillisecond);
+
+void BM_WorkshopListRebuild200(benchmark::State& state) {
+  auto owned = TraderScreen(200, "Workshop");
+  GameScreen& screen = *owned;
+  auto* workshop = screen.engine.GetScene().Find("**/WorkshopScreen")->GetComponent<UpgradeWorkshopPanel>();
+  for (auto _ : state) {
+    workshop->PopulateItemList();
+    screen.engine.VirtualFrame();
+  }
+}
+BENCHMARK(BM_WorkshopListRebuild200)->Unit(benchmark::kMillisecond);
+
+void RenderTraderTab(benchmark::State& state, int count, const char* tab) {
+  auto owned = TraderScreen(count, tab);
+  GameScreen& screen = *owned;
+  for (auto _ : state) {
+    screen.renderer->Render();
+    benchmark::DoNotOptimize(screen.renderer->Surface()->pixels);
+  }
+}
+void BM_RenderMedicScreen(benchmark::State& state) { RenderTraderTab(state, 20, "Medic"); }
+BENCHMARK(BM_RenderMedicScreen)->Unit(benchmark::kMillisecond);
+void BM_RenderTechnicianScreen(benchmark::State& state) { RenderTraderTab(state, 20, "Technician"); }
+BENCHMARK(BM_RenderTechnicianScreen)->Unit(benchmark::kMillisecond);
+void BM_RenderSellScreen(benchmark::State& state) { RenderTraderTab(state, 500, "Trader"); }
+BENCHMARK(BM_RenderSellScreen)->Unit(benchmark::kMillisecond);
+void BM_RenderWorkshopScreen(benchmark::State& state) { RenderTraderTab(state, 200, "Workshop"); }
+BENCHMARK(BM_RenderWorkshopScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ash

@@ -10,6 +10,7 @@
 #include "world/MapComponents.h"
 #include "world/WorldComponents.h"
 #include "core/CoreComponents.h"
+#include "traders/TradersComponents.h"
 #include "widgets/WidgetComponents.h"
 
 namespace ash {
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
   RegisterCombatComponents();
   RegisterPersistenceComponents();
   RegisterLabXComponents();
+  RegisterTradersComponents();
   RegisterRewardsComponents();
 }
 

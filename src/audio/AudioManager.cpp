@@ -26,7 +26,7 @@ AudioManager::AudioManager(const AudioManager& other)
 
 void AudioManager::Configure(const LayoutNode& config) {
   if (!config.is_object()) return;
-  if (auto it = config.find("sounds"); it != config.end() && it->is_object()) {
+  if (const LayoutNode* it = layout::Find(config, "sounds"); it && it->is_object()) {
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
       SoundSettings& settings = soundSettings[entry.key()];
       if (auto v = entry->find("volume"); entry->is_object() && v != entry->end() && v->is_number()) {
@@ -37,7 +37,7 @@ void AudioManager::Configure(const LayoutNode& config) {
       }
     }
   }
-  if (auto it = config.find("soundBG"); it != config.end()) {
+  if (const LayoutNode* it = layout::Find(config, "soundBG"); it) {
     if (it->is_boolean()) {
       withBackground = it->get<bool>();
     } else if (it->is_object()) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 
 #include "platform/Signal.h"
 #include "platform/scene/Component.h"
@@ -17,8 +16,7 @@ class AudioSettingsUI : public Component {
   Slider* bgSlider = nullptr;
 
   AudioSettingsUI() = default;
-  // A copy finds the sliders of its own tree and binds for itself.
-  AudioSettingsUI(const AudioSettingsUI& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   void Start() override;
@@ -27,10 +25,9 @@ class AudioSettingsUI : public Component {
  private:
   void OnMasterChanged(float value);
   void OnBgChanged(float value);
-  void Unbind();
 
-  std::optional<Signal<float>::Token> masterBinding;
-  std::optional<Signal<float>::Token> bgBinding;
+  Connection masterChanged;
+  Connection bgChanged;
 };
 
 }  // namespace ash

@@ -14,21 +14,18 @@ namespace ash {
 class ButtonAutoSound : public Component {
   ASH_COMPONENT(ButtonAutoSound)
  public:
-  std::string soundName = "Click";
+  // Layout settings: { "soundName": "Trade" }. A copy takes these and binds its own button.
+  struct Settings {
+    std::string soundName = "Click";
+  } settings;
 
-  ButtonAutoSound() = default;
-  // A copy binds to its own button.
-  ButtonAutoSound(const ButtonAutoSound& other) : Component(other), soundName(other.soundName) {}
-
-  // Layout settings: { "soundName": "Trade" }.
   void Configure(const LayoutNode& config);
 
   void Start() override;
   void OnDestroy() override;
 
  private:
-  Button* button = nullptr;
-  std::optional<Signal<>::Token> binding;
+  Connection click;
 };
 
 }  // namespace ash

@@ -40,12 +40,6 @@ constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr std::string_view kFallbackWeaponSound = "WeaponFire";
 constexpr std::string_view kFallbackMutantSound = "MutantAttack";
 
-template <typename T>
-T* FindWidget(const GameObject& under, std::string_view name) {
-  GameObject* found = under.FindDescendant(name);
-  return found ? found->GetComponent<T>() : nullptr;
-}
-
 void SetText(Label* label, std::string text) {
   if (label) label->text = std::move(text);
 }
@@ -89,7 +83,7 @@ void BattleSystem::Configure(const LayoutNode& node) {
   panelName = layout::String(node, "panel", panelName);
   weaponDurabilityLossChance = layout::Float(node, "weaponDurabilityLossChance", weaponDurabilityLossChance);
   armorDurabilityLossChance = layout::Float(node, "armorDurabilityLossChance", armorDurabilityLossChance);
-  if (auto it = node.find("popupIcons"); it != node.end() && it->is_array()) {
+  if (const LayoutNode* it = layout::Find(node, "popupIcons"); it && it->is_array()) {
     for (std::size_t i = 0; i < imagePopupPoint.size() && i < it->size(); ++i) {
       if ((*it)[i].is_string()) imagePopupPoint[i] = (*it)[i].get<std::string>();
     }
@@ -105,7 +99,7 @@ void BattleSystem::Awake() {
 }
 
 void BattleSystem::OnDestroy() {
-  UnbindButtons();
+  buttonClicks.clear();
   // A scene torn down mid-fight must not leave the hub's lock count raised.
   LockHotKeys(false);
 }
@@ -125,52 +119,43 @@ void BattleSystem::FindWidgets() {
   }
   battlePanel = panel;
   const GameObject& under = *panel;
-  playerIcon = FindWidget<Image>(under, "PlayerIcon");
-  playerHealthText = FindWidget<Label>(under, "PlayerHealthText");
-  playerHealthFill = FindWidget<Image>(under, "PlayerHealthFill");
-  playerDamageText = FindWidget<Label>(under, "PlayerDamageText");
-  playerArmorText = FindWidget<Label>(under, "PlayerArmorText");
-  playerStaminaText = FindWidget<Label>(under, "PlayerStaminaText");
-  enemyIcon = FindWidget<Image>(under, "EnemyIcon");
-  enemyHealthText = FindWidget<Label>(under, "EnemyHealthText");
-  enemyHealthFill = FindWidget<Image>(under, "EnemyHealthFill");
-  enemyDamageText = FindWidget<Label>(under, "EnemyDamageText");
-  enemyArmorText = FindWidget<Label>(under, "EnemyArmorText");
-  playerAttackText = FindWidget<Label>(under, "PlayerAttackText");
-  playerAttackGrenadeText = FindWidget<Label>(under, "PlayerAttackGrenadeText");
-  playerChargeGrenadeText = FindWidget<Label>(under, "PlayerChargeGrenadeText");
-  playerHealMedkitText = FindWidget<Label>(under, "PlayerHealMedkitText");
-  playerChargeMedkitText = FindWidget<Label>(under, "PlayerChargeMedkitText");
-  playerLeaveFightText = FindWidget<Label>(under, "PlayerLeaveFightText");
-  attackButton = FindWidget<Button>(under, "AttackButton");
-  grenadeButton = FindWidget<Button>(under, "GrenadeButton");
-  medkitButton = FindWidget<Button>(under, "MedkitButton");
-  escapeButton = FindWidget<Button>(under, "EscapeButton");
-  popupTemplate = FindWidget<DamagePopup>(under, "PopupTemplate");
+  Bind(playerIcon, &under, "PlayerIcon");
+  Bind(playerHealthText, &under, "PlayerHealthText");
+  Bind(playerHealthFill, &under, "PlayerHealthFill");
+  Bind(playerDamageText, &under, "PlayerDamageText");
+  Bind(playerArmorText, &under, "PlayerArmorText");
+  Bind(playerStaminaText, &under, "PlayerStaminaText");
+  Bind(enemyIcon, &under, "EnemyIcon");
+  Bind(enemyHealthText, &under, "EnemyHealthText");
+  Bind(enemyHealthFill, &under, "EnemyHealthFill");
+  Bind(enemyDamageText, &under, "EnemyDamageText");
+  Bind(enemyArmorText, &under, "EnemyArmorText");
+  Bind(playerAttackText, &under, "PlayerAttackText");
+  Bind(playerAttackGrenadeText, &under, "PlayerAttackGrenadeText");
+  Bind(playerChargeGrenadeText, &under, "PlayerChargeGrenadeText");
+  Bind(playerHealMedkitText, &under, "PlayerHealMedkitText");
+  Bind(playerChargeMedkitText, &under, "PlayerChargeMedkitText");
+  Bind(playerLeaveFightText, &under, "PlayerLeaveFightText");
+  Bind(attackButton, &under, "AttackButton");
+  Bind(grenadeButton, &under, "GrenadeButton");
+  Bind(medkitButton, &under, "MedkitButton");
+  Bind(escapeButton, &under, "EscapeButton");
+  Bind(popupTemplate, &under, "PopupTemplate");
   enemyPopupPoint = under.FindDescendant("EnemyPopupPoint");
   playerPopupPoint = under.FindDescendant("PlayerPopupPoint");
 }
 
 void BattleSystem::BindButtons() {
   // Bound once, in the creation step: binding again per fight would make one press act twice.
-  UnbindButtons();
+  buttonClicks.clear();
   auto bind = [this](Button* button, void (BattleSystem::*handler)()) {
     if (!button) return;
-    bindings.push_back({button, button->onClick.Subscribe([this, handler] { (this->*handler)(); })});
+    buttonClicks.push_back(button->onClick.Connect([this, handler] { (this->*handler)(); }));
   };
   bind(attackButton, &BattleSystem::PlayerAttack);
   bind(grenadeButton, &BattleSystem::ThrowGrenade);
   bind(medkitButton, &BattleSystem::UseMedkit);
   bind(escapeButton, &BattleSystem::AttemptEscape);
-}
-
-void BattleSystem::UnbindButtons() {
-  // A button destroyed before us is not touched through its stale pointer.
-  Scene* scene = GetScene();
-  for (const auto& b : bindings) {
-    if (scene && scene->IsAlive(b.button)) b.button->onClick.Unsubscribe(b.token);
-  }
-  bindings.clear();
 }
 
 void BattleSystem::Update() {

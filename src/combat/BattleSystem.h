@@ -154,7 +154,6 @@ class BattleSystem : public Component {
   void FindPlayer();
   void FindWidgets();
   void BindButtons();
-  void UnbindButtons();
   void ShowPanel();
   void HidePanel();
   void LockHotKeys(bool locked);
@@ -178,11 +177,7 @@ class BattleSystem : public Component {
   // The shake's jitter has its own stream: it runs every frame, so drawing it from the game's
   // source would make the fight's rolls depend on the frame rate.
   SeededRandom shakeRandom{0x5EED5};
-  struct Binding {
-    Button* button = nullptr;
-    Signal<>::Token token = 0;
-  };
-  std::vector<Binding> bindings;
+  std::vector<Connection> buttonClicks;
 };
 
 }  // namespace ash

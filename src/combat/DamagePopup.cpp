@@ -9,8 +9,8 @@ namespace ash {
 void DamagePopup::Awake() { FindWidgets(); }
 
 void DamagePopup::FindWidgets() {
-  if (!icon) icon = FindInChildren<Image>("Icon");
-  if (!valueText) valueText = FindInChildren<Label>("ValueText");
+  if (!icon) Bind(icon, "Icon");
+  if (!valueText) Bind(valueText, "ValueText");
   if (!fade) fade = gameObject->GetComponent<FadeGroup>();
   if (!fade) {
     // Every popup fades, whether or not its layout gave it a fade group.

@@ -23,8 +23,7 @@ class DamagePopup : public Component {
   Label* valueText = nullptr;
 
   DamagePopup() = default;
-  // A copy finds the widgets of its own object.
-  DamagePopup(const DamagePopup& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   void Update() override;

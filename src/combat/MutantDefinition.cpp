@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/ClusteredScalingModel.h"
-#include "items/RecordReader.h"
+#include "platform/io/RecordReader.h"
 
 namespace ash {
 

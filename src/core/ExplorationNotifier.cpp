@@ -14,7 +14,7 @@ int ExplorationNotifier::ExecutionOrder() const { return ExecutionOrder::NoticeR
 void ExplorationNotifier::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
   if (!messageText) messageText = gameObject->GetComponent<Label>();
-  if (!messageText) messageText = FindInChildren<Label>("MessageText");
+  if (!messageText) Bind(messageText, "MessageText", Need::Optional);
   // The notifier itself must live on an object that is always active (calls come before any
   // screen is opened); its line may sit on a screen elsewhere in the scene.
   if (!messageText && !labelName.empty()) {

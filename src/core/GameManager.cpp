@@ -13,7 +13,7 @@
 namespace ash {
 
 void GameManager::Configure(const LayoutNode& node) {
-  if (auto it = node.find("hotKeyButtons"); it != node.end() && it->is_array()) {
+  if (const LayoutNode* it = layout::Find(node, "hotKeyButtons"); it && it->is_array()) {
     for (const auto& v : *it) {
       if (v.is_string()) hotKeyButtonNames.push_back(v.get<std::string>());
     }

@@ -15,7 +15,7 @@ void GameNotifier::Configure(const LayoutNode& node) {
 
 void GameNotifier::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
-  if (!messageText) messageText = FindInChildren<Label>("MessageText");
+  if (!messageText) Bind(messageText, "MessageText", Need::Optional);
   if (!canvasGroup) canvasGroup = gameObject->GetComponent<FadeGroup>();
   if (canvasGroup) canvasGroup->alpha = 0.0f;
 }

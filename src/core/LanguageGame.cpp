@@ -21,23 +21,13 @@ void LanguageGame::Awake() {
   for (const LangBtn& entry : buttons) {
     if (!entry.button) continue;
     int id = entry.id;
-    entry.button->onClick.Subscribe([this, id] { setLanguageId(id); });
+    clicks.push_back(entry.button->onClick.Connect([this, id] { setLanguageId(id); }));
   }
 }
 
 void LanguageGame::Start() { setLanguageId(Preferences::Instance().GetInt("LangId", 0)); }
 
-void LanguageGame::OnDestroy() {
-  // A button destroyed before this row would leave a dangling pointer in the list, so only
-  // buttons still in the scene are touched.
-  std::vector<Button*> alive;
-  if (Scene* scene = GetScene()) alive = scene->FindObjectsOfType<Button>(true);
-  for (const LangBtn& entry : buttons) {
-    if (entry.button && std::find(alive.begin(), alive.end(), entry.button) != alive.end()) {
-      entry.button->onClick.Clear();
-    }
-  }
-}
+void LanguageGame::OnDestroy() { clicks.clear(); }
 
 void LanguageGame::setLanguageId(int landId) {
   LandId = landId;

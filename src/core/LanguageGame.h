@@ -49,6 +49,9 @@ class LanguageGame : public Component {
   void setLanguageGame();
   void UpdateVisuals();
   void AutoCollectButtons();
+
+ private:
+  std::vector<Connection> clicks;
 };
 
 }  // namespace ash

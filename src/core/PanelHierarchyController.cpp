@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::string> Names(const LayoutNode& node, const char* key) {
   std::vector<std::string> out;
-  if (auto it = node.find(key); it != node.end() && it->is_array()) {
+  if (const LayoutNode* it = layout::Find(node, key); it && it->is_array()) {
     for (const auto& v : *it) {
       if (v.is_string()) out.push_back(v.get<std::string>());
     }

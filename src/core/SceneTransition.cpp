@@ -10,10 +10,10 @@
 namespace ash {
 
 void SceneTransition::Awake() {
-  LoadingPercentage = FindInChildren<Label>("LoadingPercentage");
+  Bind(LoadingPercentage, "LoadingPercentage");
   componentAnimator = gameObject->GetComponent<AnimationPlayer>();
   if (componentAnimator) {
-    clipEndToken = componentAnimator->onClipEnd.Subscribe([this](const std::string& clip) {
+    clipEnd = componentAnimator->onClipEnd.Connect([this](const std::string& clip) {
       if (clip == "SceneClosing") OnAnimationOver();
       // The cover stops catching taps once the new scene is revealed.
       if (clip == "SceneOpening") {
@@ -32,7 +32,7 @@ void SceneTransition::Start() {
 }
 
 void SceneTransition::OnDestroy() {
-  if (componentAnimator) componentAnimator->onClipEnd.Unsubscribe(clipEndToken);
+  clipEnd.Disconnect();
   if (instance == this) instance = nullptr;
 }
 

@@ -36,7 +36,7 @@ class SceneTransition : public Component {
   static std::string PercentText(float progress);
 
  private:
-  Signal<const std::string&>::Token clipEndToken = 0;
+  Connection clipEnd;
 };
 
 // The button-facing entry: "SceneSwitcher": {"scene": "GameScene"} on a button object.

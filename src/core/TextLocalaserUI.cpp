@@ -5,17 +5,12 @@
 
 namespace ash {
 
-TextLocalaserUI::~TextLocalaserUI() {
-  // The signal is static and outlives every scene; a callback left behind would reach a dead label.
-  Unsubscribe();
-}
-
 void TextLocalaserUI::Configure(const LayoutNode& config) { key = layout::String(config, "key", key); }
 
 void TextLocalaserUI::OnEnable() {
   if (!textField && gameObject) textField = gameObject->GetComponent<Label>();
   ChangeText();
-  if (!subscription) subscription = Localization::OnLanguageChanged.Subscribe([this] { ChangeText(); });
+  if (!languageChanged.Connected()) languageChanged = Localization::OnLanguageChanged.Connect([this] { ChangeText(); });
 }
 
 void TextLocalaserUI::Start() {
@@ -23,19 +18,13 @@ void TextLocalaserUI::Start() {
   ChangeText();
 }
 
-void TextLocalaserUI::OnDisable() { Unsubscribe(); }
+void TextLocalaserUI::OnDisable() { languageChanged.Disconnect(); }
 
-void TextLocalaserUI::OnDestroy() { Unsubscribe(); }
+void TextLocalaserUI::OnDestroy() { languageChanged.Disconnect(); }
 
 void TextLocalaserUI::ChangeText() {
   if (!textField) return;
   textField->text = Localization::GetLocalisedValue(key);
-}
-
-void TextLocalaserUI::Unsubscribe() {
-  if (!subscription) return;
-  Localization::OnLanguageChanged.Unsubscribe(*subscription);
-  subscription.reset();
 }
 
 }  // namespace ash

@@ -21,7 +21,6 @@ class TextLocalaserUI : public Component {
   TextLocalaserUI() = default;
   // A copy (a template instance) finds its own label and subscribes for itself.
   TextLocalaserUI(const TextLocalaserUI& other) : Component(other), key(other.key) {}
-  ~TextLocalaserUI() override;
 
   // Layout settings: { "key": "_ui_travel_current" }.
   void Configure(const LayoutNode& config);
@@ -34,8 +33,8 @@ class TextLocalaserUI : public Component {
   void ChangeText();
 
  private:
-  void Unsubscribe();
-  std::optional<Signal<>::Token> subscription;
+  // The signal is static and outlives every scene; the connection ends with the label.
+  Connection languageChanged;
 };
 
 }  // namespace ash

@@ -5,7 +5,7 @@
 
 #include "core/Localization.h"
 #include "items/ItemUtils.h"
-#include "items/RecordReader.h"
+#include "platform/io/RecordReader.h"
 
 namespace ash {
 

@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "core/GameManager.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "platform/io/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
-#include "world/ExplorationManager.h"
 
 namespace ash {
 
@@ -135,8 +133,7 @@ void EquipmentContainer::OnChanged() {
   if (player) player->RecalculateBonusesFromEquipment();
   if (inventory) inventory->EnsureSlotCount();
   OnEquipmentChanged.Raise();
-  if (GameManager::Instance && GameManager::Instance->Exploration)
-    GameManager::Instance->Exploration->CheckCanAnomaly();
+  AfterEquipmentChanged.Raise();
 }
 
 // --- equipping ----------------------------------------------------------------------------------

@@ -16,7 +16,8 @@ class PlayerCharacter;
 
 // What the player wears: fifteen positions, position i for EquipmentSlotType i. Every change runs
 // the same chain: the player's totals, the backpack's size from the new "Slot" total, the
-// equipment views (OnEquipmentChanged) and the exploration's anomaly check.
+// equipment views (OnEquipmentChanged) and then the exploration's anomaly check
+// (AfterEquipmentChanged), so the equipment needs to know nothing of exploration.
 //
 // It finds the player it hangs under and that player's backpack when it wakes; both may be
 // missing (then their steps of the chain are skipped).
@@ -29,6 +30,9 @@ class EquipmentContainer : public Component, public IItemContainer {
   // Raised by every change, after the player and the backpack have caught up; the equipment row
   // of the backpack screen subscribes.
   Signal<> OnEquipmentChanged;
+  // Raised after OnEquipmentChanged by every container's change: the exploration loop re-checks
+  // whether an anomaly search can start.
+  static inline Signal<> AfterEquipmentChanged;
 
   // Padded to the fifteen positions from the start.
   EquipmentContainer();

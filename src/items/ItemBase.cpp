@@ -1,6 +1,6 @@
 #include "items/ItemBase.h"
 
-#include "items/RecordReader.h"
+#include "platform/io/RecordReader.h"
 
 namespace ash {
 

@@ -16,6 +16,7 @@ void RegisterItemComponents() {
   ComponentFactory::Register<ItemRegistry>();
   ComponentFactory::Register<Inventory>();
   ComponentFactory::Register<EquipmentContainer>();
+  RegisterItemSprites();
   Engine::AddAfterFirstSceneLoad([] { AffixDatabase::Load(); });
 }
 

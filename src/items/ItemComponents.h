@@ -6,4 +6,8 @@ namespace ash {
 // first scene's objects exist (before any Start). Safe to call more than once.
 void RegisterItemComponents();
 
+// The painted item pictures ("item_helmet", "item_rifle", ...); src/items/ItemSprites.cpp.
+// RegisterItemComponents registers them too.
+void RegisterItemSprites();
+
 }  // namespace ash

@@ -193,36 +193,9 @@ void ItemInstance::Charging() {
 ItemInstanceData ItemInstance::ToSaveData() const {
   ItemInstanceData d;
   d.baseDataId = baseData ? baseData->uniqueId : std::string();
-  d.rarity = rarity;
-  d.itemLvl = itemLvl;
-  d.spread = spread;
-  d.durability = durability;
-  d.defPrice = defPrice;
-  d.rolledRarity = rolledRarity;
-  d.rolledLife = rolledLife;
-  d.rolledAccuracy = rolledAccuracy;
-  d.rolledDamage = rolledDamage;
-  d.rolledCritChance = rolledCritChance;
-  d.rolledCritMultiplier = rolledCritMultiplier;
-  d.rolledProtectionVsBullets = rolledProtectionVsBullets;
-  d.rolledProtectionVsMutants = rolledProtectionVsMutants;
-  d.rolledRadiationProtection = rolledRadiationProtection;
-  d.rolledExplosionProtection = rolledExplosionProtection;
-  d.rolledStamina = rolledStamina;
-  d.rolledGrenadeDamage = rolledGrenadeDamage;
-  d.grenadeCharge = grenadeCharge;
-  d.rolledgrenadeNeedToUse = rolledgrenadeNeedToUse;
-  d.rolledgrenadeMaxCharge = rolledgrenadeMaxCharge;
-  d.rolledSlots = rolledSlots;
-  d.rolledPower = rolledPower;
-  d.detectorCharge = detectorCharge;
-  d.rolleddetectorChargePower = rolleddetectorChargePower;
-  d.notrolleddetectorMaxCharge = notrolleddetectorMaxCharge;
-  d.rolledhealAmount = rolledhealAmount;
-  d.medkitCharge = medkitCharge;
-  d.rolledmedkitNeedToUse = rolledmedkitNeedToUse;
-  d.rolledmedkitMaxCharge = rolledmedkitMaxCharge;
-  d.locked = locked;
+#define ASH_TO_RECORD(type, name, onNewItem, inRecord) d.name = name;
+  ASH_ITEM_SAVED_FIELDS(ASH_TO_RECORD)
+#undef ASH_TO_RECORD
   d.affixes.reserve(static_cast<std::size_t>(affixes.Count()));
   for (const auto& [key, affix] : affixes) d.affixes.push_back({key, affix.value, affix.tierName});
   return d;
@@ -231,36 +204,9 @@ ItemInstanceData ItemInstance::ToSaveData() const {
 void ItemInstance::ApplySaveData(const ItemInstanceData& d) {
   baseData = ItemDatabase::GetById(d.baseDataId);
   if (!baseData) Log::Warning("[ItemInstance] Base item not found for ID: " + d.baseDataId);
-  rarity = d.rarity;
-  itemLvl = d.itemLvl;
-  spread = d.spread;
-  durability = d.durability;
-  defPrice = d.defPrice;
-  rolledRarity = d.rolledRarity;
-  rolledLife = d.rolledLife;
-  rolledAccuracy = d.rolledAccuracy;
-  rolledDamage = d.rolledDamage;
-  rolledCritChance = d.rolledCritChance;
-  rolledCritMultiplier = d.rolledCritMultiplier;
-  rolledProtectionVsBullets = d.rolledProtectionVsBullets;
-  rolledProtectionVsMutants = d.rolledProtectionVsMutants;
-  rolledRadiationProtection = d.rolledRadiationProtection;
-  rolledExplosionProtection = d.rolledExplosionProtection;
-  rolledStamina = d.rolledStamina;
-  rolledGrenadeDamage = d.rolledGrenadeDamage;
-  grenadeCharge = d.grenadeCharge;
-  rolledgrenadeNeedToUse = d.rolledgrenadeNeedToUse;
-  rolledgrenadeMaxCharge = d.rolledgrenadeMaxCharge;
-  rolledSlots = d.rolledSlots;
-  rolledPower = d.rolledPower;
-  detectorCharge = d.detectorCharge;
-  rolleddetectorChargePower = d.rolleddetectorChargePower;
-  notrolleddetectorMaxCharge = d.notrolleddetectorMaxCharge;
-  rolledhealAmount = d.rolledhealAmount;
-  medkitCharge = d.medkitCharge;
-  rolledmedkitNeedToUse = d.rolledmedkitNeedToUse;
-  rolledmedkitMaxCharge = d.rolledmedkitMaxCharge;
-  locked = d.locked;
+#define ASH_FROM_RECORD(type, name, onNewItem, inRecord) name = d.name;
+  ASH_ITEM_SAVED_FIELDS(ASH_FROM_RECORD)
+#undef ASH_FROM_RECORD
   affixes.Clear();
   for (const auto& record : d.affixes) affixes.Set(record.key, RolledAffix(record.value, record.tierName));
 }

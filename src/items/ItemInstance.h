@@ -38,37 +38,10 @@ class AffixMap {
 class ItemInstance {
  public:
   const ItemBase* baseData = nullptr;  // shared definition, not owned
-  ItemRarity rarity = ItemRarity::Common;
-  int itemLvl = 1;
-  float spread = 0.2f;
-  float durability = 0.0f;
-  float defPrice = 0.0f;
-  float rolledRarity = 0.0f;
-  float rolledLife = 0.0f;
-  float rolledAccuracy = 0.0f;
-  float rolledDamage = 0.0f;
-  float rolledCritChance = 0.0f;
-  float rolledCritMultiplier = 0.0f;
-  float rolledProtectionVsBullets = 0.0f;
-  float rolledProtectionVsMutants = 0.0f;
-  float rolledRadiationProtection = 0.0f;
-  float rolledExplosionProtection = 0.0f;
-  float rolledStamina = 0.0f;
-  float rolledGrenadeDamage = 0.0f;
-  float grenadeCharge = 0.0f;
-  float rolledgrenadeNeedToUse = 0.0f;
-  float rolledgrenadeMaxCharge = 0.0f;
-  int rolledSlots = 0;
-  float rolledPower = 0.0f;
-  float detectorCharge = 0.0f;
-  float rolleddetectorChargePower = 0.0f;
-  float notrolleddetectorMaxCharge = 0.0f;
-  float rolledhealAmount = 0.0f;
-  float medkitCharge = 0.0f;
-  float rolledmedkitNeedToUse = 0.0f;
-  float rolledmedkitMaxCharge = 0.0f;
+#define ASH_INSTANCE_FIELD(type, name, onNewItem, inRecord) type name = onNewItem;
+  ASH_ITEM_SAVED_FIELDS(ASH_INSTANCE_FIELD)
+#undef ASH_INSTANCE_FIELD
   AffixMap affixes;
-  bool locked = false;
 
   // A new item at level 1, or at `level`, with freshly rolled stats and no affixes (Common).
   explicit ItemInstance(const ItemBase* definition);

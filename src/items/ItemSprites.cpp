@@ -7,10 +7,10 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "items/ItemComponents.h"
 #include "platform/render/Pen.h"
 #include "platform/render/Raster.h"
 #include "platform/render/SpritePainter.h"
-#include "player/PlayerComponents.h"
 
 namespace ash {
 

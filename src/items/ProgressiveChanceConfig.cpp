@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "items/RecordReader.h"
+#include "platform/io/RecordReader.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
 

@@ -31,6 +31,12 @@ class Fields {
 int Int(ItemRarity value) { return static_cast<int>(value); }
 int Int(Faction value) { return static_cast<int>(value); }
 
+// An item stat as the save file writes it: enums as integers, floats never as NaN or infinity.
+int Saved(ItemRarity value) { return Int(value); }
+int Saved(int value) { return value; }
+bool Saved(bool value) { return value; }
+auto Saved(float value) { return JsonFloat(value); }
+
 OJson ToJson(const RolledAffixData& affix) {
   return Fields(3).Add("key", affix.key).Add("value", JsonFloat(affix.value)).Add("tierName", affix.tierName).Done();
 }
@@ -60,38 +66,18 @@ void Read(Reader& r, const Json& node, RolledAffixData& out) {
   r.String(node, "tierName", out.tierName);
 }
 
+void ReadStat(Reader& r, const Json& node, const char* key, ItemRarity& out) {
+  r.EnumValue(node, key, out, kItemRarityCount);
+}
+void ReadStat(Reader& r, const Json& node, const char* key, int& out) { r.Int(node, key, out); }
+void ReadStat(Reader& r, const Json& node, const char* key, float& out) { r.Float(node, key, out); }
+void ReadStat(Reader& r, const Json& node, const char* key, bool& out) { r.Bool(node, key, out); }
+
 void Read(Reader& r, const Json& node, ItemInstanceData& out) {
   r.String(node, "baseDataId", out.baseDataId);
-  r.EnumValue(node, "rarity", out.rarity, kItemRarityCount);
-  r.Int(node, "itemLvl", out.itemLvl);
-  r.Float(node, "spread", out.spread);
-  r.Float(node, "durability", out.durability);
-  r.Float(node, "defPrice", out.defPrice);
-  r.Float(node, "rolledRarity", out.rolledRarity);
-  r.Float(node, "rolledLife", out.rolledLife);
-  r.Float(node, "rolledAccuracy", out.rolledAccuracy);
-  r.Float(node, "rolledDamage", out.rolledDamage);
-  r.Float(node, "rolledCritChance", out.rolledCritChance);
-  r.Float(node, "rolledCritMultiplier", out.rolledCritMultiplier);
-  r.Float(node, "rolledProtectionVsBullets", out.rolledProtectionVsBullets);
-  r.Float(node, "rolledProtectionVsMutants", out.rolledProtectionVsMutants);
-  r.Float(node, "rolledRadiationProtection", out.rolledRadiationProtection);
-  r.Float(node, "rolledExplosionProtection", out.rolledExplosionProtection);
-  r.Float(node, "rolledStamina", out.rolledStamina);
-  r.Float(node, "rolledGrenadeDamage", out.rolledGrenadeDamage);
-  r.Float(node, "grenadeCharge", out.grenadeCharge);
-  r.Float(node, "rolledgrenadeNeedToUse", out.rolledgrenadeNeedToUse);
-  r.Float(node, "rolledgrenadeMaxCharge", out.rolledgrenadeMaxCharge);
-  r.Int(node, "rolledSlots", out.rolledSlots);
-  r.Float(node, "rolledPower", out.rolledPower);
-  r.Float(node, "detectorCharge", out.detectorCharge);
-  r.Float(node, "rolleddetectorChargePower", out.rolleddetectorChargePower);
-  r.Float(node, "notrolleddetectorMaxCharge", out.notrolleddetectorMaxCharge);
-  r.Float(node, "rolledhealAmount", out.rolledhealAmount);
-  r.Float(node, "medkitCharge", out.medkitCharge);
-  r.Float(node, "rolledmedkitNeedToUse", out.rolledmedkitNeedToUse);
-  r.Float(node, "rolledmedkitMaxCharge", out.rolledmedkitMaxCharge);
-  r.Bool(node, "locked", out.locked);
+#define ASH_READ_FIELD(type, name, onNewItem, inRecord) ReadStat(r, node, #name, out.name);
+  ASH_ITEM_SAVED_FIELDS(ASH_READ_FIELD)
+#undef ASH_READ_FIELD
   std::size_t count = 0;
   if (const Json* list = r.List(node, "affixes", GameDataJson::kMaxAffixes, count)) {
     Reader::Scope at(r, "affixes");
@@ -182,36 +168,9 @@ void Section(Reader& r, const Json& root, std::string_view key, std::optional<Re
 OJson GameDataJson::ToJson(const ItemInstanceData& d) {
   Fields f(32);
   f.Add("baseDataId", d.baseDataId);
-  f.Add("rarity", Int(d.rarity));
-  f.Add("itemLvl", d.itemLvl);
-  f.Add("spread", JsonFloat(d.spread));
-  f.Add("durability", JsonFloat(d.durability));
-  f.Add("defPrice", JsonFloat(d.defPrice));
-  f.Add("rolledRarity", JsonFloat(d.rolledRarity));
-  f.Add("rolledLife", JsonFloat(d.rolledLife));
-  f.Add("rolledAccuracy", JsonFloat(d.rolledAccuracy));
-  f.Add("rolledDamage", JsonFloat(d.rolledDamage));
-  f.Add("rolledCritChance", JsonFloat(d.rolledCritChance));
-  f.Add("rolledCritMultiplier", JsonFloat(d.rolledCritMultiplier));
-  f.Add("rolledProtectionVsBullets", JsonFloat(d.rolledProtectionVsBullets));
-  f.Add("rolledProtectionVsMutants", JsonFloat(d.rolledProtectionVsMutants));
-  f.Add("rolledRadiationProtection", JsonFloat(d.rolledRadiationProtection));
-  f.Add("rolledExplosionProtection", JsonFloat(d.rolledExplosionProtection));
-  f.Add("rolledStamina", JsonFloat(d.rolledStamina));
-  f.Add("rolledGrenadeDamage", JsonFloat(d.rolledGrenadeDamage));
-  f.Add("grenadeCharge", JsonFloat(d.grenadeCharge));
-  f.Add("rolledgrenadeNeedToUse", JsonFloat(d.rolledgrenadeNeedToUse));
-  f.Add("rolledgrenadeMaxCharge", JsonFloat(d.rolledgrenadeMaxCharge));
-  f.Add("rolledSlots", d.rolledSlots);
-  f.Add("rolledPower", JsonFloat(d.rolledPower));
-  f.Add("detectorCharge", JsonFloat(d.detectorCharge));
-  f.Add("rolleddetectorChargePower", JsonFloat(d.rolleddetectorChargePower));
-  f.Add("notrolleddetectorMaxCharge", JsonFloat(d.notrolleddetectorMaxCharge));
-  f.Add("rolledhealAmount", JsonFloat(d.rolledhealAmount));
-  f.Add("medkitCharge", JsonFloat(d.medkitCharge));
-  f.Add("rolledmedkitNeedToUse", JsonFloat(d.rolledmedkitNeedToUse));
-  f.Add("rolledmedkitMaxCharge", JsonFloat(d.rolledmedkitMaxCharge));
-  f.Add("locked", d.locked);
+#define ASH_WRITE_FIELD(type, name, onNewItem, inRecord) f.Add(#name, Saved(d.name));
+  ASH_ITEM_SAVED_FIELDS(ASH_WRITE_FIELD)
+#undef ASH_WRITE_FIELD
   OJson affixes = OJson::array();
   for (const RolledAffixData& affix : d.affixes) affixes.push_back(ash::ToJson(affix));
   f.Add("affixes", std::move(affixes));

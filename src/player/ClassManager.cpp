@@ -29,13 +29,11 @@ void ClassManager::Awake() {
   if (!folder.empty()) classDefinitions = PlayerClassData::LoadFolder(folder);
   BuildClassInfoDict();
   if (!selectionPanel && !selectionPanelName.empty()) selectionPanel = gameObject->FindDescendant(selectionPanelName);
-  loadedSubscription = GameManager::OnGameLoaded.Subscribe([this] { OnGameLoaded(); });
+  gameLoaded = GameManager::OnGameLoaded.Connect([this] { OnGameLoaded(); });
 }
 
 void ClassManager::OnDestroy() {
-  // The signal is static and outlives the scene.
-  if (loadedSubscription) GameManager::OnGameLoaded.Unsubscribe(*loadedSubscription);
-  loadedSubscription.reset();
+  gameLoaded.Disconnect();  // the signal is static and outlives the scene
   if (Instance == this) Instance = nullptr;
 }
 

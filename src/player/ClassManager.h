@@ -63,7 +63,7 @@ class ClassManager : public Component {
 
   std::string selectionPanelName = "ClassSelectionPanel";
   bool classChosen = false;
-  std::optional<Signal<>::Token> loadedSubscription;
+  Connection gameLoaded;
 };
 
 }  // namespace ash

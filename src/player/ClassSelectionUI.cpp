@@ -21,13 +21,6 @@ namespace {
 constexpr Color kCardOutline{0.235f, 0.294f, 0.341f, 1};      // #3C4B57
 constexpr Color kSelectedOutline{0.941f, 0.749f, 0.420f, 1};  // #F0BF6B
 
-template <typename T>
-T* ComponentBelow(GameObject* object, std::string_view name) {
-  if (!object) return nullptr;
-  GameObject* found = object->FindDescendant(name);
-  return found ? found->GetComponent<T>() : nullptr;
-}
-
 void DestroyChildren(Scene& scene, GameObject* parent) {
   if (!parent) return;
   // Destruction waits for the end of the frame, so the list stays as it is while we walk it.
@@ -50,12 +43,12 @@ void ClassSelectionUI::Configure(const LayoutNode& node) {
 }
 
 void ClassSelectionUI::Awake() {
-  descriptionText = FindInChildren<Label>("DescriptionText");
-  bonusesText = FindInChildren<Label>("BonusesText");
-  itemsText = FindInChildren<Label>("ItemsText");
-  classNameText = FindInChildren<Label>("ClassNameText");
-  imageObj = FindInChildren<Image>("ImageObj");
-  continueButton = FindInChildren<Button>("ContinueButton");
+  Bind(descriptionText, "DescriptionText");
+  Bind(bonusesText, "BonusesText");
+  Bind(itemsText, "ItemsText");
+  Bind(classNameText, "ClassNameText");
+  Bind(imageObj, "ImageObj");
+  Bind(continueButton, "ContinueButton");
   classButtonParent = gameObject->FindDescendant("ClassButtonParent");
   classButtonTemplate = gameObject->FindDescendant("ClassButtonTemplate");
   itemClassHaveParent = gameObject->FindDescendant("ItemClassHaveParent");
@@ -82,7 +75,7 @@ void ClassSelectionUI::GenerateClassButtons() {
     const PlayerClassInfo& record = (*records)[static_cast<size_t>(i)];
     GameObject* card = Layout::Instantiate(*classButtonTemplate, *classButtonParent);
     card->name = "ClassButton_" + std::string(PlayerClassName(record.playerClass));
-    if (auto* portrait = ComponentBelow<Image>(card, "Portrait"); portrait && !record.sprite.empty()) {
+    if (Image* portrait = nullptr; Bind(portrait, card, "Portrait") && !record.sprite.empty()) {
       portrait->sprite = record.sprite;
     }
     card->SetActive(true);
@@ -130,7 +123,7 @@ void ClassSelectionUI::UpdateClassButtonTexts(int selectedIndex) {
     Button* button = classButtons[static_cast<size_t>(i)];
     std::string text = Localization::GetLocalisedValue((*records)[static_cast<size_t>(i)].className);
     if (i == selectedIndex) text = "[" + text + "]";
-    if (auto* caption = ComponentBelow<Label>(button->gameObject, "Caption")) caption->text = text;
+    if (Label* caption = nullptr; Bind(caption, button->gameObject, "Caption")) caption->text = text;
     if (auto* card = button->gameObject->GetComponent<Image>()) card->outline = i == selectedIndex ? kSelectedOutline : kCardOutline;
   }
 }
@@ -160,8 +153,8 @@ void ClassSelectionUI::DisplayClassItems(const std::vector<const ItemBase*>& ite
       Log::Warning("[ClassSelectionUI] Плитка предмета " + definition->uniqueId + " без \"Inner-image\" пропущена.");
       continue;
     }
-    if (auto* bg = ComponentBelow<Image>(inner, "BG")) bg->color = ItemUtils::GetRarityColor(ItemRarity::Common).WithAlpha(0.2f);
-    if (auto* img = ComponentBelow<Image>(inner, "IMG"); img && !definition->icon.empty()) {
+    if (Image* bg = nullptr; Bind(bg, inner, "BG")) bg->color = ItemUtils::GetRarityColor(ItemRarity::Common).WithAlpha(0.2f);
+    if (Image* img = nullptr; Bind(img, inner, "IMG") && !definition->icon.empty()) {
       img->sprite = definition->icon;
       img->color = {1, 1, 1, 1};
     }

@@ -42,7 +42,7 @@ void PlayerCharacter::Configure(const LayoutNode& node) {
   currentStamina = layout::Float(node, "currentStamina", currentStamina);
   currentMoney = layout::Float(node, "currentMoney", currentMoney);
   currentRadiation = layout::Float(node, "currentRadiation", currentRadiation);
-  if (auto it = node.find("baseStats"); it != node.end()) baseStats = ReadStats(*it);
+  if (const LayoutNode* it = layout::Find(node, "baseStats"); it) baseStats = ReadStats(*it);
   startingLocation = layout::Int(node, "startingLocation", startingLocation);
 }
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "items/ItemDatabase.h"
-#include "items/RecordReader.h"
+#include "platform/io/RecordReader.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
 

@@ -13,7 +13,6 @@ void RegisterPlayerComponents() {
   ComponentFactory::Register<ClassManager>();
   ComponentFactory::Register<ClassSelectionUI>();
   RegisterClassPortraits();
-  RegisterItemSprites();
 }
 
 }  // namespace ash

@@ -8,18 +8,18 @@ namespace ash {
 
 void PlayerStatsUI::Awake() {
   if (!player) player = GetScene()->FindObjectOfType<PlayerCharacter>(true);
-  staminaText = FindInChildren<Label>("StaminaText");
-  damageText = FindInChildren<Label>("DamageText");
-  ProtectionVsBulletsText = FindInChildren<Label>("ProtectionVsBulletsText");
-  ProtectionVsMutantsText = FindInChildren<Label>("ProtectionVsMutantsText");
-  RadiationProtectionText = FindInChildren<Label>("RadiationProtectionText");
-  ExplosionProtectionText = FindInChildren<Label>("ExplosionProtectionText");
-  RarityText = FindInChildren<Label>("RarityText");
-  healthText = FindInChildren<Label>("HealthText");
-  MaxhealthText = FindInChildren<Label>("MaxhealthText");
-  radiationText = FindInChildren<Label>("RadiationText");
-  radiationLimitFill = FindInChildren<Image>("RadiationLimitFill");
-  currentHealthFill = FindInChildren<Image>("CurrentHealthFill");
+  Bind(staminaText, "StaminaText");
+  Bind(damageText, "DamageText");
+  Bind(ProtectionVsBulletsText, "ProtectionVsBulletsText");
+  Bind(ProtectionVsMutantsText, "ProtectionVsMutantsText");
+  Bind(RadiationProtectionText, "RadiationProtectionText");
+  Bind(ExplosionProtectionText, "ExplosionProtectionText");
+  Bind(RarityText, "RarityText");
+  Bind(healthText, "HealthText");
+  Bind(MaxhealthText, "MaxhealthText");
+  Bind(radiationText, "RadiationText");
+  Bind(radiationLimitFill, "RadiationLimitFill");
+  Bind(currentHealthFill, "CurrentHealthFill");
 }
 
 void PlayerStatsUI::Update() { Refresh(); }

@@ -27,7 +27,7 @@ void FaqController::Awake() {
   if (!questionsParent) questionsParent = gameObject->FindDescendant(questionsName);
   if (!answersParent) answersParent = gameObject->FindDescendant(answersName);
   if (!panelanswer) panelanswer = gameObject->FindDescendant(panelName);
-  if (!topTitle) topTitle = FindInChildren<Label>(titleName);
+  if (!topTitle) Bind(topTitle, titleName);
   _answersByKey.clear();
   _buttonsByKey.clear();
   if (answersParent) {

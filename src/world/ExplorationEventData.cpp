@@ -1,7 +1,7 @@
 #include "world/ExplorationEventData.h"
 
 #include "items/ItemTypes.h"
-#include "items/RecordReader.h"
+#include "platform/io/RecordReader.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
 

@@ -28,8 +28,8 @@ namespace {
 template <typename T, typename FromList>
 void ConfigurePool(const LayoutNode& node, std::string_view key, std::vector<T>& pool, std::string& asset,
                    FromList fromList) {
-  auto it = node.find(key);
-  if (it == node.end()) return;
+  const LayoutNode* it = layout::Find(node, key);
+  if (!it) return;
   if (it->is_string()) {
     asset = it->get<std::string>();
   } else {

@@ -29,12 +29,6 @@ namespace {
 // of 1/120 s summed in float do); the step allows for that as the scheduler's own waits do.
 constexpr double kTimerSlack = 1e-6;
 
-template <typename T>
-T* FindWidget(const GameObject& under, std::string_view name) {
-  GameObject* found = under.FindDescendant(name);
-  return found ? found->GetComponent<T>() : nullptr;
-}
-
 // "{0} [{1}]"-style texts about a location: its localised place name and its id.
 std::string PlaceText(std::string_view pattern, const Location* location) {
   if (!location) return FormatIndexed(pattern, {std::string(), -1});
@@ -60,7 +54,10 @@ void ExplorationManager::Configure(const LayoutNode& node) {
 void ExplorationManager::Awake() {
   FindWidgets();
   BindButtons();
-  if (!gameLoadedToken) gameLoadedToken = GameManager::OnGameLoaded.Subscribe([this] { HandleGameLoaded(); });
+  gameLoaded = GameManager::OnGameLoaded.Connect([this] { HandleGameLoaded(); });
+  // The equipment raises this after its own views refreshed, which is where the anomaly
+  // check belongs.
+  equipmentChanged = EquipmentContainer::AfterEquipmentChanged.Connect([this] { CheckCanAnomaly(); });
 }
 
 void ExplorationManager::Start() {
@@ -69,9 +66,9 @@ void ExplorationManager::Start() {
 }
 
 void ExplorationManager::OnDestroy() {
-  if (gameLoadedToken) GameManager::OnGameLoaded.Unsubscribe(*gameLoadedToken);
-  gameLoadedToken.reset();
-  UnbindButtons();
+  gameLoaded.Disconnect();
+  equipmentChanged.Disconnect();
+  buttonClicks.clear();
 }
 
 void ExplorationManager::FindWidgets() {
@@ -81,6 +78,9 @@ void ExplorationManager::FindWidgets() {
   if (!character) character = scene.FindObjectOfType<PlayerCharacter>(true);
 
   const GameObject* under = &scene.Root();
+  // A layout that names where the widgets are must have them there; a manager without one
+  // (built bare for a rule or a save) may have none.
+  const Need need = widgetsRootName.empty() ? Need::Optional : Need::Required;
   if (!widgetsRootName.empty()) {
     if (GameObject* named = scene.Root().FindDescendant(widgetsRootName)) {
       under = named;
@@ -88,12 +88,12 @@ void ExplorationManager::FindWidgets() {
       Log::Warning("[Exploration] Не знайдено об'єкт віджетів: " + widgetsRootName);
     }
   }
-  if (!exploreButton) exploreButton = FindWidget<Button>(*under, "ExploreButton");
-  if (!autoExploreButton) autoExploreButton = FindWidget<Button>(*under, "AutoExploreButton");
-  if (!explorationFill) explorationFill = FindWidget<Image>(*under, "ExplorationFill");
-  if (!staminaText) staminaText = FindWidget<Label>(*under, "StaminaText");
-  if (!anomalyStartButton) anomalyStartButton = FindWidget<Button>(*under, "AnomalyStartButton");
-  if (!cancelTravelButton) cancelTravelButton = FindWidget<Button>(*under, "CancelTravelButton");
+  if (!exploreButton) Bind(exploreButton, under, "ExploreButton", need);
+  if (!autoExploreButton) Bind(autoExploreButton, under, "AutoExploreButton", need);
+  if (!explorationFill) Bind(explorationFill, under, "ExplorationFill", need);
+  if (!staminaText) Bind(staminaText, under, "StaminaText", need);
+  if (!anomalyStartButton) Bind(anomalyStartButton, under, "AnomalyStartButton", need);
+  if (!cancelTravelButton) Bind(cancelTravelButton, under, "CancelTravelButton", need);
   if (!statusHUD) statusHUD = scene.FindObjectOfType<LocationStatusHUD>(true);
   if (!travelHUD) travelHUD = scene.FindObjectOfType<TravelHUD>(true);
   if (!eventSystem) eventSystem = scene.FindObjectOfType<ExplorationEventSystem>(true);
@@ -103,21 +103,12 @@ void ExplorationManager::FindWidgets() {
 void ExplorationManager::BindButtons() {
   auto bind = [this](Button* button, void (ExplorationManager::*handler)()) {
     if (!button) return;
-    bindings.push_back({button, button->onClick.Subscribe([this, handler] { (this->*handler)(); })});
+    buttonClicks.push_back(button->onClick.Connect([this, handler] { (this->*handler)(); }));
   };
   bind(exploreButton, &ExplorationManager::StartExploration);
   bind(autoExploreButton, &ExplorationManager::StartAutoExploration);
   bind(anomalyStartButton, &ExplorationManager::OnStartAnomalyEventClicked);
   bind(cancelTravelButton, &ExplorationManager::CancelTravel);
-}
-
-void ExplorationManager::UnbindButtons() {
-  // A button destroyed before us is not touched through its stale pointer.
-  Scene* scene = GetScene();
-  for (const auto& b : bindings) {
-    if (scene && scene->IsAlive(b.button)) b.button->onClick.Unsubscribe(b.token);
-  }
-  bindings.clear();
 }
 
 void ExplorationManager::Update() {

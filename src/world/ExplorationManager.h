@@ -126,7 +126,6 @@ class ExplorationManager : public Component {
 
   void FindWidgets();
   void BindButtons();
-  void UnbindButtons();
   void FinishAutoExploration();
   void SetAutoCaption(std::string_view text);
   void ShowTravelFromTo();
@@ -152,12 +151,9 @@ class ExplorationManager : public Component {
   bool stepRunning = false;
   bool holdsHotKeyLock = false;
   AutoPhase autoPhase = AutoPhase::None;
-  std::optional<Signal<>::Token> gameLoadedToken;
-  struct Binding {
-    Button* button = nullptr;
-    Signal<>::Token token = 0;
-  };
-  std::vector<Binding> bindings;
+  Connection gameLoaded;
+  Connection equipmentChanged;
+  std::vector<Connection> buttonClicks;
 };
 
 }  // namespace ash

@@ -36,13 +36,13 @@ void Location::Configure(const LayoutNode& node) {
   requiredStepsForLevel = std::max(1, layout::Int(node, "requiredStepsForLevel", requiredStepsForLevel));
   speedBonusPerLevelPercent = layout::Float(node, "speedBonusPerLevelPercent", speedBonusPerLevelPercent);
   playerAnchorName = layout::String(node, "playerAnchor", playerAnchorName);
-  if (auto it = node.find("dropChances"); it != node.end() && it->is_object()) {
+  if (const LayoutNode* it = layout::Find(node, "dropChances"); it && it->is_object()) {
     for (auto c = it->begin(); c != it->end(); ++c) {
       if (auto cat = ParseDropCategory(c.key()); cat && c.value().is_number_integer())
         WeightOf(dropChances.categoryChances, *cat) = c.value().get<int>();
     }
   }
-  if (auto it = node.find("dropModifiers"); it != node.end() && it->is_array()) {
+  if (const LayoutNode* it = layout::Find(node, "dropModifiers"); it && it->is_array()) {
     for (const auto& m : *it) {
       if (auto cat = ParseDropCategory(layout::String(m, "category"))) {
         dropModifiers.push_back({*cat, layout::Int(m, "weightBonus", 0)});

@@ -5,14 +5,11 @@
 
 namespace ash {
 
-LocationStatusHUD::LocationStatusHUD(const LocationStatusHUD& other)
-    : Component(other), safeC(other.safeC), neutralC(other.neutralC), dangerC(other.dangerC), aggrC(other.aggrC) {}
-
 void LocationStatusHUD::Configure(const LayoutNode& node) {
-  safeC = layout::ColorValue(node, "safeC", safeC);
-  neutralC = layout::ColorValue(node, "neutralC", neutralC);
-  dangerC = layout::ColorValue(node, "dangerC", dangerC);
-  aggrC = layout::ColorValue(node, "aggrC", aggrC);
+  settings.safeC = layout::ColorValue(node, "safeC", settings.safeC);
+  settings.neutralC = layout::ColorValue(node, "neutralC", settings.neutralC);
+  settings.dangerC = layout::ColorValue(node, "dangerC", settings.dangerC);
+  settings.aggrC = layout::ColorValue(node, "aggrC", settings.aggrC);
 }
 
 void LocationStatusHUD::Awake() { BindLabels(); }
@@ -20,26 +17,26 @@ void LocationStatusHUD::Awake() { BindLabels(); }
 void LocationStatusHUD::BindLabels() {
   if (bound || !gameObject) return;
   bound = true;
-  if (!nameText) nameText = FindInChildren<Label>("NameText");
-  if (!idText) idText = FindInChildren<Label>("IdText");
-  if (!safetyText) safetyText = FindInChildren<Label>("SafetyText");
-  if (!safetyRating) safetyRating = FindInChildren<Label>("SafetyRating");
-  if (!levelText) levelText = FindInChildren<Label>("LevelText");
-  if (!steplText) steplText = FindInChildren<Label>("SteplText");
+  if (!nameText) Bind(nameText, "NameText");
+  if (!idText) Bind(idText, "IdText");
+  if (!safetyText) Bind(safetyText, "SafetyText");
+  if (!safetyRating) Bind(safetyRating, "SafetyRating");
+  if (!levelText) Bind(levelText, "LevelText");
+  if (!steplText) Bind(steplText, "SteplText");
 }
 
 const Color& LocationStatusHUD::ColorFor(SafetyLevel level) const {
   switch (level) {
     case SafetyLevel::Safe:
-      return safeC;
+      return settings.safeC;
     case SafetyLevel::Neutral:
-      return neutralC;
+      return settings.neutralC;
     case SafetyLevel::Dangerous:
-      return dangerC;
+      return settings.dangerC;
     case SafetyLevel::Aggressive:
-      return aggrC;
+      return settings.aggrC;
   }
-  return neutralC;
+  return settings.neutralC;
 }
 
 void LocationStatusHUD::Show(const Location* loc) {

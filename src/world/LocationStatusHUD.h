@@ -19,14 +19,13 @@ class LocationStatusHUD : public Component {
   Label* safetyRating = nullptr;
   Label* levelText = nullptr;
   Label* steplText = nullptr;
-  Color safeC{0.42f, 0.80f, 0.45f, 1.0f};
-  Color neutralC{0.85f, 0.80f, 0.55f, 1.0f};
-  Color dangerC{0.93f, 0.56f, 0.25f, 1.0f};
-  Color aggrC{0.86f, 0.26f, 0.23f, 1.0f};
-
-  LocationStatusHUD() = default;
-  // A copy keeps the colours and finds the labels of its own object.
-  LocationStatusHUD(const LocationStatusHUD& other);
+  // The colours of the safety text; a copy keeps them and finds the labels of its own object.
+  struct Settings {
+    Color safeC{0.42f, 0.80f, 0.45f, 1.0f};
+    Color neutralC{0.85f, 0.80f, 0.55f, 1.0f};
+    Color dangerC{0.93f, 0.56f, 0.25f, 1.0f};
+    Color aggrC{0.86f, 0.26f, 0.23f, 1.0f};
+  } settings;
 
   void Configure(const LayoutNode& node);
   void Awake() override;

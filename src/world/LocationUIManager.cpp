@@ -18,16 +18,9 @@ namespace ash {
 namespace {
 
 FactionEmblem ReadEmblem(const LayoutNode& node, std::string_view key, const FactionEmblem& fallback) {
-  auto it = node.find(key);
-  if (it == node.end() || !it->is_object()) return fallback;
+  const LayoutNode* it = layout::Find(node, key);
+  if (!it || !it->is_object()) return fallback;
   return {layout::String(*it, "sprite", fallback.sprite), layout::ColorValue(*it, "tint", fallback.tint)};
-}
-
-template <typename T>
-T* Widget(GameObject* panel, std::string_view name) {
-  if (!panel) return nullptr;
-  GameObject* o = panel->FindDescendant(name);
-  return o ? o->GetComponent<T>() : nullptr;
 }
 
 }  // namespace
@@ -50,7 +43,7 @@ void LocationUIManager::Configure(const LayoutNode& node) {
   infoPanelName = layout::String(node, "infoPanel", infoPanelName);
   mapPanelName = layout::String(node, "MapPanel", mapPanelName);
   gamePanelName = layout::String(node, "GamePanel", gamePanelName);
-  if (auto it = node.find("securityColors"); it != node.end() && it->is_array()) {
+  if (const LayoutNode* it = layout::Find(node, "securityColors"); it && it->is_array()) {
     securityColors.clear();
     for (const auto& v : *it) {
       if (auto c = v.is_string() ? ParseColor(v.get<std::string>()) : std::nullopt) securityColors.push_back(*c);
@@ -73,17 +66,17 @@ void LocationUIManager::Awake() {
   infoPanel = root.FindDescendant(infoPanelName);
   MapPanel = root.FindDescendant(mapPanelName);
   GamePanel = root.FindDescendant(gamePanelName);
-  locationNameText = Widget<Label>(infoPanel, "LocationNameText");
-  subLocationNameText = Widget<Label>(infoPanel, "SubLocationNameText");
-  safetyLevelText = Widget<Label>(infoPanel, "SafetyLevelText");
-  factionText = Widget<Label>(infoPanel, "FactionText");
-  idText = Widget<Label>(infoPanel, "IdText");
-  travelButton = Widget<Button>(infoPanel, "TravelButton");
-  factionIconImage = Widget<Image>(infoPanel, "FactionIconImage");
-  safetyBarFill = Widget<Image>(infoPanel, "SafetyBarFill");
-  safetyStatusText = Widget<Label>(infoPanel, "SafetyStatusText");
-  radiationText = Widget<Label>(infoPanel, "RadiationText");
-  stepsText = Widget<Label>(infoPanel, "StepsText");
+  Bind(locationNameText, infoPanel, "LocationNameText");
+  Bind(subLocationNameText, infoPanel, "SubLocationNameText");
+  Bind(safetyLevelText, infoPanel, "SafetyLevelText");
+  Bind(factionText, infoPanel, "FactionText");
+  Bind(idText, infoPanel, "IdText");
+  Bind(travelButton, infoPanel, "TravelButton");
+  Bind(factionIconImage, infoPanel, "FactionIconImage");
+  Bind(safetyBarFill, infoPanel, "SafetyBarFill");
+  Bind(safetyStatusText, infoPanel, "SafetyStatusText");
+  Bind(radiationText, infoPanel, "RadiationText");
+  Bind(stepsText, infoPanel, "StepsText");
   if (infoPanel) infoPanel->SetActive(false);
 }
 

@@ -21,8 +21,8 @@ namespace ash {
 namespace {
 
 std::vector<Color> ReadColors(const LayoutNode& node, std::string_view key, std::vector<Color> fallback) {
-  auto it = node.find(key);
-  if (it == node.end() || !it->is_array()) return fallback;
+  const LayoutNode* it = layout::Find(node, key);
+  if (!it || !it->is_array()) return fallback;
   std::vector<Color> out;
   for (const auto& v : *it) {
     std::optional<Color> c = v.is_string() ? ParseColor(v.get<std::string>()) : std::nullopt;
@@ -81,10 +81,10 @@ MapManager::MapManager(const MapManager& other)
 
 void MapManager::Configure(const LayoutNode& node) {
   locationsFile = layout::String(node, "locationsFile", locationsFile);
-  if (auto it = node.find("locations"); it != node.end() && it->is_array()) inlineLocations = *it;
+  if (const LayoutNode* it = layout::Find(node, "locations"); it && it->is_array()) inlineLocations = *it;
   teretoreColor = ReadColors(node, "teretoreColor", teretoreColor);
   factionColors = ReadColors(node, "factionColors", factionColors);
-  if (auto it = node.find("zoomSpread"); it != node.end()) {
+  if (const LayoutNode* it = layout::Find(node, "zoomSpread"); it) {
     if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number() &&
         (*it)[0].get<float>() <= (*it)[1].get<float>()) {
       zoomSpread = {(*it)[0].get<float>(), (*it)[1].get<float>()};

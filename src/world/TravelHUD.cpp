@@ -14,11 +14,11 @@ void TravelHUD::BindWidgets() {
   bound = true;
   if (!root) root = gameObject->FindChild("Root");
   if (!root) root = gameObject;
-  if (!fromText) fromText = FindInChildren<Label>("FromText");
-  if (!toText) toText = FindInChildren<Label>("ToText");
-  if (!stepsText) stepsText = FindInChildren<Label>("StepsText");
-  if (!statusText) statusText = FindInChildren<Label>("StatusText");
-  if (!progress) progress = FindInChildren<Image>("Progress");
+  if (!fromText) Bind(fromText, "FromText");
+  if (!toText) Bind(toText, "ToText");
+  if (!stepsText) Bind(stepsText, "StepsText");
+  if (!statusText) Bind(statusText, "StatusText");
+  if (!progress) Bind(progress, "Progress");
 }
 
 void TravelHUD::Show(std::string_view from, std::string_view to, int stepsLeft, int stepsTotal) {

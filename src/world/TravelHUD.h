@@ -21,8 +21,7 @@ class TravelHUD : public Component {
   Image* progress = nullptr;
 
   TravelHUD() = default;
-  // A copy finds the widgets of its own object.
-  TravelHUD(const TravelHUD& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
 

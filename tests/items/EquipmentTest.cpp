@@ -266,7 +266,8 @@ TEST_F(EquipmentTest, WithoutABackpackADisplacedItemMovesToAnotherFittingPositio
   EXPECT_NE(loose->GetItem(Pos(EquipmentSlotType::Helmet)), nullptr);
 }
 
-// Each change recomputes the player's totals before the backpack is fitted, then tells the views.
+// Each change recomputes the player's totals before the backpack is fitted, then tells the views,
+// then the anomaly check.
 TEST_F(EquipmentTest, EveryChangeRunsTheChainInOrder) {
   auto armour = Make(ItemType::BodyArmor);
   armour->rolledProtectionVsBullets = 6;
@@ -274,6 +275,8 @@ TEST_F(EquipmentTest, EveryChangeRunsTheChainInOrder) {
   auto bag = Make(ItemType::Backpack);
   bag->rolledSlots = 3;
   std::vector<std::string> seen;
+  // The exploration loop listens after the views, even when it subscribed first.
+  Connection anomalyCheck = EquipmentContainer::AfterEquipmentChanged.Connect([&] { seen.emplace_back("check"); });
   equipment->OnEquipmentChanged.Subscribe([&] {
     seen.push_back(std::to_string(static_cast<int>(player->bonusFromEquipment.Slot)) + "/" +
                    std::to_string(inventory->SlotCount()));
@@ -292,7 +295,7 @@ TEST_F(EquipmentTest, EveryChangeRunsTheChainInOrder) {
   auto bagOff = equipment->TakeItem(Pos(EquipmentSlotType::Backpack));
   EXPECT_EQ(inventory->SlotCount(), 4);
   EXPECT_EQ(player->bonusFromEquipment, CharacterStats{});
-  EXPECT_EQ(seen, (std::vector<std::string>{"0/4", "3/7", "3/7", "0/4"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"0/4", "check", "3/7", "check", "3/7", "check", "0/4", "check"}));
 }
 
 TEST_F(EquipmentTest, TheStatsOfAnItemAreItsEffectiveStats) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Localization.h"
+#include "items/ItemComponents.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemRegistry.h"
 #include "platform/io/Assets.h"
@@ -30,6 +31,7 @@ class ClassContent : public ::testing::Test {
     for (const auto& list : ItemRegistry::LoadAuthored("Items")) ItemRegistry::RegisterItems(list);
     Localization::Init();
     RegisterPlayerComponents();
+    RegisterItemSprites();
     log = std::make_unique<LogCapture>();
   }
   void TearDown() override {

@@ -11,25 +11,18 @@ namespace ash {
 
 void BackpackUI::Awake() {
   slotsText = gameObject->GetComponent<Label>();
-  if (!slotsText) slotsText = FindInChildren<Label>("SlotsText");
+  if (!slotsText) Bind(slotsText, "SlotsText");
 }
 
 void BackpackUI::Start() {
   if (!player && GameManager::Instance) player = GameManager::Instance->Player;
   if (player && player->inventory) {
-    subscribedTo = player->inventory;
-    subscription = subscribedTo->OnInventoryChanged.Subscribe([this] { UpdateSlotInfo(); });
+    inventoryChanged = player->inventory->OnInventoryChanged.Connect([this] { UpdateSlotInfo(); });
     UpdateSlotInfo();
   }
 }
 
-void BackpackUI::OnDestroy() {
-  // On a scene's teardown the backpack may already be gone.
-  if (subscription && GetScene() && GetScene()->IsAlive(subscribedTo))
-    subscribedTo->OnInventoryChanged.Unsubscribe(*subscription);
-  subscription.reset();
-  subscribedTo = nullptr;
-}
+void BackpackUI::OnDestroy() { inventoryChanged.Disconnect(); }
 
 void BackpackUI::UpdateSlotInfo() {
   if (!slotsText || !player || !player->inventory) return;

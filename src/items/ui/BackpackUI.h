@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 
 #include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
@@ -20,8 +19,7 @@ class BackpackUI : public Component {
   Label* slotsText = nullptr;
 
   BackpackUI() = default;
-  // A copy finds its own player and text.
-  BackpackUI(const BackpackUI& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   void Start() override;
@@ -30,8 +28,7 @@ class BackpackUI : public Component {
   void UpdateSlotInfo();
 
  private:
-  Inventory* subscribedTo = nullptr;
-  std::optional<Signal<>::Token> subscription;
+  Connection inventoryChanged;
 };
 
 }  // namespace ash

@@ -84,7 +84,7 @@ void MoveBetweenOthers(IItemContainer& from, int fi, IItemContainer& to, int ti)
 
 void DragController::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
-  dragIcon = FindInChildren<Image>("DragIcon");
+  Bind(dragIcon, "DragIcon");
   if (dragIcon) dragIcon->gameObject->SetActive(false);
 }
 

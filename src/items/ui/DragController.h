@@ -25,8 +25,7 @@ class DragController : public Component {
   [[nodiscard]] bool IsDragging() const { return draggingItem != nullptr; }
 
   DragController() = default;
-  // A copy holds no drag and finds its own icon.
-  DragController(const DragController& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   void OnDestroy() override;

@@ -27,7 +27,7 @@ void InventoryUI::Configure(const LayoutNode& node) {
   slotParentName = layout::String(node, "slotParent", slotParentName);
   rarityButtonName = layout::String(node, "rarityButton", rarityButtonName);
   rarityPanelName = layout::String(node, "rarityProgressUI", rarityPanelName);
-  if (auto it = node.find("equipmentSlots"); it != node.end() && it->is_array()) {
+  if (const LayoutNode* it = layout::Find(node, "equipmentSlots"); it && it->is_array()) {
     equipmentSlotNames.clear();
     for (const auto& name : *it) equipmentSlotNames.push_back(name.is_string() ? name.get<std::string>() : "");
   }
@@ -61,24 +61,16 @@ void InventoryUI::Awake() {
 }
 
 void InventoryUI::OnEnable() {
-  Unsubscribe();
-  if (inventory) inventorySubscription = inventory->OnInventoryChanged.Subscribe([this] { RefreshUI(); });
+  // Subscribed only while visible; a hidden screen does not redraw.
+  if (inventory) inventoryChanged = inventory->OnInventoryChanged.Connect([this] { RefreshUI(); });
   if (equipmentContainer)
-    equipmentSubscription = equipmentContainer->OnEquipmentChanged.Subscribe([this] { RefreshEquipmentUI(); });
+    equipmentChanged = equipmentContainer->OnEquipmentChanged.Connect([this] { RefreshEquipmentUI(); });
   RefreshUI();
 }
 
-void InventoryUI::OnDisable() { Unsubscribe(); }
-
-void InventoryUI::Unsubscribe() {
-  // On a scene's teardown the containers may already be gone.
-  Scene* scene = GetScene();
-  if (inventorySubscription && scene && scene->IsAlive(inventory))
-    inventory->OnInventoryChanged.Unsubscribe(*inventorySubscription);
-  if (equipmentSubscription && scene && scene->IsAlive(equipmentContainer))
-    equipmentContainer->OnEquipmentChanged.Unsubscribe(*equipmentSubscription);
-  inventorySubscription.reset();
-  equipmentSubscription.reset();
+void InventoryUI::OnDisable() {
+  inventoryChanged.Disconnect();
+  equipmentChanged.Disconnect();
 }
 
 void InventoryUI::Start() {

@@ -51,14 +51,13 @@ class InventoryUI : public Component {
   void ShowRarityStatistics();
 
  private:
-  void Unsubscribe();
   std::string slotTemplateName = "SlotTemplate";
   std::string slotParentName = "BackpackGrid";
   std::string rarityButtonName = "RarityButton";
   std::string rarityPanelName = "RarityChancePanel";
   std::vector<std::string> equipmentSlotNames;
-  std::optional<Signal<>::Token> inventorySubscription;
-  std::optional<Signal<>::Token> equipmentSubscription;
+  Connection inventoryChanged;
+  Connection equipmentChanged;
 };
 
 }  // namespace ash

@@ -41,23 +41,23 @@ void ItemInfoPanelController::Configure(const LayoutNode& node) {
 void ItemInfoPanelController::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
   infoPanel = gameObject->FindDescendant(infoPanelName);
-  itemNameText = FindInChildren<Label>("ItemNameText");
-  itemImage = FindInChildren<Image>("ItemImage");
-  rarityText = FindInChildren<Label>("RarityText");
-  typeText = FindInChildren<Label>("TypeText");
-  levelText = FindInChildren<Label>("LevelText");
-  priceText = FindInChildren<Label>("PriceText");
+  Bind(itemNameText, "ItemNameText");
+  Bind(itemImage, "ItemImage");
+  Bind(rarityText, "RarityText");
+  Bind(typeText, "TypeText");
+  Bind(levelText, "LevelText");
+  Bind(priceText, "PriceText");
   parentDurability = gameObject->FindDescendant("ParentDurability");
-  parentDurabilityText = FindInChildren<Label>("ParentDurabilityText");
-  durabilityBar = FindInChildren<Image>("DurabilityBar");
+  Bind(parentDurabilityText, "ParentDurabilityText");
+  Bind(durabilityBar, "DurabilityBar");
   baseStatParent = gameObject->FindDescendant("BaseStatParent");
   affixStatParent = gameObject->FindDescendant("AffixStatParent");
   statRowTemplate = gameObject->FindDescendant("StatRowTemplate");
-  lockBtn = FindInChildren<Button>("LockBtn");
-  lockImage = FindInChildren<Image>("LockImage");
-  titleBaseStatText = FindInChildren<Label>("TitleBaseStatText");
-  titleAffixStatText = FindInChildren<Label>("TitleAffixStatText");
-  compareButton = FindInChildren<Button>("CompareButton");
+  Bind(lockBtn, "LockBtn");
+  Bind(lockImage, "LockImage");
+  Bind(titleBaseStatText, "TitleBaseStatText");
+  Bind(titleAffixStatText, "TitleAffixStatText");
+  Bind(compareButton, "CompareButton");
   if (!infoPanel) Log::Error("[ItemInfoPanelController] Панель " + infoPanelName + " не знайдено.");
   if (compareButton) {
     compareButton->onClick.Subscribe([this] { CompareItems(); });

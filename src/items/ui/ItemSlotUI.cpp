@@ -24,8 +24,8 @@ void ItemSlotUI::Awake() { FindWidgets(); }
 void ItemSlotUI::FindWidgets() {
   if (widgetsFound || !gameObject) return;
   widgetsFound = true;
-  bgImage = FindInChildren<Image>("BgImage");
-  iconImage = FindInChildren<Image>("IconImage");
+  Bind(bgImage, "BgImage");
+  Bind(iconImage, "IconImage");
   slotHint = gameObject->FindDescendant("SlotHint");
   overflowMark = gameObject->FindDescendant("OverflowMark");
   face = gameObject->GetComponent<Image>();

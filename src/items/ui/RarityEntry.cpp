@@ -12,9 +12,9 @@ void RarityEntry::Awake() { FindTexts(); }
 void RarityEntry::FindTexts() {
   if (textsFound || !gameObject) return;
   textsFound = true;
-  rarityLabel = FindInChildren<Label>("RarityLabel");
-  bonusText = FindInChildren<Label>("BonusText");
-  chanceText = FindInChildren<Label>("ChanceText");
+  Bind(rarityLabel, "RarityLabel");
+  Bind(bonusText, "BonusText");
+  Bind(chanceText, "ChanceText");
 }
 
 void RarityEntry::Set(std::string_view label, float chance, float bonus, Color color) {

@@ -17,8 +17,7 @@ class RarityEntry : public Component {
   Label* chanceText = nullptr;
 
   RarityEntry() = default;
-  // A copy (a template instance) finds its own texts.
-  RarityEntry(const RarityEntry& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   // `chance` and `bonus` are fractions (0.12 reads "12.0%").

@@ -22,7 +22,7 @@ RarityProgressUI::RarityProgressUI(const RarityProgressUI& other)
 
 void RarityProgressUI::Configure(const LayoutNode& node) {
   chanceConfig = ProgressiveChanceConfig::Load(layout::String(node, "chanceConfig", LootGenerator::kAffixChanceConfig));
-  if (auto it = node.find("raritiesToDisplay"); it != node.end() && it->is_array()) {
+  if (const LayoutNode* it = layout::Find(node, "raritiesToDisplay"); it && it->is_array()) {
     raritiesToDisplay.clear();
     for (const auto& entry : *it) {
       if (!entry.is_object()) continue;
@@ -43,8 +43,8 @@ void RarityProgressUI::Awake() { FindWidgets(); }
 void RarityProgressUI::FindWidgets() {
   if (widgetsFound || !gameObject) return;
   widgetsFound = true;
-  rarityProgressBar = FindInChildren<Image>("RarityProgressBar");
-  effectiveRarityText = FindInChildren<Label>("EffectiveRarityText");
+  Bind(rarityProgressBar, "RarityProgressBar");
+  Bind(effectiveRarityText, "EffectiveRarityText");
   rarityEntriesParent = gameObject->FindDescendant("RarityEntriesParent");
   rarityEntryTemplate = gameObject->FindDescendant("RarityEntryTemplate");
 }

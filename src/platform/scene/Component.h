@@ -12,6 +12,13 @@ namespace ash {
 class GameObject;
 class Scene;
 
+// Whether a widget a component binds to must exist (its absence is an error in the layout) or
+// may be left out by a layout that does not show it.
+enum class Need { Required, Optional };
+
+// The settings of a component that has none: its template copies start fresh (see ASH_COMPONENT).
+struct NoSettings {};
+
 struct PointerEvent {
   Vec2 position;
   Vec2 delta;
@@ -86,10 +93,22 @@ class Component {
   template <typename T>
   T* FindInChildren(std::string_view objectName) const;
 
+  // Finds the component T on the object named `objectName` (this component's object or below;
+  // below `under` in the second form) and stores it in `field`. A required one that is missing
+  // is logged as an error naming this component, the kind and the name, so a layout that
+  // renamed or dropped a widget shows up in the log instead of as a silently blank screen.
+  template <typename T>
+  T* Bind(T*& field, std::string_view objectName, Need need = Need::Required) const;
+  template <typename T>
+  T* Bind(T*& field, const GameObject* under, std::string_view objectName, Need need = Need::Required) const;
+
  protected:
   // Copies keep their settings but not their place in a scene or their life-cycle state.
   Component(const Component& other) : enabled(other.enabled) {}
   Component& operator=(const Component&) = delete;
+  // For copies made from a component's settings alone (see ASH_COMPONENT).
+  void CopyEnabledFrom(const Component& other) { enabled = other.enabled; }
+  void ReportMissing(std::string_view kind, std::string_view objectName, const GameObject* under, bool objectFound) const;
 
  private:
   friend class Scene;
@@ -104,14 +123,28 @@ class Component {
 };
 
 // Declares the kind name and the copy used by templates. Put it first in every component class.
-#define ASH_COMPONENT(Type)                                                            \
- public:                                                                               \
-  static constexpr std::string_view StaticKind = #Type;                                \
-  [[nodiscard]] std::string_view KindName() const override { return StaticKind; }      \
-  [[nodiscard]] std::unique_ptr<::ash::Component> Clone() const override {             \
-    return std::make_unique<Type>(*this);                                              \
-  }                                                                                    \
-                                                                                       \
- private:
+// A component that gathers its authored settings in a member `settings` is copied as a fresh
+// component given those settings (its runtime state, bindings and widget pointers start empty,
+// with no copy constructor to write); any other is copied with its copy constructor.
+#define ASH_COMPONENT(Type)                                                               \
+ public:                                                                                  \
+  static constexpr std::string_view StaticKind = #Type;                                   \
+  [[nodiscard]] std::string_view KindName() const override { return StaticKind; }         \
+  [[nodiscard]] std::unique_ptr<::ash::Component> Clone() const override {                \
+    return CloneOf(*this);                                                                \
+  }                                                                                       \
+                                                                                          \
+ private:                                                                                 \
+  template <typename Self>                                                                \
+  static std::unique_ptr<::ash::Component> CloneOf(const Self& self) {                    \
+    if constexpr (requires { self.settings; }) {                                          \
+      auto copy = std::make_unique<Self>();                                               \
+      copy->settings = self.settings;                                                     \
+      copy->CopyEnabledFrom(self);                                                        \
+      return copy;                                                                        \
+    } else {                                                                              \
+      return std::make_unique<Self>(self);                                                \
+    }                                                                                     \
+  }
 
 }  // namespace ash

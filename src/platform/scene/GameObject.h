@@ -133,4 +133,21 @@ T* Component::FindInChildren(std::string_view objectName) const {
   return found ? found->GetComponent<T>() : nullptr;
 }
 
+template <typename T>
+T* Component::Bind(T*& field, std::string_view objectName, Need need) const {
+  GameObject* found = nullptr;
+  if (gameObject) found = gameObject->name == objectName ? gameObject : gameObject->FindDescendant(objectName);
+  field = found ? found->GetComponent<T>() : nullptr;
+  if (!field && need == Need::Required) ReportMissing(T::StaticKind, objectName, gameObject, found != nullptr);
+  return field;
+}
+
+template <typename T>
+T* Component::Bind(T*& field, const GameObject* under, std::string_view objectName, Need need) const {
+  GameObject* found = under ? under->FindDescendant(objectName) : nullptr;
+  field = found ? found->GetComponent<T>() : nullptr;
+  if (!field && need == Need::Required) ReportMissing(T::StaticKind, objectName, under, found != nullptr);
+  return field;
+}
+
 }  // namespace ash

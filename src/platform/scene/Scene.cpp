@@ -130,6 +130,18 @@ bool Component::IsActiveAndEnabled() const {
   return enabled && !destroyed && gameObject && gameObject->ActiveInHierarchy();
 }
 
+void Component::ReportMissing(std::string_view kind, std::string_view objectName, const GameObject* under,
+                              bool objectFound) const {
+  std::string text = "[Bind] " + std::string(KindName()) + ": ";
+  if (objectFound) {
+    text += "об'єкт '" + std::string(objectName) + "' не має компонента " + std::string(kind);
+  } else {
+    text += "не знайдено " + std::string(kind) + " '" + std::string(objectName) + "'";
+  }
+  text += under ? " (під '" + under->name + "')" : " (немає об'єкта, де шукати)";
+  Log::Error(text);
+}
+
 Scene* Component::GetScene() const { return gameObject ? gameObject->GetScene() : nullptr; }
 
 RoutineId Component::StartRoutine(Routine routine) {

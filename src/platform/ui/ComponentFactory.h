@@ -29,13 +29,19 @@ class ComponentFactory {
       return component;
     });
   }
-  // nullptr for an unknown kind.
-  static std::unique_ptr<Component> Make(std::string_view kind, const LayoutNode& config);
+  // nullptr for an unknown kind. With `problem` given, the settings are checked while they are
+  // read: a value of the wrong type or a key no reader asked for is described there (the
+  // component is still made, with the defaults for what could not be read).
+  static std::unique_ptr<Component> Make(std::string_view kind, const LayoutNode& config, std::string* problem = nullptr);
   static bool Knows(std::string_view kind);
 };
 
-// Small readers for layout settings: a missing or mistyped value gives the fallback.
+// Small readers for layout settings: a missing or mistyped value gives the fallback. While
+// ComponentFactory::Make checks a component's settings, reads of that component's node are
+// also recorded, so a misspelt key or a mistyped value is reported instead of passing silently;
+// a component reads a nested value through Find so that its key counts as known.
 namespace layout {
+const LayoutNode* Find(const LayoutNode& node, std::string_view key);
 float Float(const LayoutNode& node, std::string_view key, float fallback);
 int Int(const LayoutNode& node, std::string_view key, int fallback);
 bool Bool(const LayoutNode& node, std::string_view key, bool fallback);

@@ -3,9 +3,11 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <utility>
 
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
+#include "platform/io/RecordReader.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Widgets.h"
 
@@ -27,15 +29,16 @@ std::optional<std::array<float, 4>> Four(const LayoutNode& value) {
 }
 
 Padding ReadPadding(const LayoutNode& n) {
-  Padding p;
-  auto it = n.find("padding");
-  if (it == n.end()) return p;
-  if (it->is_number()) {
-    float v = it->get<float>();
+  const LayoutNode* value = Find(n, "padding");
+  if (!value) return {};
+  if (value->is_number()) {
+    float v = value->get<float>();
     return {v, v, v, v};
   }
-  if (auto f = Four(*it)) return {(*f)[0], (*f)[1], (*f)[2], (*f)[3]};
-  return p;
+  if (auto f = Four(*value)) return {(*f)[0], (*f)[1], (*f)[2], (*f)[3]};
+  // Read again as a number so that the checking reader reports the wrong shape.
+  (void)Float(n, "padding", 0.0f);
+  return {};
 }
 
 TextAlign ReadAlign(const LayoutNode& n) {
@@ -151,20 +154,24 @@ void RegisterWidgetKinds() {
   });
 }
 
-void LogMalformed(const char* key, const GameObject& object) {
-  Log::Error(std::string("[Layout] Хибне значення '") + key + "' в об'єкті " + object.name);
+// Where a node came from, for the log: " (ui/scenes/GameScene.json)", or nothing for a layout
+// built from memory.
+std::string FromFile(std::string_view file) { return file.empty() ? std::string() : " (ui/" + std::string(file) + ")"; }
+
+void LogMalformed(const char* key, const GameObject& object, std::string_view file) {
+  Log::Error(std::string("[Layout] Хибне значення '") + key + "' в об'єкті " + object.name + FromFile(file));
 }
 
-std::optional<RectTransform> ReadRect(const LayoutNode& n, const GameObject& object) {
+std::optional<RectTransform> ReadRect(const LayoutNode& n, const GameObject& object, std::string_view file) {
   if (auto it = n.find("rect"); it != n.end()) {
     if (auto f = Four(*it)) return RectTransform::Fixed((*f)[0], (*f)[1], (*f)[2], (*f)[3]);
-    LogMalformed("rect", object);
+    LogMalformed("rect", object, file);
   }
   if (auto it = n.find("stretch"); it != n.end()) {
     if (it->is_boolean() && it->get<bool>()) return RectTransform::Stretch();
     if (it->is_boolean()) return std::nullopt;  // "stretch": false keeps the default box
     if (auto f = Four(*it)) return RectTransform::Stretch((*f)[0], (*f)[1], (*f)[2], (*f)[3]);
-    LogMalformed("stretch", object);
+    LogMalformed("stretch", object, file);
   }
   auto a = n.find("anchors");
   auto o = n.find("offsets");
@@ -177,39 +184,83 @@ std::optional<RectTransform> ReadRect(const LayoutNode& n, const GameObject& obj
                            {(*offsets)[0], (*offsets)[1]},
                            {(*offsets)[2], (*offsets)[3]}};
     }
-    LogMalformed(anchors ? "offsets" : "anchors", object);
+    LogMalformed(anchors ? "offsets" : "anchors", object, file);
+  } else if (a != n.end() || o != n.end()) {
+    LogMalformed(a != n.end() ? "offsets" : "anchors", object, file);  // one without the other
   }
   return std::nullopt;
 }
 
-GameObject* BuildNode(const LayoutNode& n, GameObject& parent, int depth);
+void LogBadSettings(std::string_view kind, const GameObject& object, std::string_view file, std::string_view problem) {
+  std::string text = "[Layout] Хибні налаштування компонента '";
+  text.append(kind).append("' в об'єкті ").append(object.name).append(FromFile(file)).append(": ").append(problem);
+  Log::Error(text);
+}
 
-GameObject* BuildInto(const LayoutNode& n, GameObject& object, int depth) {
-  if (auto r = ReadRect(n, object)) object.rect = *r;
+bool IsComponentKey(const std::string& key) { return !key.empty() && std::isupper(static_cast<unsigned char>(key[0])); }
+
+// The node's own keys are held to the same rules as component settings: a misspelt key or a
+// value of the wrong type is an error, not a silently default object.
+void CheckNodeKeys(const LayoutNode& n, const GameObject& object, std::string_view file) {
+  OrderedRecordReader r(n);
+  std::string text;
+  bool flag = false;
+  r.String("name", text);
+  r.String("include", text);
+  r.Bool("active", flag);
+  for (const char* key : {"rect", "stretch", "anchors", "offsets"}) r.Find(key);  // ReadRect reports these
+  if (const LayoutNode* children = r.Find("children"); children && !children->is_array()) {
+    r.Fail("field 'children' must be a list");
+  }
+  for (auto it = n.begin(); it != n.end(); ++it) {
+    if (IsComponentKey(it.key())) r.Find(it.key());
+  }
+  std::string unknown;
+  r.AppendUnknownFields(unknown);
+  if (!r.Ok()) {
+    Log::Error("[Layout] Хибний вузол " + object.name + FromFile(file) + ": " + r.Error());
+  } else if (!unknown.empty()) {
+    Log::Error("[Layout] Невідомі ключі в об'єкті " + object.name + FromFile(file) + ": " + unknown);
+  }
+}
+
+GameObject* BuildNode(const LayoutNode& n, GameObject& parent, int depth, const std::string& file);
+
+GameObject* BuildInto(const LayoutNode& n, GameObject& object, int depth, const std::string& file) {
+  CheckNodeKeys(n, object, file);
+  if (auto r = ReadRect(n, object, file)) object.rect = *r;
   for (auto it = n.begin(); it != n.end(); ++it) {
     const std::string& key = it.key();
-    if (key.empty() || !std::isupper(static_cast<unsigned char>(key[0]))) continue;
+    if (!IsComponentKey(key)) continue;
     std::unique_ptr<Component> component;
+    std::string problem;
     try {
-      component = ComponentFactory::Make(key, it.value());
+      component = ComponentFactory::Make(key, it.value(), &problem);
     } catch (const std::exception& e) {
       // Settings that cannot be read spoil that component only, like an unknown kind.
-      Log::Error("[Layout] Хибні налаштування компонента '" + key + "' в об'єкті " + object.name + ": " + e.what());
+      LogBadSettings(key, object, file, e.what());
       continue;
     }
     if (!component) {
-      Log::Error("[Layout] Невідомий компонент '" + key + "' в об'єкті " + object.name);
+      Log::Error("[Layout] Невідомий компонент '" + key + "' в об'єкті " + object.name + FromFile(file));
       continue;
     }
+    if (!problem.empty()) LogBadSettings(key, object, file, problem);
     object.AddComponent(std::move(component));
   }
   if (auto children = n.find("children"); children != n.end() && children->is_array()) {
-    for (const auto& child : *children) BuildNode(child, object, depth + 1);
+    for (const auto& child : *children) {
+      if (!child.is_object()) {
+        Log::Error("[Layout] Дочірній елемент об'єкта " + object.name + FromFile(file) + " не є об'єктом: " + child.dump());
+        continue;
+      }
+      BuildNode(child, object, depth + 1, file);
+    }
   }
   return &object;
 }
 
-GameObject* BuildNode(const LayoutNode& n, GameObject& parent, int depth) {
+GameObject* BuildNode(const LayoutNode& n, GameObject& parent, int depth, const std::string& file) {
   if (!n.is_object()) return nullptr;
   if (depth > 64) {
     Log::Error("[Layout] Занадто глибока вкладеність (цикл include?)");
@@ -217,18 +268,25 @@ GameObject* BuildNode(const LayoutNode& n, GameObject& parent, int depth) {
   }
   GameObject* object = nullptr;
   if (auto inc = n.find("include"); inc != n.end() && inc->is_string()) {
-    auto file = Layout::ReadFile(inc->get<std::string>());
-    if (!file) return nullptr;
-    object = BuildNode(*file, parent, depth + 1);
+    const std::string included = inc->get<std::string>();
+    auto other = Layout::ReadFile(included);
+    if (!other) return nullptr;
+    object = BuildNode(*other, parent, depth + 1, included.ends_with(".json") ? included : included + ".json");
     if (!object) return nullptr;
     if (n.contains("name")) object->name = String(n, "name", object->name);
-    BuildInto(n, *object, depth);
+    BuildInto(n, *object, depth, file);
   } else {
     object = parent.CreateChild(String(n, "name", "Object"));
-    BuildInto(n, *object, depth);
+    BuildInto(n, *object, depth, file);
   }
   if (!Bool(n, "active", true)) object->SetActive(false);
   return object;
+}
+
+// The file being built by Layout::Load, so that Build names it in the log.
+std::string& LoadingFile() {
+  static std::string file;
+  return file;
 }
 
 }  // namespace
@@ -254,7 +312,7 @@ GameObject* Layout::Build(const LayoutNode& node, GameObject& parent) {
   if (scene) scene->BeginBatch();
   GameObject* result = nullptr;
   try {
-    result = BuildNode(node, parent, 0);
+    result = BuildNode(node, parent, 0, std::exchange(LoadingFile(), std::string()));
   } catch (const std::exception& e) {
     Log::Error(std::string("[Layout] Помилка в макеті: ") + e.what());
   }
@@ -265,6 +323,7 @@ GameObject* Layout::Build(const LayoutNode& node, GameObject& parent) {
 GameObject* Layout::Load(std::string_view name, GameObject& parent) {
   auto node = ReadFile(name);
   if (!node) return nullptr;
+  LoadingFile() = name.ends_with(".json") ? std::string(name) : std::string(name) + ".json";
   return Build(*node, parent);
 }
 

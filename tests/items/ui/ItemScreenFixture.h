@@ -4,46 +4,19 @@
 #include <memory>
 #include <string>
 
-#include "audio/AudioBackend.h"
-#include "core/GameManager.h"
-#include "core/Localization.h"
-#include "items/EquipmentContainer.h"
-#include "items/Inventory.h"
 #include "items/ui/DragController.h"
-#include "platform/ui/Widgets.h"
-#include "player/PlayerCharacter.h"
-#include "support/EngineFixture.h"
-#include "support/SceneBuilder.h"
+#include "support/GameSceneTest.h"
 
 namespace ash::test {
 
-// The real game scene, in English, on the silent audio backend, with the backpack screen open
-// and both containers empty. A new game starts on the class choice, which is put away: these
-// tests bring their own items.
-class ItemScreenTest : public EngineFixture {
+// The game scene with the backpack screen open and both containers empty.
+class ItemScreenTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    AudioBackend::UseSilent();
-    EngineFixture::SetUp();
-    Log::SetStderr(false);
-    Localization::SetLanguage(Localization::Language::English);
-    LoadScene("GameScene");
-    BuildLayout(GetScene(), R"({"name":"Audio","AudioManager":{"soundBG":false}})");
-    Frames(2);
-    if (GameObject* classes = Find("**/ClassSelectionPanel")) classes->SetActive(false);
-    player = GameManager::Instance->Player;
-    ASSERT_NE(player, nullptr);
-    backpack = player->inventory;
-    equipment = player->equipment;
-    ASSERT_NE(backpack, nullptr);
-    ASSERT_NE(equipment, nullptr);
+    GameSceneTest::SetUp();
+    if (HasFatalFailure()) return;
     Script("click **/HubButtons/BackpackButton\nframes 1");
     AudioBackend::Silent()->ClearCalls();
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    Log::SetStderr(true);
-    AudioBackend::UseSilent();
   }
 
   static ItemBase Def(const std::string& id, ItemType type, const std::string& icon, float maxDurability = 0) {
@@ -93,21 +66,6 @@ class ItemScreenTest : public EngineFixture {
     driver->Tap(target->WorldRect().Center());
     Frames(1);
   }
-
-  std::string Text(const std::string& path) {
-    GameObject* o = Find(path);
-    Label* label = o ? o->GetComponent<Label>() : nullptr;
-    return label ? label->text : "<no label at " + path + ">";
-  }
-  bool Visible(const std::string& path) {
-    GameObject* o = Find(path);
-    return o && o->IsVisible();
-  }
-  int Plays(const char* sound) { return AudioBackend::Silent()->CountCalls(AudioCall::Kind::Play, sound); }
-
-  PlayerCharacter* player = nullptr;
-  Inventory* backpack = nullptr;
-  EquipmentContainer* equipment = nullptr;
 };
 
 }  // namespace ash::test

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "platform/Signal.h"
 
 #include "platform/scene/Scene.h"
 #include "platform/ui/Widgets.h"
@@ -108,6 +111,79 @@ TEST_F(FindTest, FindObjectOfTypeSkipsInactiveObjectsUnlessAsked) {
   EXPECT_EQ(GetScene().FindObjectsOfType<Marker>(true), (std::vector<Marker*>{hiddenMarker, shownMarker}));
   shownPanel->SetActive(false);
   EXPECT_EQ(GetScene().FindObjectOfType<Marker>(), nullptr);
+}
+
+// Binds the widgets of the fixture the way a screen controller does in Awake.
+class Binder : public Component {
+  ASH_COMPONENT(Binder)
+};
+
+TEST_F(FindTest, BindStoresTheWidgetOrNamesWhatIsMissing) {
+  Binder* binder = game->AddComponent<Binder>();
+  Marker* marker = nullptr;
+  FadeGroup* fade = nullptr;
+  log->Clear();
+
+  EXPECT_EQ(binder->Bind(marker, "Button"), hiddenMarker);  // the first in child order, shown or not
+  EXPECT_EQ(binder->Bind(fade, faded, "Nowhere", Need::Optional), nullptr);
+  EXPECT_TRUE(log->Texts().empty());
+
+  struct Case {
+    const GameObject* under;
+    const char* name;
+    const char* line;
+  };
+  const Case cases[] = {
+      {game, "PlayerHealthText", "[Bind] Binder: не знайдено Marker 'PlayerHealthText' (під 'Game')"},
+      {game, "Box", "[Bind] Binder: об'єкт 'Box' не має компонента Marker (під 'Game')"},
+      {nullptr, "Button", "[Bind] Binder: не знайдено Marker 'Button' (немає об'єкта, де шукати)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log->Clear();
+    marker = shownMarker;
+    EXPECT_EQ(binder->Bind(marker, c.under, c.name), nullptr);
+    EXPECT_EQ(marker, nullptr);  // a stale pointer is never left behind
+    EXPECT_TRUE(log->Contains(LogLevel::Error, c.line)) << testing::PrintToString(log->Texts());
+  }
+  // Searching below the component's own object: the object itself counts.
+  log->Clear();
+  EXPECT_EQ(Marker{}.Bind(marker, "Button"), nullptr);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "[Bind] Marker: не знайдено Marker 'Button' (немає об'єкта, де шукати)"));
+  EXPECT_EQ(hiddenMarker->Bind(marker, "Button"), hiddenMarker);
+}
+
+// A component whose authored settings sit in one struct, with runtime state beside it.
+class Configured : public Component {
+  ASH_COMPONENT(Configured)
+ public:
+  struct Settings {
+    std::string label = "default";
+    int count = 1;
+  } settings;
+  Marker* bound = nullptr;
+  Connection connection;
+};
+
+TEST_F(FindTest, CopyOfAComponentWithSettingsTakesThemAndNothingElse) {
+  Signal<> signal;
+  int calls = 0;
+  Configured original;
+  original.settings = {"authored", 7};
+  original.bound = shownMarker;
+  original.connection = signal.Connect([&] { ++calls; });
+  original.SetEnabled(false);
+
+  auto copy = original.Clone();
+  auto* typed = dynamic_cast<Configured*>(copy.get());
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(typed->settings.label, "authored");
+  EXPECT_EQ(typed->settings.count, 7);
+  EXPECT_FALSE(typed->Enabled());
+  EXPECT_EQ(typed->bound, nullptr);
+  EXPECT_FALSE(typed->connection.Connected());
+  signal.Raise();
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -78,5 +78,68 @@ TEST(SignalTest, CopyIsEmptyAndLeavesTheOriginalBound) {
   EXPECT_EQ(calls, 2);
 }
 
+TEST(SignalTest, ConnectionEndsItsSubscriptionWhenItGoes) {
+  Signal<> signal;
+  int calls = 0;
+  {
+    Connection scoped = signal.Connect([&] { ++calls; });
+    signal.Raise();
+    EXPECT_TRUE(scoped.Connected());
+  }
+  signal.Raise();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(signal.HasSubscribers());
+
+  // Reassigning ends the old subscription and keeps the new one.
+  Connection held = signal.Connect([&] { calls += 10; });
+  held = signal.Connect([&] { calls += 100; });
+  signal.Raise();
+  EXPECT_EQ(calls, 101);
+
+  // A copy is empty, so a component copied from a template does not share the original's.
+  Connection copy(held);
+  EXPECT_FALSE(copy.Connected());
+  copy.Disconnect();
+  signal.Raise();
+  EXPECT_EQ(calls, 201);
+
+  // A move hands the subscription over; the moved-from connection no longer ends it.
+  Connection moved(std::move(held));
+  held.Disconnect();
+  signal.Raise();
+  EXPECT_EQ(calls, 301);
+  moved.Disconnect();
+  signal.Raise();
+  EXPECT_EQ(calls, 301);
+}
+
+TEST(SignalTest, ConnectionOutlivingItsSignalIsHarmless) {
+  Connection survivor;
+  int calls = 0;
+  {
+    Signal<int> signal;
+    survivor = signal.Connect([&](int v) { calls += v; });
+    // The subscription follows a moved signal.
+    Signal<int> moved(std::move(signal));
+    moved.Raise(2);
+  }
+  survivor.Disconnect();  // the signal is gone: nothing to do, nothing to crash on
+  EXPECT_FALSE(survivor.Connected());
+  EXPECT_EQ(calls, 2);
+}
+
+TEST(SignalTest, ConnectionMayEndItselfWhileRaised) {
+  Signal<> signal;
+  int calls = 0;
+  Connection self;
+  self = signal.Connect([&] {
+    ++calls;
+    self.Disconnect();
+  });
+  signal.Raise();
+  signal.Raise();
+  EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
 }  // namespace ash

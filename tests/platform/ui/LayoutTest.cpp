@@ -17,7 +17,10 @@ namespace {
 class WakeCounter : public Component {
   ASH_COMPONENT(WakeCounter)
  public:
-  void Configure(const LayoutNode& n) { level = n.at("level").get<int>(); }
+  void Configure(const LayoutNode& n) {
+    (void)layout::Find(n, "level");  // known to the checking reader; `at` throws when it is absent
+    level = n.at("level").get<int>();
+  }
   void Awake() override { ++awakeCount; }
   int level = 0;
   int awakeCount = 0;
@@ -132,6 +135,70 @@ TEST_F(LayoutTest, MalformedValuesFallBackAndTheRestOfTheLayoutIsBuilt) {
     EXPECT_TRUE(after && after->GetComponent<Label>()->text == "fine");
     GetScene().DestroyImmediate(holder);
   }
+}
+
+// A broken layout is never silent: each mistake is one error naming the object, the component
+// and what is wrong, and the rest is built with the defaults.
+TEST_F(LayoutTest, UnknownKeysAndMistypedValuesAreErrors) {
+  struct Case {
+    const char* node;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {R"({"name": "Hp", "Label": {"text": "9", "size": "56"}})",
+       "[Layout] Хибні налаштування компонента 'Label' в об'єкті Hp: field 'size' must be a number"},
+      {R"({"name": "Hp", "Label": {"text": "9", "colour": "#FFFFFF"}})",
+       "[Layout] Хибні налаштування компонента 'Label' в об'єкті Hp: unknown fields: colour"},
+      {R"({"name": "Hp", "Label": {"bold": "yes"}})",
+       "[Layout] Хибні налаштування компонента 'Label' в об'єкті Hp: field 'bold' must be true or false"},
+      {R"({"name": "Hp", "Image": {"color": "#GG0000"}})",
+       "[Layout] Хибні налаштування компонента 'Image' в об'єкті Hp: field 'color' must be a colour (\"#RRGGBB\" or 3-4 numbers)"},
+      {R"({"name": "Hp", "GridLayoutGroup": {"columns": 2.5}})",
+       "[Layout] Хибні налаштування компонента 'GridLayoutGroup' в об'єкті Hp: field 'columns' must be a whole number"},
+      {R"({"name": "Hp", "VerticalLayoutGroup": {"padding": "wide"}})",
+       "[Layout] Хибні налаштування компонента 'VerticalLayoutGroup' в об'єкті Hp: field 'padding' must be a number"},
+      {R"({"name": "Hp", "Button": true})",
+       "[Layout] Хибні налаштування компонента 'Button' в об'єкті Hp: the record is not an object"},
+      {R"({"name": "Hp", "WakeCounter": {"level": 1, "lvl": 2}})",
+       "[Layout] Хибні налаштування компонента 'WakeCounter' в об'єкті Hp: unknown fields: lvl"},
+      {R"({"name": "Hp", "activ": false, "chidren": []})", "[Layout] Невідомі ключі в об'єкті Hp: activ, chidren"},
+      {R"({"name": "Hp", "active": "no"})", "[Layout] Хибний вузол Hp: field 'active' must be true or false"},
+      {R"({"name": "Hp", "children": {"name": "x"}})", "[Layout] Хибний вузол Hp: field 'children' must be a list"},
+      {R"({"name": "Hp", "children": [7]})", "[Layout] Дочірній елемент об'єкта Hp не є об'єктом: 7"},
+      {R"({"name": "Hp", "anchors": [0, 0, 1, 1]})", "[Layout] Хибне значення 'offsets' в об'єкті Hp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    log->Clear();
+    GameObject* built = Build(c.node);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(log->Count(LogLevel::Error), 1) << ::testing::PrintToString(log->Texts());
+    EXPECT_TRUE(log->Contains(LogLevel::Error, c.logged)) << ::testing::PrintToString(log->Texts());
+    GetScene().DestroyImmediate(built);
+  }
+  // A well-formed node reports nothing, and the settings it gave are applied.
+  log->Clear();
+  GameObject* fine = Build(R"({"name": "Hp", "active": true, "Label": {"text": "9", "size": 56, "bold": true}})");
+  ASSERT_NE(fine, nullptr);
+  EXPECT_EQ(fine->GetComponent<Label>()->fontSize, 56.0f);
+  EXPECT_TRUE(log->Texts().empty()) << ::testing::PrintToString(log->Texts());
+}
+
+TEST_F(LayoutTest, ErrorsInAFileNameTheFile) {
+  GameObject* row = Layout::Load("test/StatRow", GetScene().Root());
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(log->Texts().empty()) << ::testing::PrintToString(log->Texts());
+  ASSERT_NE(Layout::Load("test/BadRow", GetScene().Root()), nullptr);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "[Layout] Хибні налаштування компонента 'Label' в об'єкті BadRow "
+                                             "(ui/test/BadRow.json): field 'size' must be a number"))
+      << ::testing::PrintToString(log->Texts());
+  // An included file's own nodes are named by that file, the including node by its own.
+  log->Clear();
+  Build(R"({"name": "List", "children": [{"include": "test/BadRow", "Labl": {}}]})");
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "[Layout] Невідомий компонент 'Labl' в об'єкті BadRow"))
+      << ::testing::PrintToString(log->Texts());
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "[Layout] Хибні налаштування компонента 'Label' в об'єкті BadRow "
+                                             "(ui/test/BadRow.json): field 'size' must be a number"));
 }
 
 TEST_F(LayoutTest, MalformedRectangleKeepsTheDefaultBoxAndIsLogged) {

@@ -1,0 +1,269 @@
+#include "traders/ItemServiceEntry.h"
+
+#include <algorithm>
+
+#include "core/Localization.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
+#include "items/ItemUtils.h"
+#include "items/ui/ItemInfoPanelController.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/TextFormat.h"
+#include "platform/ui/Layout.h"
+#include "player/PlayerCharacter.h"
+#include "traders/TraderPrices.h"
+#include "traders/TraderUi.h"
+
+namespace ash {
+
+using TraderPrices::DisplayName;
+using TraderPrices::Money;
+
+void ServiceListUI::FindListWidgets() {
+  itemListParent = gameObject->FindDescendant("ItemListParent");
+  rowTemplate = gameObject->FindDescendant("RowTemplate");
+  hintText = FindInChildren<Label>("HintText");
+  if (rowTemplate) rowTemplate->SetActive(false);
+  if (!player) player = TraderUi::FindPlayer(GetScene());
+}
+
+void ServiceListUI::ClearRows() {
+  currentEntries.clear();
+  if (!itemListParent || !GetScene()) return;
+  for (const auto& child : itemListParent->Children()) {
+    if (!child->IsDestroyed()) GetScene()->Destroy(child.get());
+  }
+}
+
+void ServiceListUI::ShowHint(const char* key) {
+  TraderUi::SetText(hintText, key ? Localization::GetLocalisedValue(key) : std::string());
+}
+
+ItemServiceEntry* ServiceListUI::AddRow(ItemInstance* item, float cost, float amount, ServiceType type) {
+  GameObject* parent = itemListParent;
+  if (!parent || !rowTemplate) return nullptr;
+  // Named by place in the new list; rows of the old one are still children until the frame ends.
+  const auto listed = std::count_if(parent->Children().begin(), parent->Children().end(),
+                                    [](const auto& child) { return !child->IsDestroyed(); });
+  GameObject* row = Layout::Instantiate(*rowTemplate, *parent);
+  row->name = "Row_" + std::to_string(listed);
+  row->SetActive(true);
+  auto* entry = row->GetComponent<ItemServiceEntry>();
+  if (!entry) {
+    Log::Error("[" + std::string(KindName()) + "] У шаблоні рядка немає ItemServiceEntry.");
+    GetScene()->Destroy(row);
+    return nullptr;
+  }
+  entry->Setup(item, cost, amount, player, type, this);
+  currentEntries.push_back(entry);
+  return entry;
+}
+
+void ItemServiceEntry::Configure(const LayoutNode& node) {
+  if (auto it = node.find("dataIcon"); it != node.end() && it->is_array()) {
+    dataIcon.clear();
+    for (const auto& name : *it) {
+      if (name.is_string()) dataIcon.push_back(name.get<std::string>());
+    }
+  }
+}
+
+void ItemServiceEntry::Awake() { FindWidgets(); }
+
+void ItemServiceEntry::FindWidgets() {
+  if (widgetsFound || !gameObject) return;
+  widgetsFound = true;
+  itemIconImage = FindInChildren<Image>("ItemIconImage");
+  itemNameText = FindInChildren<Label>("ItemNameText");
+  durabilityText = FindInChildren<Label>("DurabilityText");
+  costText = FindInChildren<Label>("CostText");
+  actionButton = FindInChildren<Button>("ActionButton");
+  itemIconButton = FindInChildren<Button>("ItemIconButton");
+  iconTypeImage = FindInChildren<Image>("IconTypeImage");
+  actionCaption = TraderUi::Caption(actionButton);
+}
+
+std::string ItemServiceEntry::FormatStatBar(float current, float max) {
+  if (max <= 0.0f) return "---";
+  return ItemUtils::FloorToString(current, 0) + "/" + ItemUtils::FloorToString(max, 0);
+}
+
+void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float amountValue, PlayerCharacter* owner,
+                             ServiceType serviceType, ServiceListUI* parent) {
+  FindWidgets();
+  item = itemInstance;
+  cost = costValue;
+  amount = amountValue;
+  player = owner;
+  type = serviceType;
+  parentServiceUI = parent;
+  spent = false;
+  const ItemBase* definition = item ? item->baseData : nullptr;
+  if (itemIconImage) itemIconImage->sprite = definition ? definition->icon : std::string();
+  if (itemNameText && item) {
+    itemNameText->text = DisplayName(*item);
+    itemNameText->color = ItemUtils::GetRarityColor(item->rarity);
+  }
+  TraderUi::SetText(costText, Money(cost));
+  if (actionButton) {
+    actionButton->onClick.Clear();
+    actionButton->onClick.Subscribe([this] { DoAction(); });
+  }
+  if (itemIconButton) {
+    itemIconButton->onClick.Clear();
+    itemIconButton->onClick.Subscribe([this] {
+      // A row of a list being rebuilt may show an item that is gone: it no longer answers.
+      if (item && !gameObject->IsDestroyed()) ItemInfoPanelController::ShowItem(item, false);
+    });
+  }
+  const float money = player ? player->GetMoney() : 0.0f;
+  const bool affordable = cost <= money;
+  bool enabled = true;
+  std::string stat;
+  std::string labelKey;
+  std::string why;  // the caption of a disabled button says why it is disabled
+  std::size_t icon = 0;
+  switch (type) {
+    case ServiceType::Repair:
+      enabled = affordable && cost > 0.0f;
+      stat = FormatStatBar(item ? item->durability : 0.0f, definition ? definition->maxDurability : 0.0f);
+      labelKey = "_action_repair";
+      why = cost <= 0.0f ? "_ui_row_intact" : "_ui_row_no_money";
+      break;
+    case ServiceType::ChargeGrenade:
+    case ServiceType::ChargeMedkit: {
+      const bool grenade = type == ServiceType::ChargeGrenade;
+      enabled = affordable && cost > 0.0f;
+      stat = FormatStatBar(item ? (grenade ? item->grenadeCharge : item->medkitCharge) : 0.0f,
+                           item ? item->GetEffectiveStat(grenade ? "GrenadeMaxCharge" : "MedkitMaxCharge") : 0.0f);
+      labelKey = "_action_charge_to_use";
+      why = cost <= 0.0f ? "_ui_row_charged" : "_ui_row_no_money";
+      icon = 1;
+      break;
+    }
+    case ServiceType::Sell:
+      labelKey = "_action_sell";
+      break;
+    case ServiceType::Buyback:
+      enabled = affordable;
+      labelKey = "_action_buyback";
+      why = "_ui_row_no_money";
+      break;
+  }
+  TraderUi::SetText(durabilityText, stat);
+  TraderUi::SetInteractable(actionButton, enabled);
+  TraderUi::SetText(actionCaption, Localization::GetLocalisedValue(enabled ? labelKey : why));
+  if (iconTypeImage && icon < dataIcon.size()) iconTypeImage->sprite = dataIcon[icon];
+}
+
+void ItemServiceEntry::DoAction() {
+  switch (type) {
+    case ServiceType::Repair: Repair(); break;
+    case ServiceType::ChargeGrenade: ChargeToUseGrenade(); break;
+    case ServiceType::ChargeMedkit: ChargeToUseMedkit(); break;
+    case ServiceType::Sell: Sell(); break;
+    case ServiceType::Buyback: BuyBack(); break;
+  }
+}
+
+bool ItemServiceEntry::StillOffered() const {
+  if (spent || !item || !player) return false;
+  switch (type) {
+    case ServiceType::Sell: {
+      if (!player->inventory) return false;
+      const auto& items = player->inventory->Items();
+      return std::any_of(items.begin(), items.end(), [this](const auto& held) { return held.get() == item; });
+    }
+    case ServiceType::Buyback: return true;  // the selling screen's list decides
+    default: return player->equipment && player->equipment->HasEquipped(item);
+  }
+}
+
+void ItemServiceEntry::Finish() {
+  spent = true;
+  TraderUi::SetInteractable(actionButton, false);
+  if (parentServiceUI) parentServiceUI->RefreshList();
+}
+
+void ItemServiceEntry::Repair() {
+  // Nothing to restore costs nothing and does nothing: the row's caption already says so.
+  if (!StillOffered() || cost <= 0.0f) return;
+  if (player->GetMoney() < cost) {
+    TraderUi::Refuse("_action_not_enough_money");
+    return;
+  }
+  TraderUi::Play("Craft");
+  item->RestoreDurability(amount, player);
+  TraderPrices::Spend(*player, cost);
+  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_repair_message"),
+                                 {DisplayName(*item), Money(cost)}));
+  Finish();
+}
+
+void ItemServiceEntry::ChargeToUseGrenade() { ChargeToUse(true); }
+void ItemServiceEntry::ChargeToUseMedkit() { ChargeToUse(false); }
+
+void ItemServiceEntry::ChargeToUse(bool grenade) {
+  if (!StillOffered()) return;
+  const float maximum = item->GetEffectiveStat(grenade ? "GrenadeMaxCharge" : "MedkitMaxCharge");
+  if (amount <= 0.0f) return;
+  if (player->GetMoney() < cost) {
+    TraderUi::Refuse("_action_not_enough_money");
+    return;
+  }
+  TraderUi::Play("Charge");
+  float& charge = grenade ? item->grenadeCharge : item->medkitCharge;
+  charge = std::min(charge + amount, maximum);
+  TraderPrices::Spend(*player, cost);
+  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_charge_message"),
+                                 {DisplayName(*item), Money(cost)}));
+  Finish();
+}
+
+void ItemServiceEntry::Sell() {
+  if (!StillOffered()) return;
+  if (item->locked) {
+    TraderUi::Refuse("_action_item_locked");
+    return;
+  }
+  if (TraderUi::IsItemBusy(item)) {
+    TraderUi::Refuse("_action_item_busy");
+    return;
+  }
+  TraderUi::Play("Trade");
+  std::unique_ptr<ItemInstance> sold = player->inventory->RemoveItem(item);
+  if (!sold) return;
+  player->inventory->EnsureSlotCount();
+  TraderPrices::Earn(*player, cost);
+  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_sell_message"),
+                                 {DisplayName(*item), Money(cost)}));
+  spent = true;
+  TraderUi::SetInteractable(actionButton, false);
+  if (parentServiceUI && parentServiceUI->KeepsBuyback()) {
+    parentServiceUI->AddToBuyback(std::move(sold));
+    parentServiceUI->GlobalRefresh();
+  } else {
+    TraderUi::ForgetShownItem(sold.get());
+  }
+}
+
+void ItemServiceEntry::BuyBack() {
+  if (!StillOffered() || !player->inventory || !parentServiceUI) return;
+  if (player->GetMoney() < cost) {
+    TraderUi::Refuse("_action_not_enough_money");
+    return;
+  }
+  std::unique_ptr<ItemInstance> back = parentServiceUI->TakeBuybackItem(item);
+  if (!back) return;  // bought back already
+  TraderPrices::Spend(*player, cost);
+  player->inventory->TryAddItem(back);
+  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_buyback_message"),
+                                 {DisplayName(*item), Money(cost)}));
+  TraderUi::Play("Trade");
+  spent = true;
+  TraderUi::SetInteractable(actionButton, false);
+  parentServiceUI->RemoveBuybackItem(item);
+}
+
+}  // namespace ash

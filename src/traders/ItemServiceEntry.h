@@ -1,0 +1,111 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "items/ItemInstance.h"
+#include "platform/ui/ComponentFactory.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+class PlayerCharacter;
+
+enum class ServiceType : int { Repair = 0, ChargeGrenade = 1, ChargeMedkit = 2, Sell = 3, Buyback = 4 };
+
+class ItemServiceEntry;
+
+// A trader screen that shows service rows: rows ask it to rebuild after a service.
+// Widgets below it: ItemListParent, RowTemplate (an ItemServiceEntry row), HintText (optional:
+// why the screen's main button is off).
+class ServiceListUI : public Component {
+ public:
+  GameObject* itemListParent = nullptr;
+  GameObject* rowTemplate = nullptr;
+  Label* hintText = nullptr;
+  PlayerCharacter* player = nullptr;  // the game manager's when the layout sets none
+  std::vector<ItemServiceEntry*> currentEntries;
+
+  virtual void RefreshList() = 0;
+  // The selling screen keeps what was sold; every other screen lets go of nothing.
+  [[nodiscard]] virtual bool KeepsBuyback() const { return false; }
+  virtual void AddToBuyback(std::unique_ptr<ItemInstance> item) { (void)item; }
+  // Hands a bought-back item over, or null when it is no longer on the list.
+  virtual std::unique_ptr<ItemInstance> TakeBuybackItem(const ItemInstance* item) {
+    (void)item;
+    return nullptr;
+  }
+  virtual void GlobalRefresh() { RefreshList(); }
+  virtual void RemoveBuybackItem(const ItemInstance* item) {
+    (void)item;
+    GlobalRefresh();
+  }
+
+ protected:
+  ServiceListUI() = default;
+  ServiceListUI(const ServiceListUI& other) : Component(other) {}
+  // Finds the list widgets and the player (creation step).
+  void FindListWidgets();
+  // Destroys the rows shown (they leave look-ups at once) and empties currentEntries.
+  void ClearRows();
+  // A new row from the template, set up for one item and added to currentEntries.
+  ItemServiceEntry* AddRow(ItemInstance* item, float cost, float amount, ServiceType type);
+  // The hint line: the localised reason, or blank without one.
+  void ShowHint(const char* key);
+};
+
+// One row of a trader list: an item, its price and the one service its action button performs.
+// Widgets below it: ItemIconImage, ItemNameText, DurabilityText, CostText, ActionButton (its
+// first label is the caption), ItemIconButton, IconTypeImage.
+// Layout setting: "dataIcon": [repair/sell picture, charge picture] (painted sprite names).
+//
+// A row serves once: after its service it is spent (the list is rebuilt under it), so a second
+// tap in the same frame, or a tap on a row of a list being rebuilt, changes nothing.
+class ItemServiceEntry : public Component {
+  ASH_COMPONENT(ItemServiceEntry)
+ public:
+  Image* itemIconImage = nullptr;
+  Label* itemNameText = nullptr;
+  Label* durabilityText = nullptr;
+  Label* costText = nullptr;
+  Button* actionButton = nullptr;
+  Button* itemIconButton = nullptr;
+  Image* iconTypeImage = nullptr;
+  std::vector<std::string> dataIcon{"ui_service_trade", "ui_service_charge"};
+  float cost = 0.0f;
+  float amount = 0.0f;
+  ServiceType type = ServiceType::Sell;
+  ItemInstance* item = nullptr;
+  PlayerCharacter* player = nullptr;
+  ServiceListUI* parentServiceUI = nullptr;
+
+  ItemServiceEntry() = default;
+  ItemServiceEntry(const ItemServiceEntry& other) : Component(other), dataIcon(other.dataIcon) {}
+
+  void Configure(const LayoutNode& node);
+  void Awake() override;
+
+  void Setup(ItemInstance* itemInstance, float costValue, float amountValue, PlayerCharacter* owner,
+             ServiceType serviceType, ServiceListUI* parent);
+  static std::string FormatStatBar(float current, float max);
+  void DoAction();
+  void Repair();
+  void ChargeToUseGrenade();
+  void ChargeToUseMedkit();
+  void Sell();
+  void BuyBack();
+
+  [[nodiscard]] bool Spent() const { return spent; }
+
+ private:
+  void FindWidgets();
+  void ChargeToUse(bool grenade);
+  // The item is still where this row found it (worn, carried or on the buyback list).
+  [[nodiscard]] bool StillOffered() const;
+  void Finish();
+  bool widgetsFound = false;
+  bool spent = false;
+  Label* actionCaption = nullptr;
+};
+
+}  // namespace ash

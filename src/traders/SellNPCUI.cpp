@@ -1,0 +1,186 @@
+#include "traders/SellNPCUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Localization.h"
+#include "items/Inventory.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/TextFormat.h"
+#include "player/PlayerCharacter.h"
+#include "traders/TraderPrices.h"
+#include "traders/TraderUi.h"
+
+namespace ash {
+
+void SellNPCUI::Awake() {
+  const TraderConfig& config = TraderConfig::Get();
+  itemsPerPage = config.itemsPerPage;
+  maxBuybackSlots = config.maxBuybackSlots;
+  FindListWidgets();
+  totalSellText = FindInChildren<Label>("TotalSellText");
+  sellAllButton = FindInChildren<Button>("SellAllButton");
+  nextPageButton = FindInChildren<Button>("NextPageButton");
+  prevPageButton = FindInChildren<Button>("PrevPageButton");
+  pageIndicatorText = FindInChildren<Label>("PageIndicatorText");
+  toBuyBackSwicher = FindInChildren<Button>("ToBuyBackSwicher");
+  backpackCountText = FindInChildren<Label>("BackpackCountText");
+  Bind();
+}
+
+void SellNPCUI::Bind() {
+  const auto bind = [](Button* button, auto action) {
+    if (!button) return;
+    button->onClick.Clear();
+    button->onClick.Subscribe(action);
+  };
+  bind(sellAllButton, [this] { SellAllItems(); });
+  bind(nextPageButton, [this] { NextPage(); });
+  bind(prevPageButton, [this] { PrevPage(); });
+  bind(toBuyBackSwicher, [this] { ToggleBuybackMode(); });
+}
+
+void SellNPCUI::OnEnable() {
+  if (!player) player = TraderUi::FindPlayer(GetScene());
+  currentPage = 0;
+  isBuybackMode = false;
+  LabelSwitch("_ui_page_buyback");
+  RefreshList();
+}
+
+void SellNPCUI::OnDestroy() {
+  for (const auto& sold : buybackItems) TraderUi::ForgetShownItem(sold.get());
+}
+
+void SellNPCUI::LabelSwitch(const char* key) {
+  TraderUi::SetText(TraderUi::Caption(toBuyBackSwicher), Localization::GetLocalisedValue(key));
+}
+
+void SellNPCUI::ClearList() {
+  ClearRows();
+  if (player && player->inventory)
+    TraderUi::SetText(backpackCountText, std::to_string(player->inventory->FilledSlotCount()) + "/" +
+                                             std::to_string(player->inventory->UpdateSlotCount()));
+}
+
+std::vector<ItemInstance*> SellNPCUI::SellableItems() const {
+  std::vector<ItemInstance*> out;
+  if (!player || !player->inventory) return out;
+  for (const auto& held : player->inventory->Items()) {
+    if (!held || !held->baseData || held->locked || std::floor(held->defPrice) <= 0.0f) continue;
+    out.push_back(held.get());
+  }
+  return out;
+}
+
+void SellNPCUI::RefreshList() {
+  ClearList();
+  if (!player) return;
+  const std::vector<ItemInstance*> items = SellableItems();
+  const int count = static_cast<int>(items.size());
+  const int pages = (count + itemsPerPage - 1) / itemsPerPage;
+  currentPage = std::clamp(currentPage, 0, std::max(pages - 1, 0));
+  float sum = 0.0f;
+  const int first = currentPage * itemsPerPage;
+  for (int i = first; i < std::min(count, first + itemsPerPage); ++i) {
+    ItemInstance* item = items[static_cast<std::size_t>(i)];
+    const float price = TraderPrices::SalePrice(*item);
+    if (AddRow(item, price, 1.0f, ServiceType::Sell)) sum += price;
+  }
+  TraderUi::SetText(totalSellText, sum > 0.0f ? TraderPrices::Money(sum) : "---");
+  TraderUi::SetInteractable(sellAllButton, sum > 0.0f);
+  TraderUi::SetInteractable(prevPageButton, currentPage > 0);
+  TraderUi::SetInteractable(nextPageButton, currentPage < pages - 1);
+  TraderUi::SetText(pageIndicatorText, TraderUi::PageText(currentPage, pages));
+  ShowHint(sum > 0.0f ? nullptr : "_ui_hint_nothing_to_sell");
+}
+
+void SellNPCUI::ShowBuybackList() {
+  ClearList();
+  for (const auto& sold : buybackItems)
+    AddRow(sold.get(), TraderPrices::BuybackPrice(*sold), 1.0f, ServiceType::Buyback);
+  TraderUi::SetText(totalSellText, "---");
+  TraderUi::SetInteractable(sellAllButton, false);
+  TraderUi::SetInteractable(prevPageButton, false);
+  TraderUi::SetInteractable(nextPageButton, false);
+  TraderUi::SetText(pageIndicatorText, Localization::GetLocalisedValue("_ui_page_buyback"));
+  ShowHint(buybackItems.empty() ? "_ui_hint_nothing_sold" : nullptr);
+}
+
+void SellNPCUI::GlobalRefresh() {
+  if (isBuybackMode) {
+    ShowBuybackList();
+  } else {
+    RefreshList();
+  }
+}
+
+void SellNPCUI::AddToBuyback(std::unique_ptr<ItemInstance> item) {
+  if (!item) return;
+  buybackItems.insert(buybackItems.begin(), std::move(item));
+  while (static_cast<int>(buybackItems.size()) > maxBuybackSlots) {
+    // The oldest sale is gone for good.
+    TraderUi::ForgetShownItem(buybackItems.back().get());
+    buybackItems.pop_back();
+  }
+}
+
+std::unique_ptr<ItemInstance> SellNPCUI::TakeBuybackItem(const ItemInstance* item) {
+  auto it = std::find_if(buybackItems.begin(), buybackItems.end(),
+                         [item](const auto& sold) { return sold.get() == item; });
+  if (it == buybackItems.end()) return nullptr;
+  std::unique_ptr<ItemInstance> taken = std::move(*it);
+  buybackItems.erase(it);
+  return taken;
+}
+
+void SellNPCUI::RemoveBuybackItem(const ItemInstance* item) {
+  (void)TakeBuybackItem(item);
+  GlobalRefresh();
+}
+
+void SellNPCUI::ToggleBuybackMode() {
+  isBuybackMode = !isBuybackMode;
+  TraderUi::Play("Click");
+  if (isBuybackMode) {
+    ShowBuybackList();
+    LabelSwitch("_ui_to_sell");
+  } else {
+    RefreshList();
+    LabelSwitch("_ui_buyback");
+  }
+}
+
+void SellNPCUI::SellAllItems() {
+  TraderUi::Play("Trade");
+  if (!player || !player->inventory || isBuybackMode) return;
+  float sum = 0.0f;
+  const std::vector<ItemServiceEntry*> rows = currentEntries;
+  for (ItemServiceEntry* row : rows) {
+    ItemInstance* item = row->item;
+    // Only what actually leaves the backpack is paid for.
+    if (row->Spent() || !item || item->locked || TraderUi::IsItemBusy(item)) continue;
+    std::unique_ptr<ItemInstance> sold = player->inventory->RemoveItem(item);
+    if (!sold) continue;
+    sum += row->cost;
+    AddToBuyback(std::move(sold));
+  }
+  player->inventory->EnsureSlotCount();
+  TraderPrices::Earn(*player, sum);
+  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_sell_all"), {TraderPrices::Money(sum)}));
+  RefreshList();
+}
+
+void SellNPCUI::NextPage() {
+  TraderUi::Play("Click");
+  ++currentPage;
+  RefreshList();
+}
+
+void SellNPCUI::PrevPage() {
+  TraderUi::Play("Click");
+  --currentPage;
+  RefreshList();
+}
+
+}  // namespace ash

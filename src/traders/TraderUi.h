@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ash {
+
+class Button;
+class GameObject;
+class ItemInstance;
+class Label;
+class PlayerCharacter;
+class Scene;
+
+// Small helpers the trader and workshop screens share.
+namespace TraderUi {
+
+void Play(const char* sound);
+// The game manager's player, or the scene's.
+PlayerCharacter* FindPlayer(const Scene* scene);
+// The banner with a localised text, formatted or not.
+void Notify(std::string_view text);
+// A refused action says why, on the banner, in the player's language.
+void Refuse(std::string_view key);
+// Closes the item panel if it shows an item that is about to be destroyed.
+void ForgetShownItem(const ItemInstance* item);
+// Whether the player is holding this item in a drag.
+bool IsItemBusy(const ItemInstance* item);
+void SetText(Label* label, std::string text);
+void SetInteractable(Button* button, bool on);
+// The first label below a button (its caption).
+Label* Caption(Button* button);
+// "{0} / {1}" for a 0-based page of `pages`.
+std::string PageText(int page, int pages);
+
+}  // namespace TraderUi
+
+}  // namespace ash

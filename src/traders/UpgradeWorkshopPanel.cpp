@@ -1,0 +1,541 @@
+#include "traders/UpgradeWorkshopPanel.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Localization.h"
+#include "items/AffixLimitDatabase.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
+#include "items/ItemUtils.h"
+#include "items/ui/ItemInfoPanelController.h"
+#include "items/ui/ItemStatRowFactory.h"
+#include "platform/Random.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/TextFormat.h"
+#include "platform/ui/Layout.h"
+#include "player/PlayerCharacter.h"
+#include "traders/TraderPrices.h"
+#include "traders/TraderUi.h"
+
+namespace ash {
+
+namespace {
+
+constexpr Color kEquippedColor{0, 1, 1, 1};
+constexpr Color kCarriedColor{0.5f, 0.5f, 0.5f, 1};
+
+std::string RarityName(ItemRarity rarity) { return Localization::GetLocalisedValue(ItemRarityName(rarity)); }
+
+std::string Colored(ItemRarity rarity, std::string_view text) {
+  return "<color=#" + ItemUtils::GetRarityHex(rarity) + ">" + std::string(text) + "</color>";
+}
+
+ItemRarity Next(ItemRarity rarity) { return static_cast<ItemRarity>(static_cast<int>(rarity) + 1); }
+
+template <typename T>
+T* Below(const GameObject* root, const char* name) {
+  GameObject* o = root->FindDescendant(name);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+void Bind(Button* button, std::function<void()> action) {
+  if (!button) return;
+  button->onClick.Clear();
+  button->onClick.Subscribe(std::move(action));
+}
+
+}  // namespace
+
+void UpgradeItemEntry::Awake() { FindWidgets(); }
+
+void UpgradeItemEntry::FindWidgets() {
+  if (widgetsFound || !gameObject) return;
+  widgetsFound = true;
+  itemIconImage = FindInChildren<Image>("ItemIconImage");
+  iconButton = FindInChildren<Button>("IconButton");
+  itemNameText = FindInChildren<Label>("ItemNameText");
+  locationLabel = FindInChildren<Label>("LocationLabel");
+  selectButton = FindInChildren<Button>("SelectButton");
+  dismantleButton = FindInChildren<Button>("DismantleButton");
+  lockIMG = gameObject->FindDescendant("LockIMG");
+}
+
+void UpgradeItemEntry::Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* panel) {
+  FindWidgets();
+  item = itemInstance;
+  workshopPanel = panel;
+  if (!item || !panel) return;
+  const bool equipped = panel->IsEquipped(item);
+  if (locationLabel) {
+    locationLabel->text = Localization::GetLocalisedValue(equipped ? "_ui_equip" : "_ui_inventory");
+    locationLabel->color = equipped ? kEquippedColor : kCarriedColor;
+  }
+  if (itemIconImage) itemIconImage->sprite = item->baseData ? item->baseData->icon : std::string();
+  if (itemNameText) {
+    itemNameText->text = TraderPrices::DisplayName(*item);
+    itemNameText->color = ItemUtils::GetRarityColor(item->rarity);
+  }
+  // A row of a list being rebuilt may hold an item that is gone: it no longer answers.
+  Bind(iconButton, [this] {
+    if (!gameObject->IsDestroyed()) ItemInfoPanelController::ShowItem(item, false);
+  });
+  Bind(selectButton, [this] {
+    if (!gameObject->IsDestroyed()) workshopPanel->SelectItemFromUI(item);
+  });
+  const bool canDismantle = !equipped && !item->locked && item->rarity > ItemRarity::Common;
+  if (dismantleButton) {
+    dismantleButton->gameObject->SetActive(canDismantle);
+    if (canDismantle) {
+      Bind(dismantleButton, [this] { workshopPanel->TryDismantle(item); });
+    } else {
+      dismantleButton->onClick.Clear();
+    }
+  }
+  if (lockIMG) lockIMG->SetActive(item->locked);
+}
+
+void UpgradeWorkshopPanel::Awake() {
+  itemsPerPage = TraderConfig::Get().itemsPerPage;
+  chanceGetJunk = TraderConfig::Get().chanceGetJunk;
+  FindWidgets();
+  if (!player) player = TraderUi::FindPlayer(GetScene());
+  Bind(upgradeButton, [this] { TryUpgrade(); });
+  Bind(upgradeAllButton, [this] { TryUpgradeAll(); });
+  Bind(nextPageButton, [this] { NextPage(); });
+  Bind(prevPageButton, [this] { PrevPage(); });
+  Bind(rerollButton, [this] { TryRerollSelected(); });
+}
+
+void UpgradeWorkshopPanel::FindWidgets() {
+  if (widgetsFound || !gameObject) return;
+  widgetsFound = true;
+  itemListParent = gameObject->FindDescendant("ItemListParent");
+  rowTemplate = gameObject->FindDescendant("RowTemplate");
+  if (rowTemplate) rowTemplate->SetActive(false);
+  upgradeAllButton = FindInChildren<Button>("UpgradeAllButton");
+  nextPageButton = FindInChildren<Button>("NextPageButton");
+  prevPageButton = FindInChildren<Button>("PrevPageButton");
+  pageIndicatorText = FindInChildren<Label>("PageIndicatorText");
+  if (GameObject* counts = gameObject->FindDescendant("KitCountTexts")) {
+    for (const auto& child : counts->Children()) {
+      if (auto* label = child->name == "Count" ? child->GetComponent<Label>() : nullptr) {
+        kitCountTexts.push_back(label);
+      } else if (GameObject* count = child->FindDescendant("Count")) {
+        if (auto* found = count->GetComponent<Label>()) kitCountTexts.push_back(found);
+      }
+    }
+  }
+  // The detail window covers the whole screen, so it may sit outside this panel's scrolled area.
+  for (GameObject* around = gameObject; around && !selectedItemModal; around = around->Parent())
+    selectedItemModal = around->FindDescendant("SelectedItemModal");
+  if (!selectedItemModal) {
+    Log::Error("[UpgradeWorkshopPanel] Немає вікна SelectedItemModal.");
+    return;
+  }
+  selectedItemIcon = Below<Image>(selectedItemModal, "SelectedItemIcon");
+  selectedItemName = Below<Label>(selectedItemModal, "SelectedItemName");
+  rarityInfoText = Below<Label>(selectedItemModal, "RarityInfoText");
+  upgradeButton = Below<Button>(selectedItemModal, "UpgradeButton");
+  upgradeButtonText = Below<Label>(selectedItemModal, "UpgradeButtonText");
+  warningText = Below<Label>(selectedItemModal, "WarningText");
+  rerollButton = Below<Button>(selectedItemModal, "RerollButton");
+  rerollCostText = Below<Label>(selectedItemModal, "RerollCostText");
+  rerollWarningText = Below<Label>(selectedItemModal, "RerollWarningText");
+  rerollAffixParent = selectedItemModal->FindDescendant("RerollAffixParent");
+  statRowTemplate = selectedItemModal->FindDescendant("StatRowTemplate");
+  if (statRowTemplate) statRowTemplate->SetActive(false);
+  if (Button* close = Below<Button>(selectedItemModal, "CloseModalButton")) Bind(close, [this] { CloseSelectedItemModal(); });
+}
+
+void UpgradeWorkshopPanel::OnEnable() {
+  if (!player) player = TraderUi::FindPlayer(GetScene());
+  PopulateItemList();
+  ResetSelection();
+  CloseSelectedItemModal();
+  UpdateKitCountDisplay();
+}
+
+bool UpgradeWorkshopPanel::IsEquipped(const ItemInstance* item) const {
+  return player && player->equipment && player->equipment->HasEquipped(item);
+}
+
+bool UpgradeWorkshopPanel::IsValidUpgradeableItem(const ItemInstance* i) const {
+  return i && i->baseData && i->baseData->itemType != ItemType::Artifact;
+}
+
+int UpgradeWorkshopPanel::GetMaxAffixCount(const ItemInstance* item) {
+  if (!item || !item->baseData) return 0;
+  return AffixLimitDatabase::GetMaxAffixCount(item->baseData->itemType);
+}
+
+void UpgradeWorkshopPanel::PopulateItemList() {
+  ItemInstance* remembered = selectedItem;
+  if (itemListParent && GetScene()) {
+    for (const auto& child : itemListParent->Children()) {
+      if (!child->IsDestroyed()) GetScene()->Destroy(child.get());
+    }
+  }
+  upgradeableItems.clear();
+  visibleItems.clear();
+  if (player && player->equipment) {
+    for (ItemInstance* worn : player->equipment->GetEquippedItems()) {
+      if (IsValidUpgradeableItem(worn)) upgradeableItems.push_back(worn);
+    }
+  }
+  if (player && player->inventory) {
+    for (const auto& carried : player->inventory->Items()) {
+      if (IsValidUpgradeableItem(carried.get())) upgradeableItems.push_back(carried.get());
+    }
+  }
+  const int count = static_cast<int>(upgradeableItems.size());
+  const int pages = (count + itemsPerPage - 1) / itemsPerPage;
+  currentPage = std::clamp(currentPage, 0, std::max(pages - 1, 0));
+  const int first = currentPage * itemsPerPage;
+  for (int i = first; i < std::min(count, first + itemsPerPage); ++i)
+    visibleItems.push_back(upgradeableItems[static_cast<std::size_t>(i)]);
+  if (itemListParent && rowTemplate) {
+    int index = 0;
+    for (ItemInstance* item : visibleItems) {
+      GameObject* row = Layout::Instantiate(*rowTemplate, *itemListParent);
+      row->name = "Row_" + std::to_string(index++);
+      row->SetActive(true);
+      if (auto* entry = row->GetComponent<UpgradeItemEntry>()) entry->Setup(item, this);
+    }
+  }
+  if (remembered && std::find(upgradeableItems.begin(), upgradeableItems.end(), remembered) != upgradeableItems.end()) {
+    SelectItem(remembered, false);
+  } else {
+    ResetSelection();
+  }
+  TraderUi::SetInteractable(prevPageButton, currentPage > 0);
+  TraderUi::SetInteractable(nextPageButton, currentPage < pages - 1);
+  TraderUi::SetText(pageIndicatorText, TraderUi::PageText(currentPage, pages));
+}
+
+void UpgradeWorkshopPanel::ResetSelection() {
+  selectedItem = nullptr;
+  lockedAffixKeys.clear();
+  TraderUi::SetText(selectedItemName, Localization::GetLocalisedValue("_action_select_item"));
+  TraderUi::SetText(rarityInfoText, "-");
+  TraderUi::SetText(warningText, "");
+  TraderUi::SetInteractable(upgradeButton, false);
+  if (selectedItemIcon) {
+    selectedItemIcon->sprite.clear();
+    selectedItemIcon->gameObject->SetActive(false);
+  }
+  if (rerollAffixParent) ClearChildrenNow(rerollAffixParent);
+  RefreshRerollCostAndButton();
+}
+
+void UpgradeWorkshopPanel::SelectItem(ItemInstance* item, bool clearLocks) {
+  if (!item) {
+    ResetSelection();
+    return;
+  }
+  if (item != selectedItem || clearLocks) lockedAffixKeys.clear();
+  for (auto it = lockedAffixKeys.begin(); it != lockedAffixKeys.end();) {
+    it = item->affixes.Contains(*it) ? std::next(it) : lockedAffixKeys.erase(it);
+  }
+  selectedItem = item;
+  TraderUi::SetText(selectedItemName, TraderPrices::DisplayName(*item));
+  if (selectedItemName) selectedItemName->color = ItemUtils::GetRarityColor(item->rarity);
+  if (selectedItemIcon) {
+    selectedItemIcon->sprite = item->baseData ? item->baseData->icon : std::string();
+    selectedItemIcon->gameObject->SetActive(true);
+  }
+  const bool atMaxRarity = static_cast<int>(item->rarity) + 1 > static_cast<int>(ItemRarity::Unique);
+  const ItemRarity next = atMaxRarity ? item->rarity : Next(item->rarity);
+  const std::string current = Colored(item->rarity, RarityName(item->rarity));
+  TraderUi::SetText(rarityInfoText,
+                    atMaxRarity ? current + " (MAX)" : current + " -> " + Colored(next, RarityName(next)));
+  const int maxAffixes = GetMaxAffixCount(item);
+  const bool atMaxAffixes = item->affixes.Count() >= maxAffixes;
+  const int nextKits = atMaxRarity ? 0 : static_cast<int>(player ? player->upgradeKits.GetCount(next) : 0.0f);
+  bool enabled = false;
+  std::string warning;
+  if (atMaxAffixes) {
+    warning = FormatIndexed(Localization::GetLocalisedValue("_action_affix_max"), {maxAffixes});
+  } else if (item->rarity > ItemRarity::Mystic) {
+    warning = Localization::GetLocalisedValue("_action_rarity_max");
+  } else if (nextKits < 1) {
+    warning = FormatIndexed(Localization::GetLocalisedValue("_action_no_upgrade_kit"), {RarityName(next)});
+  } else {
+    enabled = true;
+  }
+  TraderUi::SetInteractable(upgradeButton, enabled);
+  TraderUi::SetText(warningText, warning);
+  TraderUi::SetText(upgradeButtonText, atMaxRarity || atMaxAffixes
+                                           ? Colored(item->rarity, "MAX")
+                                           : Colored(next, FormatIndexed("({0}) -1", {nextKits})));
+  RebuildRerollAffixList();
+  RefreshRerollCostAndButton();
+}
+
+void UpgradeWorkshopPanel::AfterItemsChanged() {
+  if (player) player->RecalculateBonusesFromEquipment();
+  PopulateItemList();
+  UpdateKitCountDisplay();
+}
+
+void UpgradeWorkshopPanel::TryUpgrade() {
+  if (!selectedItem || !player) return;
+  ItemInstance* item = selectedItem;
+  if (item->rarity >= ItemRarity::Unique) {
+    TraderUi::Refuse("_action_rarity_max");
+    return;
+  }
+  // The kit buys an affix only within the type's limit (a button pressed twice in one frame
+  // would otherwise spend a kit past it).
+  if (item->affixes.Count() >= GetMaxAffixCount(item)) {
+    TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_affix_max"), {GetMaxAffixCount(item)}));
+    return;
+  }
+  const ItemRarity next = Next(item->rarity);
+  if (!player->upgradeKits.TryUseKit(next)) {
+    const std::string warning =
+        FormatIndexed(Localization::GetLocalisedValue("_action_no_upgrade_kit"), {RarityName(next)});
+    TraderUi::SetText(warningText, warning);
+    TraderUi::SetInteractable(upgradeButton, false);
+    TraderUi::Notify(warning);
+    return;
+  }
+  TraderUi::Play("Craft");
+  item->AddRandomAffix();
+  TraderUi::Notify(
+      FormatIndexed(Localization::GetLocalisedValue("_action_item_upgraded"), {RarityName(item->rarity)}));
+  player->RecalculateBonusesFromEquipment();
+  if (player->inventory) player->inventory->EnsureSlotCount();
+  PopulateItemList();
+  UpdateKitCountDisplay();
+}
+
+void UpgradeWorkshopPanel::TryUpgradeAll() {
+  Log::Info("upgradeAllButton listener count: " + std::to_string(upgradeAllButton ? upgradeAllButton->onClick.Count() : 0));
+  Log::Info(FormatIndexed("TryUpgradeAll START, visibleItems.Count = {0}", {static_cast<int>(visibleItems.size())}));
+  int upgraded = 0;
+  if (player) {
+    const std::vector<ItemInstance*> page = visibleItems;
+    for (ItemInstance* item : page) {
+      if (!item || item->rarity >= ItemRarity::Unique) continue;
+      if (item->affixes.Count() < GetMaxAffixCount(item) && player->upgradeKits.TryUseKit(Next(item->rarity))) {
+        item->AddRandomAffix();
+        ++upgraded;
+      }
+    }
+  }
+  Log::Info(FormatIndexed("TryUpgradeAll FINISH. Upgraded {0} items", {upgraded}));
+  if (upgraded == 0) {
+    TraderUi::Refuse("_action_no_items_or_kits");
+  } else {
+    if (player) player->RecalculateBonusesFromEquipment();
+    TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_items_upgraded"), {upgraded}));
+  }
+  TraderUi::Play("Craft");
+  if (player && player->inventory) player->inventory->EnsureSlotCount();
+  PopulateItemList();
+  UpdateKitCountDisplay();
+}
+
+void UpgradeWorkshopPanel::UpdateKitCountDisplay() {
+  for (std::size_t i = 0; i < kitCountTexts.size(); ++i) {
+    const auto rarity = static_cast<ItemRarity>(static_cast<int>(i) + 1);
+    TraderUi::SetText(kitCountTexts[i],
+                      std::to_string(static_cast<int>(player ? player->upgradeKits.GetCount(rarity) : 0.0f)));
+  }
+}
+
+void UpgradeWorkshopPanel::SelectItemFromUI(ItemInstance* item) {
+  if (std::find(upgradeableItems.begin(), upgradeableItems.end(), item) == upgradeableItems.end()) return;
+  TraderUi::Play("Click");
+  OpenSelectedItemModal(item);
+}
+
+void UpgradeWorkshopPanel::OpenSelectedItemModal(ItemInstance* item) {
+  SelectItem(item, true);
+  if (selectedItemModal) selectedItemModal->SetActive(true);
+}
+
+void UpgradeWorkshopPanel::CloseSelectedItemModal() {
+  if (selectedItemModal) selectedItemModal->SetActive(false);
+}
+
+void UpgradeWorkshopPanel::TryDismantle(ItemInstance* item) {
+  if (!item || !player || !player->inventory) return;
+  // Checked again at the tap: the row may be stale (a second tap in the same frame).
+  const auto& carried = player->inventory->Items();
+  if (std::none_of(carried.begin(), carried.end(), [item](const auto& held) { return held.get() == item; })) {
+    if (IsEquipped(item)) TraderUi::Refuse("_action_dismantle_equipped");
+    return;
+  }
+  if (item->locked) {
+    TraderUi::Refuse("_action_item_locked");
+    return;
+  }
+  if (item->rarity <= ItemRarity::Common) {
+    TraderUi::Refuse("_action_dismantle_common");
+    return;
+  }
+  if (TraderUi::IsItemBusy(item)) {
+    TraderUi::Refuse("_action_item_busy");
+    return;
+  }
+  const ItemRarity rarity = item->rarity;
+  if (Random::Value() < chanceGetJunk) {
+    player->upgradeKits.AddKit(rarity, TraderConfig::Get().dismantleKits);
+    TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_disassemble_success"),
+                                   {ItemUtils::GetRarityHex(rarity), RarityName(rarity)}));
+  } else {
+    TraderUi::Refuse("_action_disassemble_fail");
+  }
+  TraderUi::Play("Recycle");
+  if (selectedItem == item) {
+    selectedItem = nullptr;
+    CloseSelectedItemModal();
+  }
+  TraderUi::ForgetShownItem(item);
+  (void)player->inventory->RemoveItem(item);  // destroyed here, whatever the roll
+  AfterItemsChanged();
+}
+
+Toggle* UpgradeWorkshopPanel::PickLockToggle(GameObject& row) {
+  if (GameObject* named = row.FindChild("LockToggle")) {
+    if (auto* toggle = named->GetComponent<Toggle>()) return toggle;
+  }
+  const std::vector<Toggle*> toggles = row.GetComponentsInChildren<Toggle>(true);
+  for (Toggle* toggle : toggles) {
+    std::string name = toggle->gameObject->name;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name.find("lock") != std::string::npos) return toggle;
+  }
+  return toggles.empty() ? nullptr : toggles.front();
+}
+
+std::vector<std::string> UpgradeWorkshopPanel::BuildRenderedAffixKeyList(const ItemInstance* it) {
+  std::vector<std::string> keys;
+  if (!it) return keys;
+  for (const StatDescriptor& stat : ItemUtils::BaseStatDefinitions()) {
+    for (const auto* list : {&stat.AdditiveAffixKeys, &stat.MultiplicativeAffixKeys}) {
+      for (const std::string& key : *list) {
+        if (it->affixes.Contains(key)) keys.push_back(key);
+      }
+    }
+  }
+  return keys;
+}
+
+void UpgradeWorkshopPanel::ClearChildrenNow(GameObject* parent) {
+  if (!parent || !GetScene()) return;
+  while (parent->ChildCount() > 0) GetScene()->DestroyImmediate(parent->Child(parent->ChildCount() - 1));
+}
+
+void UpgradeWorkshopPanel::RebuildRerollAffixList() {
+  if (!selectedItem || !rerollAffixParent || !statRowTemplate) return;
+  ClearChildrenNow(rerollAffixParent);
+  ItemStatRowFactory::RenderAffixesOnly(*rerollAffixParent, *statRowTemplate, selectedItem);
+  const std::vector<std::string> keys = BuildRenderedAffixKeyList(selectedItem);
+  std::vector<GameObject*> rows;
+  for (const auto& child : rerollAffixParent->Children()) {
+    if (!child->IsDestroyed()) rows.push_back(child.get());
+  }
+  for (std::size_t i = 0; i < std::min(keys.size(), rows.size()); ++i) {
+    GameObject& row = *rows[i];
+    const std::string key = keys[i];
+    auto* holder = row.GetComponent<StatRowKeyHolder>();
+    if (!holder) holder = row.AddComponent<StatRowKeyHolder>();
+    holder->AffixKey = key;
+    if (Toggle* toggle = PickLockToggle(row)) {
+      toggle->onValueChanged.Clear();
+      toggle->SetIsOnWithoutNotify(lockedAffixKeys.contains(key));
+      toggle->onValueChanged.Subscribe([this, key](bool on) {
+        if (on) {
+          lockedAffixKeys.insert(key);
+        } else {
+          lockedAffixKeys.erase(key);
+        }
+        RefreshRerollCostAndButton();
+      });
+    } else if (auto buttons = row.GetComponentsInChildren<Button>(true); !buttons.empty()) {
+      buttons.front()->onClick.Clear();
+      buttons.front()->onClick.Subscribe([this, key] {
+        if (!lockedAffixKeys.erase(key)) lockedAffixKeys.insert(key);
+        RefreshRerollCostAndButton();
+      });
+    }
+  }
+  RefreshRerollCostAndButton();
+}
+
+int UpgradeWorkshopPanel::CalcRerollCost() const {
+  return TraderConfig::Get().rerollBaseCost + static_cast<int>(lockedAffixKeys.size());
+}
+
+void UpgradeWorkshopPanel::RefreshRerollCostAndButton() {
+  if (!selectedItem || !player) {
+    TraderUi::SetInteractable(rerollButton, false);
+    TraderUi::SetText(rerollCostText, "");
+    TraderUi::SetText(rerollWarningText, "");
+    return;
+  }
+  const int have = static_cast<int>(player->upgradeKits.GetCount(selectedItem->rarity));
+  const int cost = CalcRerollCost();
+  TraderUi::SetText(rerollCostText, Colored(selectedItem->rarity, FormatIndexed("({0}) -{1}", {have, cost})));
+  const bool anyUnlocked = std::any_of(selectedItem->affixes.begin(), selectedItem->affixes.end(),
+                                       [this](const auto& entry) { return !lockedAffixKeys.contains(entry.first); });
+  TraderUi::SetInteractable(rerollButton, have >= cost && anyUnlocked);
+  std::string why;
+  if (selectedItem->affixes.Empty()) {
+    why = Localization::GetLocalisedValue("_action_reroll_no_affixes");
+  } else if (!anyUnlocked) {
+    why = Localization::GetLocalisedValue("_action_reroll_all_locked");
+  } else if (have < cost) {
+    why = FormatIndexed(Localization::GetLocalisedValue("_action_reroll_no_kits"), {cost, RarityName(selectedItem->rarity)});
+  }
+  TraderUi::SetText(rerollWarningText, why);
+}
+
+void UpgradeWorkshopPanel::TryRerollSelected() {
+  if (!selectedItem || !player) return;
+  ItemInstance* item = selectedItem;
+  std::vector<std::string> unlocked;
+  for (const auto& [key, affix] : item->affixes) {
+    if (!lockedAffixKeys.contains(key)) unlocked.push_back(key);
+  }
+  const int cost = CalcRerollCost();
+  if (unlocked.empty() || player->upgradeKits.GetCount(item->rarity) < static_cast<float>(cost)) {
+    RefreshRerollCostAndButton();
+    return;
+  }
+  player->upgradeKits.AddKit(item->rarity, -cost);
+  TraderUi::Play("Craft");
+  for (const std::string& key : unlocked) item->RemoveAffix(key);
+  int added = 0;
+  for (std::size_t i = 0; i < unlocked.size(); ++i) {
+    const int before = item->affixes.Count();
+    item->AddRandomAffix();
+    if (item->affixes.Count() <= before) break;
+    ++added;
+  }
+  player->RecalculateBonusesFromEquipment();
+  PopulateItemList();
+  UpdateKitCountDisplay();
+  RebuildRerollAffixList();
+  RefreshRerollCostAndButton();
+  TraderUi::Notify(added > 0 ? FormatIndexed(Localization::GetLocalisedValue("_action_affix_rerolled"), {added})
+                             : Localization::GetLocalisedValue("_action_affix_no_valid"));
+}
+
+void UpgradeWorkshopPanel::NextPage() {
+  TraderUi::Play("Click");
+  ++currentPage;
+  PopulateItemList();
+}
+
+void UpgradeWorkshopPanel::PrevPage() {
+  TraderUi::Play("Click");
+  --currentPage;
+  PopulateItemList();
+}
+
+}  // namespace ash

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ash::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& Root() {
+  static const fs::path root = fs::path(ASH_SOURCE_DATA_DIR).parent_path();
+  return root;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The allowed uses, from the first code block of docs/Layers.md: "folder: other other".
+std::map<std::string, std::set<std::string>> AllowedUses() {
+  std::istringstream doc(ReadAll(Root() / "docs" / "Layers.md"));
+  std::map<std::string, std::set<std::string>> allowed;
+  std::string line;
+  bool inBlock = false;
+  while (std::getline(doc, line)) {
+    if (line.starts_with("```")) {
+      if (inBlock) break;
+      inBlock = true;
+      continue;
+    }
+    if (!inBlock) continue;
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::set<std::string>& uses = allowed[line.substr(0, colon)];
+    std::istringstream rest(line.substr(colon + 1));
+    for (std::string folder; rest >> folder;) uses.insert(folder);
+  }
+  return allowed;
+}
+
+struct Include {
+  std::string file;  // relative to src/
+  int line;
+  std::string from;  // the folder of the including file
+  std::string to;    // the folder of the included header
+};
+
+std::vector<Include> GameIncludes() {
+  const fs::path src = Root() / "src";
+  const std::regex include(R"(^\s*#\s*include\s*"([a-z_]+)/)");
+  std::vector<Include> out;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const fs::path relative = fs::relative(entry.path(), src);
+    const std::string from = relative.begin()->string();
+    std::istringstream text(ReadAll(entry.path()));
+    std::string line;
+    int number = 0;
+    while (std::getline(text, line)) {
+      ++number;
+      std::smatch match;
+      if (std::regex_search(line, match, include)) out.push_back({relative.generic_string(), number, from, match[1]});
+    }
+  }
+  return out;
+}
+
+TEST(LayersTest, IncludesFollowTheAllowedUses) {
+  const auto allowed = AllowedUses();
+  ASSERT_FALSE(allowed.empty()) << "docs/Layers.md has no list of allowed uses";
+  const auto includes = GameIncludes();
+  ASSERT_GT(includes.size(), 100u);
+  std::vector<std::string> faults;
+  for (const Include& i : includes) {
+    if (i.from == i.to || i.to == "platform" || i.from == "app") continue;
+    const std::string where = "src/" + i.file + ":" + std::to_string(i.line) + " includes " + i.to + "/: ";
+    if (i.from == "platform") {
+      faults.push_back(where + "the engine must not use the game. Move what it needs into src/platform, or let the "
+                               "game register it with the engine (as components and sprites are).");
+      continue;
+    }
+    auto uses = allowed.find(i.from);
+    if (uses == allowed.end()) {
+      faults.push_back(where + "the folder " + i.from + " is not in docs/Layers.md; add a line '" + i.from +
+                       ": <the folders it may use>' there.");
+    } else if (!uses->second.contains(i.to)) {
+      faults.push_back(where + i.from + " may not use " + i.to +
+                       ". Reach it through a signal or a folder " + i.from +
+                       " may use, or, if the use is part of the folder's job, add it to the line '" + i.from +
+                       ":' in docs/Layers.md (see 'A new edge' there).");
+    }
+  }
+  std::string message;
+  for (const auto& fault : faults) message += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " includes break the layers:" << message;
+}
+
+// The list names only real folders (or ones on their way), and every listed use is a listed folder.
+TEST(LayersTest, TheListNamesKnownFolders) {
+  const auto allowed = AllowedUses();
+  for (const auto& [folder, uses] : allowed) {
+    for (const auto& used : uses) {
+      EXPECT_TRUE(allowed.contains(used)) << folder << " uses " << used << ", which has no line of its own";
+      EXPECT_NE(used, folder);
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(Root() / "src")) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_directory() || name == "app" || name == "platform") continue;
+    EXPECT_TRUE(allowed.contains(name)) << "src/" << name << " has no line in docs/Layers.md";
+  }
+}
+
+}  // namespace
+}  // namespace ash::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "audio/AudioBackend.h"
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
+#include "platform/ui/Widgets.h"
+#include "player/PlayerCharacter.h"
+#include "support/EngineFixture.h"
+#include "support/SceneBuilder.h"
+
+namespace ash::test {
+
+// The real game scene, in English, on the silent audio backend, on the hub. A new game starts
+// on the class choice, which is put away: these tests bring their own items.
+class GameSceneTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    AudioBackend::UseSilent();
+    EngineFixture::SetUp();
+    Log::SetStderr(false);
+    Localization::SetLanguage(Localization::Language::English);
+    LoadScene("GameScene");
+    BuildLayout(GetScene(), R"({"name":"Audio","AudioManager":{"soundBG":false}})");
+    Frames(2);
+    if (GameObject* classes = Find("**/ClassSelectionPanel")) classes->SetActive(false);
+    player = GameManager::Instance->Player;
+    ASSERT_NE(player, nullptr);
+    backpack = player->inventory;
+    equipment = player->equipment;
+    ASSERT_NE(backpack, nullptr);
+    ASSERT_NE(equipment, nullptr);
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    Log::SetStderr(true);
+    AudioBackend::UseSilent();
+  }
+
+  std::string Text(const std::string& path) {
+    GameObject* o = Find(path);
+    Label* label = o ? o->GetComponent<Label>() : nullptr;
+    return label ? label->text : "<no label at " + path + ">";
+  }
+  bool Visible(const std::string& path) {
+    GameObject* o = Find(path);
+    return o && o->IsVisible();
+  }
+  int Plays(const char* sound) { return AudioBackend::Silent()->CountCalls(AudioCall::Kind::Play, sound); }
+
+  PlayerCharacter* player = nullptr;
+  Inventory* backpack = nullptr;
+  EquipmentContainer* equipment = nullptr;
+};
+
+}  // namespace ash::test

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TradersFixture.h"
+#include "items/ui/DragController.h"
+#include "items/ui/ItemInfoPanelController.h"
+#include "traders/SellNPCUI.h"
+#include "traders/TraderPrices.h"
+
+namespace ash::test {
+namespace {
+
+constexpr const char* kList = "**/SellScreen/ItemListParent";
+std::string Row(int i) { return std::string(kList) + "/Row_" + std::to_string(i); }
+
+class SellTest : public TradersTest {
+ protected:
+  SellNPCUI* Screen() { return Find("**/SellScreen")->GetComponent<SellNPCUI>(); }
+  void Priced(int slot, float defPrice, int affixes, int level = 3) {
+    Carry(slot, knife, level, [&](ItemInstance& i) {
+      i.defPrice = defPrice;
+      GiveAffixes(i, affixes);
+    });
+  }
+  ItemBase knife = Def("test_knife", ItemType::SecondaryWeapon);
+};
+
+TEST_F(SellTest, PricesFollowTheItemsOwnPriceAndRarityAndTheRowShowsWhatTheSaleCharges) {
+  struct Case {
+    float defPrice;
+    int affixes;  // the rarity
+    float sale, buyback;
+  };
+  const Case cases[] = {
+      {3, 1, 3, 5},          // 3.75 -> 3; 5.625 -> 5 (from the unrounded product)
+      {1, 0, 1, 1},          // 1 at Common sells for 1
+      {10, 2, 15, 22},       // Rare x1.5
+      {7.9f, 3, 15, 23},     // Epic x2 = 15.8
+      {40, 6, 280, 420},     // Unique x7
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.defPrice);
+    for (int i = 0; i < backpack->SlotCount(); ++i) (void)backpack->TakeItem(i);
+    player->currentMoney = 1000;
+    Priced(0, c.defPrice, c.affixes);
+    OpenTab("Trader");
+    ASSERT_EQ(RowCount(kList), 1);
+    EXPECT_EQ(Text(Row(0) + "/CostText"), TraderPrices::Money(c.sale));
+    EXPECT_EQ(Text("**/SellScreen/**/TotalSellText"), TraderPrices::Money(c.sale));
+    Script("click " + Row(0) + "/ActionButton\nframes 1");
+    EXPECT_FLOAT_EQ(player->currentMoney, 1000 + c.sale);
+    EXPECT_EQ(Carried(), 0);
+    Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+    EXPECT_EQ(Text(Row(0) + "/CostText"), TraderPrices::Money(c.buyback));
+    Script("click " + Row(0) + "/ActionButton\nframes 1");
+    EXPECT_FLOAT_EQ(player->currentMoney, 1000 + c.sale - c.buyback);
+    EXPECT_EQ(Carried(), 1);
+  }
+}
+
+TEST_F(SellTest, LockedAndWorthlessItemsAreNotListedAndAnEmptyListSaysWhy) {
+  Carry(0, knife, 1, [](ItemInstance& i) { i.defPrice = 0.9f; });
+  Carry(1, knife, 1, [](ItemInstance& i) {
+    i.defPrice = 50;
+    i.locked = true;
+  });
+  OpenTab("Trader");
+  EXPECT_EQ(RowCount(kList), 0);
+  EXPECT_EQ(Text("**/SellScreen/**/TotalSellText"), "---");
+  EXPECT_FALSE(Clickable("**/SellScreen/**/SellAllButton"));
+  EXPECT_FALSE(Clickable("**/SellScreen/**/PrevPageButton"));
+  EXPECT_FALSE(Clickable("**/SellScreen/**/NextPageButton"));
+  EXPECT_EQ(Text("**/SellScreen/**/PageIndicatorText"), "1 / 1");
+  EXPECT_EQ(Text("**/SellScreen/HintText"), Localization::GetLocalisedValue("_ui_hint_nothing_to_sell"));
+}
+
+TEST_F(SellTest, NineItemsMakeTwoPagesAndSellAllSellsOnlyThePageShown) {
+  for (int i = 0; i < 9; ++i) Priced(i, static_cast<float>(10 + i), 0);
+  OpenTab("Trader");
+  EXPECT_EQ(RowCount(kList), 8);
+  EXPECT_EQ(Text("**/SellScreen/**/TotalSellText"), "108");  // 10 + ... + 17
+  EXPECT_EQ(Text("**/SellScreen/**/PageIndicatorText"), "1 / 2");
+  Script("click **/SellScreen/**/NextPageButton\nframes 1");
+  EXPECT_EQ(RowCount(kList), 1);
+  EXPECT_EQ(Text("**/SellScreen/**/PageIndicatorText"), "2 / 2");
+  Script("click **/SellScreen/**/SellAllButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 18);
+  EXPECT_EQ(Carried(), 8);
+  EXPECT_EQ(Text("**/SellScreen/**/BackpackCountText"), "8/14");
+  EXPECT_EQ(Banner(), "The page sold for 18");
+  // The emptied page folds back onto the first.
+  EXPECT_EQ(Text("**/SellScreen/**/PageIndicatorText"), "1 / 1");
+}
+
+TEST_F(SellTest, TheBuybackListKeepsTheEightLatestSalesNewestFirst) {
+  for (int i = 0; i < 9; ++i) Priced(i, static_cast<float>(10 + i), 0);
+  OpenTab("Trader");
+  for (int i = 0; i < 9; ++i) Script("click " + Row(0) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 126);  // 10 + ... + 18
+  SellNPCUI* screen = Screen();
+  ASSERT_EQ(screen->buybackItems.size(), 8u);
+  EXPECT_FLOAT_EQ(screen->buybackItems.front()->defPrice, 18);  // the last sold
+  EXPECT_FLOAT_EQ(screen->buybackItems.back()->defPrice, 11);   // the first sold is gone for good
+  Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+  EXPECT_EQ(RowCount(kList), 8);
+  EXPECT_EQ(Text("**/SellScreen/**/PageIndicatorText"), "Buy back");
+  EXPECT_EQ(Caption("**/SellScreen/**/ToBuyBackSwicher"), "Back to selling");
+  EXPECT_EQ(Text(Row(0) + "/CostText"), "27");  // 18 x 1.5
+}
+
+TEST_F(SellTest, SellAllPutsThePageOnTheBuybackListLastRowFirst) {
+  Priced(0, 10, 0);
+  Priced(1, 20, 0);
+  Priced(2, 30, 0);
+  OpenTab("Trader");
+  Script("click **/SellScreen/**/SellAllButton\nframes 1");
+  const auto& sold = Screen()->buybackItems;
+  ASSERT_EQ(sold.size(), 3u);
+  EXPECT_FLOAT_EQ(sold[0]->defPrice, 30);
+  EXPECT_FLOAT_EQ(sold[1]->defPrice, 20);
+  EXPECT_FLOAT_EQ(sold[2]->defPrice, 10);
+}
+
+TEST_F(SellTest, TheRoundTripSellBuyBackSellLeavesMoneyAndItemsAsArithmeticSays) {
+  // An Uncommon at 3 sells for floor(3.75) = 3 and comes back for floor(5.625) = 5; a Rare at
+  // 10.5 sells for 15 and comes back for 23.
+  Priced(0, 3, 1);
+  Priced(1, 10.5f, 2, 9);
+  player->currentMoney = 100;
+  OpenTab("Trader");
+  ItemInstance* cheap = backpack->GetItem(0);
+  ItemInstance* dear = backpack->GetItem(1);
+  Script("click **/SellScreen/**/SellAllButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 118);
+  Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+  Script("click " + Row(0) + "/ActionButton\nframes 1");  // the dear one, sold last
+  EXPECT_FLOAT_EQ(player->currentMoney, 95);
+  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 90);
+  EXPECT_EQ(Carried(), 2);
+  EXPECT_EQ(RowCount(kList), 0);
+  Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+  Script("click **/SellScreen/**/SellAllButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 108);  // 100 + (3 + 15) - (5 + 23) + (3 + 15)
+  EXPECT_EQ(Carried(), 0);
+  // The very same items went round, with their level and rarity.
+  ASSERT_EQ(Screen()->buybackItems.size(), 2u);
+  const bool same = (Screen()->buybackItems[0].get() == cheap && Screen()->buybackItems[1].get() == dear) ||
+                    (Screen()->buybackItems[0].get() == dear && Screen()->buybackItems[1].get() == cheap);
+  EXPECT_TRUE(same);
+  EXPECT_EQ(dear->itemLvl, 9);
+  EXPECT_EQ(dear->rarity, ItemRarity::Rare);
+}
+
+TEST_F(SellTest, TwoTapsInOneFrameSellAndBuyBackOnce) {
+  Priced(0, 10, 0);
+  Priced(1, 20, 0);
+  player->currentMoney = 100;
+  OpenTab("Trader");
+  DoubleTap(Row(0) + "/ActionButton");
+  EXPECT_FLOAT_EQ(player->currentMoney, 110);
+  EXPECT_EQ(Carried(), 1);
+  ASSERT_EQ(Screen()->buybackItems.size(), 1u);
+  // The row's action called directly, as a stale row of a list being rebuilt would.
+  ItemServiceEntry* row = Find(Row(0))->GetComponent<ItemServiceEntry>();
+  row->DoAction();
+  row->DoAction();
+  EXPECT_FLOAT_EQ(player->currentMoney, 130);
+  EXPECT_EQ(Carried(), 0);
+  DoubleTap("**/SellScreen/**/ToBuyBackSwicher");  // there and back again
+  Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+  DoubleTap(Row(0) + "/ActionButton");
+  EXPECT_FLOAT_EQ(player->currentMoney, 100);  // 20 x 1.5 once
+  EXPECT_EQ(Carried(), 1);
+  EXPECT_EQ(Screen()->buybackItems.size(), 1u);
+}
+
+TEST_F(SellTest, SellAllTappedTwiceSellsTheNextPageTooAndPaysExactlyWhatLeft) {
+  for (int i = 0; i < 10; ++i) Priced(i, 10, 0);
+  OpenTab("Trader");
+  Button* sellAll = ButtonAt("**/SellScreen/**/SellAllButton");
+  sellAll->Click();
+  sellAll->Click();
+  Frames(1);
+  EXPECT_FLOAT_EQ(player->currentMoney, 100);
+  EXPECT_EQ(Carried(), 0);
+  EXPECT_EQ(Screen()->buybackItems.size(), 8u);
+}
+
+TEST_F(SellTest, ABuybackNeedsTheMoneyButNotRoomInTheBackpack) {
+  Priced(0, 20, 0);
+  OpenTab("Trader");
+  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  ASSERT_FLOAT_EQ(player->currentMoney, 20);
+  Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+  EXPECT_FALSE(Clickable(Row(0) + "/ActionButton"));  // 30 needed
+  EXPECT_EQ(Caption(Row(0) + "/ActionButton"), "Too costly");
+  Find(Row(0))->GetComponent<ItemServiceEntry>()->DoAction();
+  EXPECT_EQ(Banner(), "Not enough money.");
+  EXPECT_FLOAT_EQ(player->currentMoney, 20);
+  // Fill the backpack to the brim, then find the money: the item comes back past the end.
+  for (int i = 0; i < backpack->UpdateSlotCount(); ++i) Priced(i, 1, 0);
+  player->currentMoney = 30;
+  OpenTab("Trader");
+  Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 0);
+  EXPECT_EQ(Carried(), backpack->UpdateSlotCount() + 1);
+}
+
+TEST_F(SellTest, LeavingInBuybackModeComesBackToSelling) {
+  Priced(0, 20, 0);
+  OpenTab("Trader");
+  Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+  OpenTab("Trader");
+  EXPECT_FALSE(Screen()->isBuybackMode);
+  EXPECT_EQ(Caption("**/SellScreen/**/ToBuyBackSwicher"), "Buy back");
+  EXPECT_EQ(RowCount(kList), 1);
+}
+
+TEST_F(SellTest, AnItemHeldInADragIsNotSoldAndOneShownInThePanelIsLetGoBeforeItIsGone) {
+  for (int i = 0; i < 9; ++i) Priced(i, static_cast<float>(10 + i), 0);
+  Script("click **/HubButtons/BackpackButton\nframes 1\nkey Escape\nframes 1");  // wakes the drag controller
+  ASSERT_NE(DragController::Instance, nullptr);
+  OpenTab("Trader");
+  ItemInstance* first = backpack->GetItem(0);
+  DragController::Instance->BeginDrag(backpack, 0, first);
+  Find(Row(0))->GetComponent<ItemServiceEntry>()->DoAction();
+  DragController::Instance->EndDrag();
+  EXPECT_EQ(Banner(), "Let go of the item first.");
+  EXPECT_EQ(backpack->GetItem(0), first);
+  EXPECT_FLOAT_EQ(player->currentMoney, 0);
+  // Shown in the item panel, sold, then pushed off the buyback list by eight later sales.
+  Script("click " + Row(0) + "/ItemIconButton\nframes 1");
+  ASSERT_EQ(ItemInfoPanelController::Instance->currentItem, first);
+  for (int i = 0; i < 9; ++i) {
+    Find(Row(0))->GetComponent<ItemServiceEntry>()->DoAction();
+    Frames(1);
+  }
+  EXPECT_EQ(ItemInfoPanelController::Instance->currentItem, nullptr);
+  EXPECT_FALSE(Visible("**/ItemInfoPanel"));
+  ItemInfoPanelController::Instance->ToggleLockCurrentItem();  // nothing left to touch
+  EXPECT_FLOAT_EQ(player->currentMoney, 126);
+}
+
+}  // namespace
+}  // namespace ash::test
