@@ -13,24 +13,17 @@ namespace ash {
 
 void LabShopItemUI::Awake() { FindWidgets(); }
 
-void LabShopItemUI::OnDestroy() { Unbind(); }
-
 void LabShopItemUI::FindWidgets() {
   if (widgetsFound || !gameObject) return;
   widgetsFound = true;
-  itemIcon = FindInChildren<Image>("ItemIcon");
-  itemName = FindInChildren<Label>("ItemName");
-  costIcon = FindInChildren<Image>("CostIcon");
-  priceText = FindInChildren<Label>("PriceText");
-  buyButton = FindInChildren<Button>("BuyButton");
-  buyLabel = FindInChildren<Label>("BuyLabel");
-  iconButton = FindInChildren<Button>("IconButton");
-}
-
-void LabShopItemUI::Unbind() {
-  if (buyButton && buyToken) buyButton->onClick.Unsubscribe(buyToken);
-  if (iconButton && iconToken) iconButton->onClick.Unsubscribe(iconToken);
-  buyToken = iconToken = 0;
+  // Component::Bind: this class's own Bind shows an offer.
+  Component::Bind(itemIcon, "ItemIcon");
+  Component::Bind(itemName, "ItemName");
+  Component::Bind(costIcon, "CostIcon");
+  Component::Bind(priceText, "PriceText");
+  Component::Bind(buyButton, "BuyButton");
+  Component::Bind(buyLabel, "BuyLabel");
+  Component::Bind(iconButton, "IconButton");
 }
 
 void LabShopItemUI::Bind(LabXManager& lab, int index) {
@@ -55,17 +48,16 @@ void LabShopItemUI::Bind(LabXManager& lab, int index) {
   if (priceText) priceText->text = std::to_string(cost);
   if (buyLabel) buyLabel->text = Localization::GetLocalisedValue(purchased ? "_status_taken" : "_btn_buy");
 
-  Unbind();
   if (buyButton) {
     buyButton->interactable = entry && !purchased && lab.DocsThisRun() >= cost;
-    buyToken = buyButton->onClick.Subscribe([this] {
+    buyClick = buyButton->onClick.Connect([this] {
       if (AudioManager::Instance) AudioManager::Instance->Play("Click");
       if (_lab) _lab->TryBuyOffer(_index);
     });
   }
   if (iconButton) {
     iconButton->interactable = _item != nullptr;
-    iconToken = iconButton->onClick.Subscribe([this] {
+    iconClick = iconButton->onClick.Connect([this] {
       if (_item) ItemInfoPanelController::ShowItem(_item, true);
     });
   }

@@ -32,16 +32,14 @@ class LabShopItemUI : public Component {
   LabShopItemUI(const LabShopItemUI& other) : Component(other) {}
 
   void Awake() override;
-  void OnDestroy() override;
   // Shows offer `index` of the manager and follows its documents and purchases.
   void Bind(LabXManager& lab, int index);
 
  private:
   void FindWidgets();
-  void Unbind();
   bool widgetsFound = false;
-  Signal<>::Token buyToken = 0;
-  Signal<>::Token iconToken = 0;
+  Connection buyClick;
+  Connection iconClick;
 };
 
 }  // namespace ash

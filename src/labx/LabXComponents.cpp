@@ -26,7 +26,7 @@ void PaintDocument(SDL_Surface* s, SDL_Rect rect, Color tint) {
 void LabXOpenButton::Awake() {
   auto* button = gameObject->GetComponent<Button>();
   if (!button) return;
-  button->onClick.Subscribe([] {
+  click = button->onClick.Connect([] {
     if (LabXManager::Instance) LabXManager::Instance->OpenEntryUI();
   });
 }

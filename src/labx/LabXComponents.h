@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 
 namespace ash {
@@ -10,6 +11,9 @@ class LabXOpenButton : public Component {
   ASH_COMPONENT(LabXOpenButton)
  public:
   void Awake() override;
+
+ private:
+  Connection click;
 };
 
 // Makes the Lab X behaviours known to the layout loader. Safe to call more than once.

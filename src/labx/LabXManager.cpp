@@ -25,7 +25,6 @@
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
 #include "rewards/AdsController.h"
-#include "world/ExplorationManager.h"
 
 namespace ash {
 
@@ -78,9 +77,8 @@ void LabXManager::Awake() {
 void LabXManager::Start() {
   // The doubling ad pays out through the ads controller's signal, once per ad watched; it counts
   // only while results are open.
-  adsController = AdsController::Instance;
-  if (adsController && Instance == this) {
-    x2Token = adsController->OnX2RewardEarned.Subscribe([this] {
+  if (AdsController::Instance && Instance == this) {
+    x2Reward = AdsController::Instance->OnX2RewardEarned.Connect([this] {
       if (_resultsPending) TryDoubleDocsOnceAndRefresh();
     });
   }
@@ -97,8 +95,6 @@ void LabXManager::OnApplicationQuit() {
 }
 
 void LabXManager::OnDestroy() {
-  if (adsController && AdsController::Instance == adsController && x2Token)
-    adsController->OnX2RewardEarned.Unsubscribe(x2Token);
   HoldHotKeys(false);
   ReleaseSingleInstance(Instance, *this);
 }
@@ -119,21 +115,10 @@ void LabXManager::FindScreens() {
 
 void LabXManager::HoldHotKeys(bool held) {
   // One lock for the whole run, taken at the start and given back when it ends: releasing locks
-  // never taken would free another part's lock. Exploration waits meanwhile, so that automatic
-  // steps do not go on behind the lab's fights.
+  // never taken would free another part's lock.
   if (held == holdsHotKeyLock) return;
   holdsHotKeyLock = held;
-  if (!GameManager::Instance) return;
-  GameManager::Instance->SetHotKeyLockState(held);
-  ExplorationManager* exploration = GameManager::Instance->Exploration;
-  // While the scene is torn down the exploration may be gone before us.
-  if (exploration && GetScene() && GetScene()->IsAlive(exploration)) {
-    if (held) {
-      exploration->RequestPause(PauseReason::Modal);
-    } else {
-      exploration->ReleasePause(PauseReason::Modal);
-    }
-  }
+  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(held);
 }
 
 // --- entry --------------------------------------------------------------------------------------

@@ -7,11 +7,11 @@
 
 #include "items/ItemInstance.h"
 #include "items/ItemTypes.h"
+#include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 
 namespace ash {
 
-class AdsController;
 class BattleSystem;
 class LabXUIController;
 class PlayerCharacter;
@@ -156,8 +156,7 @@ class LabXManager : public Component {
   float shopRarity = 0.0f;
   std::string restoredTaken;
   bool holdsHotKeyLock = false;
-  AdsController* adsController = nullptr;
-  int x2Token = 0;
+  Connection x2Reward;
 };
 
 }  // namespace ash

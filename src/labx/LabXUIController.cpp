@@ -35,69 +35,60 @@ FadeGroup* FadeOf(GameObject* object) { return object ? object->GetComponent<Fad
 
 void LabXUIController::Awake() { FindWidgets(); }
 
-void LabXUIController::OnDestroy() {
-  Rebind(startButton, startToken, nullptr);
-  Rebind(claimButton, claimToken, nullptr);
-  Rebind(doubleByAdButton, doubleToken, nullptr);
-}
-
 void LabXUIController::FindWidgets() {
   if (widgetsFound || !GetScene()) return;
   widgetsFound = true;
   // Widgets are looked for under their own panel: row templates reuse names such as DepthText.
+  // (Component::Bind: this class's own Bind is the manager's binding.)
   const GameObject& root = GetScene()->Root();
-  static const GameObject kNone("");
   entryPanel = root.FindDescendant("EntryPanel");
   runHudPanel = root.FindDescendant("RunHudPanel");
   resultsPanel = root.FindDescendant("ResultsPanel");
   depthIntroPanel = root.FindDescendant("DepthIntroPanel");
-  const GameObject& entry = entryPanel ? *entryPanel : kNone;
-  const GameObject& hud = runHudPanel ? *runHudPanel : kNone;
-  const GameObject& results = resultsPanel ? *resultsPanel : kNone;
-  const GameObject& intro = depthIntroPanel ? *depthIntroPanel : kNone;
-  attemptsText = entry.FindDescendantComponent<Label>("AttemptsText");
-  costText = entry.FindDescendantComponent<Label>("CostText");
-  maxDepthText = entry.FindDescendantComponent<Label>("MaxDepthText");
-  startButton = entry.FindDescendantComponent<Button>("StartButton");
-  startButtonHint = entry.FindDescendantComponent<Label>("StartButtonHint");
-  trackParent = entry.FindDescendant("TrackParent");
-  trackEntryTemplate = entry.FindDescendant("TrackEntryTemplate");
-  trackScroll = entry.FindDescendantComponent<ScrollView>("TrackScroll");
-  depthText = hud.FindDescendantComponent<Label>("DepthText");
-  hudDocsText = hud.FindDescendantComponent<Label>("HudDocsText");
-  hudHealthText = hud.FindDescendantComponent<Label>("HudHealthText");
-  resultTitleText = results.FindDescendantComponent<Label>("ResultTitleText");
-  totalDocsText = results.FindDescendantComponent<Label>("TotalDocsText");
-  shopListParent = results.FindDescendant("ShopListParent");
-  shopItemTemplate = results.FindDescendant("ShopItemTemplate");
-  claimButton = results.FindDescendantComponent<Button>("ClaimButton");
-  doubleByAdButton = results.FindDescendantComponent<Button>("DoubleByAdButton");
-  depthIntroTitle = intro.FindDescendantComponent<Label>("DepthIntroTitle");
-  depthIntroEnemyIcon = intro.FindDescendantComponent<Image>("DepthIntroEnemyIcon");
-  depthIntroEnemyLvl = intro.FindDescendantComponent<Label>("DepthIntroEnemyLvl");
+  const GameObject* entry = entryPanel;
+  const GameObject* hud = runHudPanel;
+  const GameObject* results = resultsPanel;
+  const GameObject* intro = depthIntroPanel;
+  Component::Bind(attemptsText, entry, "AttemptsText");
+  Component::Bind(costText, entry, "CostText");
+  Component::Bind(maxDepthText, entry, "MaxDepthText");
+  Component::Bind(startButton, entry, "StartButton");
+  Component::Bind(startButtonHint, entry, "StartButtonHint");
+  trackParent = entry ? entry->FindDescendant("TrackParent") : nullptr;
+  trackEntryTemplate = entry ? entry->FindDescendant("TrackEntryTemplate") : nullptr;
+  Component::Bind(trackScroll, entry, "TrackScroll");
+  Component::Bind(depthText, hud, "DepthText");
+  Component::Bind(hudDocsText, hud, "HudDocsText");
+  Component::Bind(hudHealthText, hud, "HudHealthText");
+  Component::Bind(resultTitleText, results, "ResultTitleText");
+  Component::Bind(totalDocsText, results, "TotalDocsText");
+  shopListParent = results ? results->FindDescendant("ShopListParent") : nullptr;
+  shopItemTemplate = results ? results->FindDescendant("ShopItemTemplate") : nullptr;
+  Component::Bind(claimButton, results, "ClaimButton");
+  Component::Bind(doubleByAdButton, results, "DoubleByAdButton");
+  Component::Bind(depthIntroTitle, intro, "DepthIntroTitle");
+  Component::Bind(depthIntroEnemyIcon, intro, "DepthIntroEnemyIcon");
+  Component::Bind(depthIntroEnemyLvl, intro, "DepthIntroEnemyLvl");
   // The intro and the ad button start hidden whatever the layout says.
   SetActive(depthIntroPanel, false);
   if (doubleByAdButton) SetActive(doubleByAdButton->gameObject, false);
 }
 
-void LabXUIController::Rebind(Button* button, Signal<>::Token& token, std::function<void()> action) {
-  // The button's one click action: replace ours, keep nothing stale.
-  Scene* scene = GetScene();
-  if (button && token && scene && scene->IsAlive(button)) button->onClick.Unsubscribe(token);
-  token = 0;
-  if (button && action) token = button->onClick.Subscribe(std::move(action));
+void LabXUIController::Rebind(Button* button, Connection& connection, std::function<void()> action) {
+  // The button's one click action: a new connection ends the one before.
+  connection = button ? button->onClick.Connect(std::move(action)) : Connection();
 }
 
 void LabXUIController::Bind(LabXManager& m) {
   FindWidgets();
   if (_m == &m) return;
   _m = &m;
-  Rebind(startButton, startToken, [this] { OnStartPressed(); });
-  Rebind(claimButton, claimToken, [this] {
+  Rebind(startButton, startClick, [this] { OnStartPressed(); });
+  Rebind(claimButton, claimClick, [this] {
     if (AudioManager::Instance) AudioManager::Instance->Play("Click");
     if (_m) _m->Claim(false);
   });
-  Rebind(doubleByAdButton, doubleToken, [] {
+  Rebind(doubleByAdButton, doubleClick, [] {
     if (AudioManager::Instance) AudioManager::Instance->Play("Click");
     if (AdsController::Instance) AdsController::Instance->ShowRewardedAd_X2Reward();
   });
@@ -216,7 +207,7 @@ void LabXUIController::ShowResults(LabXManager& m, const LabXReward&, int depth)
   SetText(resultTitleText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_expedition_finished"), {depth}));
   BuildShopList(m);
   RefreshShopUI(m);
-  Rebind(claimButton, claimToken, [this] {
+  Rebind(claimButton, claimClick, [this] {
     if (AudioManager::Instance) AudioManager::Instance->Play("Click");
     if (_m) _m->CollectShopAndFinish();
   });

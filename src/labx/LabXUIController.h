@@ -64,7 +64,6 @@ class LabXUIController : public Component {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   void Bind(LabXManager& m);
   void ShowEntry(LabXManager& m);
@@ -89,10 +88,10 @@ class LabXUIController : public Component {
 
  private:
   void FindWidgets();
-  void Rebind(Button* button, Signal<>::Token& token, std::function<void()> action);
+  void Rebind(Button* button, Connection& connection, std::function<void()> action);
   void ClearRows(GameObject* parent);
   bool widgetsFound = false;
-  Signal<>::Token startToken = 0, claimToken = 0, doubleToken = 0;
+  Connection startClick, claimClick, doubleClick;
   std::vector<LabShopItemUI*> shopRows;
   std::vector<TrackEntryUI*> trackRows;
   RoutineId introRoutine;

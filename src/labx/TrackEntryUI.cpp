@@ -18,12 +18,12 @@ void TrackEntryUI::Awake() { FindWidgets(); }
 void TrackEntryUI::FindWidgets() {
   if (widgetsFound || !gameObject) return;
   widgetsFound = true;
-  bg = FindInChildren<Image>("Bg");
-  if (!bg) bg = gameObject->GetComponent<Image>();
-  leftBadge = FindInChildren<Image>("LeftBadge");
-  depthText = FindInChildren<Label>("DepthText");
-  detailsText = FindInChildren<Label>("DetailsText");
-  divider = FindInChildren<Image>("Divider");
+  // The row's own picture is its background unless it has a "Bg" of its own.
+  if (!Bind(bg, "Bg", Need::Optional)) bg = gameObject->GetComponent<Image>();
+  Bind(leftBadge, "LeftBadge");
+  Bind(depthText, "DepthText");
+  Bind(detailsText, "DetailsText");
+  Bind(divider, "Divider", Need::Optional);
 }
 
 void TrackEntryUI::SetStateCleared() {

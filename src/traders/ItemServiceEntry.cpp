@@ -61,7 +61,7 @@ ItemServiceEntry* ServiceListUI::AddRow(ItemInstance* item, float cost, float am
 }
 
 void ItemServiceEntry::Configure(const LayoutNode& node) {
-  if (auto it = node.find("dataIcon"); it != node.end() && it->is_array()) {
+  if (const LayoutNode* it = layout::Find(node, "dataIcon"); it && it->is_array()) {
     dataIcon.clear();
     for (const auto& name : *it) {
       if (name.is_string()) dataIcon.push_back(name.get<std::string>());

@@ -8,7 +8,7 @@
 #include "items/EquipmentContainer.h"
 #include "items/ItemInstance.h"
 #include "items/ItemUtils.h"
-#include "items/RecordReader.h"
+#include "platform/io/RecordReader.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
 #include "player/PlayerCharacter.h"

@@ -4,7 +4,6 @@
 #include "items/ItemUtils.h"
 #include "labx/LabXFixture.h"
 #include "platform/io/Preferences.h"
-#include "world/ExplorationManager.h"
 
 namespace ash::test {
 namespace {
@@ -75,7 +74,6 @@ TEST_F(LabXRun, StartingChargesOnceCountsTheRunAndHoldsTheHotKeys) {
   EXPECT_TRUE(battle->isBattleActive);
   EXPECT_EQ(battle->currentMutant->level, 1);
   EXPECT_GE(GameManager::Instance->hotKeyLockCount, 1);
-  EXPECT_TRUE(HasAny(GameManager::Instance->Exploration->pauseReasons, PauseReason::Modal));
 
   // A second start while the run goes on does nothing.
   lab->StartRun();
@@ -84,7 +82,6 @@ TEST_F(LabXRun, StartingChargesOnceCountsTheRunAndHoldsTheHotKeys) {
 
   Lose();
   EXPECT_EQ(GameManager::Instance->hotKeyLockCount, 0);
-  EXPECT_FALSE(GameManager::Instance->Exploration->IsPaused());
   lab->CollectShopAndFinish();
   EXPECT_EQ(GameManager::Instance->hotKeyLockCount, 0);
 }

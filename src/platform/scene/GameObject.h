@@ -84,13 +84,6 @@ class GameObject {
   [[nodiscard]] GameObject* FindChild(std::string_view childName) const;
   // First object of that name below this one, depth-first, inactive ones included.
   [[nodiscard]] GameObject* FindDescendant(std::string_view descendantName) const;
-  // The component of that kind on the first object of that name below this one; nullptr when
-  // either is missing.
-  template <typename T>
-  [[nodiscard]] T* FindDescendantComponent(std::string_view descendantName) const {
-    GameObject* found = FindDescendant(descendantName);
-    return found ? found->GetComponent<T>() : nullptr;
-  }
   // A path relative to this object: "A/B/C", where "*" matches any one name and "**" any number
   // of levels. The first visible match wins; without one, the first match at all.
   [[nodiscard]] GameObject* Find(std::string_view path) const;
