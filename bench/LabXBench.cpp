@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "app/App.h"
 #include "combat/BattleSystem.h"
@@ -128,10 +128,11 @@ void BM_LabXRunToDepth30(benchmark::State& state) {
     world.Frames(2, frames);
   }
   state.counters["frames/run"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
-  state.counters["virtual_s/run"] =
-      benchmark::Counter(static_cast<double>(frames) / GameManager::kTargetFrameRate, benchmark::Counter::kAvgIterations);
+  state.counters["virtual_s/run"] = benchmark::Counter(static_cast<double>(frames) / GameManager::kTargetFrameRate,
+                                                       benchmark::Counter::kAvgIterations);
   state.counters["shots/run"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kAvgIterations);
-  state.counters["bought/run"] = benchmark::Counter(static_cast<double>(offersBought), benchmark::Counter::kAvgIterations);
+  state.counters["bought/run"] =
+      benchmark::Counter(static_cast<double>(offersBought), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LabXRunToDepth30)->Unit(benchmark::kMillisecond);
 
@@ -142,11 +143,10 @@ BENCHMARK(BM_LabXRunToDepth30)->Unit(benchmark::kMillisecond);
 void BM_LabXDeepestDepth(benchmark::State& state) {
   LabXWorld world;
   const int gear = static_cast<int>(state.range(0));
-  static constexpr ItemType kTypes[] = {ItemType::Helmet, ItemType::BodyArmor, ItemType::Pants,
-                                        ItemType::Boots, ItemType::Backpack, ItemType::TacticalVest,
-                                        ItemType::Detector, ItemType::Weapon, ItemType::SecondaryWeapon,
-                                        ItemType::Grenade, ItemType::Medkit, ItemType::Amulet,
-                                        ItemType::Artifact, ItemType::Artifact, ItemType::Artifact};
+  static constexpr ItemType kTypes[] = {
+      ItemType::Helmet,       ItemType::BodyArmor, ItemType::Pants,    ItemType::Boots,           ItemType::Backpack,
+      ItemType::TacticalVest, ItemType::Detector,  ItemType::Weapon,   ItemType::SecondaryWeapon, ItemType::Grenade,
+      ItemType::Medkit,       ItemType::Amulet,    ItemType::Artifact, ItemType::Artifact,        ItemType::Artifact};
   long long depth = 0;
   for (auto _ : state) {
     world.Reset();
@@ -172,7 +172,16 @@ void BM_LabXDeepestDepth(benchmark::State& state) {
   }
   state.counters["depth"] = benchmark::Counter(static_cast<double>(depth), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LabXDeepestDepth)->Arg(10)->Arg(25)->Arg(50)->Arg(75)->Arg(93)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LabXDeepestDepth)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(93)
+    ->Arg(150)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Building the results shop of a depth-30 run (12 offers with their affixes).
 void BM_LabXResultsShopDepth30(benchmark::State& state) {

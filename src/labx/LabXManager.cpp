@@ -36,10 +36,9 @@ void PlayClick() {
 
 // The results shop's category weights, in this order.
 const CategoryWeights& ShopWeights() {
-  static const CategoryWeights weights{{DropCategory::Weapon, 15},  {DropCategory::Armor, 15},
-                                       {DropCategory::Backpack, 6}, {DropCategory::Detector, 6},
-                                       {DropCategory::Amulet, 6},   {DropCategory::Medical, 4},
-                                       {DropCategory::Grenade, 4},  {DropCategory::Artifact, 2}};
+  static const CategoryWeights weights{
+      {DropCategory::Weapon, 15}, {DropCategory::Armor, 15},  {DropCategory::Backpack, 6}, {DropCategory::Detector, 6},
+      {DropCategory::Amulet, 6},  {DropCategory::Medical, 4}, {DropCategory::Grenade, 4},  {DropCategory::Artifact, 2}};
   return weights;
 }
 
@@ -154,8 +153,8 @@ bool LabXManager::CanStart(std::string& reason) const {
   reason.clear();
   const float average = AverageItemLevel();
   if (average < kMinAverageLevel) {
-    reason = FormatIndexed(Localization::GetLocalisedValue("_action_labx_low_gear"),
-                           {FormatIndexed("{0:F1}", {average})});
+    reason =
+        FormatIndexed(Localization::GetLocalisedValue("_action_labx_low_gear"), {FormatIndexed("{0:F1}", {average})});
     return false;
   }
   const PlayerCharacter* p = FindPlayer();
@@ -203,8 +202,8 @@ void LabXManager::NextEncounter() {
   if (controller) controller->UpdateRunHud(*this);
 
   FindScreens();
-  const bool started =
-      battleSystem && battleSystem->StartLabXBattle(mutant, [this](bool won) { OnFightResult(won); }, level);
+  const bool started = battleSystem && battleSystem->StartLabXBattle(
+                                           mutant, [this](bool won) { OnFightResult(won); }, level);
   if (!started) {
     // Without a fight the ladder cannot go on; the run ends here rather than hang.
     Log::Warning(FormatIndexed("[LabXManager] Бій на глибині {0} не розпочався; забіг завершено.", {level}));
@@ -269,7 +268,8 @@ void LabXManager::BuildOffers() {
   {
     SeedScope seeded(shopSeed);
     for (int attempt = 0; attempt < kOfferAttempts && static_cast<int>(_shop.size()) < target; ++attempt) {
-      auto item = LootGenerator::GenerateMicroLoot(std::min(currentDepth, kDeepestLootLevel), ShopWeights(), shopRarity);
+      auto item =
+          LootGenerator::GenerateMicroLoot(std::min(currentDepth, kDeepestLootLevel), ShopWeights(), shopRarity);
       if (!item) continue;
       // Below the deepest tier's reach the offers keep the deepest tiers and carry the depth as
       // their level (it sets their price and counts in the worn average).

@@ -10,8 +10,8 @@
 #include "labx/LabShopItemUI.h"
 #include "labx/TrackEntryUI.h"
 #include "platform/scene/Clock.h"
-#include "platform/services/Reachability.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/Reachability.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
 #include "player/PlayerCharacter.h"
@@ -269,9 +269,9 @@ void LabXUIController::BuildTrack(LabXManager& m) {
     auto* ui = row->GetComponent<TrackEntryUI>();
     if (!ui) continue;
     trackRows.push_back(ui);
-    ui->SetTexts(FormatIndexed(Localization::GetLocalisedValue("_ui_labx_level"), {preview.depth}),
-                 FormatIndexed(Localization::GetLocalisedValue("_ui_labx_documents"),
-                               {preview.detailsMin, preview.detailsMax}));
+    ui->SetTexts(
+        FormatIndexed(Localization::GetLocalisedValue("_ui_labx_level"), {preview.depth}),
+        FormatIndexed(Localization::GetLocalisedValue("_ui_labx_documents"), {preview.detailsMin, preview.detailsMax}));
     if (preview.depth <= m.bestDepth) {
       ui->SetStateCleared();
     } else if (preview.depth == m.bestDepth + 1) {

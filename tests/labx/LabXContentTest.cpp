@@ -44,7 +44,8 @@ TEST_F(LabXContent, TheShopRollsAffixesAtThePlayersRarity) {
                             std::pair{EquipmentSlotType::ArtifactSlot3, "art_deep_core"}}) {
       player->equipment->TakeItem(static_cast<int>(slot));
       if (lucky)
-        player->equipment->SetItem(static_cast<int>(slot), std::make_unique<ItemInstance>(ItemDatabase::GetById(id), 93));
+        player->equipment->SetItem(static_cast<int>(slot),
+                                   std::make_unique<ItemInstance>(ItemDatabase::GetById(id), 93));
     }
     player->RecalculateBonusesFromEquipment();
     EXPECT_EQ(player->TotalStats().Rarity > 100.0f, lucky) << player->TotalStats().Rarity;

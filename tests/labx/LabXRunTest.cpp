@@ -29,10 +29,12 @@ TEST_F(LabXRun, OffersArePricedByTypeRarityAndLevel) {
     int cost;
   };
   // Body armour adds 2, an amulet 3, a detector 0; the rarity share is rounded down.
-  for (Case c : {Case{"armor_padded_coat", ItemRarity::Rare, 7, 12}, Case{"armor_padded_coat", ItemRarity::Common, 7, 9},
-                 Case{"amulet_bone_charm", ItemRarity::Uncommon, 9, 14}, Case{"amulet_bone_charm", ItemRarity::Unique, 30, 213},
-                 Case{"detector_tin_clicker", ItemRarity::Common, 0, 1}, Case{"detector_tin_clicker", ItemRarity::Mystic, 3, 15},
-                 Case{"detector_tin_clicker", ItemRarity::Legendary, 5, 15}, Case{"detector_tin_clicker", ItemRarity::Epic, 5, 10}}) {
+  for (Case c :
+       {Case{"armor_padded_coat", ItemRarity::Rare, 7, 12}, Case{"armor_padded_coat", ItemRarity::Common, 7, 9},
+        Case{"amulet_bone_charm", ItemRarity::Uncommon, 9, 14}, Case{"amulet_bone_charm", ItemRarity::Unique, 30, 213},
+        Case{"detector_tin_clicker", ItemRarity::Common, 0, 1}, Case{"detector_tin_clicker", ItemRarity::Mystic, 3, 15},
+        Case{"detector_tin_clicker", ItemRarity::Legendary, 5, 15},
+        Case{"detector_tin_clicker", ItemRarity::Epic, 5, 10}}) {
     ItemInstance item(ItemDatabase::GetById(c.id), c.level);
     item.itemLvl = c.level;
     item.rarity = c.rarity;

@@ -126,8 +126,9 @@ TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   Script("expect **/RunHudPanel/HudDocsText " + FormatIndexed(Text("_ui_labx_hud_docs"), {3}));
   player->currentHealth = 37.5f;
   Script("frames 1");
-  Script("expect **/RunHudPanel/HudHealthText " +
-         FormatIndexed(Text("_ui_labx_hud_health"), {"37", ItemUtils::FloorToString(player->TotalStats().maxHealth, 0)}));
+  Script(
+      "expect **/RunHudPanel/HudHealthText " +
+      FormatIndexed(Text("_ui_labx_hud_health"), {"37", ItemUtils::FloorToString(player->TotalStats().maxHealth, 0)}));
 
   Script("shot labx_fight.png");
 
@@ -156,7 +157,8 @@ TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   EXPECT_TRUE(ui->ShopRows()[1]->buyButton->IsClickable());
   Script("click **/ShopListParent/Offer_1/BuyButton\nframes 1");
   EXPECT_EQ(lab->DocsThisRun(), 0);
-  for (std::size_t i = 2; i < ui->ShopRows().size(); ++i) EXPECT_FALSE(ui->ShopRows()[i]->buyButton->IsClickable()) << i;
+  for (std::size_t i = 2; i < ui->ShopRows().size(); ++i)
+    EXPECT_FALSE(ui->ShopRows()[i]->buyButton->IsClickable()) << i;
   Script("expect **/TotalDocsText 0");
 
   // The item panel opens from the picture, its lock inert.
