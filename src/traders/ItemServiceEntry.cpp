@@ -61,9 +61,9 @@ ItemServiceEntry* ServiceListUI::AddRow(ItemInstance* item, float cost, float am
 }
 
 void ItemServiceEntry::Configure(const LayoutNode& node) {
-  if (const LayoutNode* it = layout::Find(node, "dataIcon"); it && it->is_array()) {
+  if (const LayoutNode* icons = layout::Find(node, "dataIcon"); icons && icons->is_array()) {
     dataIcon.clear();
-    for (const auto& name : *it) {
+    for (const auto& name : *icons) {
       if (name.is_string()) dataIcon.push_back(name.get<std::string>());
     }
   }

@@ -40,7 +40,7 @@ T* Below(const GameObject* root, const char* name) {
   return o ? o->GetComponent<T>() : nullptr;
 }
 
-void BindClick(Button* button, std::function<void()> action) {
+void OnClick(Button* button, std::function<void()> action) {
   if (!button) return;
   button->onClick.Clear();
   button->onClick.Subscribe(std::move(action));
@@ -78,17 +78,17 @@ void UpgradeItemEntry::Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* p
     itemNameText->color = ItemUtils::GetRarityColor(item->rarity);
   }
   // A row of a list being rebuilt may hold an item that is gone: it no longer answers.
-  BindClick(iconButton, [this] {
+  OnClick(iconButton, [this] {
     if (!gameObject->IsDestroyed()) ItemInfoPanelController::ShowItem(item, false);
   });
-  BindClick(selectButton, [this] {
+  OnClick(selectButton, [this] {
     if (!gameObject->IsDestroyed()) workshopPanel->SelectItemFromUI(item);
   });
   const bool canDismantle = !equipped && !item->locked && item->rarity > ItemRarity::Common;
   if (dismantleButton) {
     dismantleButton->gameObject->SetActive(canDismantle);
     if (canDismantle) {
-      BindClick(dismantleButton, [this] { workshopPanel->TryDismantle(item); });
+      OnClick(dismantleButton, [this] { workshopPanel->TryDismantle(item); });
     } else {
       dismantleButton->onClick.Clear();
     }
@@ -101,11 +101,11 @@ void UpgradeWorkshopPanel::Awake() {
   chanceGetJunk = TraderConfig::Get().chanceGetJunk;
   FindWidgets();
   if (!player) player = TraderUi::FindPlayer(GetScene());
-  BindClick(upgradeButton, [this] { TryUpgrade(); });
-  BindClick(upgradeAllButton, [this] { TryUpgradeAll(); });
-  BindClick(nextPageButton, [this] { NextPage(); });
-  BindClick(prevPageButton, [this] { PrevPage(); });
-  BindClick(rerollButton, [this] { TryRerollSelected(); });
+  OnClick(upgradeButton, [this] { TryUpgrade(); });
+  OnClick(upgradeAllButton, [this] { TryUpgradeAll(); });
+  OnClick(nextPageButton, [this] { NextPage(); });
+  OnClick(prevPageButton, [this] { PrevPage(); });
+  OnClick(rerollButton, [this] { TryRerollSelected(); });
 }
 
 void UpgradeWorkshopPanel::FindWidgets() {
@@ -146,7 +146,7 @@ void UpgradeWorkshopPanel::FindWidgets() {
   rerollAffixParent = selectedItemModal->FindDescendant("RerollAffixParent");
   statRowTemplate = selectedItemModal->FindDescendant("StatRowTemplate");
   if (statRowTemplate) statRowTemplate->SetActive(false);
-  if (Button* close = Below<Button>(selectedItemModal, "CloseModalButton")) BindClick(close, [this] { CloseSelectedItemModal(); });
+  if (Button* close = Below<Button>(selectedItemModal, "CloseModalButton")) OnClick(close, [this] { CloseSelectedItemModal(); });
 }
 
 void UpgradeWorkshopPanel::OnEnable() {
