@@ -64,6 +64,7 @@ TEST_F(LabXScreen, TheEntryShowsTheFeeBesideTheMoneyAndTheDepthTrack) {
   EXPECT_EQ(next->leftBadge->color, next->colNext);
   EXPECT_FLOAT_EQ(next->bg->color.a, 0.18f);
   EXPECT_EQ(ui->TrackRows()[1]->leftBadge->color, next->colFuture);
+  const Color cleared = next->colCleared;  // the rows are rebuilt when the screen opens again
   EXPECT_FLOAT_EQ(ui->TrackRows()[1]->depthText->color.a, 0.9f);
 
   // With a best depth of 7: seven cleared, the next, four ahead.
@@ -72,7 +73,7 @@ TEST_F(LabXScreen, TheEntryShowsTheFeeBesideTheMoneyAndTheDepthTrack) {
   OpenLabX();
   EXPECT_EQ(TrackStates(), (std::vector<S>{S::Cleared, S::Cleared, S::Cleared, S::Cleared, S::Cleared, S::Cleared,
                                            S::Cleared, S::Next, S::Future, S::Future, S::Future, S::Future}));
-  EXPECT_EQ(ui->TrackRows()[6]->leftBadge->color, next->colCleared);
+  EXPECT_EQ(ui->TrackRows()[6]->leftBadge->color, cleared);
   EXPECT_FLOAT_EQ(ui->TrackRows()[6]->bg->color.a, 0.1f);
   Script("expect **/EntryPanel/**/MaxDepthText 7\nshot labx_entry.png");
 }
