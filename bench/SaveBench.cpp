@@ -185,5 +185,27 @@ void BM_SaveAndLoadAgainstRawWriteAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAndLoadAgainstRawWriteAndRead)->Unit(benchmark::kMillisecond);
 
+// The frame in which the autosave comes due (once a minute of play): the record gathered and
+// written as text, compared with the last one, and written (atomic, with fsync) only when it
+// differs. "budget_share" is that frame's save work against the 8.33 ms of a frame at 120 fps.
+void AutosaveFrame(benchmark::State& state, bool changed) {
+  LargeGame game;
+  PlayerCharacter& player = *GameManager::Instance->Player;
+  double total = 0;
+  for (auto _ : state) {
+    if (changed) player.currentMoney += 1.0f;
+    const auto a = Clock::now();
+    benchmark::DoNotOptimize(game.saves->SaveIfChanged());
+    total += Seconds(Clock::now() - a);
+  }
+  const double frameMs = 1e3 * total / static_cast<double>(state.iterations());
+  state.counters["frame_ms"] = frameMs;
+  state.counters["budget_share"] = frameMs / (1000.0 / GameManager::kTargetFrameRate);
+}
+void BM_AutosaveFrameNothingChanged(benchmark::State& state) { AutosaveFrame(state, false); }
+void BM_AutosaveFrameSomethingChanged(benchmark::State& state) { AutosaveFrame(state, true); }
+BENCHMARK(BM_AutosaveFrameNothingChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveFrameSomethingChanged)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace ash

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/InstallCheck.h"
 
 #include <SDL.h>
 
@@ -55,6 +56,7 @@ std::uint64_t ClockSeed() {
 // pacing so that the game runs as it would in a window.
 int RunHeadless(Engine& engine, const Options& options) {
   ScriptDriver driver(engine);
+  driver.stopFlag = &closeSignal;
   Renderer renderer(engine.GetScene());
   driver.screenshot = [&renderer](const std::string& path, std::string& error) { return renderer.SavePng(path, error); };
   int exitCode = 0;
@@ -66,7 +68,7 @@ int RunHeadless(Engine& engine, const Options& options) {
       exitCode = 1;
     }
   }
-  if (options.frames) {
+  if (options.frames && !closeSignal) {
     driver.Frames(*options.frames);
   } else if (options.script.empty()) {
     // No script and no frame count: play on in real time until the process is asked to close.
@@ -113,9 +115,19 @@ int RunApp(const Options& options) {
   Log::OpenFile(logFile);
   // The log file gets every line; the terminal only what needs attention.
   Log::SetMinStderrLevel(LogLevel::Warning);
-  DataStorage::Instance().SetRoot(dataDir);
-  Preferences::Instance().Open(dataDir / "preferences.json");
   Assets::SetRoot(Assets::FindDefaultRoot(nullptr));
+  // A damaged install stops here, before the save is read: loaded against missing content, the
+  // save would be written back without what the content no longer describes.
+  if (const auto damage = FindInstallDamage(Assets::Root())) {
+    Log::Error("The game data is damaged: " + *damage);
+    std::fprintf(stderr, "ashwalker: the game data is damaged (%s/%s); reinstall the game\n",
+                 Assets::Root().string().c_str(), damage->c_str());
+    Log::CloseFile();
+    return 2;
+  }
+  DataStorage::Instance().SetRoot(dataDir);
+  DataStorage::Instance().RemoveLeftovers();
+  Preferences::Instance().Open(dataDir / "preferences.json");
   Random::Seed(options.seed.value_or(ClockSeed()));
 
   std::signal(SIGINT, OnCloseSignal);

@@ -99,7 +99,8 @@ void AudioManager::FillTable() {
     }
   }
   for (const auto& [name, settings] : soundSettings) {
-    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; });
+    const std::string& wanted = name;  // the fuzz build's clang cannot capture a binding
+    auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == wanted; });
     if (it == sounds.end()) {
       Log::Warning("[AudioManager] Налаштування для невідомого звуку '" + name + "' пропущено.");
       continue;

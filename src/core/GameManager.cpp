@@ -4,6 +4,7 @@
 #include "core/PanelHierarchyController.h"
 #include "items/AffixLimitDatabase.h"
 #include "persistence/SaveAndLoadManager.h"
+#include "platform/Engine.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerCharacter.h"
@@ -34,6 +35,9 @@ void GameManager::Awake() {
       GameObject* o = scene.Root().FindDescendant(name);
       if (auto* locker = o ? o->GetComponent<HotKeyButtonLocker>() : nullptr) hotKeyButtons.push_back(locker);
     }
+    // Leaving the game scene (the hub's menu button, the way to change the language) must not
+    // cost the play since the last pause.
+    sceneLeavingToken = Engine::OnSceneLeaving.Subscribe([this] { Save(false); });
   } else if (Instance != this) {
     GetScene()->Destroy(gameObject);
   }
@@ -47,21 +51,35 @@ void GameManager::Start() {
   if (OnGameLoaded.HasSubscribers()) OnGameLoaded.Raise();
 }
 
+void GameManager::Update() {
+  if (Instance != this) return;
+  sinceAutosave += Time::UnscaledDeltaTime();
+  if (sinceAutosave < SaveAndLoadManager::kAutosaveSeconds) return;
+  sinceAutosave = 0.0f;
+  Save(true);
+}
+
 void GameManager::OnDestroy() {
+  if (sceneLeavingToken) Engine::OnSceneLeaving.Unsubscribe(sceneLeavingToken);
+  sceneLeavingToken = 0;
   if (Instance == this) Instance = nullptr;
 }
 
-void GameManager::SaveOnLeave() {
+void GameManager::Save(bool onlyIfChanged) {
   if (Instance != this) return;
-  if (SaveAndLoadManager::Instance) SaveAndLoadManager::Instance->SaveGame();
-  if (Exploration) Exploration->SaveExplorationLight();
+  SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+  // The snapshot belongs to the save it is written with: none without one (no save manager, the
+  // class still to be chosen, a failed write).
+  if (!saves) return;
+  const bool saved = onlyIfChanged ? saves->SaveIfChanged() : saves->SaveGame();
+  if (saved && Exploration) Exploration->SaveExplorationLight(onlyIfChanged);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-  if (paused) SaveOnLeave();
+  if (paused) Save(false);
 }
 
-void GameManager::OnApplicationQuit() { SaveOnLeave(); }
+void GameManager::OnApplicationQuit() { Save(false); }
 
 void GameManager::SetHotKeyLockState(bool locked) {
   if (locked) {

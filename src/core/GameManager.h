@@ -15,7 +15,10 @@ class ExplorationManager;
 class PanelHierarchyController;  // the field of the same name follows the hub's naming
 
 // The hub of the game scene: reaches the player, map, exploration and panels, runs the
-// start-up sequence, saves when the app is left, and counts hot-key locks.
+// start-up sequence, saves, and counts hot-key locks. The game is saved (the save, then the
+// exploration snapshot that belongs to it) when the app is paused or closed, when the game scene
+// is left for another scene, and every SaveAndLoadManager::kAutosaveSeconds of play when
+// something changed, so that a crash costs at most that much play.
 // Layout settings: "hotKeyButtons": [object names of HotKeyButtonLocker buttons].
 class GameManager : public Component {
   ASH_COMPONENT(GameManager)
@@ -37,6 +40,7 @@ class GameManager : public Component {
   [[nodiscard]] int ExecutionOrder() const override;
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
@@ -44,8 +48,11 @@ class GameManager : public Component {
   void SetHotKeyLockState(bool locked);
 
  private:
-  void SaveOnLeave();
+  // Writes the save and, when that succeeded, the snapshot that goes with it.
+  void Save(bool onlyIfChanged);
   std::vector<std::string> hotKeyButtonNames;
+  Signal<>::Token sceneLeavingToken = 0;
+  float sinceAutosave = 0.0f;
 };
 
 }  // namespace ash

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameNotifier.h"
+#include "core/Localization.h"
+#include "platform/io/Assets.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Scene.h"
@@ -41,6 +44,8 @@ std::string SceneTransition::PercentText(float progress) {
 }
 
 void SceneTransition::Update() {
+  // A scene that loads replaces this object; one that failed to load leaves it here to clean up.
+  if (loadingSceneOperation && loadingSceneOperation->failed) LoadFailed(loadingSceneOperation->sceneName);
   if (LoadingPercentage) LoadingPercentage->text = PercentText(fakeProgress);
 }
 
@@ -52,6 +57,11 @@ void SceneTransition::SwithToScene(const std::string& sceneName) {
   }
   // A second request while one is under way would start a second load; keep the first.
   if (instance->loadingSceneOperation) return;
+  if (!Assets::Exists("ui/scenes/" + sceneName + ".json")) {
+    Log::Error("[SceneTransition] Немає сцени: " + sceneName);
+    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_scene_load_failed"));
+    return;
+  }
   instance->loadingSceneOperation = engine->LoadSceneAsync(sceneName);
   if (auto* group = instance->gameObject->GetComponent<FadeGroup>()) group->blocksRaycasts = true;
   if (instance->componentAnimator) {
@@ -76,6 +86,15 @@ Routine SceneTransition::FakeLoadingAndActivate(float duration) {
   fakeProgress = 1.0f;
   co_await WaitSeconds(0.1f);
   if (loadingSceneOperation) loadingSceneOperation->allowSceneActivation = true;
+}
+
+void SceneTransition::LoadFailed(const std::string& sceneName) {
+  Log::Error("[SceneTransition] Сцену не завантажено, гра лишається тут: " + sceneName);
+  loadingSceneOperation.reset();
+  fakeProgress = 0.0f;
+  if (auto* group = gameObject->GetComponent<FadeGroup>()) group->blocksRaycasts = false;
+  if (componentAnimator) componentAnimator->SetTrigger("SceneOpening");
+  GameNotifier::ShowMessage(Localization::GetLocalisedValue("_scene_load_failed"));
 }
 
 void SceneSwitcher::Configure(const LayoutNode& node) { sceneName = layout::String(node, "scene"); }

@@ -32,6 +32,9 @@ class SceneTransition : public Component {
   static void SwithToScene(const std::string& sceneName);
   void OnAnimationOver();
   Routine FakeLoadingAndActivate(float duration);
+  // The switch could not happen: the cover is lifted and the player told, and a later switch
+  // may start.
+  void LoadFailed(const std::string& sceneName);
   // The read-out of a progress: a percentage rounded half to even, then "%".
   static std::string PercentText(float progress);
 

@@ -1,5 +1,7 @@
 #include "items/EquipmentContainer.h"
 
+#include <cstdint>
+
 #include <string>
 
 #include "items/Inventory.h"
@@ -274,11 +276,12 @@ bool EquipmentContainer::HasEquipped(const ItemInstance* item) const {
 
 float EquipmentContainer::GetAverageEquippedItemLevel() const {
   if (slots.empty()) return 0.0f;
-  int sum = 0;
+  // Summed wide: levels near the int limit must not wrap into a negative average.
+  std::int64_t sum = 0;
   for (const auto& slot : slots) {
     if (slot) sum += slot->itemLvl;
   }
-  return static_cast<float>(sum) / static_cast<float>(SlotCount());
+  return static_cast<float>(static_cast<double>(sum) / static_cast<double>(SlotCount()));
 }
 
 // --- save mapping -------------------------------------------------------------------------------

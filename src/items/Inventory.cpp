@@ -141,10 +141,13 @@ InventoryData Inventory::GetSaveData() const {
 
 void Inventory::ApplySaveData(const InventoryData* data) {
   if (!data) return;
-  const std::size_t length = std::max(static_cast<std::size_t>(UpdateSlotCount()), data->items.size());
+  // Items past the capacity are kept; empty records past it carry nothing and are not.
+  std::size_t used = data->items.size();
+  while (used > 0 && data->items[used - 1].baseDataId.empty()) --used;
+  const std::size_t length = std::max(static_cast<std::size_t>(UpdateSlotCount()), used);
   if (items.size() < length) items.resize(length);
   for (auto& slot : items) slot.reset();
-  for (std::size_t i = 0; i < data->items.size() && i < items.size(); ++i) {
+  for (std::size_t i = 0; i < used && i < items.size(); ++i) {
     const ItemInstanceData& record = data->items[i];
     if (record.baseDataId.empty()) continue;
     const ItemBase* definition = ItemDatabase::GetById(record.baseDataId);

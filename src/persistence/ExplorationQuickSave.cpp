@@ -2,12 +2,14 @@
 
 #include <exception>
 #include <system_error>
+#include <vector>
 
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
-#include "persistence/CorruptFileKeeper.h"
+#include "platform/io/CorruptFileKeeper.h"
 #include "persistence/ExplorationStateJson.h"
 #include "persistence/SaveAndLoadManager.h"
+#include "persistence/SaveRanges.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 
@@ -38,8 +40,15 @@ std::filesystem::path ExplorationQuickSave::FilePath() {
   return root.empty() ? std::filesystem::path(std::string(kFileName)) : root / std::string(kFileName);
 }
 
-void ExplorationQuickSave::Save(const ExplorationManagerState& state) {
+namespace {
+std::string lastWritten;  // this run's last snapshot text, for the autosave's "only if changed"
+}  // namespace
+
+void ExplorationQuickSave::Save(const ExplorationManagerState& state, bool onlyIfChanged) {
   try {
+    const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+    std::string text = ExplorationStateJson::Write(state, saves ? saves->SaveMark() : std::string());
+    if (onlyIfChanged && text == lastWritten) return;
     DataStorage& storage = DataStorage::Instance();
     if (storage.Root().empty()) {
       Log::Warning("[ExplorationQuickSave] Save failed: no data folder");
@@ -52,21 +61,25 @@ void ExplorationQuickSave::Save(const ExplorationManagerState& state) {
       return;
     }
     // Atomic: a failed write leaves the previous snapshot whole (the storage logs the cause).
-    if (!storage.WriteAll(kFileName, ExplorationStateJson::Write(state)))
+    if (!storage.WriteAll(kFileName, text)) {
       Log::Warning("[ExplorationQuickSave] Save failed: could not write " + FilePath().string());
+      return;
+    }
+    lastWritten = std::move(text);
   } catch (const std::exception& e) {
     Log::Warning("[ExplorationQuickSave] Save failed: " + std::string(e.what()));
   }
 }
 
-bool ExplorationQuickSave::TryLoad(std::optional<ExplorationManagerState>& state) {
+bool ExplorationQuickSave::TryLoad(std::optional<ExplorationManagerState>& state, std::string* saveMark) {
   state.reset();
   try {
     DataStorage& storage = DataStorage::Instance();
-    if (storage.Root().empty() || !storage.Exists(kFileName)) return false;
-    const std::optional<std::string> text = storage.ReadAll(kFileName);
+    if (storage.Root().empty() || !storage.Occupied(kFileName)) return false;
+    const std::optional<std::string> text = storage.ReadAll(kFileName, kMaxFileBytes);
     if (!text) {
       Log::Warning("[ExplorationQuickSave] Load failed: could not read " + FilePath().string());
+      KeepUnreadableSnapshot();
       return false;
     }
     ExplorationStateJson::ReadResult parsed = ExplorationStateJson::Read(*text);
@@ -76,13 +89,43 @@ bool ExplorationQuickSave::TryLoad(std::optional<ExplorationManagerState>& state
       KeepUnreadableSnapshot();
       return false;
     }
+    std::vector<std::string> bounded;
+    SaveRanges::Bound(*parsed.state, bounded);
+    for (const std::string& note : bounded) Log::Warning("[ExplorationQuickSave] " + note);
     state = parsed.state;
+    if (saveMark) *saveMark = parsed.saveMark;
     return true;
   } catch (const std::exception& e) {
     Log::Warning("[ExplorationQuickSave] Load failed: " + std::string(e.what()));
     state.reset();
     return false;
   }
+}
+
+bool ExplorationQuickSave::TryLoadForLoadedSave(std::optional<ExplorationManagerState>& state) {
+  state.reset();
+  const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+  DataStorage& storage = DataStorage::Instance();
+  if (!saves || !saves->IsSaveLoaded()) {
+    if (storage.Root().empty() || !storage.Occupied(kFileName)) return false;
+    if (saves && saves->KeptUnreadableSave()) {
+      // It belongs to the save that was moved aside; keep the two together.
+      if (const auto aside = CorruptFileKeeper::MoveAside(kFileName))
+        Log::Warning("[ExplorationQuickSave] The snapshot of the unreadable save is kept beside it: " +
+                     (storage.Root() / *aside).string());
+    } else {
+      Log::Warning("[ExplorationQuickSave] No save was loaded; the snapshot is not applied");
+    }
+    return false;
+  }
+  std::string mark;
+  if (!TryLoad(state, &mark) || !state) return false;
+  if (!mark.empty() && mark != saves->SaveMark()) {
+    Log::Warning("[ExplorationQuickSave] The snapshot was written with another save; it is not applied");
+    state.reset();
+    return false;
+  }
+  return true;
 }
 
 void ExplorationQuickSave::Delete() {

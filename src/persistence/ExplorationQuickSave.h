@@ -10,10 +10,17 @@
 namespace ash {
 
 // The exploration snapshot "exploration_state.json": where the player explores, the trip under
-// way and the safe-step count (the text is ExplorationStateJson's). Written with the save when
-// the app is left, read once after the save is loaded. Every operation catches its own errors and
-// reports them as warnings; a snapshot that cannot be read is moved aside (so the next write
-// cannot destroy it) and the player is told.
+// way and the safe-step count (the text is ExplorationStateJson's). Written right after each
+// save that succeeded, marked with that save (SaveAndLoadManager::SaveMark), and read once after
+// the save is loaded. Every operation catches its own errors and reports them as warnings; a
+// snapshot that cannot be read is moved aside (so the next write cannot destroy it) and the
+// player is told.
+//
+// A snapshot belongs to its save. It is applied only when a save was loaded and its mark is that
+// save's (or it has no mark, written before marks existed). With another save's mark (a process
+// killed between the two writes) it is ignored: the player stands at the saved location with no
+// trip under way, and the next save replaces it. With no save loaded it is not applied either;
+// beside an unreadable save that was moved aside, it is moved aside too.
 class ExplorationQuickSave {
  public:
   static constexpr std::string_view kFileName = "exploration_state.json";
@@ -22,9 +29,15 @@ class ExplorationQuickSave {
   // run of the game, but tests give every case a folder of its own.
   static std::filesystem::path FilePath();
 
-  static void Save(const ExplorationManagerState& state);
+  // The mark of the save on disk is stamped in. With `onlyIfChanged`, nothing is written when the
+  // text is the one this run wrote last.
+  static void Save(const ExplorationManagerState& state, bool onlyIfChanged = false);
   // `state` is none unless a record came out. A missing file is no snapshot (false, no warning).
-  static bool TryLoad(std::optional<ExplorationManagerState>& state);
+  // `saveMark`, when given, receives the mark the snapshot carries.
+  static bool TryLoad(std::optional<ExplorationManagerState>& state, std::string* saveMark = nullptr);
+  // TryLoad, under the rules above for the save this run loaded.
+  static bool TryLoadForLoadedSave(std::optional<ExplorationManagerState>& state);
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
   static void Delete();
 };
 

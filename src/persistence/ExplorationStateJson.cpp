@@ -6,7 +6,7 @@
 
 namespace ash {
 
-std::string ExplorationStateJson::Write(const ExplorationManagerState& state) {
+std::string ExplorationStateJson::Write(const ExplorationManagerState& state, std::string_view saveMark) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["currentLocationId"] = state.currentLocationId;
   j["targetLocationId"] = state.targetLocationId;
@@ -15,6 +15,7 @@ std::string ExplorationStateJson::Write(const ExplorationManagerState& state) {
   const ExplorationMode mode = state.mode == ExplorationMode::Exploring ? ExplorationMode::Idle : state.mode;
   j["mode"] = static_cast<int>(mode);
   j["safeStepCounter"] = state.safeStepCounter;
+  if (!saveMark.empty()) j["saveMark"] = saveMark;
   return "\xEF\xBB\xBF" + j.dump();
 }
 
@@ -40,6 +41,7 @@ ExplorationStateJson::ReadResult ExplorationStateJson::Read(std::string_view tex
   // Any number: the restore decides the mode from the target, not from this field.
   r.EnumValue(root, "mode", state.mode);
   r.Int(root, "safeStepCounter", state.safeStepCounter);
+  r.String(root, "saveMark", result.saveMark);
   result.notes = r.Notes();
   if (!r.Ok()) {
     result.error = r.Error();

@@ -18,9 +18,10 @@ namespace ash {
 class GameDataJson {
  public:
   // Bounds of the lists read from a file, far above anything the game writes (a backpack of a
-  // few dozen slots, 15 positions, at most 6 affixes, 7 kit stocks, a route of a few dozen
-  // places). Longer lists are cut with a note in the log.
-  static constexpr std::size_t kMaxBackpackSlots = 512;
+  // few dozen slots, plus loot kept past its capacity; 15 positions, at most 6 affixes, 7 kit
+  // stocks, a route of a few dozen places). A longer list makes the file unreadable (it is kept
+  // aside): it is refused whole rather than cut.
+  static constexpr std::size_t kMaxBackpackSlots = 20000;
   static constexpr std::size_t kMaxEquipmentSlots = 64;
   static constexpr std::size_t kMaxAffixes = 32;
   static constexpr std::size_t kMaxKitEntries = 64;
@@ -38,7 +39,7 @@ class GameDataJson {
     Outcome outcome = Outcome::NoRecord;
     std::optional<GameData> data;
     std::string error;
-    std::vector<std::string> notes;  // values brought into range, lists cut
+    std::vector<std::string> notes;  // values brought into range
   };
   // Never throws.
   static ReadResult Read(std::string_view text);

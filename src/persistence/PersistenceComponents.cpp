@@ -1,6 +1,7 @@
 #include "persistence/PersistenceComponents.h"
 
 #include "persistence/SaveAndLoadManager.h"
+#include "persistence/SaveStatusWarning.h"
 #include "platform/ui/ComponentFactory.h"
 
 namespace ash {
@@ -10,6 +11,7 @@ void RegisterPersistenceComponents() {
   if (done) return;
   done = true;
   ComponentFactory::Register<SaveAndLoadManager>();
+  ComponentFactory::Register<SaveStatusWarning>();
 }
 
 }  // namespace ash

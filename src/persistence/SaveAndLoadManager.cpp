@@ -1,17 +1,20 @@
 #include "persistence/SaveAndLoadManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 #include "core/GameManager.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
+#include "items/ItemDatabase.h"
 #include "items/Inventory.h"
 #include "items/ItemUtils.h"
-#include "persistence/CorruptFileKeeper.h"
+#include "platform/io/CorruptFileKeeper.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/PlayerSaveMapping.h"
+#include "persistence/SaveRanges.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 #include "platform/scene/GameObject.h"
@@ -19,6 +22,8 @@
 #include "platform/text/TextFormat.h"
 #include "player/ClassManager.h"
 #include "player/PlayerCharacter.h"
+#include "player/PlayerClass.h"
+#include "world/Location.h"
 #include "world/MapManager.h"
 
 namespace ash {
@@ -92,27 +97,136 @@ bool SaveAndLoadManager::ClassStillToBeChosen() {
   return classes && classes->IsNewGame() && classes->selectionPanel && classes->selectionPanel->ActiveInHierarchy();
 }
 
-void SaveAndLoadManager::SaveGame() {
+std::string SaveAndLoadManager::ContentMark(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char buffer[17];
+  std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(hash));
+  return buffer;
+}
+
+bool SaveAndLoadManager::SaveGame() { return Write(false); }
+
+bool SaveAndLoadManager::SaveIfChanged() { return Write(true); }
+
+bool SaveAndLoadManager::Write(bool onlyIfChanged) {
   try {
     // A save written now would be loaded next time as a game under way: the class choice, and
     // the starting kit that comes with it, would be skipped for good.
     if (ClassStillToBeChosen()) {
       Log::Info(std::string(kLogTag) + "Гру не збережено: клас персонажа ще не обрано.");
-      return;
+      return false;
     }
-    const GameData data = GatherGameData();
+    // The file in the way could be neither read nor moved: writing would destroy it.
+    if (savesBlocked) return false;
+    GameData data = GatherGameData();
     if (!data.playerData) Log::Error("[Save] PlayerData is NULL");
     if (!data.inventoryData) Log::Error("[Save] InventoryData is NULL");
     if (!data.equipmentData) Log::Error("[Save] EquipmentData is NULL");
     if (!data.mapData) Log::Error("[Save] MapData is NULL");
-    const std::string text = GameDataJson::Write(data);
+    PutBackUnresolved(data);
+    std::string text = GameDataJson::Write(data);
+    if (onlyIfChanged && !savesFailing && text == lastText) return true;
     // Atomic: on any failure the previous file stays whole (the storage logs the cause).
-    if (!DataStorage::Instance().WriteAll(kFileName, text)) {
-      Log::Error(FormatIndexed("[SaveAndLoadManager] Failed to save game: {0}", {"could not write " + savePath}));
+    const bool ok = DataStorage::Instance().WriteAll(kFileName, text);
+    if (ok) {
+      mark = ContentMark(text);
+      lastText = std::move(text);
     }
+    ReportWrite(ok);
+    return ok;
   } catch (const std::exception& e) {
     Log::Error(FormatIndexed("[SaveAndLoadManager] Failed to save game: {0}", {std::string(e.what())}));
+    ReportWrite(false);
+    return false;
   }
+}
+
+// A failure is logged once however often it repeats; the warning stays until a write succeeds.
+void SaveAndLoadManager::ReportWrite(bool ok) {
+  if (ok == !savesFailing) return;
+  savesFailing = !ok;
+  if (ok) {
+    Log::Info(std::string(kLogTag) + "Saving works again: " + savePath);
+  } else {
+    Log::Error(FormatIndexed("[SaveAndLoadManager] Failed to save game: {0}", {"could not write " + savePath}));
+  }
+  OnSaveStatusChanged.Raise();
+}
+
+void SaveAndLoadManager::KeepUnresolved(const GameData& data) {
+  unresolvedBackpack.clear();
+  unresolvedEquipment.clear();
+  unresolvedLocations.clear();
+  unresolvedClassKey.clear();
+  const auto unknownItems = [](const std::vector<ItemInstanceData>& items, auto& out) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (!items[i].baseDataId.empty() && !ItemDatabase::GetById(items[i].baseDataId)) out.emplace_back(i, items[i]);
+    }
+  };
+  if (data.inventoryData) unknownItems(data.inventoryData->items, unresolvedBackpack);
+  if (data.equipmentData) unknownItems(data.equipmentData->slots, unresolvedEquipment);
+  // Looked up quietly: the map's own look-up warns, and it will when the records are applied.
+  const MapManager* map = GameManager::Instance ? GameManager::Instance->Map : nullptr;
+  if (data.mapData && map) {
+    for (const LocationData& location : data.mapData->locations) {
+      const bool known = std::any_of(map->locations.begin(), map->locations.end(),
+                                     [&](const Location* place) { return place && place->id == location.id; });
+      if (!known) unresolvedLocations.push_back(location);
+    }
+  }
+  if (data.playerData && !data.playerData->playerClassKey.empty() &&
+      !ParsePlayerClass(data.playerData->playerClassKey))
+    unresolvedClassKey = data.playerData->playerClassKey;
+  const std::size_t count = unresolvedBackpack.size() + unresolvedEquipment.size() + unresolvedLocations.size() +
+                            (unresolvedClassKey.empty() ? 0 : 1);
+  if (count > 0)
+    Log::Warning(std::string(kLogTag) + std::to_string(count) +
+                 " records of the save are unknown to this install; they are kept in the save unchanged");
+}
+
+// Each unresolved item goes back where it was when that place is still empty, else into the first
+// empty backpack slot, else past the end of the backpack (which keeps items past its capacity).
+void SaveAndLoadManager::PutBackUnresolved(GameData& data) const {
+  if (!unresolvedBackpack.empty() || !unresolvedEquipment.empty()) {
+    auto& backpack = data.inventoryData.emplace(data.inventoryData.value_or(InventoryData{})).items;
+    auto& equipment = data.equipmentData.emplace(data.equipmentData.value_or(EquipmentData{})).slots;
+    const auto intoBackpack = [&](const ItemInstanceData& record) {
+      auto empty = std::find_if(backpack.begin(), backpack.end(),
+                                [](const ItemInstanceData& item) { return item.baseDataId.empty(); });
+      if (empty != backpack.end()) {
+        *empty = record;
+      } else {
+        backpack.push_back(record);
+      }
+    };
+    for (const auto& [index, record] : unresolvedEquipment) {
+      if (index < equipment.size() && equipment[index].baseDataId.empty()) {
+        equipment[index] = record;
+      } else {
+        intoBackpack(record);
+      }
+    }
+    for (const auto& [index, record] : unresolvedBackpack) {
+      if (index < backpack.size() && backpack[index].baseDataId.empty()) {
+        backpack[index] = record;
+      } else {
+        intoBackpack(record);
+      }
+    }
+  }
+  if (!unresolvedLocations.empty()) {
+    auto& locations = data.mapData.emplace(data.mapData.value_or(MapData{})).locations;
+    for (const LocationData& record : unresolvedLocations) {
+      const bool present = std::any_of(locations.begin(), locations.end(),
+                                       [&](const LocationData& location) { return location.id == record.id; });
+      if (!present) locations.push_back(record);
+    }
+  }
+  if (!unresolvedClassKey.empty() && data.playerData) data.playerData->playerClassKey = unresolvedClassKey;
 }
 
 // --- loading ------------------------------------------------------------------------------------
@@ -152,15 +266,17 @@ void SaveAndLoadManager::ApplyGameData(const GameData& data) {
 void SaveAndLoadManager::LoadGame() {
   saveLoaded = false;
   DataStorage& storage = DataStorage::Instance();
-  if (storage.Root().empty() || !storage.Exists(kFileName)) {
+  if (storage.Root().empty() || !storage.Occupied(kFileName)) {
     Log::Warning("[SaveAndLoadManager] No save file found!");
     return;
   }
   try {
-    const std::optional<std::string> text = storage.ReadAll(kFileName);
+    // Something is there: what cannot be read (a folder, a pipe, no permission, too large) is
+    // treated like a damaged file, so that no save can replace it.
+    const std::optional<std::string> text = storage.ReadAll(kFileName, kMaxFileBytes);
     if (!text) {
-      // The storage has logged why; the content may be fine, so it is left where it is.
       Log::Error("[SaveAndLoadManager] Failed to load save: could not read " + savePath);
+      KeepUnreadableFile();
       return;
     }
     GameDataJson::ReadResult read = GameDataJson::Read(*text);
@@ -178,6 +294,12 @@ void SaveAndLoadManager::LoadGame() {
         break;
     }
     BoundSlotBonuses(*read.data);
+    std::vector<std::string> bounded;
+    SaveRanges::Bound(*read.data, bounded);
+    for (const std::string& note : bounded) Log::Warning(std::string(kLogTag) + note);
+    KeepUnresolved(*read.data);
+    mark = ContentMark(*text);
+    lastText = *text;
     saveLoaded = true;
     ApplyGameData(*read.data);
     Log::Info("[SaveAndLoadManager] Game loaded.");
@@ -189,8 +311,11 @@ void SaveAndLoadManager::LoadGame() {
 void SaveAndLoadManager::KeepUnreadableFile() {
   const std::optional<std::string> aside = CorruptFileKeeper::MoveAside(kFileName);
   if (!aside) {
+    savesBlocked = true;
     Log::Error(std::string(kLogTag) + "Не вдалося відкласти нечитабельний файл збереження " + savePath +
-               "; наступне збереження його замінить.");
+               "; цієї сесії гру не буде збережено.");
+    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_save_blocked"));
+    OnSaveStatusChanged.Raise();
     return;
   }
   keptUnreadableSave = true;

@@ -1,24 +1,33 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "persistence/SaveRecords.h"
+#include "platform/Signal.h"
 #include "platform/scene/Component.h"
 
 namespace ash {
 
 // Writes and reads "save.json": the player, the backpack, the equipment and the map. The game
-// manager loads it once at start-up and saves when the app is paused or closed; while no save
-// manager is in the scene, nothing is saved or loaded. The first manager survives scene changes;
-// later ones destroy themselves.
+// manager loads it once at start-up and saves when the app is paused or closed, when the game
+// scene is left, and every kAutosaveSeconds of play when something changed; while no save manager
+// is in the scene, nothing is saved or loaded. The first manager survives scene changes; later
+// ones destroy themselves.
 //
-// Beyond the file format, three guards keep progress from being lost:
-// - every write replaces the file atomically (a failed write leaves the old file whole);
-// - a file that cannot be read is moved aside under a time-stamped name before anything can
-//   overwrite it, and the player is told;
-// - numbers out of range and absurdly long lists are brought into bounds while reading, so a
-//   damaged file cannot take the game down.
+// Beyond the file format, these guards keep progress from being lost:
+// - every write replaces the file atomically (a failed write leaves the old file whole); while
+//   writes fail, a lasting warning shows and every save moment tries again;
+// - anything under the name that cannot be read (a damaged file, a folder, a pipe, a file without
+//   permission, one too large) is moved aside under a time-stamped name before anything can
+//   overwrite it, and the player is told; when even that fails, nothing is saved this session;
+// - numbers are brought into their ranges while reading (SaveRanges), so a damaged file cannot
+//   take the game down;
+// - records this install cannot resolve (an item or place it no longer defines, an unknown class)
+//   are carried through every save unchanged, so a damaged or older install never shrinks a save.
 class SaveAndLoadManager : public Component {
   ASH_COMPONENT(SaveAndLoadManager)
  public:
@@ -27,15 +36,23 @@ class SaveAndLoadManager : public Component {
   // affixes: the shipped items add a few slots at most, so this only stops a damaged file from
   // asking for millions of slots.
   static constexpr int kMaxSlotBonus = 100;
+  // A save is a few kilobytes; a backpack at its bound of entries stays far below this.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+  static constexpr float kAutosaveSeconds = 60.0f;
 
   static inline SaveAndLoadManager* Instance = nullptr;
+  // Raised when saves start or stop failing (the warning on screen follows it).
+  static inline Signal<> OnSaveStatusChanged;
   std::string savePath;  // the full path, for the log and tools; reads and writes go by name
 
   void Awake() override;
   void OnDestroy() override;
 
-  // Neither throws; failures are logged and play goes on.
-  void SaveGame();
+  // Neither throws; failures are logged and play goes on. SaveGame is true when the file now holds
+  // the running game. SaveIfChanged writes only when the text differs from the last one written
+  // or read (the autosave), and is true when the file holds the running game.
+  bool SaveGame();
+  bool SaveIfChanged();
   void LoadGame();
   void DeleteSave();
 
@@ -44,6 +61,15 @@ class SaveAndLoadManager : public Component {
   [[nodiscard]] bool IsSaveLoaded() const { return saveLoaded; }
   // Whether this run found an unreadable save and moved it aside (the player has been told).
   [[nodiscard]] bool KeptUnreadableSave() const { return keptUnreadableSave; }
+  // Whether the last write failed (or saving is off for the session); cleared by a good write.
+  [[nodiscard]] bool SavesFailing() const { return savesFailing || savesBlocked; }
+  // Whether saving is off for this session: an unreadable save could not be moved aside.
+  [[nodiscard]] bool SavesBlocked() const { return savesBlocked; }
+  // The mark of the save on disk (as loaded or last written), which the exploration snapshot
+  // carries to show which save it belongs to; empty when there is none.
+  [[nodiscard]] const std::string& SaveMark() const { return mark; }
+  // A short fingerprint of a save's text (64-bit FNV-1a, in hex).
+  [[nodiscard]] static std::string ContentMark(std::string_view text);
 
   // The record of the running game: what SaveGame writes. Sections whose owner is missing are
   // absent.
@@ -54,11 +80,26 @@ class SaveAndLoadManager : public Component {
   static void BoundSlotBonuses(GameData& data);
 
  private:
+  bool Write(bool onlyIfChanged);
+  void ReportWrite(bool ok);
   void KeepUnreadableFile();
+  // Remembers what the running game cannot hold, so that Write can put it back.
+  void KeepUnresolved(const GameData& data);
+  void PutBackUnresolved(GameData& data) const;
   [[nodiscard]] static bool ClassStillToBeChosen();
 
   bool saveLoaded = false;
   bool keptUnreadableSave = false;
+  bool savesFailing = false;
+  bool savesBlocked = false;
+  std::string mark;
+  std::string lastText;  // the text on disk, as far as this run knows
+  // Records read but not resolved: backpack and equipment items by their index, locations, and a
+  // class name.
+  std::vector<std::pair<std::size_t, ItemInstanceData>> unresolvedBackpack;
+  std::vector<std::pair<std::size_t, ItemInstanceData>> unresolvedEquipment;
+  std::vector<LocationData> unresolvedLocations;
+  std::string unresolvedClassKey;
 };
 
 }  // namespace ash

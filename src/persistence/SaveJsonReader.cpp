@@ -149,7 +149,16 @@ void SaveJsonReader::Bool(const Json& object, std::string_view key, bool& out) {
 }
 
 void SaveJsonReader::String(const Json& object, std::string_view key, std::string& out) {
-  if (const Json* value = Scalar(object, key, &Json::is_string, "a string")) out = value->get<std::string>();
+  const Json* value = Scalar(object, key, &Json::is_string, "a string");
+  if (!value) return;
+  const auto& text = value->get_ref<const std::string&>();
+  if (text.size() > kMaxTextBytes) {
+    Scope at(*this, key);
+    Fail("a text of " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxTextBytes) +
+         " allowed");
+    return;
+  }
+  out = text;
 }
 
 const nlohmann::json* SaveJsonReader::List(const Json& object, std::string_view key, std::size_t bound,
@@ -159,9 +168,11 @@ const nlohmann::json* SaveJsonReader::List(const Json& object, std::string_view 
   if (!value) return nullptr;
   count = value->size();
   if (count > bound) {
+    // Cutting would lose the entries past the bound for good at the next save.
     Scope at(*this, key);
-    Note(std::to_string(count) + " entries; only the first " + std::to_string(bound) + " are read");
-    count = bound;
+    Fail(std::to_string(count) + " entries, more than the " + std::to_string(bound) + " allowed");
+    count = 0;
+    return nullptr;
   }
   return value;
 }

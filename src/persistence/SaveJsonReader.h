@@ -16,11 +16,13 @@ namespace ash {
 // kept, with where it was ("playerData.upgradeKits.kits[2].count: expected a number, found
 // string"), and the caller reads nothing of the file. Numbers are taken in any JSON form and
 // brought into the field's range (an int field holding 1e20 reads as the largest int, one holding
-// 2.5 reads as 2), and lists longer than their bound are cut: a hand-edited or damaged file must
-// not be able to ask the game for billions of slots. Each such adjustment is noted for the log.
+// 2.5 reads as 2); each such adjustment is noted for the log. A list longer than its bound, or a
+// text longer than kMaxTextBytes, makes the file unreadable: cutting it would lose data at the
+// next save, and a damaged file must not be able to ask the game for billions of slots.
 class SaveJsonReader {
  public:
   using Json = nlohmann::json;
+  static constexpr std::size_t kMaxTextBytes = 4096;
 
   // Strips a UTF-8 byte-order mark from the front, when there is one.
   static std::string_view WithoutByteOrderMark(std::string_view text);
@@ -67,8 +69,8 @@ class SaveJsonReader {
     }
     out = static_cast<Enum>(value);
   }
-  // The list at the key, or null when it is missing or null (a wrong type fails). `count` is how
-  // many entries to read: all of them, or `bound` when there are more (noted).
+  // The list at the key, or null when it is missing or null. A wrong type, or more entries than
+  // `bound`, fails. `count` is how many entries to read.
   const Json* List(const Json& object, std::string_view key, std::size_t bound, std::size_t& count);
 
   void Fail(std::string_view what);

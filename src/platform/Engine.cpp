@@ -57,6 +57,7 @@ void Engine::AddAfterFirstSceneLoad(std::function<void()> step) { AfterFirstLoad
 bool Engine::LoadScene(std::string_view sceneName) {
   auto file = Layout::ReadFile("scenes/" + std::string(sceneName));
   if (!file) return false;
+  if (!scene->name.empty()) OnSceneLeaving.Raise();
   pressHandler = dragHandler = dragCandidate = nullptr;
   pressObject = nullptr;
   scene->ClearForLoad();
@@ -86,7 +87,10 @@ void Engine::ActivatePendingLoad() {
   if (!pendingLoad || !pendingLoad->allowSceneActivation) return;
   auto op = std::move(pendingLoad);
   pendingLoad.reset();
-  if (!LoadScene(op->sceneName)) Log::Error("[Engine] Не вдалося завантажити сцену " + op->sceneName);
+  if (!LoadScene(op->sceneName)) {
+    Log::Error("[Engine] Не вдалося завантажити сцену " + op->sceneName);
+    op->failed = true;
+  }
   op->isDone = true;
 }
 

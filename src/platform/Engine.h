@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Signal.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
@@ -18,6 +19,7 @@ struct SceneLoadOperation {
   std::string sceneName;
   bool allowSceneActivation = false;
   bool isDone = false;
+  bool failed = false;  // done, but the scene could not be loaded: the old one stays
   [[nodiscard]] float Progress() const { return isDone ? 1.0f : 0.9f; }
 };
 
@@ -36,7 +38,10 @@ class Engine {
   Scene& GetScene() { return *scene; }
 
   // Replaces the scene's objects (except those kept across loads) with ui/scenes/<name>.json.
+  // False (logged) when the file is missing or broken; the current scene then stays as it was.
   bool LoadScene(std::string_view sceneName);
+  // Raised when a loaded scene is about to be replaced, while all its objects are still alive.
+  static inline Signal<> OnSceneLeaving;
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view sceneName);
   [[nodiscard]] const std::string& ActiveSceneName() const { return scene->name; }
   // Runs after each scene's objects are built, before its first frame (the game adds its

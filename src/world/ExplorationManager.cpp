@@ -437,11 +437,13 @@ void ExplorationManager::RestoreState(const ExplorationManagerState& data) {
                            stepsTotalToTarget, ExplorationModeName(mode)}));
 }
 
-void ExplorationManager::SaveExplorationLight() { ExplorationQuickSave::Save(GetState()); }
+void ExplorationManager::SaveExplorationLight(bool onlyIfChanged) {
+  ExplorationQuickSave::Save(GetState(), onlyIfChanged);
+}
 
 void ExplorationManager::HandleGameLoaded() {
   std::optional<ExplorationManagerState> snapshot;
-  if (ExplorationQuickSave::TryLoad(snapshot) && snapshot) {
+  if (ExplorationQuickSave::TryLoadForLoadedSave(snapshot) && snapshot) {
     RestoreState(*snapshot);
     return;
   }

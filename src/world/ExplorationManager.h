@@ -105,7 +105,9 @@ class ExplorationManager : public Component {
 
   [[nodiscard]] ExplorationManagerState GetState() const;
   void RestoreState(const ExplorationManagerState& data);
-  void SaveExplorationLight();
+  // Writes the snapshot, marked with the save on disk; with `onlyIfChanged`, only when its text
+  // differs from the last one written.
+  void SaveExplorationLight(bool onlyIfChanged = false);
   void HandleGameLoaded();
 
   // Whether an exploration step (manual or automatic) is under way.

@@ -1,5 +1,7 @@
 #include "world/Location.h"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "core/GameNotifier.h"
@@ -67,10 +69,13 @@ void Location::MakeStep(PlayerCharacter& player) {
 }
 
 void Location::AddExplorationSteps() {
-  explorationSteps += 1;
+  // Counts from a save may stand at the int limit; they stop there rather than wrap.
+  if (explorationSteps < std::numeric_limits<int>::max()) explorationSteps += 1;
   if (explorationSteps < requiredStepsForLevel) return;
   const int perLevel = std::max(1, requiredStepsForLevel);
-  explorationLevel += explorationSteps / perLevel;
+  const int gained = explorationSteps / perLevel;
+  explorationLevel = explorationLevel > std::numeric_limits<int>::max() - gained ? std::numeric_limits<int>::max()
+                                                                                 : explorationLevel + gained;
   explorationSteps %= perLevel;
   const int delta = Random::Range(1, 6);
   ChangeSafetyRating(delta);

@@ -118,5 +118,45 @@ TEST_F(SceneChangeTest, PlayClosesCountsToFullAndOpensTheGameScene) {
   Script("click **/BackpackButton");  // and takes taps again once revealed
 }
 
+// A switch to a scene that does not exist: the error is logged, the player told, nothing covers
+// the screen, and a later switch still works.
+TEST_F(SceneChangeTest, ASwitchToAMissingSceneLeavesTheGameUsable) {
+  SceneTransition::shouldPlayOpeningAnimation = false;
+  LoadScene("StartScene");
+  Frames(2);
+  auto* cover = Find("**/SceneTransition")->GetComponent<FadeGroup>();
+  SceneTransition::SwithToScene("NoSuchScene");
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "[SceneTransition] Немає сцени: NoSuchScene"));
+  Wait(2.0f);
+  EXPECT_EQ(engine->ActiveSceneName(), "StartScene");
+  EXPECT_FALSE(cover->blocksRaycasts);
+  EXPECT_EQ(cover->alpha, 0.0f);
+  Script("click **/PlayButton");
+  Wait(2.2f);
+  EXPECT_EQ(engine->ActiveSceneName(), "GameScene");
+}
+
+// A scene whose file fails only when it is activated (damaged on disk after the check): the cover
+// comes off again and the player stays where they were.
+TEST_F(SceneChangeTest, AFailedActivationLiftsTheCover) {
+  SceneTransition::shouldPlayOpeningAnimation = false;
+  LoadScene("StartScene");
+  Frames(2);
+  SceneTransition::SwithToScene("GameScene");
+  auto* transition = SceneTransition::instance;
+  ASSERT_NE(transition, nullptr);
+  ASSERT_NE(transition->loadingSceneOperation, nullptr);
+  transition->loadingSceneOperation->sceneName = "NoSuchScene";  // as if the file went missing meanwhile
+  Wait(2.2f);
+  EXPECT_EQ(engine->ActiveSceneName(), "StartScene");
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "[SceneTransition] Сцену не завантажено, гра лишається тут: NoSuchScene"));
+  EXPECT_EQ(transition->loadingSceneOperation, nullptr);
+  Wait(0.6f);
+  EXPECT_FALSE(Find("**/SceneTransition")->GetComponent<FadeGroup>()->blocksRaycasts);
+  Script("click **/PlayButton");
+  Wait(2.2f);
+  EXPECT_EQ(engine->ActiveSceneName(), "GameScene");
+}
+
 }  // namespace
 }  // namespace ash::test

@@ -5,6 +5,7 @@
 #include "SaveWorld.h"
 #include "core/Localization.h"
 #include "persistence/ExplorationStateJson.h"
+#include "persistence/SaveRanges.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash::test {
@@ -78,7 +79,9 @@ TEST(ExplorationSnapshotText, ReadsWithOrWithoutTheMarkAndMissingKeysAreZero) {
 class ExplorationSnapshot : public SaveWorld {
  protected:
   // Restores a snapshot of the given text into a fresh start of the small game, at location 1.
+  // A snapshot is applied only beside a save, so an empty one is written when there is none.
   void RestoreFrom(const std::string& text) {
+    if (!SaveExists()) dataDir.Write("save.json", "{}");
     dataDir.Write("exploration_state.json", text);
     Restart();
   }
@@ -105,7 +108,8 @@ TEST_F(ExplorationSnapshot, ATripUnderWayWhenTheAppIsLeftIsThereAfterARestart) {
   EXPECT_EQ(
       dataDir.Read("exploration_state.json"),
       kMark +
-          R"({"currentLocationId":1,"targetLocationId":3,"stepsToTarget":4,"stepsTotalToTarget":7,"mode":2,"safeStepCounter":6})");
+          R"({"currentLocationId":1,"targetLocationId":3,"stepsToTarget":4,"stepsTotalToTarget":7,"mode":2,"safeStepCounter":6,"saveMark":")" +
+          SaveAndLoadManager::ContentMark(SaveText()) + R"("})");
 
   Restart();
   EXPECT_EQ(exploration->currentLocation, At(1));
@@ -144,7 +148,8 @@ TEST_F(ExplorationSnapshot, TheRestoreClampsWhatTheFileHolds) {
       {"a place not on the map: the player's", R"({"currentLocationId":42,"targetLocationId":2,"stepsToTarget":2})", 1,
        2, 2, 2, 0},
       {"a negative safe count", R"({"currentLocationId":1,"safeStepCounter":-5})", 1, 0, 0, 0, 0},
-      {"huge steps", R"({"currentLocationId":1,"targetLocationId":2,"stepsToTarget":1e12})", 1, 2, INT_MAX, INT_MAX, 0},
+      {"huge steps", R"({"currentLocationId":1,"targetLocationId":2,"stepsToTarget":1e12})", 1, 2, SaveRanges::kMaxCount,
+       SaveRanges::kMaxCount, 0},
   };
   for (const Case& c : cases) {
     RestoreFrom(kMark + c.json);
@@ -212,6 +217,7 @@ TEST_F(ExplorationSnapshot, ASnapshotThatFailsAtAnyWriteStepLeavesTheOldOne) {
     EXPECT_EQ(dataDir.Read("exploration_state.json"), old) << WriteStepName(failing);
     EXPECT_EQ(FilesStartingWith("."), std::vector<std::string>{}) << WriteStepName(failing);
   }
+  dataDir.Write("save.json", "{}");
   Restart();
   EXPECT_EQ(exploration->targetLocation, At(2));
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/Localization.h"
+#include "platform/io/DataStorage.h"
+#include "platform/ui/Widgets.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioComponents.h"
 #include "core/GameManager.h"
@@ -102,6 +107,59 @@ TEST_F(GameSceneSave, EverythingTheGameSavesIsBackAfterARestart) {
   EXPECT_EQ(player->upgradeKits.GetCount(ItemRarity::Legendary), 1.0f);
   EXPECT_EQ(player->inventory->GetItem(backpackSize - 3)->affixes.Count(), 1);
   EXPECT_EQ(player->currentLocation, gm->Map->locations[0]);
+}
+
+// Leaving the game scene (the hub's menu button, the way to a language change) saves, so
+// the play since the last pause is there on return; while the class is still to be chosen,
+// neither the save nor the snapshot is written.
+TEST_F(GameSceneSave, LeavingTheGameSceneSavesButNeverBeforeTheClassChoice) {
+  StartGame();
+  ASSERT_TRUE(ClassManager::Instance->IsNewGame());
+  Script("click **/MenuButton\nwait 2.2");
+  ASSERT_EQ(engine->ActiveSceneName(), "StartScene");
+  EXPECT_FALSE(std::filesystem::exists(dataDir / "save.json"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir / "exploration_state.json"));
+
+  Script("click **/PlayButton\nwait 2.2\nframes 3\nclick **/ClassSelectionPanel/ContinueButton\nframes 1");
+  ASSERT_EQ(engine->ActiveSceneName(), "GameScene");
+  player = GameManager::Instance->Player;
+  ASSERT_FALSE(ClassManager::Instance->IsNewGame());
+  player->currentMoney = 777;
+  GameManager::Instance->Map->locations[0]->explorationSteps = 3;
+  Script("click **/MenuButton\nwait 2.2");
+  ASSERT_EQ(engine->ActiveSceneName(), "StartScene");
+  ASSERT_TRUE(std::filesystem::exists(dataDir / "save.json"));
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "exploration_state.json"));
+
+  Script("click **/PlayButton\nwait 2.2\nframes 3");
+  ASSERT_EQ(engine->ActiveSceneName(), "GameScene");
+  EXPECT_FALSE(ClassManager::Instance->IsNewGame());
+  EXPECT_FALSE(Find("**/ClassSelectionPanel")->IsVisible());
+  EXPECT_EQ(GameManager::Instance->Player->currentMoney, 777.0f);
+  EXPECT_EQ(GameManager::Instance->Map->locations[0]->explorationSteps, 3);
+}
+
+// While saves fail, the hub shows a lasting warning in the player's language; the next save that
+// goes through takes it away.
+TEST_F(GameSceneSave, FailingSavesShowALastingWarningUntilOneGoesThrough) {
+  StartGame();
+  Script("click **/ClassSelectionPanel/ContinueButton\nframes 1");
+  GameObject* warning = engine->GetScene().Root().FindDescendant("SaveWarning")->FindDescendant("Content");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_FALSE(warning->ActiveInHierarchy());
+  DataStorage::Instance().faultHook = [](WriteStep step) { return step != WriteStep::Sync; };
+  engine->Pause(true);
+  engine->Pause(false);
+  Frames(2);
+  EXPECT_TRUE(warning->ActiveInHierarchy());
+  EXPECT_EQ(Find("**/SaveWarning/**/Text")->GetComponent<Label>()->text,
+            Localization::GetLocalisedValue("_save_failing_warning"));
+  Wait(SaveAndLoadManager::kAutosaveSeconds + 1);  // the autosave tries again, still in vain
+  EXPECT_TRUE(warning->ActiveInHierarchy());
+  DataStorage::Instance().faultHook = nullptr;
+  Wait(SaveAndLoadManager::kAutosaveSeconds + 1);
+  EXPECT_FALSE(warning->ActiveInHierarchy());
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "save.json"));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <cfloat>
 
 #include "SaveWorld.h"
+#include "persistence/SaveJsonReader.h"
+#include "persistence/SaveRanges.h"
 #include "core/Localization.h"
-#include "persistence/CorruptFileKeeper.h"
+#include "platform/io/CorruptFileKeeper.h"
 #include "persistence/GameDataJson.h"
 #include "platform/ui/Widgets.h"
 #include "player/ClassManager.h"
@@ -25,7 +27,7 @@ class SaveAndLoad : public SaveWorld {
     player->playerClass = PlayerClass::Hunter;
     player->currentLocation = At(3);
     player->upgradeKits.AddKit(ItemRarity::Rare, 4);
-    player->upgradeKits.AddKit(ItemRarity::Mystic, -1);
+    player->upgradeKits.AddKit(ItemRarity::Mystic, 1);
     ItemInstanceData vest = Record("vest_plated_rig", 9);
     vest.rolledSlots = 2;
     vest.durability = 85;
@@ -51,7 +53,7 @@ class SaveAndLoad : public SaveWorld {
     EXPECT_EQ(player->currentLocation, At(3));
     EXPECT_EQ(exploration->currentLocation, At(3));
     EXPECT_EQ(player->upgradeKits.GetCount(ItemRarity::Rare), 4.0f);
-    EXPECT_EQ(player->upgradeKits.GetCount(ItemRarity::Mystic), -1.0f);
+    EXPECT_EQ(player->upgradeKits.GetCount(ItemRarity::Mystic), 1.0f);
     EXPECT_EQ(Worn(), (std::vector<std::string>{"_", "_", "_", "_", "_", "vest_plated_rig", "_", "rifle_heron", "_",
                                                 "_", "_", "_", "_", "_", "_"}));
     ASSERT_NE(player->equipment->slots[5], nullptr);
@@ -240,34 +242,61 @@ TEST_F(SaveAndLoad, AnUnreadableFileNeverReplacesOneKeptEarlierInTheSameSecond) 
             CorruptFileKeeper::AsideName("save.json", now).substr(0, 28) + "-2.json");
 }
 
-// Values no game writes must not take the game down: the backpack stays a sane size, numbers
-// the design copies unclamped stay as they are.
-TEST_F(SaveAndLoad, AbsurdNumbersAndListsLoadWithoutHarm) {
+// Values no game writes must not take the game down: what the rules bound is brought into its
+// range, the backpack stays a sane size, and a list past its bound is refused whole, never cut.
+TEST_F(SaveAndLoad, AbsurdNumbersLoadWithoutHarm) {
   Build();
-  std::string items = "[";
-  for (int i = 0; i < 20000; ++i) items += std::string(i ? "," : "") + "{}";
-  items += "]";
   dataDir.Write("save.json", R"({"playerData":{"currentHealth":-5,"currentMoney":1e300,"currentLocationKey":1e15,
-      "upgradeKits":{"kits":[{"rarity":1,"count":-7},{"rarity":99,"count":3}]}},
+      "currentRadiation":-50,"upgradeKits":{"kits":[{"rarity":1,"count":-7},{"rarity":99,"count":3}]}},
     "equipmentData":{"slots":[{},{},{},{},{},
       {"baseDataId":"vest_fishing","durability":100,"rolledSlots":2000000000,"affixes":[{"key":"AddSlot","value":1e30}]}]},
-    "inventoryData":{"items":)" + items +
-                                 "}}");
+    "inventoryData":{"items":[{},{},{},{},{},{},{},{},{},{},{"baseDataId":"knife_rusty","itemLvl":2147483647},{},{}]},
+    "mapData":{"locations":[{"id":2,"safetyRating":99999,"explorationLevel":-3,"explorationSteps":2147483647}]}})");
   Restart();
   EXPECT_TRUE(log->Contains("[SaveAndLoadManager] Game loaded."));
-  EXPECT_EQ(player->currentHealth, -5.0f);
-  EXPECT_EQ(player->currentMoney, FLT_MAX);
-  EXPECT_EQ(player->upgradeKits.GetCount(ItemRarity::Uncommon), -7.0f);
+  EXPECT_EQ(player->currentHealth, 0.0f);
+  EXPECT_EQ(player->currentRadiation, 0.0f);
+  EXPECT_EQ(player->currentMoney, SaveRanges::kMaxMoney);
+  EXPECT_EQ(player->upgradeKits.GetCount(ItemRarity::Uncommon), 0.0f);
   EXPECT_EQ(player->currentLocation, nullptr);
   EXPECT_EQ(player->equipment->slots[5]->rolledSlots, SaveAndLoadManager::kMaxSlotBonus);
-  EXPECT_LE(player->inventory->SlotCount(), static_cast<int>(GameDataJson::kMaxBackpackSlots));
   EXPECT_EQ(player->inventory->UpdateSlotCount(), 4 + 2 * SaveAndLoadManager::kMaxSlotBonus);
+  EXPECT_EQ(player->inventory->items[10]->itemLvl, SaveRanges::kMaxLevel);
+  EXPECT_EQ(At(2)->safetyRating, 1500);
+  EXPECT_EQ(At(2)->explorationLevel, 0);
+  EXPECT_EQ(At(2)->explorationSteps, SaveRanges::kMaxCount);
   for (const char* note :
        {"[SaveAndLoadManager] playerData.currentLocationKey: 1e+15 is out of range; read as 2147483647",
-        "[SaveAndLoadManager] inventoryData.items: 20000 entries; only the first 512 are read",
+        "[SaveAndLoadManager] playerData.currentRadiation: -50 is out of range; read as 0",
+        "[SaveAndLoadManager] playerData.upgradeKits.kits[0].count: -7 is out of range; read as 0",
+        "[SaveAndLoadManager] inventoryData.items[10].itemLvl: 2147483647 is out of range; read as 100000",
+        "[SaveAndLoadManager] mapData.locations[0].safetyRating: 99999 is out of range; read as 1500",
         "[SaveAndLoadManager] equipmentData.slots[5].rolledSlots: 2000000000 is out of range; read as 100",
         "[SaveAndLoadManager] equipmentData.slots[5].affixes.AddSlot: 1e+30 is out of range; read as 100"})
     EXPECT_TRUE(log->Contains(LogLevel::Warning, note)) << note;
+}
+
+// Lists and texts past their bounds: the file is refused and kept aside as it was, never cut.
+TEST_F(SaveAndLoad, AFileBeyondTheBoundsIsKeptAsideNotCut) {
+  std::string items = "[";
+  for (std::size_t i = 0; i <= GameDataJson::kMaxBackpackSlots; ++i)
+    items += std::string(i ? "," : "") + (i == GameDataJson::kMaxBackpackSlots ? R"({"baseDataId":"knife_rusty"})" : "{}");
+  items += "]";
+  const std::string cases[] = {
+      R"({"inventoryData":{"items":)" + items + "}}",
+      R"({"playerData":{"characterName":")" + std::string(SaveJsonReader::kMaxTextBytes + 1, 'a') + R"("}})",
+  };
+  for (const std::string& text : cases) {
+    for (const std::string& name : FilesStartingWith("save.corrupt-")) std::filesystem::remove(dataDir / name);
+    dataDir.Write("save.json", text);
+    Restart();
+    EXPECT_FALSE(SaveAndLoadManager::Instance->IsSaveLoaded());
+    const std::vector<std::string> aside = FilesStartingWith("save.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(dataDir.Read(aside[0]), text);
+    EXPECT_EQ(Find("**/Banner/MessageText")->GetComponent<Label>()->text,
+              Localization::GetLocalisedValue("_save_unreadable_kept"));
+  }
 }
 
 // A save interrupted at any step of the write leaves the previous file whole and loadable.
@@ -277,18 +306,18 @@ TEST_F(SaveAndLoad, ASaveThatFailsAtAnyWriteStepLeavesTheOldFile) {
   SaveAndLoadManager::Instance->SaveGame();
   const std::string old = SaveText();
   player->currentMoney = 1;
+  const std::string failed = "[SaveAndLoadManager] Failed to save game: could not write " + (dataDir / "save.json").string();
   for (WriteStep failing : {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::Sync, WriteStep::Close,
                             WriteStep::Rename, WriteStep::SyncDirectory}) {
-    log->Clear();
     DataStorage::Instance().faultHook = [failing](WriteStep step) { return step != failing; };
-    SaveAndLoadManager::Instance->SaveGame();
+    EXPECT_FALSE(SaveAndLoadManager::Instance->SaveGame()) << WriteStepName(failing);
     DataStorage::Instance().faultHook = nullptr;
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "[SaveAndLoadManager] Failed to save game: could not write " +
-                                                   (dataDir / "save.json").string()))
-        << WriteStepName(failing);
+    EXPECT_TRUE(SaveAndLoadManager::Instance->SavesFailing()) << WriteStepName(failing);
     EXPECT_EQ(SaveText(), old) << WriteStepName(failing);
     EXPECT_EQ(FilesStartingWith("."), std::vector<std::string>{}) << WriteStepName(failing);  // no temp file left
   }
+  // Seven failures in a row are one line in the log; the next good save ends the warning.
+  EXPECT_EQ(log->Count(failed), 1);
   Restart();
   EXPECT_TRUE(log->Contains("[SaveAndLoadManager] Game loaded."));
   ExpectPlayed();

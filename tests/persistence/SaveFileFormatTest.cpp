@@ -294,28 +294,40 @@ TEST(SaveFileReading, EnumerationValuesOutsideTheirKindKeepTheDefaultButKitRarit
                             "mapData.locations[0].faction: -1 is no value of its kind; the default 0 is kept"}));
 }
 
-TEST(SaveFileReading, ListsLongerThanTheirBoundAreCut) {
+// A list past its bound (or a text past its size) makes the file unreadable: cutting it would lose
+// the rest at the next save. At the bound itself everything is read.
+TEST(SaveFileReading, ListsLongerThanTheirBoundAreRefusedNotCut) {
   auto many = [](std::size_t n, const char* entry) {
     std::string list = "[";
     for (std::size_t i = 0; i < n; ++i) list += std::string(i ? "," : "") + entry;
     return list + "]";
   };
-  const std::string text = R"({"playerData":{"upgradeKits":{"kits":)" + many(1000, R"({"rarity":1,"count":1})") +
-                           R"(}},"inventoryData":{"items":)" + many(100000, "{}") +
-                           R"(},"equipmentData":{"slots":[{"affixes":)" + many(1000, R"({"key":"k"})") +
-                           R"(}]},"mapData":{"locations":)" + many(5000, "{}") + "}}";
-  const auto read = GameDataJson::Read(text);
-  ASSERT_EQ(read.outcome, Outcome::Read);
-  EXPECT_EQ(read.data->playerData->upgradeKits->kits->size(), GameDataJson::kMaxKitEntries);
-  EXPECT_EQ(read.data->inventoryData->items.size(), GameDataJson::kMaxBackpackSlots);
-  EXPECT_EQ(read.data->equipmentData->slots[0].affixes.size(), GameDataJson::kMaxAffixes);
-  EXPECT_EQ(read.data->mapData->locations.size(), GameDataJson::kMaxLocations);
-  EXPECT_EQ(read.notes, (std::vector<std::string>{
-                            "playerData.upgradeKits.kits: 1000 entries; only the first 64 are read",
-                            "inventoryData.items: 100000 entries; only the first 512 are read",
-                            "equipmentData.slots[0].affixes: 1000 entries; only the first 32 are read",
-                            "mapData.locations: 5000 entries; only the first 1024 are read",
-                        }));
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"playerData":{"upgradeKits":{"kits":)" + many(GameDataJson::kMaxKitEntries + 1, "{}") + "}}}",
+       "playerData.upgradeKits.kits: 65 entries, more than the 64 allowed"},
+      {R"({"inventoryData":{"items":)" + many(GameDataJson::kMaxBackpackSlots + 1, "{}") + "}}",
+       "inventoryData.items: 20001 entries, more than the 20000 allowed"},
+      {R"({"equipmentData":{"slots":[{"affixes":)" + many(GameDataJson::kMaxAffixes + 1, R"({"key":"k"})") + "}]}}",
+       "equipmentData.slots[0].affixes: 33 entries, more than the 32 allowed"},
+      {R"({"mapData":{"locations":)" + many(GameDataJson::kMaxLocations + 1, "{}") + "}}",
+       "mapData.locations: 1025 entries, more than the 1024 allowed"},
+      {R"({"playerData":{"characterName":")" + std::string(SaveJsonReader::kMaxTextBytes + 1, 'x') + R"("}})",
+       "playerData.characterName: a text of 4097 bytes, more than the 4096 allowed"},
+  };
+  for (const Case& c : cases) {
+    const auto read = GameDataJson::Read(c.text);
+    EXPECT_EQ(read.outcome, Outcome::Unreadable) << c.error;
+    EXPECT_EQ(read.error, c.error);
+  }
+  const auto full = GameDataJson::Read(R"({"inventoryData":{"items":)" + many(GameDataJson::kMaxBackpackSlots, "{}") +
+                                       R"(},"playerData":{"characterName":")" +
+                                       std::string(SaveJsonReader::kMaxTextBytes, 'x') + R"("}})");
+  ASSERT_EQ(full.outcome, Outcome::Read);
+  EXPECT_EQ(full.data->inventoryData->items.size(), GameDataJson::kMaxBackpackSlots);
 }
 
 TEST(SaveFileReading, WhatIsWrittenReadsBackTheSame) {

@@ -58,7 +58,7 @@ std::string ScriptDriver::Resolve(const std::string& file) const {
 }
 
 void ScriptDriver::Frames(int count) {
-  for (int i = 0; i < count && !engine.HasQuit(); ++i) {
+  for (int i = 0; i < count && !engine.HasQuit() && !Stopped(); ++i) {
     if (frame) {
       frame();
     } else {
@@ -71,7 +71,8 @@ void ScriptDriver::Wait(float seconds) {
   // Counted in frames of the virtual step, so a wait takes no real time.
   const double end = engine.clock.unscaledTime + seconds;
   int guard = 0;
-  while (engine.clock.unscaledTime + 1e-6 < end && !engine.HasQuit() && guard++ < 10'000'000) Frames(1);
+  while (engine.clock.unscaledTime + 1e-6 < end && !engine.HasQuit() && !Stopped() && guard++ < 10'000'000)
+    Frames(1);
 }
 
 bool ScriptDriver::Click(std::string_view path, std::string& error) {
@@ -162,7 +163,10 @@ bool ScriptDriver::Dump(const std::string& file, std::string& error) {
 
 ScriptDriver::Result ScriptDriver::Run(std::string_view line) {
   Result result;
-  auto [command, rest] = NextWord(line);
+  // Plain names, not a structured binding: the fuzz build's clang cannot capture those.
+  const auto words = NextWord(line);
+  const std::string_view command = words.first;
+  const std::string_view rest = words.second;
   auto fail = [&](std::string message) {
     result.ok = false;
     result.error = std::string(command) + (rest.empty() ? "" : " " + std::string(rest)) + ": " + message;
@@ -236,7 +240,7 @@ ScriptDriver::Result ScriptDriver::RunText(std::string_view text, std::string_vi
       r.error = std::string(sourceName) + ":" + std::to_string(number) + ": " + r.error;
       return r;
     }
-    if (r.quit || engine.HasQuit()) {
+    if (r.quit || engine.HasQuit() || Stopped()) {
       r.quit = true;
       return r;
     }

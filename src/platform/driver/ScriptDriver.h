@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ class ScriptDriver {
   std::function<void()> frame;
   // Where relative file names of dump and shot go.
   std::string outputFolder;
+  // Set from a signal handler to stop the script at once: every frame loop ends and no further
+  // command runs (the result is a quit, so the app closes and saves as usual).
+  const volatile std::sig_atomic_t* stopFlag = nullptr;
+  [[nodiscard]] bool Stopped() const { return stopFlag && *stopFlag; }
   // Commands the game adds for headless runs and tests (say, starting a fight). A handler gets
   // the rest of the line and returns false with an error to fail the script.
   using Command = std::function<bool(std::string_view args, std::string& error)>;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <cstdint>
 #include <vector>
 
 #include "platform/io/Log.h"
@@ -187,6 +188,47 @@ bool AtomicWriteFile(const fs::path& target, std::string_view content,
   return AtomicWriter(target, faultHook).Run(content);
 }
 
+std::optional<std::string> ReadRegularFile(const fs::path& file, std::size_t maxBytes, std::string& why) {
+  why.clear();
+  // Non-blocking, so a pipe in the file's place cannot hang the game waiting for a writer.
+  const int fd = OpenRetrying(file.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno != ENOENT) why = ErrnoText(errno);
+    return std::nullopt;
+  }
+  struct stat info {};
+  std::optional<std::string> content;
+  if (::fstat(fd, &info) != 0) {
+    why = ErrnoText(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    why = "not a regular file";
+  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    why = std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+  } else {
+    content.emplace();
+    content->reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[16384];
+    for (;;) {
+      const ssize_t count = ::read(fd, buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) {
+        why = ErrnoText(errno);
+        content.reset();
+        break;
+      }
+      if (count == 0) break;
+      content->append(buffer, static_cast<std::size_t>(count));
+      if (content->size() > maxBytes) {  // grew while read
+        why = "more than the " + std::to_string(maxBytes) + " bytes allowed";
+        content.reset();
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return content;
+}
+
 DataStorage& DataStorage::Instance() {
   static DataStorage instance;
   return instance;
@@ -234,29 +276,46 @@ bool DataStorage::Exists(std::string_view name) const {
   return fs::is_regular_file(path, error);
 }
 
-std::optional<std::string> DataStorage::ReadAll(std::string_view name) const {
+std::optional<std::string> DataStorage::ReadAll(std::string_view name, std::size_t maxBytes) const {
   fs::path path;
   if (!Resolve(name, "ReadAll", path)) return std::nullopt;
-  const int fd = OpenRetrying(path.c_str(), O_RDONLY);
-  if (fd < 0) {
-    if (errno != ENOENT) Log::Error("DataStorage: cannot open " + path.string() + ": " + ErrnoText(errno));
-    return std::nullopt;
-  }
-  std::string content;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      Log::Error("DataStorage: cannot read " + path.string() + ": " + ErrnoText(errno));
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (count == 0) break;
-    content.append(buffer, static_cast<std::size_t>(count));
-  }
-  ::close(fd);
+  std::string why;
+  std::optional<std::string> content = ReadRegularFile(path, maxBytes, why);
+  if (!content && !why.empty()) Log::Error("DataStorage: cannot read " + path.string() + ": " + why);
   return content;
+}
+
+bool DataStorage::Occupied(std::string_view name) const {
+  fs::path path;
+  if (!Resolve(name, "Occupied", path)) return false;
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+int DataStorage::RemoveLeftovers() {
+  if (root.empty()) return 0;
+  std::error_code error;
+  int removed = 0;
+  for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    const std::string file = it->path().filename().string();
+    // ".<target>.tmp-XXXXXX" and ".<target>.tmp-XXXXXX.old", as AtomicWriter names them.
+    const std::size_t mark = file.rfind(".tmp-");
+    if (file.size() < 2 || file[0] != '.' || mark == std::string::npos || mark < 2) continue;
+    const std::string rest = file.substr(mark + 5);
+    const bool kept = rest.size() == 10 && rest.ends_with(".old");
+    if (rest.size() != 6 && !kept) continue;
+    const fs::path target = root / file.substr(1, mark - 1);
+    if (kept && ::access(target.c_str(), F_OK) != 0 && ::rename(it->path().c_str(), target.c_str()) == 0) {
+      Log::Warning("DataStorage: " + target.string() + " was put back from a write that was cut short");
+      continue;
+    }
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  if (removed > 0) {
+    SyncDirectory(root);
+    Log::Info("DataStorage: removed " + std::to_string(removed) + " leftovers of writes cut short");
+  }
+  return removed;
 }
 
 bool DataStorage::WriteAll(std::string_view name, std::string_view content) {
@@ -280,7 +339,9 @@ bool DataStorage::Rename(std::string_view from, std::string_view to) {
   fs::path source;
   fs::path destination;
   if (!Resolve(from, "Rename", source) || !Resolve(to, "Rename", destination)) return false;
-  if (::rename(source.c_str(), destination.c_str()) != 0) {
+  const bool refused = faultHook && !faultHook(WriteStep::Rename);  // tests fail renames too
+  if (refused) errno = EIO;
+  if (refused || ::rename(source.c_str(), destination.c_str()) != 0) {
     Log::Error("DataStorage: cannot rename " + source.string() + " to " + destination.string() + ": " +
                ErrnoText(errno));
     return false;

@@ -27,16 +27,25 @@ class DataStorage {
 
   // Empty (and logged) when the name is refused or no root is set.
   std::filesystem::path PathOf(std::string_view name) const;
-  bool Exists(std::string_view name) const;
-  // nullopt when missing (silently) or unreadable (logged as an error).
-  std::optional<std::string> ReadAll(std::string_view name) const;
+  bool Exists(std::string_view name) const;  // a regular file
+  // Anything at all under the name: a file, a folder, a pipe, a dangling link.
+  bool Occupied(std::string_view name) const;
+  // nullopt when missing (silently) or unreadable (logged as an error): not a regular file, larger
+  // than `maxBytes`, or refused by the system.
+  std::optional<std::string> ReadAll(std::string_view name, std::size_t maxBytes = kMaxReadBytes) const;
+  static constexpr std::size_t kMaxReadBytes = std::size_t{256} << 20;
+  // Removes what killed atomic writes left in the folder (their hidden temp files and the links
+  // kept of old targets; a kept link whose target is gone is put back in its place). Returns how
+  // many were removed.
+  int RemoveLeftovers();
   bool WriteAll(std::string_view name, std::string_view content);  // atomic, see AtomicWriteFile
   // True when the file was removed; false when it was not there (silently) or removal failed (logged).
   bool Delete(std::string_view name);
   // Within the folder, replacing `to`. False (logged) when `from` is missing or the rename failed.
   bool Rename(std::string_view from, std::string_view to);
 
-  // Tests inject faults: called before each step of an atomic write; returning false makes that
+  // Tests inject faults: called before each step of an atomic write (and before a Rename, as
+  // WriteStep::Rename); returning false makes that
   // step fail as if the OS had failed it (the write returns false, the temp file is removed, the
   // target is untouched).
   std::function<bool(WriteStep)> faultHook;
@@ -54,5 +63,10 @@ class DataStorage {
 // readable by its owner only (0600); a replaced file keeps its permissions.
 bool AtomicWriteFile(const std::filesystem::path& target, std::string_view content,
                      const std::function<bool(WriteStep)>& faultHook = {});
+
+// Reads a whole regular file of at most `maxBytes` without blocking on pipes or devices. nullopt
+// when it is missing (`why` empty) or cannot be read (`why` says why: not a regular file, too
+// large, refused by the system).
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& why);
 
 }  // namespace ash

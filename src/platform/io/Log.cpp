@@ -21,6 +21,7 @@ struct LogState {
   std::mutex mutex;
   std::FILE* file = nullptr;
   std::string filePath;
+  long fileBytes = 0;  // what the open file holds, for rotation
   bool stderrEnabled = true;
   LogLevel minStderrLevel = LogLevel::Info;
   // Replaced, never mutated, so delivery can run on a snapshot without holding the lock.
@@ -63,6 +64,26 @@ bool WriteFully(std::FILE* stream, const std::string& line) {
   return std::fwrite(line.data(), 1, line.size(), stream) == line.size() && std::fflush(stream) == 0;
 }
 
+// "ashwalker.log" -> "ashwalker.log.1" -> ... -> "ashwalker.log.<kLogFilesKept>" (dropped).
+void RotateFiles(const std::string& path) {
+  std::remove((path + "." + std::to_string(Log::kLogFilesKept)).c_str());
+  for (int i = Log::kLogFilesKept - 1; i >= 1; --i)
+    std::rename((path + "." + std::to_string(i)).c_str(), (path + "." + std::to_string(i + 1)).c_str());
+  std::rename(path.c_str(), (path + ".1").c_str());
+}
+
+// Opens the file for appending, rotating it first when it is already full. Called under the lock.
+void OpenLocked(LogState& state) {
+  state.file = std::fopen(state.filePath.c_str(), "ab");
+  if (!state.file) return;
+  state.fileBytes = std::ftell(state.file);
+  if (state.fileBytes < Log::kMaxLogFileBytes) return;
+  std::fclose(state.file);
+  RotateFiles(state.filePath);
+  state.file = std::fopen(state.filePath.c_str(), "ab");
+  state.fileBytes = 0;
+}
+
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
@@ -92,6 +113,12 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fclose(state.file);
         state.file = nullptr;
         std::fprintf(stderr, "Log: writing to %s failed; the log file is closed\n", state.filePath.c_str());
+      } else if (state.file) {
+        state.fileBytes += static_cast<long>(line.size());
+        if (state.fileBytes >= kMaxLogFileBytes) {
+          std::fclose(state.file);
+          OpenLocked(state);
+        }
       }
     }
     sinks = state.sinks;
@@ -111,7 +138,7 @@ bool Log::OpenFile(const std::filesystem::path& file) {
     state.file = nullptr;
   }
   state.filePath = file.string();
-  state.file = std::fopen(state.filePath.c_str(), "ab");
+  OpenLocked(state);
   if (!state.file) {
     std::fprintf(stderr, "Log: cannot open the log file %s; logging without it\n", state.filePath.c_str());
     return false;

@@ -29,6 +29,11 @@ class Log {
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
+  // The file is rotated when it reaches this size: it becomes "<name>.1", the older ones move up,
+  // and only kLogFilesKept of them stay beside the current one.
+  static constexpr long kMaxLogFileBytes = 1L << 20;
+  static constexpr int kLogFilesKept = 3;
+
   // Opens (appends to) the log file, closing any earlier one. Returns false when it cannot be
   // opened; logging then goes on without a file.
   static bool OpenFile(const std::filesystem::path& file);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
+#include <vector>
 #include <nlohmann/json.hpp>
 
+#include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 
@@ -75,45 +75,68 @@ void Preferences::Reset() {
 const std::filesystem::path& Preferences::File() const { return file; }
 
 void Preferences::Load() {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return;
-
-  std::ifstream stream(file, std::ios::binary);
-  std::string text;
-  if (stream) text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  if (!stream.is_open() || stream.bad()) {
-    Log::Warning("Preferences: cannot read " + file.string() + "; starting empty");
+  std::string why;
+  const std::optional<std::string> text = ReadRegularFile(file, kMaxFileBytes, why);
+  if (!text) {
+    if (why.empty()) return;  // no file yet
+    Log::Warning("Preferences: cannot read " + file.string() + " (" + why + "); using the defaults");
+    KeepAside();
     return;
   }
 
-  const auto corrupt = [&](const std::string& reason) {
-    values.clear();
-    Log::Warning("Preferences: " + file.string() + " is corrupt (" + reason + "); starting empty");
-  };
+  Parsed parsed = Parse(*text);
+  if (!parsed.refused.empty()) {
+    Log::Warning("Preferences: " + file.string() + " is corrupt (" + parsed.refused + "); using the defaults");
+    KeepAside();
+    return;
+  }
+  values = std::move(parsed.values);
+  if (parsed.dropped.empty()) return;
+  std::string list;
+  for (const std::string& entry : parsed.dropped) list += (list.empty() ? "" : ", ") + entry;
+  Log::Warning("Preferences: " + file.string() + " has damaged entries, dropped: " + list);
+  KeepAside();
+}
 
+// A damaged entry costs that entry alone.
+Preferences::Parsed Preferences::Parse(std::string_view text) {
+  Parsed parsed;
   const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return corrupt("not valid JSON");
-  if (!root.is_object()) return corrupt("not a JSON object");
-
+  if (root.is_discarded() || !root.is_object()) {
+    parsed.refused = root.is_discarded() ? "not valid JSON" : "not a JSON object";
+    return parsed;
+  }
   for (const auto& [section, entries] : root.items()) {
-    if (section != IntSection && section != FloatSection && section != StringSection) {
-      return corrupt("unknown section \"" + section + "\"");
+    if ((section != IntSection && section != FloatSection && section != StringSection) || !entries.is_object()) {
+      parsed.dropped.push_back("section \"" + section + "\"");
+      continue;
     }
-    if (!entries.is_object()) return corrupt("section \"" + section + "\" is not an object");
     for (const auto& [key, value] : entries.items()) {
       if (section == IntSection) {
-        const auto number = IntFromJson(value);
-        if (!number) return corrupt("\"" + key + "\" is not an int");
-        values.insert_or_assign(key, Value(*number));
+        if (const auto number = IntFromJson(value)) {
+          parsed.values.insert_or_assign(key, Value(*number));
+          continue;
+        }
       } else if (section == FloatSection) {
-        const auto number = FloatFromJson(value);
-        if (!number) return corrupt("\"" + key + "\" is not a float");
-        values.insert_or_assign(key, Value(*number));
-      } else {
-        if (!value.is_string()) return corrupt("\"" + key + "\" is not a string");
-        values.insert_or_assign(key, Value(value.get<std::string>()));
+        if (const auto number = FloatFromJson(value)) {
+          parsed.values.insert_or_assign(key, Value(*number));
+          continue;
+        }
+      } else if (value.is_string() && value.get_ref<const std::string&>().size() <= kMaxTextBytes) {
+        parsed.values.insert_or_assign(key, Value(value.get<std::string>()));
+        continue;
       }
+      parsed.dropped.push_back(section + " \"" + key + "\"");
     }
+  }
+  return parsed;
+}
+
+void Preferences::KeepAside() {
+  if (const auto aside = CorruptFileKeeper::MoveAside(file)) {
+    Log::Warning("Preferences: the damaged file is kept as " + aside->string());
+    // Written again at the next save, with what could be read.
+    dirty = true;
   }
 }
 

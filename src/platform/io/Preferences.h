@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace ash {
 
@@ -15,11 +16,15 @@ namespace ash {
 // The file is one object with a section per type, so a reload gives every key its type back:
 //   {"float": {"volume": 0.5}, "int": {"level": 3}, "string": {"name": "Ash"}}
 // Floats are written as the exact double value of the float (non-finite ones as "NaN",
-// "Infinity", "-Infinity"), so they come back bit for bit. A file that is not valid JSON or not of
-// this shape loads as empty with a warning, and stays on disk untouched until the next Save.
+// "Infinity", "-Infinity"), so they come back bit for bit. Only a regular file of at most
+// kMaxFileBytes is read. A file that cannot be read or is not valid JSON of this shape loads as
+// empty; one with damaged entries (a wrong type, an unknown section, an overlong text) loses those
+// entries alone. Either way the damaged file is kept aside (CorruptFileKeeper), with a warning.
 class Preferences {
  public:
   static Preferences& Instance();
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kMaxTextBytes = 4096;
 
   // Forgets the current values (unsaved changes included) and loads `file` if it exists; the game
   // passes <data>/preferences.json.
@@ -42,10 +47,20 @@ class Preferences {
   bool Save();
   bool IsDirty() const;
 
+ using Value = std::variant<int, float, std::string>;
+  // What a file's text holds: the good entries, the damaged ones by name, and why the whole text
+  // was refused (empty when it was not).
+  struct Parsed {
+    std::map<std::string, Value, std::less<>> values;
+    std::vector<std::string> dropped;
+    std::string refused;
+  };
+  static Parsed Parse(std::string_view text);
+
  private:
-  using Value = std::variant<int, float, std::string>;
   void Set(std::string_view key, Value value);
   void Load();
+  void KeepAside();
 
   std::map<std::string, Value, std::less<>> values;
   std::filesystem::path file;

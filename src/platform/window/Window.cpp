@@ -57,8 +57,20 @@ bool Window::DisplayAvailable(std::string& why) {
     why = SDL_GetError();
     return false;
   }
+  // With no display SDL falls back to drivers that draw nowhere; a game run on one would play
+  // on unseen and never end.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || IsHeadlessVideoDriver(driver)) {
+    why = std::string("no real video driver (SDL chose ") + (driver ? driver : "none") + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   probeHoldsVideo = true;
   return true;
+}
+
+bool Window::IsHeadlessVideoDriver(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy";
 }
 
 SDL_Rect Window::Letterbox(int outputWidth, int outputHeight, float canvasWidth, float canvasHeight) {

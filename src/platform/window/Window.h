@@ -5,6 +5,7 @@
 #include <csignal>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Engine.h"
 
@@ -27,6 +28,8 @@ class Window {
 
   // False, with SDL's reason, when no video device can be opened (no DISPLAY, say).
   static bool DisplayAvailable(std::string& why);
+  // SDL's drivers that show nothing ("offscreen", "dummy").
+  static bool IsHeadlessVideoDriver(std::string_view driver);
 
   // Opens the window and runs frames until the game asks to quit, the window is closed,
   // *closeSignal is set or `frames` frames have run. Returns the exit code (2: no window).

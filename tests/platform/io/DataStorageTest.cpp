@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -265,13 +266,47 @@ TEST_F(DataStorageTest, MissingFileReadsAsNulloptWithoutLogging) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(DataStorageTest, UnreadableEntryIsLoggedAsError) {
-  fs::create_directory(folder / "save.json");
-  LogCapture log;
-  EXPECT_FALSE(Storage().Exists("save.json"));
-  EXPECT_EQ(Storage().ReadAll("save.json"), std::nullopt);
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "DataStorage: cannot read " + (folder / "save.json").string() + ": Is a directory"));
+// What is in the way of a file is refused with its reason, and a pipe does not hang the read.
+TEST_F(DataStorageTest, WhatIsNoReadableFileIsLoggedAsError) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::string reason;
+    bool regular;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file", false},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file", false},
+      {"too large", [](const fs::path& p) { WriteBytes(p, "12345"); }, "5 bytes, more than the 4 allowed", true},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder / "save.json");
+    c.make(folder / "save.json");
+    LogCapture log;
+    EXPECT_EQ(Storage().Exists("save.json"), c.regular) << c.what;
+    EXPECT_TRUE(Storage().Occupied("save.json")) << c.what;
+    EXPECT_EQ(Storage().ReadAll("save.json", 4), std::nullopt) << c.what;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "DataStorage: cannot read " + (folder / "save.json").string() + ": " +
+                                                  c.reason))
+        << c.what;
+  }
+  EXPECT_FALSE(Storage().Occupied("missing.json"));
+}
+
+// A kill at any point of an atomic write leaves a temp file or a kept link; the next start
+// removes them, and a kept link whose target is gone goes back in its place.
+TEST_F(DataStorageTest, LeftoversOfKilledWritesAreRemoved) {
+  WriteBytes(folder / "save.json", "new");
+  WriteBytes(folder / ".save.json.tmp-Ab12Cd", "half");
+  WriteBytes(folder / ".save.json.tmp-Xy34Zw.old", "old");
+  WriteBytes(folder / ".prefs.json.tmp-Qq11Rr.old", "only copy");
+  WriteBytes(folder / ".hidden-but-ours-not", "stay");
+  WriteBytes(folder / "notes.tmp-123456", "stay");
+  EXPECT_EQ(Storage().RemoveLeftovers(), 2);
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<std::string>{".hidden-but-ours-not", "notes.tmp-123456", "prefs.json", "save.json"}));
+  EXPECT_EQ(ReadBytes(folder / "prefs.json"), "only copy");
+  EXPECT_EQ(ReadBytes(folder / "save.json"), "new");
 }
 
 TEST_F(DataStorageTest, DeleteRemovesFile) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -157,6 +158,32 @@ TEST_F(LogTest, FileGetsPrefixedLinesAndAppends) {
   EXPECT_TRUE(std::regex_match(lines[0], prefix)) << lines[0];
   EXPECT_TRUE(lines[0].ends_with(" [INFO] Старт гри")) << lines[0];
   EXPECT_TRUE(lines[1].ends_with(" [ERROR] second run")) << lines[1];
+}
+
+// A long session (about a kilobyte a step) keeps at most the current file and kLogFilesKept old
+// ones, none much past the size bound; the newest lines are in the current file.
+TEST_F(LogTest, TheFileIsRotatedAndOnlyAFewAreKept) {
+  const fs::path folder = MakeFolder();
+  const fs::path file = folder / "ashwalker.log";
+  ASSERT_TRUE(Log::OpenFile(file));
+  const std::string line(1000, 'x');
+  const long lines = (Log::kLogFilesKept + 3) * Log::kMaxLogFileBytes / 1000;
+  for (long i = 0; i < lines; ++i) Log::Info(line);
+  Log::Info("the last line");
+  Log::CloseFile();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+    EXPECT_LT(fs::file_size(entry.path()), static_cast<std::uintmax_t>(Log::kMaxLogFileBytes + 2000));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ashwalker.log", "ashwalker.log.1", "ashwalker.log.2", "ashwalker.log.3"}));
+  EXPECT_TRUE(FileLines(file).back().ends_with("the last line"));
+  // A full file found at start-up is rotated before anything is added.
+  ASSERT_TRUE(Log::OpenFile(folder / "ashwalker.log.1"));
+  Log::Info("fresh");
+  Log::CloseFile();
+  EXPECT_EQ(FileLines(folder / "ashwalker.log.1").size(), 1u);
 }
 
 TEST_F(LogTest, UnopenableFileDoesNotStopLogging) {

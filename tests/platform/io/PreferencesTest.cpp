@@ -1,6 +1,8 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -238,48 +240,80 @@ TEST_F(PreferencesTest, ResetForgetsFile) {
   EXPECT_FALSE(Prefs().Save());
 }
 
-struct CorruptCase {
-  const char* label;
-  std::string content;
-  std::string reason;
-};
-
-class CorruptPreferencesTest : public PreferencesTest, public ::testing::WithParamInterface<CorruptCase> {};
-
-TEST_P(CorruptPreferencesTest, LoadsEmptyWithWarningAndKeepsFileUntilSave) {
-  const CorruptCase& corrupt = GetParam();
-  WriteBytes(file, corrupt.content);
-  LogCapture log;
-  Prefs().Open(file);
-
-  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Preferences: " + file.string() + " is corrupt (" + corrupt.reason +
-                                                  "); starting empty"});
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-  EXPECT_FALSE(Prefs().HasKey("a"));
-  EXPECT_FALSE(Prefs().HasKey("good"));
-  EXPECT_FALSE(Prefs().IsDirty());
-  EXPECT_EQ(ReadBytes(file), corrupt.content);
-
-  Prefs().SetInt("a", 3);
-  ASSERT_TRUE(Prefs().Save());
-  Prefs().Open(file);
-  EXPECT_EQ(Prefs().GetInt("a"), 3);
+// What is in the way of the file, and what survives of it. Damage costs the damaged entries alone;
+// the damaged file is kept aside byte for byte (never rewritten in place), and the next save
+// writes what could be read.
+TEST_F(PreferencesTest, DamagedFilesLoseOnlyTheBadEntriesAndAreKeptAside) {
+  struct Case {
+    const char* label;
+    std::string content;
+    bool goodKept;  // the entry "good" (an int, 1) comes through
+    std::string warning;
+  };
+  const std::string at = "Preferences: " + file.string();
+  const Case cases[] = {
+      {"empty", "", false, at + " is corrupt (not valid JSON); using the defaults"},
+      {"truncated", R"({"int": {"good": 1)", false, at + " is corrupt (not valid JSON); using the defaults"},
+      {"garbage", std::string("\x00\xff\xfe", 3), false, at + " is corrupt (not valid JSON); using the defaults"},
+      {"array", "[1, 2]", false, at + " is corrupt (not a JSON object); using the defaults"},
+      {"unknown section", R"({"int": {"good": 1}, "bool": {}})", true,
+       at + " has damaged entries, dropped: section \"bool\""},
+      {"section not an object", R"({"int": 3, "float": {"f": 0.5}})", false,
+       at + " has damaged entries, dropped: section \"int\""},
+      {"int as text", R"({"int": {"good": 1, "a": "x"}})", true, at + " has damaged entries, dropped: int \"a\""},
+      {"int with a fraction", R"({"int": {"a": 1.5, "good": 1}})", true,
+       at + " has damaged entries, dropped: int \"a\""},
+      {"int too big", R"({"int": {"good": 1, "a": 3000000000}})", true,
+       at + " has damaged entries, dropped: int \"a\""},
+      {"float as bool", R"({"int": {"good": 1}, "float": {"a": true}})", true,
+       at + " has damaged entries, dropped: float \"a\""},
+      {"string as number", R"({"int": {"good": 1}, "string": {"a": 5, "b": 6}})", true,
+       at + " has damaged entries, dropped: string \"a\", string \"b\""},
+      {"overlong text", R"({"int": {"good": 1}, "string": {"a": ")" + std::string(5000, 'x') + R"("}})", true,
+       at + " has damaged entries, dropped: string \"a\""},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    WriteBytes(file, c.content);
+    LogCapture log;
+    Prefs().Open(file);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning)) << c.label;
+    EXPECT_EQ(Prefs().GetInt("good"), c.goodKept ? 1 : 0) << c.label;
+    EXPECT_FALSE(Prefs().HasKey("a")) << c.label;
+    // Kept aside as it was; the next save writes a new file with what was read.
+    EXPECT_FALSE(fs::exists(file)) << c.label;
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(folder)) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u) << c.label;
+    EXPECT_TRUE(aside[0].filename().string().starts_with("preferences.corrupt-")) << c.label;
+    EXPECT_EQ(ReadBytes(aside[0]), c.content) << c.label;
+    ASSERT_TRUE(Prefs().Save()) << c.label;
+    Prefs().Open(file);
+    EXPECT_EQ(Prefs().GetInt("good"), c.goodKept ? 1 : 0) << c.label;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CorruptPreferencesTest,
-    ::testing::Values(CorruptCase{"Empty", "", "not valid JSON"},
-                      CorruptCase{"Truncated", R"({"int": {"a": 1)", "not valid JSON"},
-                      CorruptCase{"Garbage", std::string("\x00\xff\xfe", 3), "not valid JSON"},
-                      CorruptCase{"Array", "[1, 2]", "not a JSON object"},
-                      CorruptCase{"UnknownSection", R"({"int": {"good": 1}, "bool": {}})", "unknown section \"bool\""},
-                      CorruptCase{"SectionNotObject", R"({"int": 3})", "section \"int\" is not an object"},
-                      CorruptCase{"IntAsText", R"({"int": {"good": 1, "a": "x"}})", "\"a\" is not an int"},
-                      CorruptCase{"IntWithFraction", R"({"int": {"a": 1.5}})", "\"a\" is not an int"},
-                      CorruptCase{"IntTooBig", R"({"int": {"a": 3000000000}})", "\"a\" is not an int"},
-                      CorruptCase{"FloatAsBool", R"({"float": {"a": true}})", "\"a\" is not a float"},
-                      CorruptCase{"StringAsNumber", R"({"string": {"a": 5}})", "\"a\" is not a string"}),
-    [](const ::testing::TestParamInfo<CorruptCase>& param) { return std::string(param.param.label); });
+// A folder, a pipe or a device in the file's place neither stops nor hangs the game.
+TEST_F(PreferencesTest, SomethingOtherThanAFileIsKeptAsideAndTheDefaultsUsed) {
+  const auto makeFolder = [](const fs::path& path) { fs::create_directory(path); };
+  const auto makePipe = [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); };
+  const auto makeHuge = [](const fs::path& path) {
+    std::ofstream(path) << std::string(Preferences::kMaxFileBytes + 1, ' ');
+  };
+  for (const auto& make : {std::function<void(const fs::path&)>(makeFolder), std::function<void(const fs::path&)>(makePipe),
+                           std::function<void(const fs::path&)>(makeHuge)}) {
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    make(file);
+    LogCapture log;
+    Prefs().Open(file);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);  // what was wrong, and where it was kept
+    EXPECT_FALSE(fs::exists(file));
+    Prefs().SetInt("a", 3);
+    ASSERT_TRUE(Prefs().Save());
+    Prefs().Open(file);
+    EXPECT_EQ(Prefs().GetInt("a"), 3);
+  }
+}
 
 }  // namespace
 }  // namespace ash

@@ -62,8 +62,17 @@ class RenderAppTest : public ::testing::Test {
 };
 
 TEST_F(RenderAppTest, WithoutADisplayTheGameSaysSoInOneLine) {
-  EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--frames 1"), 2);
-  EXPECT_EQ(dir.Read("err.txt"), "ashwalker: no display found; run with --headless (see --help)\n");
+  // SDL's own fallback without a display, and the drivers that draw nowhere, are no display.
+  for (const char* environment : {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+                                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=offscreen",
+                                  "SDL_VIDEODRIVER=dummy"}) {
+    EXPECT_EQ(Run(environment, "--frames 1"), 2) << environment;
+    // SDL's probes may print their own complaint first (libwayland does); ours is the last line.
+    EXPECT_TRUE(dir.Read("err.txt").ends_with("ashwalker: no display found; run with --headless (see --help)\n"))
+        << environment << ": " << dir.Read("err.txt");
+  }
+  EXPECT_TRUE(Window::IsHeadlessVideoDriver("offscreen"));
+  EXPECT_FALSE(Window::IsHeadlessVideoDriver("x11"));
 }
 
 TEST_F(RenderAppTest, HeadlessScriptTakesScreenshots) {

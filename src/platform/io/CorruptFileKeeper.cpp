@@ -1,8 +1,13 @@
-#include "persistence/CorruptFileKeeper.h"
+#include "platform/io/CorruptFileKeeper.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/io/DataStorage.h"
+#include "platform/io/Log.h"
 
 namespace ash {
 
@@ -26,8 +31,23 @@ std::optional<std::string> CorruptFileKeeper::MoveAside(std::string_view name) {
   // Two damaged files within one second must not replace one another.
   for (int attempt = 1; attempt <= 100; ++attempt) {
     std::string aside = AsideName(name, now, attempt);
-    if (storage.Exists(aside)) continue;
+    if (storage.Occupied(aside)) continue;
     if (!storage.Rename(name, aside)) return std::nullopt;
+    return aside;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> CorruptFileKeeper::MoveAside(const std::filesystem::path& file) {
+  const std::time_t now = std::time(nullptr);
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    const std::filesystem::path aside = file.parent_path() / AsideName(file.filename().string(), now, attempt);
+    struct stat info {};
+    if (::lstat(aside.c_str(), &info) == 0) continue;
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+      Log::Error("CorruptFileKeeper: cannot move " + file.string() + " aside: " + std::strerror(errno));
+      return std::nullopt;
+    }
     return aside;
   }
   return std::nullopt;

@@ -1,0 +1,30 @@
+#include "persistence/SaveStatusWarning.h"
+
+#include "core/Localization.h"
+#include "persistence/SaveAndLoadManager.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+void SaveStatusWarning::Start() {
+  content = gameObject->FindDescendant("Content");
+  text = content ? FindInChildren<Label>("Text") : nullptr;
+  token = SaveAndLoadManager::OnSaveStatusChanged.Subscribe([this] { Refresh(); });
+  Refresh();
+}
+
+void SaveStatusWarning::OnDestroy() {
+  if (token) SaveAndLoadManager::OnSaveStatusChanged.Unsubscribe(token);
+  token = 0;
+}
+
+void SaveStatusWarning::Refresh() {
+  const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+  const bool failing = saves && saves->SavesFailing();
+  if (content) content->SetActive(failing);
+  if (failing && text)
+    text->text = Localization::GetLocalisedValue(saves->SavesBlocked() ? "_save_blocked" : "_save_failing_warning");
+}
+
+}  // namespace ash
