@@ -4,6 +4,7 @@
 #include "combat/CombatComponents.h"
 #include "items/ItemComponents.h"
 #include "items/ui/ItemUiComponents.h"
+#include "labx/LabXComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
 #include "rewards/RewardsComponents.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
   RegisterCombatComponents();
   RegisterAnomalyComponents();
   RegisterPersistenceComponents();
+  RegisterLabXComponents();
   RegisterTradersComponents();
   RegisterRewardsComponents();
 }

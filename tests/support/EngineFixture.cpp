@@ -33,6 +33,15 @@ void EngineFixture::TearDown() {
   Preferences::Instance().Reset();
 }
 
+void EngineFixture::NewProcess() {
+  driver.reset();
+  engine.reset();
+  ResetGameState();
+  engine = std::make_unique<Engine>();
+  driver = std::make_unique<ScriptDriver>(*engine);
+  driver->outputFolder = dataDir.Path().string();
+}
+
 void EngineFixture::LoadScene(const std::string& name) { ASSERT_TRUE(engine->LoadScene(name)) << name; }
 
 void EngineFixture::Script(const std::string& text) {
