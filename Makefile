@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test setup release debug asan bench clean web web-serve web-test
+.PHONY: play test setup release debug asan bench package clean web web-serve web-test
 
 setup:
 	@scripts/setup
@@ -24,6 +24,10 @@ asan: setup
 	@cmake --preset asan -DASH_WERROR=ON >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS) --output-on-failure
+
+# The Debian package: build/default/ashwalker_<version>_<arch>.deb
+package: release
+	@cmake --build --preset default --target package
 
 bench: release
 	./build/default/bench/ash_bench

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "FullBackpack.h"
 #include "app/App.h"
 #include "audio/AudioBackend.h"
 #include "core/GameManager.h"
@@ -38,14 +39,7 @@ struct BackpackScreen {
     engine.LoadScene("GameScene");
     driver.Frames(3);
     if (GameObject* classes = engine.GetScene().Find("**/ClassSelectionPanel")) classes->SetActive(false);
-    Inventory* backpack = GameManager::Instance->Player->inventory;
-    const auto& all = ItemDatabase::GetAll();
-    for (int i = 0; i < 60 && !all.empty(); ++i) {
-      const ItemBase* definition = all[static_cast<std::size_t>(i * 7) % all.size()];
-      auto item = std::make_unique<ItemInstance>(definition, definition->minLvl);
-      item->rarity = static_cast<ItemRarity>(i % 7);
-      backpack->TryAddItem(item);
-    }
+    FillBackpackWithSixtyItems();
     auto result = driver.RunText("click **/HubButtons/BackpackButton\nframes 2", "bench");
     if (!result.ok) Log::Error(result.error);
     renderer = std::make_unique<Renderer>(engine.GetScene());

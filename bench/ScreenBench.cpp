@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "anomaly/GridManager.h"
 #include "app/App.h"
 #include "core/GameManager.h"
 #include "items/Inventory.h"
@@ -78,6 +79,40 @@ void BM_FrameWhileExploring(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWhileExploring)->Unit(benchmark::kMillisecond);
 
+// A new anomaly field of the given size on its screen, with the frame that clears the last
+// field's cells: 7 is the largest authored detector, 30 the bound for crafted saves.
+void BM_GenerateAnomalyField(benchmark::State& state) {
+  GameScreen screen("anomaly 7 3\nframes 2");
+  auto* grid = screen.engine.GetScene().FindObjectOfType<GridManager>(true);
+  const auto size = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    grid->GenerateGrid(size, 3);
+    screen.engine.VirtualFrame();
+  }
+}
+BENCHMARK(BM_GenerateAnomalyField)->Arg(7)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// The field screen redrawn whole, and one frame after a step on it (logic, change check, redraw).
+void BM_RenderAnomalyScreen(benchmark::State& state) { RenderScreen(state, "anomaly 7 3\nframes 2"); }
+BENCHMARK(BM_RenderAnomalyScreen)->Unit(benchmark::kMillisecond);
+
+void BM_FrameAfterAnomalyStep(benchmark::State& state) {
+  GameScreen screen("anomaly 7 3\nframes 2");
+  auto* grid = screen.engine.GetScene().FindObjectOfType<GridManager>(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    grid->GenerateGrid(7, 3);
+    screen.engine.VirtualFrame();
+    screen.renderer->Render();
+    const GridPosition p = grid->playerPosition;
+    const GridPosition next{p.x == 0 ? 1 : p.x - 1, p.y};
+    state.ResumeTiming();
+    grid->OnCellClicked(next);
+    screen.engine.VirtualFrame();
+    if (screen.renderer->NeedsRedraw()) screen.renderer->Render();
+  }
+}
+BENCHMARK(BM_FrameAfterAnomalyStep)->Unit(benchmark::kMillisecond);
 // The traders' screens with a full backpack: `count` items of every kind, levels 1-25, some
 // with affixes, priced so that all of them are for sale.
 std::unique_ptr<GameScreen> TraderScreen(int count, const char* tab) {

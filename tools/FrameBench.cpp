@@ -21,11 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "FullBackpack.h"
 #include "app/App.h"
 #include "audio/AudioBackend.h"
-#include "core/GameManager.h"
-#include "items/Inventory.h"
-#include "items/ItemDatabase.h"
 #include "platform/Engine.h"
 #include "platform/driver/ScriptDriver.h"
 #include "platform/io/Assets.h"
@@ -33,7 +31,6 @@
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/window/Window.h"
-#include "player/PlayerCharacter.h"
 
 namespace ash {
 namespace {
@@ -133,25 +130,15 @@ struct Scenario {
   bool idleGoal = false;
 };
 
-void FillBackpack() {
-  Inventory* backpack = GameManager::Instance->Player->inventory;
-  const auto& all = ItemDatabase::GetAll();
-  for (int i = 0; i < 60 && !all.empty(); ++i) {
-    const ItemBase* definition = all[static_cast<std::size_t>(i * 7) % all.size()];
-    auto item = std::make_unique<ItemInstance>(definition, definition->minLvl);
-    item->rarity = static_cast<ItemRarity>(i % 7);
-    backpack->TryAddItem(item);
-  }
-}
-
-// A finger held down at `from` that keeps moving, so that every frame shows something new.
-void Finger(Engine& engine, Vec2 from, int frame, Vec2 reach) {
+// A finger put down at `from` that keeps moving about `centre`, never off the screen, so that
+// every frame shows something new.
+void Finger(Engine& engine, Vec2 from, Vec2 centre, int frame, Vec2 reach) {
   if (frame == 0) {
     engine.PointerDown(from);
     return;
   }
   const float t = static_cast<float>(frame) * 0.05f;
-  engine.PointerMove({from.x + reach.x * std::sin(t), from.y + reach.y * std::sin(t * 0.7f)});
+  engine.PointerMove({centre.x + reach.x * std::sin(t), centre.y + reach.y * std::sin(t * 0.7f)});
 }
 
 Vec2 CentreOf(Engine& engine, const char* path, Vec2 fallback) {
@@ -167,7 +154,7 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
   ScriptDriver driver(engine);
   engine.LoadScene("GameScene");
   driver.Frames(3);
-  if (scenario.fillBackpack) FillBackpack();
+  if (scenario.fillBackpack) FillBackpackWithSixtyItems();
   const auto result = driver.RunText(
       "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n" + scenario.script,
       scenario.name);
@@ -196,7 +183,7 @@ std::vector<Scenario> Scenarios() {
                  [](Engine& e, ScriptDriver&, int frame) {
                    static Vec2 from;
                    if (frame == 0) from = CentreOf(e, "**/BackpackGrid/Slot_0", {200, 900});
-                   Finger(e, from, frame, {300, 400});
+                   Finger(e, from, {540, 1000}, frame, {400, 500});
                  },
                  true, true, false});
   for (const float zoom : {0.4f, 1.0f, 1.3f, 2.0f}) {
@@ -207,17 +194,23 @@ std::vector<Scenario> Scenarios() {
     char name[64];
     std::snprintf(name, sizeof name, "map drag, zoom %.1f", static_cast<double>(zoom));
     out.push_back({name, script,
-                   [](Engine& e, ScriptDriver&, int frame) { Finger(e, {540, 1000}, frame, {350, 450}); }, false, true,
+                   [](Engine& e, ScriptDriver&, int frame) { Finger(e, {540, 1000}, {540, 1000}, frame, {350, 450}); },
+                   false, true,
                    false});
   }
-  // Every screen in turn, a command every half second: the longest frame is what counts.
+  // Every screen in turn, a command every 0.3 s: the longest frame is what counts.
   out.push_back({"every screen", "",
                  [](Engine&, ScriptDriver& driver, int frame) {
+                   static double next = 0;
+                   static size_t step = 0;
+                   if (frame == 0) next = WallSeconds(), step = 0;
                    static const std::vector<std::string> steps{
                        "click **/HubButtons/ExploreButton", "click **/ExplorationPanel/**/ExploreButton", "key Space",
                        "click **/HubButtons/MapButton",     "click **/ZoomUpButton",                      "key Escape",
                        "click **/HubButtons/BackpackButton", "key Escape",                                "key Escape"};
-                   if (frame % 60 == 30) (void)driver.Run(steps[static_cast<size_t>(frame / 60) % steps.size()]);
+                   if (WallSeconds() < next) return;
+                   next += 0.3;  // an idle window wakes at least every 0.25 s
+                   (void)driver.Run(steps[step++ % steps.size()]);
                  },
                  false, false, false});
   return out;

@@ -1,5 +1,7 @@
 #include "app/App.h"
 #include "app/InstallCheck.h"
+#include "persistence/SaveBackupsUI.h"
+#include "persistence/SaveTransfer.h"
 
 #include <SDL.h>
 
@@ -154,6 +156,7 @@ int RunApp(const Options& options) {
   // The log file gets every line; the terminal only what needs attention.
   Log::SetMinStderrLevel(LogLevel::Warning);
   Assets::SetRoot(Assets::FindDefaultRoot(nullptr));
+  Log::Info("Game data: " + Assets::Root().string());
   // A damaged install stops here, before the save is read: loaded against missing content, the
   // save would be written back without what the content no longer describes.
   if (const auto damage = FindInstallDamage(Assets::Root())) {
@@ -172,11 +175,21 @@ int RunApp(const Options& options) {
   std::signal(SIGTERM, OnCloseSignal);
 
   AudioBackend::UseSilent();  // a window opens the device after its first frame
+  if (!options.importFile.empty()) {
+    const auto outcome = SaveTransfer::Import(options.importFile);
+    if (!outcome.ok) {
+      std::fprintf(stderr, "ashwalker: %s was not imported: %s\n", options.importFile.c_str(), outcome.error.c_str());
+      Log::CloseFile();
+      return 1;
+    }
+    std::fprintf(stderr, "ashwalker: imported %s; the previous game is kept as a backup\n", options.importFile.c_str());
+  }
   RegisterGameComponents();
   int exitCode = 0;
   {
     // On the heap, so that a browser page's frames can still use it once main has returned.
     auto engine = std::make_unique<Engine>();
+    engine->onFileDropped = HandleDroppedFile;
     if (!engine->LoadScene(kFirstScene)) {
       std::fprintf(stderr, "ashwalker: the game data is missing or broken (see %s)\n", logFile.string().c_str());
       return 2;

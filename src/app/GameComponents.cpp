@@ -1,8 +1,10 @@
 #include "app/App.h"
+#include "anomaly/AnomalyComponents.h"
 #include "audio/AudioComponents.h"
 #include "combat/CombatComponents.h"
 #include "items/ItemComponents.h"
 #include "items/ui/ItemUiComponents.h"
+#include "labx/LabXComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
 #include "rewards/RewardsComponents.h"
@@ -27,7 +29,9 @@ void RegisterGameComponents() {
   RegisterWorldComponents();
   RegisterMapComponents();
   RegisterCombatComponents();
+  RegisterAnomalyComponents();
   RegisterPersistenceComponents();
+  RegisterLabXComponents();
   RegisterTradersComponents();
   RegisterRewardsComponents();
 }

@@ -44,6 +44,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--script") {
       if (!value(o.script)) return result;
+    } else if (arg == "--import") {
+      if (!value(o.importFile)) return result;
     } else if (arg == "--frames") {
       if (!value(v)) return result;
       int frames = 0;
@@ -71,6 +73,7 @@ std::string UsageText() {
          "  --headless       run without a window, on a virtual clock\n"
          "  --script FILE    drive the game with the commands in FILE (headless)\n"
          "  --frames N       run N frames, then close the game as a player would\n"
+         "  --import FILE    import an exported game (the current one is kept as a backup)\n"
          "  --version        print the version\n"
          "  --help           print this help\n";
 }

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "platform/io/Log.h"
 #include "platform/scene/Clock.h"
@@ -334,7 +333,7 @@ std::unique_ptr<AudioBackend>& CurrentBackend() {
 
 // A device being opened on its own thread; only the main thread touches this.
 struct PendingDevice {
-  std::thread thread;
+  SDL_Thread* thread = nullptr;  // an SDL thread: SDL frees its per-thread error text when it ends
   std::atomic<bool> done{false};
   std::unique_ptr<DeviceAudioBackend> device;
   std::string error;
@@ -394,10 +393,14 @@ void AudioBackend::OpenDeviceInBackground() {
   auto pending = std::make_unique<PendingDevice>();
   pending->device = std::make_unique<DeviceAudioBackend>();
   PendingDevice* p = pending.get();
-  p->thread = std::thread([p] {
-    p->opened = p->device->Open(p->error);
-    p->done.store(true, std::memory_order_release);
-  });
+  auto open = [](void* data) -> int {
+    auto* job = static_cast<PendingDevice*>(data);
+    job->opened = job->device->Open(job->error);
+    job->done.store(true, std::memory_order_release);
+    return 0;
+  };
+  p->thread = SDL_CreateThread(open, "ash-audio-open", p);
+  if (!p->thread) open(p);  // no thread to be had: open it here
   Pending() = std::move(pending);
 }
 
@@ -412,7 +415,7 @@ void AudioBackend::FinishOpening() {
   auto& pending = Pending();
   if (!pending) return;
   std::unique_ptr<PendingDevice> finished = std::move(pending);
-  finished->thread.join();
+  if (finished->thread) SDL_WaitThread(finished->thread, nullptr);
   InstallDevice(std::move(finished->device), finished->opened, finished->error);
 }
 

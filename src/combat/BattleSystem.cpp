@@ -418,6 +418,8 @@ void BattleSystem::EndBattle(bool playerWon, bool isEscape) {
     ChangeSafety(delta);
     GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_defeat_safety"), {delta}));
     Log::Info("Гравець програв! Обробити наслідки.");
+    // The death's remarks start a line of their own, not the tail of whatever the line said.
+    ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_defeat_notice"));
     if (player) {
       player->HandleDeathConsequences();
       player->RestoreHealthToMax();
@@ -532,12 +534,12 @@ void BattleSystem::UpdateEscapeButtonState() {
 void BattleSystem::UpdateBattleUI() {
   if (!player || !currentMutant) return;
   const CharacterStats stats = player->TotalStats();
-  SetText(playerHealthText, Floor(player->currentHealth, 0) + "/" + Floor(stats.maxHealth, 0));
+  SetText(playerHealthText, ItemUtils::HealthText(player->currentHealth, stats.maxHealth));
   SetText(playerDamageText, Floor(stats.damage, 1));
   SetText(playerArmorText, Floor(stats.ProtectionVsMutants, 1));
-  SetText(playerStaminaText, Floor(player->currentStamina, 0));
+  SetText(playerStaminaText, ItemUtils::StaminaText(player->currentStamina));
   const ActiveMutant& m = *currentMutant;
-  SetText(enemyHealthText, Floor(m.currentHp, 1) + "/" + Floor(m.scaledMaxHealth, 0));
+  SetText(enemyHealthText, ItemUtils::HealthText(m.currentHp, m.scaledMaxHealth));
   SetText(enemyDamageText, Floor(m.scaledDamage, 1));
   SetText(enemyArmorText, Floor(m.scaledArmor, 1));
   SetText(playerAttackText,

@@ -43,9 +43,8 @@ void MutantDatabase::Register(const MutantDefinition* def) {
   auto& mutants = State().mutants;
   for (auto& [id, stored] : mutants) {
     if (id != def->id) continue;
-    // The registry hands the same definitions over again when the game scene is loaded anew;
-    // that is no second definition and not worth a warning.
-    if (stored == def) return;
+    // Any second registration under an id is worth the warning, the very same definition
+    // included: the registry does not hand over again what it has registered.
     Log::Warning("[MutantDatabase] Duplicate id '" + def->id + "'. Перезапис.");
     stored = def;
     return;

@@ -75,7 +75,12 @@ void MutantRegistry::Awake() {
     const auto& authored = LoadAuthored(folder);
     mutants.insert(mutants.end(), authored.begin(), authored.end());
   }
-  for (const MutantDefinition* def : mutants) MutantDatabase::Register(def);
+  // A game scene loaded anew brings the same shared definitions again: those already in the
+  // database are no second definition.
+  for (const MutantDefinition* def : mutants) {
+    if (def && MutantDatabase::GetById(def->id) == def) continue;
+    MutantDatabase::Register(def);
+  }
 }
 
 }  // namespace ash

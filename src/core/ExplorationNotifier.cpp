@@ -45,12 +45,21 @@ void ExplorationNotifier::Append(std::string_view message) {
                           {message, static_cast<int>(appendQueue.size())}));
 }
 
+void ExplorationNotifier::AppendRemark(std::string& line, std::string_view remark) {
+  // Some remarks open with their own ". " to close a main message that has no full stop; after a
+  // line that already ends a sentence (or no line at all) that would read ". ." on screen.
+  const bool opensWithStop = remark.starts_with(". ");
+  const bool lineEndsSentence = line.empty() || std::string_view(".!?:").find(line.back()) != std::string_view::npos;
+  if (opensWithStop && lineEndsSentence) remark.remove_prefix(2);
+  if (remark.empty()) return;
+  if (!line.empty() && !(opensWithStop && !lineEndsSentence)) line += ' ';
+  line += remark;
+}
+
 void ExplorationNotifier::LateUpdate() {
   if (!pendingUpdate) return;
   std::string line = mainMessage;
-  if (!appendQueue.empty()) {
-    for (const auto& remark : appendQueue) line += " " + remark;
-  }
+  for (const auto& remark : appendQueue) AppendRemark(line, remark);
   if (messageText) messageText->text = line;
   appendQueue.clear();
   pendingUpdate = false;

@@ -32,6 +32,9 @@ class ExplorationNotifier : public Component {
   static void Append(std::string_view message);
   // Back to a fresh run (tests).
   static void ResetStatics();
+  // Adds one remark to a notice line: a space between, and a remark's own opening ". " dropped
+  // after a line that already ends its sentence.
+  static void AppendRemark(std::string& line, std::string_view remark);
 };
 
 }  // namespace ash

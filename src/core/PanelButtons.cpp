@@ -7,7 +7,10 @@
 
 namespace ash {
 
-void PanelOpenButton::Configure(const LayoutNode& node) { panel = layout::String(node, "panel"); }
+void PanelOpenButton::Configure(const LayoutNode& node) {
+  panel = layout::String(node, "panel");
+  over = layout::Bool(node, "over", over);
+}
 
 void PanelOpenButton::Awake() {
   auto* button = gameObject->GetComponent<Button>();
@@ -19,7 +22,11 @@ void PanelOpenButton::Awake() {
       Log::Warning("[PanelOpenButton] Немає панелі " + panel);
       return;
     }
-    controller->OpenPanel(target);
+    if (over) {
+      controller->ShowItemPanel(target);
+    } else {
+      controller->OpenPanel(target);
+    }
   });
 }
 

@@ -7,10 +7,13 @@
 namespace ash {
 
 // A button that opens one full-screen panel alone: "PanelOpenButton": {"panel": "MapPanel"}.
+// With "over": true it opens the panel over the current one (a second-level panel, which
+// Space closes first).
 class PanelOpenButton : public Component {
   ASH_COMPONENT(PanelOpenButton)
  public:
   std::string panel;
+  bool over = false;
   void Configure(const LayoutNode& node);
   void Awake() override;
 };

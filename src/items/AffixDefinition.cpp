@@ -36,7 +36,7 @@ const AffixTier* AffixDefinition::FindTier(std::string_view tierName) const {
 }
 
 std::string AffixDefinition::SuffixText() const {
-  return suffix.empty() ? std::string() : Localization::GetLocalisedValue(suffix);
+  return suffixKey.empty() ? suffix : Localization::GetLocalisedValue(suffixKey);
 }
 
 std::optional<AffixDefinition> AffixDefinition::FromJson(const nlohmann::json& node, std::string& error,
@@ -46,7 +46,8 @@ std::optional<AffixDefinition> AffixDefinition::FromJson(const nlohmann::json& n
   r.String("affixKey", d.affixKey);
   r.String("displayName", d.displayName);
   r.String("statAffected", d.statAffected);
-  r.String("suffixKey", d.suffix);
+  r.String("suffix", d.suffix);
+  r.String("suffixKey", d.suffixKey);
   r.String("icon", d.icon);
   if (const auto* types = r.Find("applicableItemTypes")) {
     if (!types->is_array()) {

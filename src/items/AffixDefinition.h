@@ -41,7 +41,8 @@ class AffixDefinition {
   std::string affixKey;
   std::string displayName;   // localisation key of the row label; empty: the stat's label
   std::string statAffected;  // a stat label; lends the affix's icon to that stat's row
-  std::string suffix;        // localisation key of the text after the value; empty: the stat's suffix
+  std::string suffix;        // text after the value, as written ("%"); empty: the stat's suffix
+  std::string suffixKey;     // a localisation key for the text after the value; wins over `suffix`
   std::string icon;          // sprite name
   std::vector<ItemType> applicableItemTypes;
   std::vector<AffixTier> tiers;  // weakest first: the tier roll favours the earliest eligible tier
@@ -52,11 +53,12 @@ class AffixDefinition {
   [[nodiscard]] const AffixTier* GetRandomTier(int itemLvl) const;
   // The tier of that name, or null (the workshop finds a rolled affix's range this way).
   [[nodiscard]] const AffixTier* FindTier(std::string_view tierName) const;
-  // The localised suffix text, empty when the affix has none (the caller then uses the stat's).
+  // The text after the value: the localised suffixKey when set, else `suffix` as written; empty
+  // when the affix has neither (the caller then uses the stat's).
   [[nodiscard]] std::string SuffixText() const;
 
-  // Reads one authored record: "affixKey", "displayName", "statAffected", "suffixKey" (into
-  // `suffix`), "icon", "applicableItemTypes" (type names) and "tiers". A record without an
+  // Reads one authored record: "affixKey", "displayName", "statAffected", "suffix",
+  // "suffixKey", "icon", "applicableItemTypes" (type names) and "tiers". A record without an
   // affixKey, with a field of the wrong type or with an unknown type name gives none and the
   // reason in `error`.
   static std::optional<AffixDefinition> FromJson(const nlohmann::json& node, std::string& error,

@@ -129,6 +129,21 @@ std::string ItemUtils::SmartToString(float value, int decimals) {
   return FloorToString(value, decimals);
 }
 
+std::string ItemUtils::HealthText(float current, float maximum) {
+  return SmartToString(std::min(current, maximum), 0) + "/" + SmartToString(maximum, 0);
+}
+
+std::string ItemUtils::StaminaText(float value) {
+  std::string text = FixedToString(std::nearbyint(static_cast<double>(value) * 10.0) / 10.0, 1);
+  if (text.ends_with(".0")) text.resize(text.size() - 2);
+  if (text == "-0") text = "0";
+  return text;
+}
+
+std::string ItemUtils::StaminaText(float current, float maximum) {
+  return StaminaText(current) + "/" + StaminaText(maximum);
+}
+
 namespace {
 
 StatDescriptor Stat(std::string label, float (*read)(const ItemInstance&), std::string suffix = {}) {

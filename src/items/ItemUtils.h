@@ -66,6 +66,14 @@ class ItemUtils {
   // As FloorToString above 1; at or below 1 it reads 1, so health never shows 0 while alive.
   static std::string SmartToString(float value, int decimals);
 
+  // The read-outs players look at most, one format per kind on every screen.
+  // Health (the player's and a mutant's): whole points, never reading 0 while alive
+  // (SmartToString with 0 places); the current value is never shown above the maximum.
+  static std::string HealthText(float current, float maximum);
+  // Stamina moves in half points: one decimal, rounded, ".0" dropped ("50/53.5", "0.7/10").
+  static std::string StaminaText(float value);
+  static std::string StaminaText(float current, float maximum);
+
   // The 24 stats, in display order.
   static const std::vector<StatDescriptor>& BaseStatDefinitions();
   static const std::unordered_map<std::string, const StatDescriptor*, TransparentStringHash, std::equal_to<>>&

@@ -1,6 +1,7 @@
 #include "persistence/PersistenceComponents.h"
 
 #include "persistence/SaveAndLoadManager.h"
+#include "persistence/SaveBackupsUI.h"
 #include "persistence/SaveStatusWarning.h"
 #include "platform/ui/ComponentFactory.h"
 
@@ -12,6 +13,8 @@ void RegisterPersistenceComponents() {
   done = true;
   ComponentFactory::Register<SaveAndLoadManager>();
   ComponentFactory::Register<SaveStatusWarning>();
+  ComponentFactory::Register<TitleSaveUI>();
+  ComponentFactory::Register<SaveBackupsUI>();
 }
 
 }  // namespace ash

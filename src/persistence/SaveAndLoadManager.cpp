@@ -14,6 +14,7 @@
 #include "platform/io/CorruptFileKeeper.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/PlayerSaveMapping.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveRanges.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
@@ -130,6 +131,9 @@ bool SaveAndLoadManager::Write(bool onlyIfChanged) {
     PutBackUnresolved(data);
     std::string text = GameDataJson::Write(data);
     if (onlyIfChanged && !savesFailing && text == lastText) return true;
+    // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups.
+    if (const auto previous = DataStorage::Instance().ReadAll(kFileName); previous && *previous != text)
+      SaveBackups::KeepCurrent();
     // Atomic: on any failure the previous file stays whole (the storage logs the cause).
     const bool ok = DataStorage::Instance().WriteAll(kFileName, text);
     if (ok) {

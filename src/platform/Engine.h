@@ -70,6 +70,8 @@ class Engine {
   void PointerUp(Vec2 point);
   void Scroll(Vec2 point, Vec2 delta);
   void TextTyped(std::string_view utf8);
+  // A file dropped onto the window (the game sets what it does with it).
+  std::function<void(const std::string& path)> onFileDropped;
   [[nodiscard]] bool Dragging() const { return dragHandler != nullptr; }
   [[nodiscard]] Vec2 PointerPosition() const { return pointer; }
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "core/ExplorationNotifier.h"
 #include "core/GameManager.h"
+#include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
 #include "items/ItemUtils.h"
@@ -169,6 +172,12 @@ void ClassSelectionUI::OnContinue() {
   }
   ClassManager::Instance->ApplyClassToPlayer(player, selectedClass);
   Log::Info(FormatIndexed("Гравець обрав клас: {0}", {PlayerClassName(selectedClass)}));
+  // The kit lies in the backpack, not on the body: a new player has to be told to put it on.
+  // Shown once a game, on the banner and on the exploration line, which keeps it until the first
+  // step says something else.
+  const std::string hint = Localization::GetLocalisedValue("_hint_first_game_kit");
+  GameNotifier::ShowMessage(hint);
+  ExplorationNotifier::Show(hint);
   // The selection is over: on into the hub.
   gameObject->SetActive(false);
   if (PanelHierarchyController::Instance) PanelHierarchyController::Instance->MainMenuActivator();
@@ -182,12 +191,18 @@ std::string ClassSelectionUI::PercentText(float fraction) {
 }
 
 std::string ClassSelectionUI::FormatBonuses(const PlayerClassInfo& info) {
+  // One line per bonus the class has, each "- text\n"; a percentage fills {0}.
   std::string out;
-  if (info.canDetectAnomaliesFaster) out += "- Швидше досліджує аномалії\n";
-  if (info.rareArtifactBonus > 0) {
-    out += FormatIndexed("- +{0}% шанс на рідкісні артефакти\n", {PercentText(info.rareArtifactBonus)});
-  }
-  if (info.damageBonus > 0) out += FormatIndexed("- +{0}% шкоди\n", {PercentText(info.damageBonus)});
+  auto line = [&out](std::string_view key, std::optional<float> percentOf = std::nullopt) {
+    const std::string text = Localization::GetLocalisedValue(key);
+    out += "- " + (percentOf ? FormatIndexed(text, {PercentText(*percentOf)}) : text) + "\n";
+  };
+  if (info.canDetectAnomaliesFaster) line("_class_bonus_anomalies");
+  if (info.rareArtifactBonus > 0) line("_class_bonus_rare_artifacts", info.rareArtifactBonus);
+  if (info.damageBonus > 0) line("_class_bonus_damage", info.damageBonus);
+  if (info.healEfficiencyBonus > 0) line("_class_bonus_healing", info.healEfficiencyBonus);
+  if (info.craftingEfficiencyBonus > 0) line("_class_bonus_crafting", info.craftingEfficiencyBonus);
+  if (info.isRadiationResistant) line("_class_bonus_radiation");
   return out;
 }
 

@@ -1,6 +1,8 @@
 #include "player/PlayerStatsUI.h"
 
+#include "core/Localization.h"
 #include "items/ItemUtils.h"
+#include "platform/text/TextFormat.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerCharacter.h"
 
@@ -31,10 +33,9 @@ void PlayerStatsUI::Refresh() {
   auto set = [](Label* label, std::string text) {
     if (label) label->text = std::move(text);
   };
-  set(healthText, ItemUtils::SmartToString(player->currentHealth, 0) + "/" + ItemUtils::SmartToString(total.maxHealth, 0));
-  set(MaxhealthText, "max: " + ItemUtils::SmartToString(uncutMaxHealth, 0));
-  set(staminaText,
-      ItemUtils::SmartToString(player->currentStamina, 0) + "/" + ItemUtils::SmartToString(total.maxStamina, 0));
+  set(healthText, ItemUtils::HealthText(player->currentHealth, total.maxHealth));
+  set(MaxhealthText, FormatIndexed(Localization::GetLocalisedValue("_ui_max_health"), {ItemUtils::SmartToString(uncutMaxHealth, 0)}));
+  set(staminaText, ItemUtils::StaminaText(player->currentStamina, total.maxStamina));
   set(damageText, ItemUtils::FloorToString(total.damage, 1));
   set(ProtectionVsBulletsText, ItemUtils::FloorToString(total.ProtectionVsBullets, 1));
   set(ProtectionVsMutantsText, ItemUtils::FloorToString(total.ProtectionVsMutants, 1));

@@ -6,6 +6,8 @@
 #include "platform/driver/ScriptDriver.h"
 #include "platform/ui/ComponentFactory.h"
 #include "rewards/AdsController.h"
+#include "rewards/InAppPurchaser.h"
+#include "rewards/PromoCodeManager.h"
 
 namespace ash {
 
@@ -38,6 +40,10 @@ void RegisterRewardsComponents() {
   if (done) return;
   done = true;
   ComponentFactory::Register<AdsController>();
+  ComponentFactory::Register<PromoCodeManager>();
+  ComponentFactory::Register<InAppPurchaser>();
+  ComponentFactory::Register<ShowNewPrices>();
+  ComponentFactory::Register<ShopButton>();
   ScriptDriver::AddCommand("showad", ShowAdCommand);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "anomaly/AnomalyEvent.h"
 #include "audio/AudioManager.h"
 #include "core/ExplorationNotifier.h"
 #include "core/GameManager.h"
@@ -9,6 +10,7 @@
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
+#include "items/ItemUtils.h"
 #include "persistence/ExplorationQuickSave.h"
 #include "items/LootGenerator.h"
 #include "platform/io/Log.h"
@@ -58,6 +60,9 @@ void ExplorationManager::Awake() {
   // The equipment raises this after its own views refreshed, which is where the anomaly
   // check belongs.
   equipmentChanged = EquipmentContainer::AfterEquipmentChanged.Connect([this] { CheckCanAnomaly(); });
+  // The caption is ours, not a fixed label's: it follows the language in whichever state it is.
+  languageChanged = Localization::OnLanguageChanged.Connect([this] { SetAutoCaption(autoCaptionKey); });
+  SetAutoCaption(autoCaptionKey);
 }
 
 void ExplorationManager::Start() {
@@ -69,6 +74,7 @@ void ExplorationManager::OnDestroy() {
   gameLoaded.Disconnect();
   equipmentChanged.Disconnect();
   buttonClicks.clear();
+  languageChanged.Disconnect();
 }
 
 void ExplorationManager::FindWidgets() {
@@ -115,7 +121,7 @@ void ExplorationManager::Update() {
   if (!currentLocation || !character) return;
   const float stamina = character->GetStamina();
   if (autoExploreButton) autoExploreButton->interactable = stamina > 0.0f;
-  if (staminaText) staminaText->text = FormatIndexed("{0}/{1}", {stamina, character->TotalStats().maxStamina});
+  if (staminaText) staminaText->text = ItemUtils::StaminaText(stamina, character->TotalStats().maxStamina);
 }
 
 // --- exploring ----------------------------------------------------------------------------------
@@ -154,10 +160,9 @@ void ExplorationManager::FinishStep() {
 
   if (targetLocation) {
     stepsToTarget -= 1;
+    // The box keeps its "From:"/"To:" labels on every step, not only when the trip is set.
     if (stepsToTarget > 0) {
-      if (travelHUD)
-        travelHUD->Show(PlaceText("{0} [{1}]", currentLocation), PlaceText("{0} [{1}]", targetLocation), stepsToTarget,
-                        stepsTotalToTarget);
+      ShowTravelFromTo();
     } else {
       ArriveAtTarget();
     }
@@ -222,7 +227,7 @@ void ExplorationManager::StartAutoExploration() {
   if (HasAutoExplorationRoutine()) {
     if (autoPhase == AutoPhase::Stepping) {
       shouldStopAutoExploring = true;
-      SetAutoCaption(Localization::GetLocalisedValue("_ui_auto_explore_start"));
+      SetAutoCaption("_ui_auto_explore_start");
       return;
     }
     const bool heldInventory = autoPhase == AutoPhase::WaitingForSlot;
@@ -235,7 +240,7 @@ void ExplorationManager::StartAutoExploration() {
   if (!character || character->GetStamina() <= 0.0f) return;
   isAutoExploring = true;
   shouldStopAutoExploring = false;
-  SetAutoCaption(Localization::GetLocalisedValue("_ui_auto_explore_stop"));
+  SetAutoCaption("_ui_auto_explore_stop");
   const RoutineId id = StartRoutine(AutoExploration());
   // A routine that could not start (or ended at once) must not leave the button saying "stop".
   if (IsRoutineRunning(id)) {
@@ -273,13 +278,14 @@ Routine ExplorationManager::AutoExploration() {
 void ExplorationManager::FinishAutoExploration() {
   isAutoExploring = false;
   shouldStopAutoExploring = false;
-  SetAutoCaption(kAutoCaption);
+  SetAutoCaption(kAutoCaptionKey);
   autoExplorationRoutine = {};
   autoPhase = AutoPhase::None;
 }
 
-void ExplorationManager::SetAutoCaption(std::string_view text) {
-  if (autoExploreCaption) autoExploreCaption->text = std::string(text);
+void ExplorationManager::SetAutoCaption(std::string_view key) {
+  autoCaptionKey = key;
+  if (autoExploreCaption) autoExploreCaption->text = Localization::GetLocalisedValue(autoCaptionKey);
 }
 
 // --- pauses -------------------------------------------------------------------------------------
@@ -312,7 +318,16 @@ void ExplorationManager::CheckCanAnomaly() {
 }
 
 void ExplorationManager::OnStartAnomalyEventClicked() {
-  // There is no anomaly field to start yet; without a detector the button just hides.
+  if (!anomalyEvent) anomalyEvent = GetScene()->FindObjectOfType<AnomalyEvent>(true);
+  // Without a field to open (or without a detector) the button only hides: it never stays up
+  // doing nothing.
+  ItemInstance* detector = EquippedDetector();
+  if (anomalyEvent && detector) {
+    anomalyEvent->StartAnomalyEvent(static_cast<int>(detector->EffectiverolledPower()),
+                                    currentLocation ? currentLocation->id : 0);
+    // One unit stays in the detector, as in a new one.
+    detector->detectorCharge = 1.0f;
+  }
   if (anomalyStartButton) anomalyStartButton->gameObject->SetActive(false);
 }
 

@@ -13,6 +13,7 @@
 
 namespace ash {
 
+class AnomalyEvent;
 class ExplorationEventSystem;
 class Location;
 class LocationStatusHUD;
@@ -49,7 +50,7 @@ class ExplorationManager : public Component {
   static constexpr float kStepStaminaGain = 0.5f;
   static constexpr float kAutoStepStaminaCost = 1.0f;
   // The auto button's resting caption is a fixed text, not a localisation key.
-  static constexpr std::string_view kAutoCaption = "Авто";
+  static constexpr std::string_view kAutoCaptionKey = "_ui_auto_explore";
 
   PlayerCharacter* character = nullptr;
   Location* currentLocation = nullptr;
@@ -62,6 +63,7 @@ class ExplorationManager : public Component {
   Image* explorationFill = nullptr;
   Label* staminaText = nullptr;
   Button* anomalyStartButton = nullptr;
+  AnomalyEvent* anomalyEvent = nullptr;  // the field's starter; found by kind
   int stepsToTarget = 0;
   int stepsTotalToTarget = 0;
   Location* targetLocation = nullptr;
@@ -129,7 +131,7 @@ class ExplorationManager : public Component {
   void FindWidgets();
   void BindButtons();
   void FinishAutoExploration();
-  void SetAutoCaption(std::string_view text);
+  void SetAutoCaption(std::string_view key);
   void ShowTravelFromTo();
   void ArriveAtTarget();
   void HideTravel();
@@ -156,6 +158,8 @@ class ExplorationManager : public Component {
   Connection gameLoaded;
   Connection equipmentChanged;
   std::vector<Connection> buttonClicks;
+  Connection languageChanged;
+  std::string_view autoCaptionKey = kAutoCaptionKey;
 };
 
 }  // namespace ash

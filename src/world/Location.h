@@ -24,6 +24,11 @@ inline constexpr std::array<std::string_view, 7> kFactionNames{"Neutral",    "St
 inline std::string_view SafetyLevelName(SafetyLevel l) { return kSafetyLevelNames[static_cast<size_t>(l)]; }
 inline std::string_view FactionName(Faction f) { return kFactionNames[static_cast<size_t>(f)]; }
 std::optional<Faction> ParseFaction(std::string_view name);
+// The localisation key of a faction's name on screen. "Neutral" also names a safety level and
+// reads as an adverb in Russian and Ukrainian, so the neutral faction has a key of its own.
+inline std::string_view FactionTextKey(Faction f) {
+  return f == Faction::Neutral ? std::string_view("_faction_neutral") : FactionName(f);
+}
 
 // The thresholds that turn a rating (-1500..1500) into a level.
 SafetyLevel SafetyLevelFromRating(int rating);

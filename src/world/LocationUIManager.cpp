@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
+#include "world/ColorList.h"
 #include "world/ExplorationManager.h"
 #include "world/MapManager.h"
 
@@ -43,12 +44,7 @@ void LocationUIManager::Configure(const LayoutNode& node) {
   infoPanelName = layout::String(node, "infoPanel", infoPanelName);
   mapPanelName = layout::String(node, "MapPanel", mapPanelName);
   gamePanelName = layout::String(node, "GamePanel", gamePanelName);
-  if (const LayoutNode* it = layout::Find(node, "securityColors"); it && it->is_array()) {
-    securityColors.clear();
-    for (const auto& v : *it) {
-      if (auto c = v.is_string() ? ParseColor(v.get<std::string>()) : std::nullopt) securityColors.push_back(*c);
-    }
-  }
+  securityColors = ReadColorList(node, "securityColors", securityColors, "LocationUIManager");
   stalkerIcon = ReadEmblem(node, "stalkerIcon", stalkerIcon);
   banditIcon = ReadEmblem(node, "banditIcon", banditIcon);
   militaryIcon = ReadEmblem(node, "militaryIcon", militaryIcon);
@@ -132,19 +128,24 @@ int LocationUIManager::CalculateStepsToLocation(const Location* origin, const Lo
   return static_cast<int>(std::ceil(discovered * (speed * (safety * static_cast<float>(base)))));
 }
 
+namespace {
+constexpr std::string_view kNoTripText = "—";
+}  // namespace
+
 void LocationUIManager::ShowLocationInfo(Location& loc) {
   PlayClick();
   if (infoPanel) infoPanel->SetActive(true);
   selectedLocation = &loc;
 
-  if (factionText) factionText->text = Localization::GetLocalisedValue(FactionName(loc.faction));
+  if (factionText) factionText->text = Localization::GetLocalisedValue(FactionTextKey(loc.faction));
   if (locationNameText) locationNameText->text = Localization::GetLocalisedValue(loc.locationName);
   if (idText) idText->text = FormatIndexed("[{0}]", {loc.id});
   if (subLocationNameText) subLocationNameText->text = Localization::GetLocalisedValue(loc.subLocationName);
   if (safetyLevelText) safetyLevelText->text = std::to_string(loc.safetyRating);
   if (safetyStatusText) safetyStatusText->text = "[" + Localization::GetLocalisedValue(SafetyLevelName(loc.safetyLevel)) + "]";
   if (radiationText) radiationText->text = loc.hasRadiation ? FixedToString(loc.radiationPerStep, 1) : "0";
-  if (stepsText) stepsText->text = std::to_string(CalculateStepsToLocation(loc));
+  // No trip leads to where the player stands: a cost there would be a number that means nothing.
+  if (stepsText) stepsText->text = PlayerLocation() == &loc ? std::string(kNoTripText) : std::to_string(CalculateStepsToLocation(loc));
   if (factionIconImage) {
     if (auto it = factionIcons.find(loc.faction); it != factionIcons.end()) {
       factionIconImage->sprite = it->second.sprite;

@@ -1,6 +1,7 @@
 #include "world/MapComponents.h"
 
 #include "platform/ui/ComponentFactory.h"
+#include "world/LocationCarousel.h"
 #include "world/LocationUIManager.h"
 #include "world/MapManager.h"
 #include "world/MapPainter.h"
@@ -10,6 +11,8 @@ namespace ash {
 void RegisterMapComponents() {
   ComponentFactory::Register<MapManager>();
   ComponentFactory::Register<LocationUIManager>();
+  ComponentFactory::Register<LocationCarousel>();
+  ComponentFactory::Register<LocationCarouselItem>();
   RegisterMapSprites();
 }
 

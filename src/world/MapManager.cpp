@@ -13,27 +13,13 @@
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
+#include "world/ColorList.h"
 #include "world/ExplorationManager.h"
 #include "world/LocationUIManager.h"
 
 namespace ash {
 
 namespace {
-
-std::vector<Color> ReadColors(const LayoutNode& node, std::string_view key, std::vector<Color> fallback) {
-  const LayoutNode* it = layout::Find(node, key);
-  if (!it || !it->is_array()) return fallback;
-  std::vector<Color> out;
-  for (const auto& v : *it) {
-    std::optional<Color> c = v.is_string() ? ParseColor(v.get<std::string>()) : std::nullopt;
-    if (!c) {
-      Log::Error("[MapManager] Хибний колір у налаштуваннях '" + std::string(key) + "'");
-      return fallback;
-    }
-    out.push_back(*c);
-  }
-  return out;
-}
 
 // The locations file keeps its authored field order, as every layout does.
 std::optional<LayoutNode> LoadOrdered(const std::string& name) {
@@ -82,8 +68,8 @@ MapManager::MapManager(const MapManager& other)
 void MapManager::Configure(const LayoutNode& node) {
   locationsFile = layout::String(node, "locationsFile", locationsFile);
   if (const LayoutNode* it = layout::Find(node, "locations"); it && it->is_array()) inlineLocations = *it;
-  teretoreColor = ReadColors(node, "teretoreColor", teretoreColor);
-  factionColors = ReadColors(node, "factionColors", factionColors);
+  teretoreColor = ReadColorList(node, "teretoreColor", teretoreColor, "MapManager");
+  factionColors = ReadColorList(node, "factionColors", factionColors, "MapManager");
   if (const LayoutNode* it = layout::Find(node, "zoomSpread"); it) {
     if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number() &&
         (*it)[0].get<float>() <= (*it)[1].get<float>()) {
@@ -406,8 +392,10 @@ void MapManager::OpenMap() {
 
 // --- zoom --------------------------------------------------------------------------------------
 
+// In double: a float product rounds 0.95f x 10 up to exactly 9.5, which then ties to 10 and shows
+// "1" for a zoom just below 0.95.
 std::string MapManager::ZoomDisplayText(float zoom) {
-  return FloatToString(std::nearbyint(zoom * 10.0f) / 10.0f);
+  return FloatToString(static_cast<float>(std::nearbyint(static_cast<double>(zoom) * 10.0) / 10.0));
 }
 
 void MapManager::ZoomUp() { SetZoom(zoomLevel + zoomStep); }

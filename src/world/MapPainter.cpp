@@ -406,7 +406,11 @@ void MapPainter::PaintClearings(SDL_Surface* s) const {
 
 void MapPainter::Paint(SDL_Surface* target, SDL_Rect rect, Color tint) {
   SDL_Surface* src = Picture();
-  if (!src || !Raster::Supports(target) || rect.w <= 0 || rect.h <= 0) return;
+  if (!Raster::Supports(target) || rect.w <= 0 || rect.h <= 0) return;
+  if (!src) {
+    Raster::FillRect(target, rect, tint);  // the picture is registered as covering its box
+    return;
+  }
   SDL_Rect area;
   if (!SDL_IntersectRect(&rect, &target->clip_rect, &area)) return;
   const bool lockTarget = SDL_MUSTLOCK(target);
@@ -456,7 +460,7 @@ void RegisterMapSprites() {
   SpritePainter::Register("zone_map", [](SDL_Surface* target, SDL_Rect rect, Color tint) {
     if (!*painter) *painter = std::make_unique<MapPainter>(ZoneMapPlan::Load());
     (*painter)->Paint(target, rect, tint);
-  });
+  }, /*opaque=*/true);
 }
 
 }  // namespace ash

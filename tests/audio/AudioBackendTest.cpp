@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,6 +35,29 @@ TEST_F(AudioDeviceTest, NoDeviceFallsBackToSilenceWithOneWarning) {
   audio.Play(id);
   EXPECT_TRUE(audio.IsPlaying(id));
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+// Opened on its own thread, the outcome is the same; until it settles, nothing waits but Current().
+TEST_F(AudioDeviceTest, OpeningInTheBackgroundSettlesToTheSameOutcome) {
+  int failed = 0;
+  for (const char* driver : {"ash_no_such_driver", "dummy"}) {
+    UseDriver(driver);
+    AudioBackend::OpenDeviceInBackground();
+    for (int i = 0; i < 2000 && !AudioBackend::Settled(); ++i) SDL_Delay(1);
+    ASSERT_TRUE(AudioBackend::Settled()) << driver;
+    const bool silent = AudioBackend::Current().IsSilent();
+    AudioBackend::Shutdown();
+    const bool opened = AudioBackend::TryUseDevice();
+    EXPECT_EQ(silent, !opened) << driver << ": the same as opening at once";
+    failed += silent ? 2 : 0;
+  }
+  EXPECT_GE(failed, 2) << "no such driver never opens";
+  EXPECT_EQ(log.Count(LogLevel::Warning), failed) << "one for each failed opening";
+  // Asked for the backend while the opening runs, Current() waits for it.
+  UseDriver("ash_no_such_driver");
+  AudioBackend::OpenDeviceInBackground();
+  EXPECT_TRUE(AudioBackend::Current().IsSilent());
+  EXPECT_TRUE(AudioBackend::Settled());
 }
 
 // SDL's dummy driver mixes without a sound card, so the device backend runs for real here.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 
+#include "combat/ActiveMutant.h"
 #include "combat/BattleSystem.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
@@ -66,13 +70,20 @@ TEST_F(BattleSceneTest, AFightStartedByScriptIsWonWithTheAttackButtonAndPaysOut)
   Script("key Space\nframes 2");
   EXPECT_TRUE(PanelVisible());
 
+  // Every attack hits (the draws above, critically at most as hard as three plain hits): the
+  // mutant answers every attack but the last.
+  const ActiveMutant& foe = *battle->currentMutant;
+  const float hit = std::max(player->TotalStats().damage - foe.scaledArmor, 1.0f);
+  const int mostPresses = static_cast<int>(std::ceil(foe.scaledMaxHealth / hit));
+  const float answer = std::max(foe.scaledDamage - player->TotalStats().ProtectionVsMutants, 1.0f);
   int presses = 0;
   while (battle->isBattleActive && presses < 20) {
     Script("click **/BattlePanel/**/AttackButton\nwait 0.15");
     ++presses;
   }
   ASSERT_FALSE(battle->isBattleActive);
-  EXPECT_EQ(presses, 4);
+  EXPECT_GE(presses, 2);
+  EXPECT_LE(presses, mostPresses);
   Frames(1);
   EXPECT_FALSE(PanelVisible());
   EXPECT_GT(player->inventory->FilledSlotCount(), carriedBefore);
@@ -83,7 +94,7 @@ TEST_F(BattleSceneTest, AFightStartedByScriptIsWonWithTheAttackButtonAndPaysOut)
          FormatIndexed(Localization::GetLocalisedValue("_action_victory_safety"), {delta}));
   EXPECT_FALSE(exploration->IsPaused());
   EXPECT_TRUE(HotKeysOpen());
-  EXPECT_FLOAT_EQ(player->currentHealth, 100.0f - 3 * battle->currentMutant->scaledDamage);
+  EXPECT_FLOAT_EQ(player->currentHealth, 100.0f - static_cast<float>(presses - 1) * answer);
 }
 
 TEST_F(BattleSceneTest, TheFightCommandChecksWhatItIsGiven) {

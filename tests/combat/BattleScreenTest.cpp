@@ -20,7 +20,8 @@ TEST_F(BattleTest, AFightShowsThePanelWithTheMutantsPictureAndTakesTheLock) {
   EXPECT_TRUE(log->Contains(LogLevel::Warning, "[BattleSystem] Не знайдено іконку для класу Stalker"));
 }
 
-TEST_F(BattleTest, ThePanelReadsEveryNumberRoundedDown) {
+// Health reads in whole points, as on the hub; stamina with its half points, as on the hub.
+TEST_F(BattleTest, ThePanelReadsEveryNumberInItsKindsFormat) {
   Wear(coatDef, [](ItemInstance& coat) { coat.rolledProtectionVsMutants = 2.56f; });
   ASSERT_TRUE(Start(hound));
   player->currentHealth = 99.99f;
@@ -35,7 +36,7 @@ TEST_F(BattleTest, ThePanelReadsEveryNumberRoundedDown) {
     const char* text;
   };
   for (Row row : {Row{"PlayerHealthText", "99/100"}, Row{"PlayerDamageText", "4.0"}, Row{"PlayerArmorText", "2.5"},
-                  Row{"PlayerStaminaText", "9"}, Row{"EnemyHealthText", "12.3/20"}, Row{"EnemyDamageText", "7.1"},
+                  Row{"PlayerStaminaText", "9.9"}, Row{"EnemyHealthText", "12/20"}, Row{"EnemyDamageText", "7.1"},
                   Row{"EnemyArmorText", "0.3"}, Row{"PlayerAttackText", "Attack <color=red>(4.0)</color>"}}) {
     EXPECT_EQ(Text(row.widget), row.text) << row.widget;
   }
@@ -43,6 +44,14 @@ TEST_F(BattleTest, ThePanelReadsEveryNumberRoundedDown) {
   EXPECT_NEAR(Widget<Image>("EnemyHealthFill")->fillAmount, 12.38f / 20.9f, 1e-4f);
   // Shown through the script driver as a player would read it.
   Script("expect **/BattlePanel/**/AttackButton Attack (4.0)");
+  // A mutant healed past its maximum (scaled afresh, or loaded) still never reads above it; the
+  // last sliver of health reads 1, not 0.
+  battle->currentMutant->currentHp = 31.7f;
+  battle->currentMutant->scaledMaxHealth = 31.2f;
+  player->currentHealth = 0.4f;
+  Frames(1);
+  EXPECT_EQ(Text("EnemyHealthText"), "31/31");
+  EXPECT_EQ(Text("PlayerHealthText"), "1/100");
 }
 
 TEST_F(BattleTest, APopupRisesFadesAndGoesAway) {

@@ -16,7 +16,10 @@ namespace ash::test {
 namespace {
 
 constexpr int kRouteLength = 22;
-constexpr int kDeepestLevel = 60;  // Lab X goes on past the route
+// Lab X goes on past the route: mutants keep growing far below the deepest item tier (level 93),
+// so that a run always ends; their own loot is authored to level 100.
+constexpr int kDeepestLevel = 300;
+constexpr int kLootLevels = 100;
 
 // Checks of the shipped mutant roster.
 class MutantContent : public MutantTest {
@@ -55,7 +58,7 @@ TEST_F(MutantContent, KindsAreSpreadOverTheRoute) {
   EXPECT_LE(*std::max_element(levels.begin(), levels.end()), kRouteLength);
 }
 
-// Every kind's clusters cover every level from 1 to 60, and its stats never shrink as the level
+// Every kind's clusters cover every level from 1 to 300, and its stats never shrink as the level
 // rises (a negative increment in the data would make deeper fights easier).
 TEST_F(MutantContent, ScalingCoversEveryLevelAndOnlyGrows) {
   for (const auto* d : mutants) {
@@ -83,7 +86,6 @@ TEST_F(MutantContent, ScalingCoversEveryLevelAndOnlyGrows) {
 // depths the item data reaches: its category offers a Default definition in the level window.
 // Special drops name only definitions that exist; the stronger kinds have some.
 TEST_F(MutantContent, EveryLootEntryCanDrop) {
-  constexpr int kLootLevels = 32;
   for (const auto* d : mutants) {
     EXPECT_FALSE(d->guaranteedLoot.empty()) << d->id;
     for (const auto& entry : d->guaranteedLoot) {

@@ -30,10 +30,10 @@ TEST_F(MutantDatabaseTest, RegisterSkipsBlankIdsAndTheLastOfTwoEqualIdsWins) {
   // The replacement keeps the first one's place in the order.
   EXPECT_EQ(IdsOf(MutantDatabase::GetAll()), (Ids{"hound", "crow"}));
 
-  // The same definition handed over again (a scene loaded anew) is no duplicate.
+  // Any second registration warns, the very same definition included.
   log->Clear();
   MutantDatabase::Register(&secondHound);
-  EXPECT_TRUE(log->Lines().empty());
+  EXPECT_EQ(log->Count("[MutantDatabase] Duplicate id 'hound'. Перезапис."), 1);
   EXPECT_EQ(MutantDatabase::GetAll().size(), 2u);
 }
 

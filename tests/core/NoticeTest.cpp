@@ -79,6 +79,22 @@ TEST_F(NoticeTest, RemarksJoinTheMainMessageForOneRefreshOnly) {
   EXPECT_TRUE(log->Contains("[ExplorationNotifier.AppendQueue] Додано: 'B', всього: 2"));
 }
 
+// A remark that opens with its own ". " (the radiation one) never reads ". ." after a full stop.
+TEST(NoticeRemark, JoinsWithOneSpaceAndNoDoubledStop) {
+  struct Case {
+    const char* line;
+    const char* remark;
+    const char* joined;
+  };
+  for (Case c : {Case{"Ash falls.", "A.", "Ash falls. A."}, Case{"Ash falls.", ". Radiation +4", "Ash falls. Radiation +4"},
+                 Case{"Run!", ". Radiation +4", "Run! Radiation +4"}, Case{"Ash falls", ". Radiation +4", "Ash falls. Radiation +4"},
+                 Case{"", ". Radiation +4", "Radiation +4"}, Case{"", "A.", "A."}, Case{"Ash.", "", "Ash."}}) {
+    std::string line = c.line;
+    ExplorationNotifier::AppendRemark(line, c.remark);
+    EXPECT_EQ(line, c.joined) << c.line << " + " << c.remark;
+  }
+}
+
 TEST_F(NoticeTest, NoticeWithoutInstanceWarnsAndQueuesNothing) {
   GetScene().DestroyImmediate(Find("Hud/Notice"));
   ExplorationNotifier::Show("x");

@@ -137,7 +137,7 @@ using AffixLoading = ItemTest;
 TEST_F(AffixLoading, BadRecordsAreLoggedAndSkipped) {
   TempDir root;
   root.Write("Affixes/a_good.json",
-             R"({"affixKey":"AddDamage","displayName":"AddDamage","statAffected":"Damage","suffixKey":"_affix_suffix_percent",
+             R"({"affixKey":"AddDamage","displayName":"AddDamage","statAffected":"Damage","suffix":"%",
                  "icon":"bolt","applicableItemTypes":["Weapon","Amulet"],
                  "tiers":[{"tierName":"I","minItemLevel":1,"maxItemLevel":9,"minValue":1,"maxValue":2},
                           {"tierName":"II","minItemLevel":6,"maxItemLevel":0,"minValue":2.5,"maxValue":4}]})");
@@ -160,7 +160,8 @@ TEST_F(AffixLoading, BadRecordsAreLoggedAndSkipped) {
   EXPECT_EQ(good.affixKey, "AddDamage");
   EXPECT_EQ(good.displayName, "AddDamage");
   EXPECT_EQ(good.statAffected, "Damage");
-  EXPECT_EQ(good.suffix, "_affix_suffix_percent");
+  EXPECT_EQ(good.suffix, "%");
+  EXPECT_EQ(good.suffixKey, "");
   EXPECT_EQ(good.icon, "bolt");
   EXPECT_EQ(good.applicableItemTypes, (std::vector<ItemType>{ItemType::Weapon, ItemType::Amulet}));
   ASSERT_EQ(good.tiers.size(), 2u);
@@ -196,12 +197,17 @@ TEST_F(AffixLoading, BadRecordsAreLoggedAndSkipped) {
   EXPECT_EQ(AffixDatabase::Get("AddDamage")->applicableItemTypes, std::vector<ItemType>{ItemType::Helmet});
 }
 
-TEST_F(AffixLoading, SuffixIsALocalisedText) {
+// The suffix is a text as written; a key, when an affix has one, is looked up and wins.
+TEST_F(AffixLoading, SuffixIsALiteralTextOrAKey) {
   Localization::Reset();
   Localization::SetLanguage(Localization::Language::English);
   AffixDefinition affix;
   EXPECT_EQ(affix.SuffixText(), "");
-  affix.suffix = "_affix_suffix_percent";
+  affix.suffix = "%";
+  EXPECT_EQ(affix.SuffixText(), "%");
+  affix.suffix = " pts";
+  EXPECT_EQ(affix.SuffixText(), " pts");
+  affix.suffixKey = "_affix_suffix_percent";
   EXPECT_EQ(affix.SuffixText(), "%");
   Localization::Reset();
 }

@@ -53,10 +53,10 @@ TEST_F(ItemContent, LoadsCleanly) {
 }
 
 // Every level window loot uses (minLvl from max(1, L - 7) to L) offers something of every type,
-// along the whole route and well into Lab X depths. Artifacts may be of any drop category; micro
-// loot only takes Default definitions.
+// along the whole route and through every Lab X depth the shop serves (to 100). Artifacts may be
+// of any drop category; micro loot only takes Default definitions.
 TEST_F(ItemContent, EveryTypeHasLootInEveryLevelWindow) {
-  for (int level = 1; level <= 32; ++level) {
+  for (int level = 1; level <= 100; ++level) {
     const int lowest = std::max(1, level - 7);
     for (int t = 0; t < kItemTypeCount; ++t) {
       const auto type = static_cast<ItemType>(t);
@@ -159,7 +159,7 @@ TEST_F(ItemContent, PicturesSoundsAndTexts) {
   for (const auto& a : AffixDatabase::All) {
     EXPECT_TRUE(sprites.contains(a.icon)) << a.affixKey << " names the picture '" << a.icon << "'";
     ExpectTextInEveryLanguage(a.displayName, a.affixKey);
-    if (!a.suffix.empty()) ExpectTextInEveryLanguage(a.suffix, a.affixKey);
+    if (!a.suffixKey.empty()) ExpectTextInEveryLanguage(a.suffixKey, a.affixKey);
   }
   for (const auto& stat : ItemUtils::BaseStatDefinitions()) ExpectTextInEveryLanguage(stat.Label, "stat table");
 }

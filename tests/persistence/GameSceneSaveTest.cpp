@@ -53,14 +53,6 @@ class GameSceneSave : public EngineFixture {
     ASSERT_NE(gm->Map, nullptr);
     ASSERT_NE(gm->Exploration, nullptr);
   }
-  void NewProcess() {
-    driver.reset();
-    engine.reset();
-    ResetGameState();
-    engine = std::make_unique<Engine>();
-    driver = std::make_unique<ScriptDriver>(*engine);
-    driver->outputFolder = dataDir.Path().string();
-  }
   static std::unique_ptr<ItemInstance> Item(const char* id, int level) {
     const ItemBase* definition = ItemDatabase::GetById(id);
     EXPECT_NE(definition, nullptr) << id;

@@ -8,6 +8,7 @@
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemUtils.h"
+#include "platform/io/Assets.h"
 #include "platform/ui/Widgets.h"
 #include "player/ClassManager.h"
 #include "player/ClassSelectionUI.h"
@@ -86,7 +87,7 @@ TEST_F(ClassSelectionSceneTest, OffersTheFirstThreeClassesAndSelectsTheFirstOneF
   EXPECT_EQ(Caption("ClassButton_Scientist"), L(Record(1).className));
   EXPECT_EQ(Text("**/ClassSelectionPanel/**/ClassNameText"), L(first.className));
   EXPECT_EQ(Text("**/ClassSelectionPanel/**/DescriptionText"), L(first.description));
-  EXPECT_EQ(Text("**/ClassSelectionPanel/**/BonusesText"), "");  // the wanderer shows no bonus
+  EXPECT_EQ(Text("**/ClassSelectionPanel/**/BonusesText"), "- Стійкий до радіації\n");  // the wanderer's one bonus
   EXPECT_EQ(Find("**/ClassSelectionPanel/**/ImageObj")->GetComponent<Image>()->sprite, first.sprite);
   EXPECT_EQ(Tiles(), TileNames(first));
   EXPECT_TRUE(log->Contains("[ClassSelectionUI] Вибрано клас: " + L(first.className) + " (0)"));
@@ -107,7 +108,7 @@ TEST_F(ClassSelectionSceneTest, ChoosingACardAndSettingOutGivesThatClassAndOpens
   Script("click **/ClassButton_Scientist\nframes 1");
   const PlayerClassInfo& scientist = Record(1);
   ASSERT_EQ(scientist.playerClass, PlayerClass::Scientist);
-  ASSERT_EQ(scientist.startingItems.size(), 4u);
+  ASSERT_EQ(scientist.startingItems.size(), 5u);
   EXPECT_EQ(Caption("ClassButton_Scientist"), "[" + L(scientist.className) + "]");
   EXPECT_EQ(Caption("ClassButton_Stalker"), L(Record(0).className));
   EXPECT_EQ(Text("**/ClassSelectionPanel/**/DescriptionText"), L(scientist.description));
@@ -128,33 +129,53 @@ TEST_F(ClassSelectionSceneTest, ChoosingACardAndSettingOutGivesThatClassAndOpens
   EXPECT_EQ(BackpackIds(), Ids(scientist));
   EXPECT_TRUE(log->Contains("Гравець обрав клас: Scientist"));
   EXPECT_FALSE(manager->IsNewGame());
+  // The kit is in the backpack: the new player is told, once, to put it on.
+  const std::string hint = L("_hint_first_game_kit");
+  EXPECT_EQ(log->Count("[ExplorationNotifier.Show] Основне: '" + hint + "'"), 1);
 }
 
-TEST(ClassBonusText, ListsTheShownBonusesInTheirOrder) {
+// Every bonus a class has is a line of its own, in the player's language; the Ukrainian lines
+// read as they always did.
+TEST(ClassBonusText, ListsEveryBonusInItsOrderAndLanguage) {
+  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Localization::Reset();
   struct Case {
     bool faster;
-    float rare;
-    float damage;
-    const char* text;
+    float rare, damage, heal, craft;
+    bool radiation;
+    const char* ua;
+    const char* en;
   };
   const Case cases[] = {
-      {false, 0, 0, ""},
-      {false, 0.15f, 0, "- +15% шанс на рідкісні артефакти\n"},
-      {false, 0.125f, 0, "- +12.5% шанс на рідкісні артефакти\n"},
-      {true, 0, 0, "- Швидше досліджує аномалії\n"},
-      {false, 0, 0.1f, "- +10% шкоди\n"},
-      {false, -0.2f, -0.1f, ""},
-      {true, 0.05f, 0.3f, "- Швидше досліджує аномалії\n- +5% шанс на рідкісні артефакти\n- +30% шкоди\n"},
+      {false, 0, 0, 0, 0, false, "", ""},
+      {false, 0.15f, 0, 0, 0, false, "- +15% шанс на рідкісні артефакти\n", "- +15% chance of rare artifacts\n"},
+      {false, 0.125f, 0, 0, 0, false, "- +12.5% шанс на рідкісні артефакти\n", "- +12.5% chance of rare artifacts\n"},
+      {true, 0, 0, 0, 0, false, "- Швидше досліджує аномалії\n", "- Explores anomalies faster\n"},
+      {false, 0, 0.1f, 0, 0, false, "- +10% шкоди\n", "- +10% damage\n"},
+      {false, -0.2f, -0.1f, -0.5f, -0.1f, false, "", ""},
+      {false, 0, 0, 0.25f, 0, false, "- +25% до лікування\n", "- +25% healing\n"},
+      {false, 0, 0, 0, 0.2f, false, "- +20% до майстрування\n", "- +20% crafting\n"},
+      {false, 0, 0, 0, 0, true, "- Стійкий до радіації\n", "- Resistant to radiation\n"},
+      {true, 0.05f, 0.3f, 0.1f, 0.1f, true,
+       "- Швидше досліджує аномалії\n- +5% шанс на рідкісні артефакти\n- +30% шкоди\n- +10% до лікування\n"
+       "- +10% до майстрування\n- Стійкий до радіації\n",
+       "- Explores anomalies faster\n- +5% chance of rare artifacts\n- +30% damage\n- +10% healing\n"
+       "- +10% crafting\n- Resistant to radiation\n"},
   };
   for (const Case& c : cases) {
     PlayerClassInfo info;
     info.canDetectAnomaliesFaster = c.faster;
     info.rareArtifactBonus = c.rare;
     info.damageBonus = c.damage;
-    info.healEfficiencyBonus = 0.5f;  // never shown
-    info.isRadiationResistant = true;
-    EXPECT_EQ(ClassSelectionUI::FormatBonuses(info), c.text) << c.rare << " " << c.damage;
+    info.healEfficiencyBonus = c.heal;
+    info.craftingEfficiencyBonus = c.craft;
+    info.isRadiationResistant = c.radiation;
+    Localization::SetLanguage(Localization::Language::Ukraine);
+    EXPECT_EQ(ClassSelectionUI::FormatBonuses(info), c.ua) << c.ua;
+    Localization::SetLanguage(Localization::Language::English);
+    EXPECT_EQ(ClassSelectionUI::FormatBonuses(info), c.en) << c.en;
   }
+  Localization::Reset();
 }
 
 // A screen built by hand, to show what it does with poor layouts and calls.

@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include "app/App.h"
+#include "persistence/SaveBackupsUI.h"
 #include "platform/io/Assets.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Preferences.h"
@@ -18,6 +19,7 @@ void EngineFixture::SetUp() {
   log = std::make_unique<LogCapture>();
   RegisterGameComponents();
   engine = std::make_unique<Engine>();
+  engine->onFileDropped = HandleDroppedFile;
   driver = std::make_unique<ScriptDriver>(*engine);
   driver->outputFolder = dataDir.Path().string();
 }
@@ -29,6 +31,15 @@ void EngineFixture::TearDown() {
   ResetGameState();
   Random::SetSource(previousRandom);
   Preferences::Instance().Reset();
+}
+
+void EngineFixture::NewProcess() {
+  driver.reset();
+  engine.reset();
+  ResetGameState();
+  engine = std::make_unique<Engine>();
+  driver = std::make_unique<ScriptDriver>(*engine);
+  driver->outputFolder = dataDir.Path().string();
 }
 
 void EngineFixture::LoadScene(const std::string& name) { ASSERT_TRUE(engine->LoadScene(name)) << name; }

@@ -28,6 +28,9 @@ class EngineFixture : public ::testing::Test {
   void Script(const std::string& text);
   GameObject* Find(const std::string& path) { return engine->GetScene().Find(path); }
   Scene& GetScene() { return engine->GetScene(); }
+  // The process gone and a new one started on the same data folder and preferences: a fresh
+  // engine and driver, the game's static state reset. No scene is loaded.
+  void NewProcess();
   // Replaces the random source with prepared draws.
   ScriptedRandom& Draws();
 

@@ -9,6 +9,7 @@
 #include "items/ItemDatabase.h"
 #include "platform/scene/Input.h"
 #include "platform/services/RewardedAds.h"
+#include "platform/services/Store.h"
 
 namespace ash::test {
 
@@ -23,6 +24,7 @@ void ResetGameState() {
   AffixLimitDatabase::maxAffixesPerType.clear();
   AffixLimitDatabase::allowedAffixKeys.clear();
   SetRewardedAdService(nullptr);
+  SetStore(nullptr);
 }
 
 }  // namespace ash::test

@@ -96,7 +96,7 @@ TEST_F(ExplorationBackpackTest, PressingAutoWhileItWaitsForASlotStopsItAndClears
   Script("click World/Screen/AutoExploreButton");
   EXPECT_FALSE(manager->HasAutoExplorationRoutine());
   EXPECT_FALSE(InventoryPause());
-  EXPECT_EQ(AutoCaption(), "Авто");
+  EXPECT_EQ(AutoCaption(), "Auto");  // the idle caption, in English
   auto sold = backpack->TakeItem(0);
   Wait(2.0f);
   EXPECT_EQ(here->explorationSteps, 0);

@@ -7,9 +7,13 @@
 #include "ExplorationFixture.h"
 #include "combat/BattleSystem.h"
 #include "combat/MutantDatabase.h"
+#include "items/AffixDatabase.h"
+#include "items/AffixLimitDatabase.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemUtils.h"
+#include "items/LootGenerator.h"
+#include "platform/Random.h"
 #include "world/ExplorationEventSystem.h"
 
 namespace ash::test {
@@ -294,9 +298,13 @@ class ExplorationMicroLootTest : public ExplorationEventTest {
     pack.TierNumeral = "II";
     pack.itemType = ItemType::Backpack;
     pack.minLvl = 1;
-    // Only backpacks come out of this place, and there is one kind of them.
-    here->dropChances.categoryChances = {{DropCategory::Backpack, 5}};
-    here->dropModifiers.clear();
+    // The find is made at place 5, not the first: a caller passing another level shows in the
+    // item's level. Its base table gives only weapons (of which there is no kind); its modifiers
+    // turn that into backpacks, so a caller that forgets the modifiers finds nothing.
+    manager->SetLocation(far);
+    player->currentLocation = far;
+    far->dropChances.categoryChances = {{DropCategory::Backpack, 0}, {DropCategory::Weapon, 5}};
+    far->dropModifiers = {{DropCategory::Weapon, -5}, {DropCategory::Backpack, 2}, {DropCategory::Backpack, 3}};
     events->lootEvents = {Ev(Type::MicroLoot, "")};
   }
   void TearDown() override {
@@ -318,7 +326,7 @@ TEST_F(ExplorationMicroLootTest, AFindGoesIntoTheBackpackAndShowsItsColouredName
   const ItemInstance* item = player->inventory->GetItem(0);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->baseData, &pack);
-  EXPECT_EQ(item->itemLvl, here->id);
+  EXPECT_EQ(item->itemLvl, far->id);
   // The type name shown first is replaced by the find.
   EXPECT_EQ(Notice(), FormatIndexed(L("_action_loot_found_item"), {ItemUtils::GetRarityHex(item->rarity), "Rag Bandages II"}));
   EXPECT_EQ(InteractSounds(), 1);
@@ -342,6 +350,33 @@ TEST_F(ExplorationMicroLootTest, AFindWithoutABackpackIsKeptNotDestroyed) {
                             "[MicroLoot] Рюкзак не прийняв знахідку _item_medkit_rag_bandages; її збережено поза рюкзаком."));
   EXPECT_EQ(Notice(), FormatIndexed(L("_action_loot_found_item"),
                                     {ItemUtils::GetRarityHex(manager->undeliveredLoot[0]->rarity), "Rag Bandages II"}));
+}
+
+// The find's affixes are rolled against the player's own Rarity: the same draws give the same
+// item as the generator asked with that Rarity, and (for some seed) another than with Rarity 0.
+TEST_F(ExplorationMicroLootTest, AFindIsRolledWithThePlayersRarity) {
+  ItemDatabase::Register(&pack);
+  AffixDatabase::Load();
+  AffixLimitDatabase::Initialize();
+  player->bonusFromEquipment.Rarity = 100.0f;
+  const auto modifiers = far->GetDropModifiersAsDictionary();
+  const CategoryWeights weights = far->dropChances.GetEffectiveChances(&modifiers);
+  const auto affixesWith = [&](unsigned seed, float rarity) {
+    Random::SetSource(std::make_shared<SeededRandom>(seed));
+    auto item = LootGenerator::GenerateMicroLoot(far->id, weights, rarity);
+    return item ? static_cast<int>(item->rarity) : -1;
+  };
+  bool rarityTold = false;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    Random::SetSource(std::make_shared<SeededRandom>(seed));
+    const ItemInstance* found = manager->GiveMicroLoot();
+    ASSERT_NE(found, nullptr);
+    const int got = static_cast<int>(found->rarity);
+    EXPECT_EQ(got, affixesWith(seed, 100.0f));
+    rarityTold = rarityTold || got != affixesWith(seed, 0.0f);
+  }
+  EXPECT_TRUE(rarityTold);
 }
 
 TEST_F(ExplorationMicroLootTest, WithoutAPlaceThereIsNoFind) {
@@ -399,6 +434,23 @@ TEST_F(ExplorationFightTest, AFightHoldsAutomaticExplorationUntilTheBattleEnds) 
   Wait(1.1f);
   EXPECT_EQ(here->explorationSteps, 2);  // the same routine goes on
   EXPECT_TRUE(manager->HasAutoExplorationRoutine());
+}
+
+// At place 5 only a mutant of level 5 and up is about: a fight that asked for another level (the
+// first place's, say) would find none or scale it wrongly.
+TEST_F(ExplorationFightTest, TheFightIsForThePlaceThePlayerStandsAt) {
+  BattleSystem* battle = AddBattle();
+  mutant.minLocationLevel = 5;
+  MutantDatabase::Register(&mutant);
+  manager->SetLocation(far);
+  player->currentLocation = far;
+  FightDraws();
+  manager->StartExploration();
+  Wait(ExplorationManager::kStepDuration);
+  ASSERT_TRUE(battle->isBattleActive);
+  EXPECT_EQ(battle->mutant, &mutant);
+  EXPECT_EQ(battle->currentMutant->level, far->id);
+  EXPECT_EQ(battle->LocationLevel, far->id);
 }
 
 TEST_F(ExplorationFightTest, AFightThatFindsNoBattleOrNoMutantIsLoggedAndHoldsNothing) {

@@ -91,6 +91,12 @@ TEST_F(ExplorationSceneTest, TheAutoButtonRunsStepsAndItsCaptionFollows) {
   EXPECT_EQ(ScreenText("AutoExploreButton/Caption"), "Авто");
   EXPECT_FALSE(manager->HasAutoExplorationRoutine());
   EXPECT_EQ(location->explorationSteps, 3);
+  // The caption is in the player's language, whichever state it shows.
+  Localization::SetLanguage(Localization::Language::English);
+  EXPECT_EQ(ScreenText("AutoExploreButton/Caption"), "Auto");
+  Script("click **/ExplorationPanel/**/AutoExploreButton");
+  Localization::SetLanguage(Localization::Language::Russ);
+  EXPECT_EQ(ScreenText("AutoExploreButton/Caption"), "Остановить авто");
 }
 
 }  // namespace

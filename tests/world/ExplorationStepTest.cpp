@@ -93,7 +93,7 @@ TEST_F(ExplorationTest, StaminaReadOutAndAutoButtonFollowStaminaEveryFrame) {
   }
   manager->StartAutoExploration();  // not from a call either
   EXPECT_FALSE(manager->HasAutoExplorationRoutine());
-  EXPECT_EQ(AutoCaption(), "Авто");
+  EXPECT_EQ(AutoCaption(), "Auto");  // the idle caption, in English
 }
 
 TEST_F(ExplorationTest, AutomaticRunFromStaminaOnePointTwoTakesThreeStepsAndEndsBelowZero) {
@@ -107,7 +107,7 @@ TEST_F(ExplorationTest, AutomaticRunFromStaminaOnePointTwoTakesThreeStepsAndEnds
   }
   EXPECT_FALSE(manager->HasAutoExplorationRoutine());
   EXPECT_FALSE(manager->isAutoExploring);
-  EXPECT_EQ(AutoCaption(), "Авто");
+  EXPECT_EQ(AutoCaption(), "Auto");  // the idle caption, in English
   Wait(3.0f);
   EXPECT_EQ(here->explorationSteps, 3);
   EXPECT_EQ(LockCount(), 0);
@@ -130,7 +130,7 @@ TEST_F(ExplorationTest, AStopRequestEndsTheRunAfterTheCurrentStep) {
   EXPECT_TRUE(manager->HasAutoExplorationRoutine());  // the step under way is finished first
   Wait(0.5f);
   EXPECT_FALSE(manager->HasAutoExplorationRoutine());
-  EXPECT_EQ(AutoCaption(), "Авто");
+  EXPECT_EQ(AutoCaption(), "Auto");  // the idle caption, in English
   EXPECT_FALSE(manager->shouldStopAutoExploring);
   EXPECT_FLOAT_EQ(player->currentStamina, 9.0f);
   Wait(2.0f);
@@ -181,7 +181,7 @@ TEST_F(ExplorationTest, PressingAutoWhileTheRoutineWaitsInAPauseStopsIt) {
 
   Script("click World/Screen/AutoExploreButton");
   EXPECT_FALSE(manager->HasAutoExplorationRoutine());
-  EXPECT_EQ(AutoCaption(), "Авто");
+  EXPECT_EQ(AutoCaption(), "Auto");  // the idle caption, in English
   manager->ReleasePause(PauseReason::Battle);
   Wait(2.0f);
   EXPECT_EQ(here->explorationSteps, 1);  // the stopped routine did not wake up
@@ -239,10 +239,10 @@ TEST_F(ExplorationTest, SheddingRadiationSaysHowMuch) {
   player->currentRadiation = 12;
   manager->safeStepCounter = 9;
   Step();
-  // The notice line shows the remark behind its main message.
+  // The notice line shows the remark behind its main message (here none).
   const std::string line = Find("World/Notice")->GetComponent<Label>()->text;
   const std::string remark = FormatIndexed(L("_action_radiation_removed"), {5.0f});
-  EXPECT_TRUE(line.ends_with(" " + remark)) << line;
+  EXPECT_EQ(line, remark);
   EXPECT_NE(remark.find("-5"), std::string::npos);
 }
 

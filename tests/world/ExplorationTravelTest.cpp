@@ -5,7 +5,13 @@
 namespace ash::test {
 namespace {
 
-std::string Tagged(const Location* loc) { return loc->LocalisedPlaceName() + " [" + std::to_string(loc->id) + "]"; }
+// The travel box's lines, with their "From:"/"To:" labels.
+std::string From(const Location* loc) {
+  return FormatIndexed(Localization::GetLocalisedValue("_ui_travel_current"), {loc->LocalisedPlaceName(), loc->id});
+}
+std::string To(const Location* loc) {
+  return FormatIndexed(Localization::GetLocalisedValue("_ui_travel_target"), {loc->LocalisedPlaceName(), loc->id});
+}
 
 TEST_F(ExplorationTest, SettingATargetShowsTheTripFromItsStart) {
   manager->SetTargetLocation(there, 3);
@@ -27,8 +33,10 @@ TEST_F(ExplorationTest, AThreeStepTripExploresTheOriginUntilItArrives) {
   Step();
   EXPECT_EQ(Text("Travel/Root/StepsText"), "1/3");
   EXPECT_FLOAT_EQ(Widget<Image>("Travel/Root/Progress")->fillAmount, 1.0f / 3);
-  EXPECT_EQ(Text("Travel/Root/FromText"), Tagged(here));
-  EXPECT_EQ(Text("Travel/Root/ToText"), Tagged(there));
+  // The labels stay on every step, not only when the trip was set.
+  EXPECT_EQ(Text("Travel/Root/FromText"), From(here));
+  EXPECT_EQ(Text("Travel/Root/ToText"), To(there));
+  EXPECT_EQ(Text("Travel/Root/FromText"), "From: " + here->LocalisedPlaceName() + " [1]");
   Step();
   EXPECT_EQ(Text("Travel/Root/StepsText"), "2/3");
   EXPECT_EQ(manager->currentLocation, here);

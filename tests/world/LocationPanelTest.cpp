@@ -97,21 +97,39 @@ TEST_F(LocationPanelTest, TheTravelButtonTellsHereReachableAndTooFar) {
 }
 
 TEST_F(LocationPanelTest, TravelSetsTheTargetThenLeavesTheMapForTheGameScreen) {
+  // A trip whose length differs from the base cost on every count: two ids ahead (+40), Safe
+  // (x0.8) and explored to level 10 (x0.93), so a caller passing the base cost, the wrong origin
+  // or the wrong target gets another number.
+  Loc(3)->routeDiscovered = true;
+  Location* target = Loc(4);
+  target->safetyRating = 1000;
+  target->UpdateSafetyLevelFromRating();
+  target->explorationLevel = 10;
   Script("click World/MapButton");
-  panel->ShowLocationInfo(*Loc(3));  // not reachable: its button keeps no working binding
-  panel->ShowLocationInfo(*Loc(2));
-  panel->ShowLocationInfo(*Loc(2));  // shown twice: still one binding
+  panel->ShowLocationInfo(*Loc(2));  // reachable, then replaced: the button must follow the last
+  panel->ShowLocationInfo(*target);
+  panel->ShowLocationInfo(*target);  // shown twice: still one binding
   EXPECT_EQ(TravelButton()->onClick.Count(), 1);
+  EXPECT_EQ(InfoText("StepsText"), "179");
   const int clicksBefore = Clicks();
   Script("click World/LocationInfoPanel/TravelButton");
 
-  EXPECT_EQ(exploration->targetLocation, Loc(2));
-  EXPECT_EQ(exploration->stepsToTarget, 200);
+  EXPECT_EQ(exploration->targetLocation, target);
+  EXPECT_EQ(exploration->stepsToTarget, 179);  // ceil(0.93 x 0.8 x 240), not the base 200
+  EXPECT_EQ(exploration->stepsTotalToTarget, 179);
   EXPECT_EQ(exploration->mode, ExplorationMode::Traveling);
   EXPECT_EQ(Clicks(), clicksBefore + 1);
   EXPECT_FALSE(Shown("World/LocationInfoPanel"));
   EXPECT_FALSE(Shown("World/MapPanel"));
   EXPECT_TRUE(Shown("World/GameScreen"));
+}
+
+TEST_F(LocationPanelTest, ThePlaceThePlayerStandsAtShowsNoTripCost) {
+  StandAt(Loc(2));
+  panel->ShowLocationInfo(*Loc(2));
+  EXPECT_EQ(InfoText("StepsText"), "—");
+  panel->ShowLocationInfo(*Loc(1));
+  EXPECT_EQ(InfoText("StepsText"), "100");  // back to the reached first place: half the base
 }
 
 TEST_F(LocationPanelTest, TheStepCountFollowsWhereThePlayerStands) {

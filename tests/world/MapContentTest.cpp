@@ -72,17 +72,30 @@ TEST_F(MapContentTest, EveryPlaceHasItsTextsCostsAndItsOwnLoot) {
     }
     EXPECT_GT(r["baseStepsCost"].get<int>(), 0);
     EXPECT_GE(r["requiredStepsForLevel"].get<int>(), 1);
-    for (auto it = r["dropChances"].begin(); it != r["dropChances"].end(); ++it) {
-      EXPECT_TRUE(ParseDropCategory(it.key()).has_value()) << it.key();
-      EXPECT_GE(it.value().get<int>(), 0) << it.key();
-    }
+    // Places differ in loot through their modifiers alone; the base table is the default one.
+    EXPECT_FALSE(r.contains("dropChances"));
     for (const auto& m : r["dropModifiers"]) EXPECT_TRUE(ParseDropCategory(m["category"].get<std::string>()).has_value());
-    lootTables.insert(r["dropChances"].dump() + r["dropModifiers"].dump());
+    lootTables.insert(r["dropModifiers"].dump());
     const std::string terrain = r["terrain"].get<std::string>();
     EXPECT_TRUE(std::set<std::string>({"plain", "forest", "ruins", "craters", "water"}).count(terrain)) << terrain;
   }
   EXPECT_EQ(names.size(), 2 * records.size());  // no two places share a name
   EXPECT_EQ(lootTables.size(), records.size());
+}
+
+TEST_F(MapContentTest, EveryPlaceLoadsTheDefaultDropTable) {
+  WorldWith(R"("locationsFile":"World/Locations")");
+  Frames(1);
+  const DropCategoryChanceTable defaults;
+  ASSERT_EQ(map->locations.size(), records.size());
+  for (Location* loc : map->locations) {
+    SCOPED_TRACE(loc->id);
+    EXPECT_EQ(loc->dropChances.categoryChances, defaults.categoryChances);
+    // No modifier may push a category below zero: the weight would silently count as nothing.
+    const auto modifiers = loc->GetDropModifiersAsDictionary();
+    const CategoryWeights effective = loc->dropChances.GetEffectiveChances(&modifiers);
+    for (const auto& [category, weight] : effective) EXPECT_GE(weight, 0) << kDropCategoryNames[static_cast<size_t>(category)];
+  }
 }
 
 // Walks the route with the real panel: from the start, each next place must offer travel once

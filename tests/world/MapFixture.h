@@ -39,6 +39,21 @@ class MapFixture : public EngineFixture {
     AudioBackend::UseSilent();
   }
 
+  // The shipped game scene with its real map screen and location panel; a new game stands at the
+  // start of the route.
+  void GameScene() {
+    LoadScene("GameScene");
+    Frames(1);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    map = GameManager::Instance->Map;
+    player = GameManager::Instance->Player;
+    exploration = GameManager::Instance->Exploration;
+    panel = LocationUIManager::instance;
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(panel, nullptr);
+    if (!player->currentLocation) StandAt(map->StartingLocation());
+  }
+
   // A map without a screen: its markers are built under the manager's own object.
   MapManager* BareMap(const std::string& records) {
     BuildLayout(GetScene(), std::string(R"({"name":"Map","MapManager":{)") + kMapColours + R"(,"locations":[)" + records + "]}}");

@@ -10,17 +10,7 @@ class MapSceneTest : public MapFixture {
  protected:
   void SetUp() override {
     MapFixture::SetUp();
-    LoadScene("GameScene");
-    Frames(1);
-    ASSERT_NE(GameManager::Instance, nullptr);
-    map = GameManager::Instance->Map;
-    player = GameManager::Instance->Player;
-    exploration = GameManager::Instance->Exploration;
-    panel = LocationUIManager::instance;
-    ASSERT_NE(map, nullptr);
-    ASSERT_NE(panel, nullptr);
-    // A new game begins at the start of the route.
-    if (!player->currentLocation) StandAt(map->StartingLocation());
+    GameScene();
   }
   std::string Text(const std::string& path) { return Find(path)->GetComponent<Label>()->text; }
   static Vec2 Centre(const GameObject* o) { return o->WorldRect().Center(); }

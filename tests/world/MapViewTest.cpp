@@ -88,7 +88,9 @@ TEST_F(MapViewTest, ZoomIsClampedResizesTheMapAndShowsOneDecimalWithTiesToEven) 
     const char* text;
   };
   for (Case c : {Case{5.0f, 2.0f, "2"}, Case{0.1f, 0.4f, "0.4"}, Case{1.25f, 1.25f, "1.2"}, Case{1.75f, 1.75f, "1.8"},
-                 Case{1.0f, 1.0f, "1"}}) {
+                 Case{1.0f, 1.0f, "1"},
+                 // Just off a tie: 0.95f is 0.9499999..., 1.15f is 1.1499999..., 1.85f is 1.8500000...
+                 Case{0.95f, 0.95f, "0.9"}, Case{1.15f, 1.15f, "1.1"}, Case{1.85f, 1.85f, "1.9"}}) {
     SCOPED_TRACE(c.asked);
     map->SetZoom(c.asked);
     EXPECT_FLOAT_EQ(map->zoomLevel, c.zoom);

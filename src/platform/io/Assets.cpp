@@ -78,7 +78,11 @@ fs::path Assets::FindDefaultRoot(const char* argv0) {
     std::error_code error;
     executable = fs::read_symlink("/proc/self/exe", error);
   }
-  if (!executable.empty()) candidates.push_back(executable.parent_path() / "data");
+  if (!executable.empty()) {
+    candidates.push_back(executable.parent_path() / "data");
+    // An installed game: /usr/games/ashwalker reads /usr/share/ashwalker.
+    candidates.push_back(executable.parent_path().parent_path() / "share" / "ashwalker");
+  }
   if (*ASH_SOURCE_DATA_DIR) candidates.emplace_back(ASH_SOURCE_DATA_DIR);
 
   for (const auto& candidate : candidates) {

@@ -19,7 +19,8 @@ class Assets {
   static const std::filesystem::path& Root();
 
   // Finds the data root: first "<dir of the executable>/data" (from argv0, or /proc/self/exe when
-  // argv0 is null or has no folder part), then the compiled-in ASH_SOURCE_DATA_DIR. Returns the
+  // argv0 is null or has no folder part), then "<dir of the executable>/../share/ashwalker" (an
+  // installed game), then the compiled-in ASH_SOURCE_DATA_DIR. Returns the
   // first folder that exists, or an empty path (logged) when neither does.
   static std::filesystem::path FindDefaultRoot(const char* argv0);
 

@@ -173,7 +173,7 @@ void Preferences::Set(std::string_view key, Value value) {
   if (same) {
     if (const float* stored = std::get_if<float>(&found->second)) {
       const float incoming = std::get<float>(value);
-      same = std::memcmp(stored, &incoming, sizeof(float)) == 0;
+      same = std::memcmp(stored, &incoming, sizeof(float)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
     } else {
       same = found->second == value;
     }

@@ -64,7 +64,7 @@ constexpr int kBoundsPad = 2;
 constexpr size_t kMaxDamageRects = 12;
 constexpr size_t kMaxRectsToMerge = 96;
 constexpr long long kMergeSlack = 64 * 64;  // extra pixels two rectangles may cost to become one
-constexpr double kWholeCanvasShare = 0.6;
+constexpr double kWholeCanvasShare = 0.9;
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Faded(const Color& c, float alpha) { return c.WithAlpha(c.a * alpha); }
@@ -215,6 +215,8 @@ struct DrawnItem {
   std::uint64_t hashBesideFill = 0;
   FillMethod fillMethod = FillMethod::None;
   int fillEdge = 0;  // pixel column (horizontal) or row (vertical) where the fill ends
+  long ordinal = 0;          // in drawing order, as DrawTree counts
+  SDL_Rect opaque{0, 0, 0, 0};  // pixels it is sure to paint fully opaque
 };
 
 // --- caches ---------------------------------------------------------------------------------
@@ -337,6 +339,12 @@ struct Renderer::Impl {
   void PaintSprite(const std::string& name, SDL_Surface* target, const SDL_Rect& rect, const Color& tint);
   LruCache<std::string, TextLayout> layouts{kLayoutEntries, SIZE_MAX};
 
+  float scale = 1.0f;  // surface pixels per canvas unit
+  [[nodiscard]] Rect Px(const Rect& r) const { return scale == 1.0f ? r : Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale}; }
+  [[nodiscard]] SDL_Rect PixelCanvas() const {
+    return {0, 0, std::max(1, static_cast<int>(std::lround(scene.canvas.w * scale))),
+            std::max(1, static_cast<int>(std::lround(scene.canvas.h * scale)))};
+  }
   bool drawn = false;
   bool surfaceNew = false;  // the canvas surface was (re)made: nothing on it yet
   std::uint64_t shownGeneration = 0;
@@ -384,10 +392,39 @@ struct Renderer::Impl {
   // The rectangles that differ between two such lists; false when only a full redraw will do.
   static bool Diff(const std::vector<DrawnItem>& before, const std::vector<DrawnItem>& now, std::vector<SDL_Rect>& out);
   void Draw(bool all);
-  void DrawArea(const SDL_Rect& area);
+  // Draws the tree clipped to `area`, starting at the last object that paints all of it opaque
+  // (`from`, an ordinal; -1 for none, then the background goes first).
+  void DrawArea(const SDL_Rect& area, long from);
+  static long OccluderOf(const std::vector<DrawnItem>& items, const SDL_Rect& area);
+  long treeOccluder = -1;  // the full-screen occluder Collect found
 };
 
 namespace {
+
+// The pixels an object's own images are sure to cover fully opaque, or an empty rectangle: a
+// plain box, the inside of a rounded one, or a picture registered as opaque.
+SDL_Rect OpaquePart(const GameObject& object, const Rect& r, float alpha, float scale) {
+  for (const auto& c : object.Components()) {
+    const auto* image = dynamic_cast<const Image*>(c.get());
+    if (!image || !c->Enabled()) continue;
+    if (image->fillMethod != FillMethod::None && !(image->fillAmount >= 1.0f)) continue;
+    const Color base = Multiply(image->color, ButtonTint(object));
+    if (!image->sprite.empty()) {
+      if (SpritePainter::IsOpaque(image->sprite) && Multiply(image->spriteTint, base).a * alpha >= 1.0f) return ToPixels(r);
+      continue;
+    }
+    if (base.a * alpha < 1.0f) continue;
+    const SDL_Rect box = ToPixels(r);
+    const int inset = image->cornerRadius > 0.0f ? static_cast<int>(std::ceil(image->cornerRadius * scale)) + 1 : 0;
+    return {box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset};
+  }
+  return {0, 0, 0, 0};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return !Empty(outer) && inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
 
 // Where an object's own drawing can reach: its rectangle, a little more for soft edges, and a
 // slider's handle, which stands half its size past either end.
@@ -642,8 +679,8 @@ const TextLayout* Renderer::Impl::DrawText(const TextStyle& style, const Rect& b
 }
 
 bool Renderer::Impl::EnsureSurfaces() {
-  const int w = std::max(1, static_cast<int>(std::lround(scene.canvas.w)));
-  const int h = std::max(1, static_cast<int>(std::lround(scene.canvas.h)));
+  const SDL_Rect size = PixelCanvas();
+  const int w = size.w, h = size.h;
   if (!canvas || canvas->w != w || canvas->h != h) {
     canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     surfaceNew = true;
@@ -760,14 +797,14 @@ void Renderer::Impl::DrawImage(const Image& image, const Rect& r, float alpha, c
     if (!image.sprite.empty()) {
       DrawSprite(image.sprite, pixels, Multiply(image.spriteTint, base), alpha, mask);
     } else if (image.cornerRadius > 0.0f || mask) {
-      Raster::FillRoundedRect(canvas.get(), r, image.cornerRadius, Faded(base, alpha), mask);
+      Raster::FillRoundedRect(canvas.get(), r, image.cornerRadius * scale, Faded(base, alpha), mask);
     } else {
       Raster::FillRect(canvas.get(), pixels, Faded(base, alpha));
     }
     SetClip(outer);
   }
   if (image.outline.a > 0.0f) {
-    Raster::StrokeRoundedRect(canvas.get(), r, image.cornerRadius, kOutlineWidth, Faded(image.outline, alpha));
+    Raster::StrokeRoundedRect(canvas.get(), r, image.cornerRadius * scale, kOutlineWidth * scale, Faded(image.outline, alpha));
   }
 }
 
@@ -806,20 +843,20 @@ void Renderer::Impl::DrawTextInput(const TextInput& input, const GameObject& obj
   if (r.w <= 0 || r.h <= 0) return;
   if (!input.interactable) alpha *= kDisabledDim;
   if (!EnabledComponent<Image>(object)) {
-    const float radius = std::min(12.0f, r.h * 0.25f);
+    const float radius = std::min(12.0f * scale, r.h * 0.25f);
     Raster::FillRoundedRect(canvas.get(), r, radius, Faded(kBoxFill, alpha));
-    Raster::StrokeRoundedRect(canvas.get(), r, radius, 2.0f, Faded(input.focused ? kAccent : kBoxEdge, alpha));
+    Raster::StrokeRoundedRect(canvas.get(), r, radius, 2.0f * scale, Faded(input.focused ? kAccent : kBoxEdge, alpha));
   }
-  const float pad = std::min(16.0f, r.w * 0.1f);
+  const float pad = std::min(16.0f * scale, r.w * 0.1f);
   const Rect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
   const bool showPlaceholder = input.text.empty();
   TextStyle style;
   style.text = showPlaceholder ? std::string_view(input.placeholder) : std::string_view(input.text);
   style.color = showPlaceholder ? kText.WithAlpha(0.45f) : kText;
-  style.size = std::clamp(r.h * 0.5f, 12.0f, 48.0f);
+  style.size = std::clamp(r.h * 0.5f, 12.0f * scale, 48.0f * scale);
   style.wrap = false;
   style.rich = false;
-  constexpr float caretWidth = 3.0f;
+  const float caretWidth = 3.0f * scale;
   float textWidth = 0, shift = 0;
   if (const TextLayout* layout = Layout(style, static_cast<int>(inner.w)); layout && !layout->lines.empty()) {
     textWidth = showPlaceholder ? 0.0f : static_cast<float>(layout->lines.front().width);
@@ -903,15 +940,16 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
     }
     return;
   }
+  const Rect px = Px(r);
   if (pendingClear) {
     SetClip({0, 0, canvas->w, canvas->h});
-    ClearUnlessCovered(object, r, alpha, clip);
+    ClearUnlessCovered(object, px, alpha, clip);
     SetClip(clip);
   }
   const Color tint = ButtonTint(object);
   const Toggle* toggle = nullptr;
   // Only what reaches the area being drawn (the children may lie elsewhere).
-  const bool reaches = !Empty(Intersect(OwnBounds(object, r), clip));
+  const bool reaches = !Empty(Intersect(OwnBounds(object, px), clip));
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
     Component* comp = c.get();
@@ -920,23 +958,23 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
       continue;
     }
     if (auto* image = dynamic_cast<Image*>(comp)) {
-      DrawImage(*image, r, alpha, tint);
+      DrawImage(*image, px, alpha, tint);
     } else if (auto* label = dynamic_cast<Label*>(comp)) {
-      DrawText({label->text, label->color, label->fontSize, label->bold, label->align, label->verticalAlign, label->wrap,
-                label->richText},
-               r, alpha);
+      DrawText({label->text, label->color, label->fontSize * scale, label->bold, label->align, label->verticalAlign,
+                label->wrap, label->richText},
+               px, alpha);
     } else if (auto* t = dynamic_cast<Toggle*>(comp)) {
       if (!toggle) toggle = t;
-      DrawToggle(*t, object, r, alpha);
+      DrawToggle(*t, object, px, alpha);
     } else if (auto* slider = dynamic_cast<Slider*>(comp)) {
-      DrawSlider(*slider, r, alpha);
+      DrawSlider(*slider, px, alpha);
     } else if (auto* input = dynamic_cast<TextInput*>(comp)) {
-      DrawTextInput(*input, object, r, alpha);
+      DrawTextInput(*input, object, px, alpha);
     }
   }
   SDL_Rect childClip = clip;
   // Any scroll view clips, as it does for taps, so what shows is what can be touched.
-  if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(r));
+  if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(px));
   if (Empty(childClip)) return;
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
@@ -1015,25 +1053,28 @@ void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, f
   if (!covered) {
     Hasher hash;
     const Image* sideFill = nullptr;
+    const Rect px = Px(r);
     if (HashOwn(hash, object, &sideFill)) {
-      const SDL_Rect bounds = Intersect(OwnBounds(object, r), clip);
+      const SDL_Rect bounds = Intersect(OwnBounds(object, px), clip);
       if (!Empty(bounds)) {
         hash.Add(r), hash.Add(alpha), hash.Add(clip);
         DrawnItem item{&object, bounds, hash.h};
+        item.ordinal = ordinal - 1;
+        item.opaque = Intersect(OpaquePart(object, px, alpha, scale), clip);
         if (sideFill) {
           // The same edge DrawImage clips the fill at.
           const float fill = std::isnan(sideFill->fillAmount) ? 0.0f : std::clamp(sideFill->fillAmount, 0.0f, 1.0f);
           item.hashBesideFill = hash.h;
           item.fillMethod = sideFill->fillMethod;
-          item.fillEdge = static_cast<int>(std::lround(sideFill->fillMethod == FillMethod::Horizontal ? r.x + r.w * fill
-                                                                                                    : r.y + r.h * (1.0f - fill)));
+          item.fillEdge = static_cast<int>(std::lround(sideFill->fillMethod == FillMethod::Horizontal ? px.x + px.w * fill
+                                                                                                    : px.y + px.h * (1.0f - fill)));
           hash.Add(fill);
           item.hash = hash.h;
         }
         out.push_back(item);
       }
     }
-    if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(r));
+    if (object.GetComponent<ScrollView>()) childClip = Intersect(clip, ToPixels(px));
     if (Empty(childClip)) return;
   }
   for (const auto& child : object.Children()) {
@@ -1046,8 +1087,7 @@ std::vector<DrawnItem> Renderer::Impl::Collect() const {
   std::vector<DrawnItem> out;
   out.reserve(shown.size() + 16);
   const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
-  const SDL_Rect full{0, 0, std::max(1, static_cast<int>(std::lround(scene.canvas.w))),
-                      std::max(1, static_cast<int>(std::lround(scene.canvas.h)))};
+  const SDL_Rect full = PixelCanvas();
   occluder = -1;
   ordinal = 0;
   for (const auto& child : scene.Root().Children()) FindOccluder(*child, origin, 1.0f, false);
@@ -1113,10 +1153,19 @@ Renderer::Renderer(Scene& scene) : impl(std::make_unique<Impl>(scene, std::nullo
 Renderer::Renderer(Scene& scene, FontFiles fonts) : impl(std::make_unique<Impl>(scene, std::move(fonts))) {}
 Renderer::~Renderer() = default;
 
-void Renderer::Impl::DrawArea(const SDL_Rect& area) {
+long Renderer::Impl::OccluderOf(const std::vector<DrawnItem>& items, const SDL_Rect& area) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (Contains(it->opaque, area)) return it->ordinal;
+  }
+  return -1;
+}
+
+void Renderer::Impl::DrawArea(const SDL_Rect& area, long from) {
   SDL_Surface* target = canvas.get();
   const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
   SDL_SetClipRect(target, &area);
+  occluder = std::max(treeOccluder, from);
+  if (from >= 0) pendingClear = false;  // nothing of the background shows here
   ordinal = 0;
   for (const auto& child : scene.Root().Children()) DrawTree(*child, origin, 1.0f, area);
   SDL_SetClipRect(target, nullptr);
@@ -1135,20 +1184,23 @@ void Renderer::Impl::Draw(bool all) {
     MergeDamage(damage, full);
     whole = damage.size() == 1 && SameRect(damage.front(), full);
   }
+  treeOccluder = occluder;
   if (whole) {
     // The background is filled only if no full-screen panel is going to hide it.
     damage.assign(1, full);
     pendingClear = true;
-    DrawArea(full);
+    DrawArea(full, OccluderOf(now, full));
     if (pendingClear) Raster::FillRect(target, full, kBackground);
   } else {
     for (const SDL_Rect& area : damage) {
+      const long from = OccluderOf(now, area);
       SDL_SetClipRect(target, &area);
-      Raster::FillRect(target, area, kBackground);
+      if (from < 0) Raster::FillRect(target, area, kBackground);
       pendingClear = false;
-      DrawArea(area);
+      DrawArea(area, from);
     }
   }
+  occluder = treeOccluder;
   pendingClear = false;
   shown = std::move(now);
   shownGeneration = SpritePainter::Generation();
@@ -1175,6 +1227,15 @@ void Renderer::RenderAll() {
 }
 
 const std::vector<SDL_Rect>& Renderer::Damage() const { return impl->damage; }
+
+void Renderer::SetPixelScale(float scale) {
+  if (!std::isfinite(scale) || scale <= 0.0f) scale = 1.0f;
+  if (scale == impl->scale) return;
+  impl->scale = scale;
+  impl->drawn = false;  // a surface of the new size, drawn whole
+}
+
+float Renderer::PixelScale() const { return impl->scale; }
 
 SDL_Surface* Renderer::Surface() const { return impl->canvas.get(); }
 

@@ -48,6 +48,11 @@ class Renderer {
   // The parts of the canvas the last Render changed: empty when nothing did, the whole canvas
   // after a full redraw. Disjoint rectangles inside the canvas.
   [[nodiscard]] const std::vector<SDL_Rect>& Damage() const;
+  // Surface pixels per canvas unit (1 unless set): a window half the canvas's size is drawn at
+  // 0.5 straight away, a quarter of the pixels and nothing to scale. Texts, corners and outlines
+  // scale with it. Screenshots are drawn at 1.
+  void SetPixelScale(float scale);
+  [[nodiscard]] float PixelScale() const;
   // The last frame drawn; nullptr before the first Render (or if the surface could not be made).
   [[nodiscard]] SDL_Surface* Surface() const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <set>
 #include <numbers>
 
 #include "platform/io/Log.h"
@@ -123,6 +124,7 @@ void PaintRadiation(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 struct Registry {
   std::map<std::string, SpritePainter::PaintFunction, std::less<>> paints;
+  std::set<std::string, std::less<>> opaque;
   std::uint64_t generation = 1;
 };
 
@@ -146,8 +148,13 @@ Registry& Pictures() {
 
 }  // namespace
 
-void SpritePainter::Register(std::string name, PaintFunction paint) {
+void SpritePainter::Register(std::string name, PaintFunction paint, bool opaque) {
   auto& r = Pictures();
+  if (opaque && paint) {
+    r.opaque.insert(name);
+  } else {
+    r.opaque.erase(name);
+  }
   if (!paint) {
     r.paints.erase(name);
   } else {
@@ -155,6 +162,8 @@ void SpritePainter::Register(std::string name, PaintFunction paint) {
   }
   ++r.generation;
 }
+
+bool SpritePainter::IsOpaque(std::string_view name) { return Pictures().opaque.contains(name); }
 
 bool SpritePainter::Has(std::string_view name) { return Pictures().paints.find(name) != Pictures().paints.end(); }
 

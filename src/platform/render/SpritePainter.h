@@ -21,8 +21,10 @@ class SpritePainter {
  public:
   using PaintFunction = std::function<void(SDL_Surface*, SDL_Rect, Color)>;
 
-  // Adds or replaces a picture. Names are case-sensitive.
-  static void Register(std::string name, PaintFunction paint);
+  // Adds or replaces a picture. Names are case-sensitive. An opaque picture paints every pixel
+  // of its box at the tint's own alpha, so what lies under it need not be drawn.
+  static void Register(std::string name, PaintFunction paint, bool opaque = false);
+  [[nodiscard]] static bool IsOpaque(std::string_view name);
   [[nodiscard]] static bool Has(std::string_view name);
   // Draws the named picture. An unknown name draws a tinted rounded box instead and returns
   // false, so the caller can put the name's first letter on it.

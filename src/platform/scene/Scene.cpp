@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/io/Log.h"
 
@@ -247,7 +248,7 @@ void Scene::EndFrame() {
       }
       if (!covered && std::find(tops.begin(), tops.end(), o) == tops.end()) tops.push_back(o);
     }
-    for (auto* o : tops) DestroyNow(o);
+    DestroyNow(tops);
 
     auto comps = std::move(pendingDestroyComponents);
     pendingDestroyComponents.clear();
@@ -310,20 +311,40 @@ void Scene::Unregister(Component* c) {
   std::erase(pendingDestroyComponents, c);
 }
 
+void Scene::Unregister(const std::vector<Component*>& components) {
+  if (components.size() == 1) return Unregister(components.front());
+  const std::unordered_set<const Component*> doomed(components.begin(), components.end());
+  const auto isDoomed = [&doomed](const Component* c) { return doomed.contains(c); };
+  for (auto& slot : registry) {
+    if (slot && isDoomed(slot)) {
+      slot = nullptr;
+      registryHasHoles = true;
+    }
+  }
+  std::erase_if(added, isDoomed);
+  std::erase_if(pendingWake, isDoomed);
+  std::erase_if(pendingDestroyComponents, isDoomed);
+}
+
 void Scene::CollectAll(const GameObject& object, std::vector<Component*>& out) {
   for (const auto& c : object.components) out.push_back(c.get());
   for (const auto& child : object.children) CollectAll(*child, out);
 }
 
-void Scene::DestroyNow(GameObject* object) {
-  object->destroyPending = true;
-  if (object->ActiveInHierarchy()) {
-    object->activeSelf = false;
-    OnDeactivated(object);
-  }
+void Scene::DestroyNow(GameObject* object) { DestroyNow(std::vector<GameObject*>{object}); }
+
+void Scene::DestroyNow(const std::vector<GameObject*>& objects) {
+  if (objects.empty()) return;
   // Every component below, queued descendants included (the look-up helpers skip those).
   std::vector<Component*> all;
-  CollectAll(*object, all);
+  for (GameObject* object : objects) {
+    object->destroyPending = true;
+    if (object->ActiveInHierarchy()) {
+      object->activeSelf = false;
+      OnDeactivated(object);
+    }
+    CollectAll(*object, all);
+  }
   for (auto* c : all) StopRoutinesOf(c);
   for (auto* c : all) {
     if (c->awoken && !c->destroyed) {
@@ -332,11 +353,13 @@ void Scene::DestroyNow(GameObject* object) {
     }
     c->destroyed = true;
   }
-  for (auto* c : all) Unregister(c);
-  // Anything below that was queued for destruction goes now.
-  std::erase_if(pendingDestroyObjects, [object](GameObject* o) { return o == object || object->IsAncestorOf(o); });
-  auto owned = object->Detach();
-  // owned is deleted here, with its children and components.
+  Unregister(all);
+  for (GameObject* object : objects) {
+    // Anything below that was queued for destruction goes now.
+    std::erase_if(pendingDestroyObjects, [object](GameObject* o) { return o == object || object->IsAncestorOf(o); });
+    auto owned = object->Detach();
+    // owned is deleted here, with its children and components.
+  }
 }
 
 // --- routines ---------------------------------------------------------------------------------

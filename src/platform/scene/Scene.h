@@ -101,8 +101,11 @@ class Scene {
   void Disable(Component* c);
   void CollectSubtree(GameObject* object, std::vector<Component*>& out) const;
   void DestroyNow(GameObject* object);
+  // Several at once: the component lists are swept once for all of them, not once each.
+  void DestroyNow(const std::vector<GameObject*>& objects);
   static void CollectAll(const GameObject& object, std::vector<Component*>& out);
   void Unregister(Component* c);
+  void Unregister(const std::vector<Component*>& components);
   void StepTask(Task& task, bool first);
   bool Ready(RoutineWait& wait) const;
   void Arm(RoutineWait& wait) const;

@@ -8,7 +8,7 @@
 #include "platform/scene/Clock.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Layout.h"
+#include "platform/services/ServicePanel.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -106,18 +106,12 @@ bool StandInRewardedAds::CanShow(const RewardedAd& ad) const { return !ad.shown 
 void StandInRewardedAds::Show(const std::shared_ptr<RewardedAd>& ad, std::function<void()> onReward) {
   if (!ad || !CanShow(*ad)) return;
   ad->shown = true;
-  auto keep = ad;
+  auto keep = ad;  // NOLINT(performance-unnecessary-copy-initialization): the handlers may drop the last other reference
   if (Names(Preferences::Instance().GetString(kAdsFailShowPreference), ad->unitId)) {
     keep->OnAdFullScreenContentFailed.Raise("Full-screen content failed (stand-in ad service set to fail showing)");
     return;
   }
-  Engine* engine = Engine::Current();
-  GameObject* parent = nullptr;
-  if (engine) {
-    parent = engine->GetScene().Find("Canvas");
-    if (!parent) parent = &engine->GetScene().Root();
-  }
-  GameObject* panel = parent ? Layout::Load("panels/RewardedAdPanel", *parent) : nullptr;
+  GameObject* panel = BuildServicePanel("panels/RewardedAdPanel");
   if (!panel) {
     keep->OnAdFullScreenContentFailed.Raise("The ad panel could not be built");
     return;

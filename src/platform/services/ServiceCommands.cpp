@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "platform/Compat.h"
+#include "platform/Engine.h"
 #include "platform/driver/ScriptDriver.h"
 #include "platform/io/Preferences.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/RewardedAds.h"
+#include "platform/services/Store.h"
 
 namespace ash {
 
@@ -53,6 +55,33 @@ bool AdsCommand(std::string_view args, std::string& error) {
   return true;
 }
 
+bool StoreCommand(std::string_view args, std::string& error) {
+  auto [what, value] = Split(args);
+  const std::pair<std::string_view, std::string_view> keys[] = {{"fail-connect", kStoreFailConnectPreference},
+                                                                {"fail-fetch", kStoreFailFetchPreference},
+                                                                {"fail-purchase", kStoreFailPurchasePreference},
+                                                                {"fail-confirm", kStoreFailConfirmPreference}};
+  for (const auto& [name, key] : keys) {
+    if (what == name && (value == "on" || value == "off")) {
+      Preferences::Instance().SetInt(key, value == "on" ? 1 : 0);
+      return true;
+    }
+  }
+  error = "store needs fail-connect|fail-fetch|fail-purchase|fail-confirm on|off";
+  return false;
+}
+
+// `drop FILE`: as if the file had been dropped onto the window.
+bool DropCommand(std::string_view args, std::string& error) {
+  Engine* engine = Engine::Current();
+  if (args.empty() || !engine) {
+    error = "drop needs a file";
+    return false;
+  }
+  if (engine->onFileDropped) engine->onFileDropped(std::string(args));
+  return true;
+}
+
 }  // namespace
 
 void RegisterServiceCommands() {
@@ -61,6 +90,8 @@ void RegisterServiceCommands() {
   done = true;
   ScriptDriver::AddCommand("network", NetworkCommand);
   ScriptDriver::AddCommand("ads", AdsCommand);
+  ScriptDriver::AddCommand("store", StoreCommand);
+  ScriptDriver::AddCommand("drop", DropCommand);
 }
 
 }  // namespace ash

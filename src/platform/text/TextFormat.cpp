@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 
@@ -110,6 +112,27 @@ std::string FormatIndexed(std::string_view pattern, const std::vector<FormatArg>
 }
 
 std::string FloatToString(float value) {
+  if (!std::isfinite(value)) return FloatToRoundTripString(value);
+  if (value == 0.0f) return "0";  // also -0
+  // Rounded to 7 significant digits, then written out without an exponent, as people read it.
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(value));
+  const double rounded = std::strtod(buffer, nullptr);
+  const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
+  // Beyond what a screen shows sensibly, the short scientific form.
+  if (exponent < -7 || exponent > 15) {
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    return buffer;
+  }
+  std::string text = FixedToString(rounded, std::max(0, 6 - exponent));
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+std::string FloatToRoundTripString(float value) {
   char buffer[64];
   return std::string(buffer, compat::ShortestChars(buffer, buffer + sizeof buffer, value));
 }

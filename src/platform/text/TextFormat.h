@@ -35,9 +35,14 @@ struct FormatArg {
 std::string FormatIndexed(std::string_view pattern, std::initializer_list<FormatArg> args);
 std::string FormatIndexed(std::string_view pattern, const std::vector<FormatArg>& args);
 
-// The default number format of a float: its shortest round-trip text (std::to_chars),
-// e.g. 0.1f -> "0.1", 3.0f -> "3". Non-finite values give "nan", "inf", "-inf".
+// The default number format of a float, for screens and log lines: at most 7 significant
+// digits, trailing zeros dropped, no exponent for magnitudes from 1e-7 to 1e16 (0.70000005f ->
+// "0.7", 3.0f -> "3", 123456789.0f -> "123456800"; 3.4e38f -> "3.402823e+38"). Non-finite values
+// give "nan", "inf", "-inf".
 std::string FloatToString(float value);
+
+// The shortest text that reads back as the same float (std::to_chars), for files.
+std::string FloatToRoundTripString(float value);
 
 // Fixed-point with exactly `decimals` places ("F2" style), with std::snprintf("%.*f") semantics:
 // the exact binary value is rounded by the C library (ties to even in the default rounding mode),

@@ -191,6 +191,14 @@ void Window::HandleKey(Engine& engine, const SDL_KeyboardEvent& event) {
 
 void Window::HandleEvent(Engine& engine, const SDL_Event& event) {
   switch (event.type) {
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        const std::string path = event.drop.file;
+        SDL_free(event.drop.file);
+        if (engine.onFileDropped) engine.onFileDropped(path);
+        engine.needsRedraw = true;
+      }
+      break;
     case SDL_QUIT:
       engine.RequestQuit();
       break;
@@ -281,6 +289,19 @@ void Window::HandleEvent(Engine& engine, const SDL_Event& event) {
   }
 }
 
+float Window::PixelScaleFor(const Rect& canvas) {
+  int ow = 0, oh = 0;
+  if (renderer) {
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  } else if (SDL_Surface* out = SDL_GetWindowSurface(window)) {
+    ow = out->w, oh = out->h;
+  }
+  const SDL_Rect box = Letterbox(ow, oh, canvas.w, canvas.h);
+  if (box.w <= 0 || canvas.w <= 0) return 1.0f;
+  // Never above the canvas's own pixels: a larger window is scaled up when shown.
+  return std::min(1.0f, static_cast<float>(box.w) / canvas.w);
+}
+
 void Window::Present(SDL_Surface* frame, const std::vector<SDL_Rect>& damage, bool all) {
   if (frame) lastFrame = frame;
   if (!lastFrame) return;
@@ -299,9 +320,20 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
   }
   const SDL_Rect box = Letterbox(out->w, out->h, static_cast<float>(lastFrame->w), static_cast<float>(lastFrame->h));
   const bool fresh = out != shownSurface || out->w != shownWidth || out->h != shownHeight;
+  // Drawn at the window's size, the frame is copied; otherwise (a resize not yet drawn) scaled.
+  const bool sameSize = box.w == lastFrame->w && box.h == lastFrame->h;
+  if (sameSize) SDL_SetSurfaceBlendMode(lastFrame, SDL_BLENDMODE_NONE);
+  auto show = [&](const SDL_Rect& part) {  // part: window pixels inside the box
+    if (!sameSize) {
+      Raster::Scale(lastFrame, out, box, part);
+      return;
+    }
+    SDL_Rect from{part.x - box.x, part.y - box.y, part.w, part.h}, to = part;
+    SDL_BlitSurface(lastFrame, &from, out, &to);
+  };
   if (fresh || CoversAll(damage, lastFrame)) {
     if (fresh) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));  // the bars
-    Raster::Scale(lastFrame, out, box, box);
+    show(box);
     shownSurface = out;
     shownWidth = out->w;
     shownHeight = out->h;
@@ -315,10 +347,10 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
     // Every window pixel that samples a changed canvas pixel (a sample reads one pixel further).
     const int x0 = box.x + static_cast<int>(std::floor((r.x - 1) * sx)), x1 = box.x + static_cast<int>(std::ceil((r.x + r.w + 1) * sx));
     const int y0 = box.y + static_cast<int>(std::floor((r.y - 1) * sy)), y1 = box.y + static_cast<int>(std::ceil((r.y + r.h + 1) * sy));
-    const SDL_Rect wide{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect wide = sameSize ? SDL_Rect{box.x + r.x, box.y + r.y, r.w, r.h} : SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     SDL_Rect part;
     if (SDL_IntersectRect(&wide, &box, &part) != SDL_TRUE) continue;
-    Raster::Scale(lastFrame, out, box, part);
+    show(part);
     changed.push_back(part);
   }
   // Uncovered or exposed, the whole window is sent again; otherwise only what changed.
@@ -458,6 +490,7 @@ bool Window::Frame() {
   const bool wanted = engine.needsRedraw;
   bool drew = false;
   if (!minimised) {
+    l.canvas.SetPixelScale(PixelScaleFor(engine.GetScene().canvas));  // drawn at the window's own size
     l.canvas.Render();  // repaints only what changed, if anything did
     const auto& damage = l.canvas.Damage();
     if (!damage.empty() || exposed) {

@@ -19,9 +19,11 @@ namespace ash {
 // changed, and then only the rectangles that changed; an idle screen sleeps in the event queue.
 //
 // How frames reach the screen ("ASH_PRESENT" in the environment, for measuring):
-// - "surface" (the default): the changed rectangles are scaled by our own code straight into the
-//   window's pixels, and only they are sent to the display. Where GL is a software renderer this
-//   is several times cheaper than a texture, and no slower where it is not.
+// The canvas is drawn at the window's own pixel size (never above the canvas's), so a window
+// half the canvas's size draws a quarter of the pixels and copies them as they are.
+// - "surface" (the default): the changed rectangles go straight into the window's pixels (scaled
+//   by our own code if the sizes differ), and only they are sent to the display. Where GL is a
+//   software renderer this is several times cheaper than a texture.
 // - "opengl", "opengles2", "software", ...: an SDL renderer of that name; the changed rectangles
 //   are uploaded to a canvas-sized texture, which the renderer scales into the window.
 class Window {
@@ -88,6 +90,8 @@ class Window {
   Vec2 WindowToCanvas(Engine& engine, float x, float y) const;
   // Shows the changed parts of the canvas (all of it when `damage` holds the whole canvas or the
   // window needs it); nullptr shows the last frame again.
+  // Canvas pixels per canvas unit that fill the letterbox of the window's present size.
+  float PixelScaleFor(const Rect& canvas);
   void Present(SDL_Surface* frame, const std::vector<SDL_Rect>& damage, bool all);
   void PresentToSurface(const std::vector<SDL_Rect>& damage, bool all);
   void PresentWithRenderer(const std::vector<SDL_Rect>& damage, bool all);

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"FloatDefault", "{0}", {0.1f}, "0.1"},
         FormatCase{"WholeFloat", "{0}", {3.0f}, "3"},
         FormatCase{"FloatAndInt", "{0} of {1}", {2.5f, 10}, "2.5 of 10"},
-        FormatCase{"LargeFloat", "{0}", {1e10f}, "1e+10"},
+        FormatCase{"LargeFloat", "{0}", {1e10f}, "10000000000"}, FormatCase{"LongFloat", "{0}", {0.70000005f}, "0.7"},
         FormatCase{"DoubleNarrowed", "{0}", {0.1}, "0.1"},
         FormatCase{"F1", "{0:F1}", {1.25f}, "1.2"},
         FormatCase{"F1RoundsUp", "{0:F1}", {0.36f}, "0.4"},
@@ -85,18 +85,31 @@ struct FloatCase {
 
 class FloatToStringTest : public ::testing::TestWithParam<FloatCase> {};
 
-TEST_P(FloatToStringTest, ShortestRoundTrip) {
+TEST_P(FloatToStringTest, AtMostSevenSignificantDigits) {
   EXPECT_EQ(FloatToString(GetParam().value), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FloatToStringTest,
-                         ::testing::Values(FloatCase{0.1f, "0.1"}, FloatCase{3.0f, "3"}, FloatCase{1.5f, "1.5"},
-                                           FloatCase{-2.25f, "-2.25"}, FloatCase{100.0f, "100"},
-                                           FloatCase{0.3f, "0.3"}, FloatCase{1.0f / 3.0f, "0.33333334"},
-                                           FloatCase{16777216.0f, "16777216"}, FloatCase{0.0f, "0"},
-                                           FloatCase{-0.0f, "-0"}, FloatCase{FLT_MAX, "3.4028235e+38"},
-                                           FloatCase{std::numeric_limits<float>::denorm_min(), "1e-45"},
-                                           FloatCase{std::numeric_limits<float>::infinity(), "inf"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FloatToStringTest,
+    ::testing::Values(FloatCase{0.1f, "0.1"}, FloatCase{3.0f, "3"}, FloatCase{1.5f, "1.5"}, FloatCase{-2.25f, "-2.25"},
+                      FloatCase{100.0f, "100"}, FloatCase{0.3f, "0.3"}, FloatCase{1.0f / 3.0f, "0.3333333"},
+                      FloatCase{0.70000005f, "0.7"}, FloatCase{53.51853f, "53.51853"}, FloatCase{53.518532f, "53.51853"},
+                      FloatCase{9.9999999f, "10"}, FloatCase{-0.30000001f, "-0.3"}, FloatCase{16777216.0f, "16777220"},
+                      FloatCase{123456789.0f, "123456800"}, FloatCase{0.0001234567f, "0.0001234567"},
+                      FloatCase{0.0f, "0"}, FloatCase{-0.0f, "0"}, FloatCase{FLT_MAX, "3.402823e+38"},
+                      FloatCase{std::numeric_limits<float>::denorm_min(), "1.401298e-45"},
+                      FloatCase{std::numeric_limits<float>::infinity(), "inf"}));
+
+class RoundTripTest : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(RoundTripTest, ShortestTextThatReadsBack) {
+  EXPECT_EQ(FloatToRoundTripString(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RoundTripTest,
+                         ::testing::Values(FloatCase{0.1f, "0.1"}, FloatCase{1.0f / 3.0f, "0.33333334"},
+                                           FloatCase{0.70000005f, "0.70000005"}, FloatCase{16777216.0f, "16777216"},
+                                           FloatCase{-0.0f, "-0"}, FloatCase{FLT_MAX, "3.4028235e+38"}));
 
 struct FixedCase {
   double value;

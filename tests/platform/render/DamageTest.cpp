@@ -38,11 +38,14 @@ long long DamagedArea(const Renderer& r) {
 void ExpectSameAsFullRedraw(Renderer& incremental, Scene& scene, const std::string& step) {
   incremental.Render();
   Renderer fresh(scene);
+  fresh.SetPixelScale(incremental.PixelScale());
   fresh.Render();
   EXPECT_EQ(FirstDifference(incremental.Surface(), fresh.Surface()), "") << step;
 }
 
-class DamageTest : public RenderTest {};
+// At the canvas's own size (screenshots) and at half of it (the default window).
+class DamageTest : public RenderTest, public ::testing::WithParamInterface<float> {};
+INSTANTIATE_TEST_SUITE_P(Scales, DamageTest, ::testing::Values(1.0f, 0.5f));
 
 struct Change {
   const char* name;
@@ -50,10 +53,11 @@ struct Change {
   long long maxArea;  // at most this many pixels repainted (the canvas is 200 x 200 = 40,000)
 };
 
-TEST_F(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
+TEST_P(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
   Build(R"({"name": "Hud", "stretch": true, "children": [
       {"name": "Back", "rect": [10, 10, 120, 90], "Panel": {"color": "#336699", "radius": 9, "outline": "#FFFFFF"}},
       {"name": "Title", "rect": [20, 20, 150, 30], "Label": {"text": "Сховище", "fontSize": 22}},
+      {"name": "Under", "rect": [70, 55, 20, 20], "Panel": {"color": "#22CC44"}},
       {"name": "Over", "rect": [60, 40, 50, 50], "Panel": {"color": "#CC442288"}},
       {"name": "Bar", "rect": [10, 110, 150, 14], "Image": {"color": "#44AA44", "fillMethod": "horizontal", "fill": 0.3}},
       {"name": "Level", "rect": [170, 110, 20, 80], "Image": {"color": "#2266CC", "fillMethod": "vertical", "fill": 0.5, "radius": 6}},
@@ -67,8 +71,11 @@ TEST_F(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
         {"name": "Dot", "rect": [0, 0, 20, 20], "Image": {"sprite": "circle"}}]}]})");
   Scene& scene = GetScene();
   Renderer r(scene);
+  r.SetPixelScale(GetParam());
   r.Render();
-  EXPECT_EQ(DamagedArea(r), 200 * 200) << "the first frame is drawn whole";
+  ASSERT_NE(r.Surface(), nullptr);
+  EXPECT_EQ(r.Surface()->w, static_cast<int>(200 * GetParam()));
+  EXPECT_EQ(DamagedArea(r), r.Surface()->w * r.Surface()->h) << "the first frame is drawn whole";
   r.Render();
   EXPECT_TRUE(r.Damage().empty()) << "nothing changed, nothing drawn";
 
@@ -85,6 +92,7 @@ TEST_F(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
          bar->color = {0.8f, 0.2f, 0.2f, 1};
        }, 160 * 20},
       {"radial fill", [&](Scene&) { obj("Dial")->GetComponent<Image>()->fillAmount = 0.9f; }, 50 * 50},
+      {"seen through a half-clear panel", [&](Scene&) { obj("Under")->GetComponent<Panel>()->color = {0.2f, 0.3f, 0.9f, 1}; }, 30 * 30},
       {"half-clear panel moves", [&](Scene&) { obj("Over")->rect.offsetMin.x += 7; }, 120 * 60},
       {"toggle on", [&](Scene&) { obj("Check")->GetComponent<Toggle>()->isOn = true; }, 40 * 40},
       {"slider handle past the end", [&](Scene&) { obj("Volume")->GetComponent<Slider>()->SetValueWithoutNotify(1.0f); }, 140 * 30},
@@ -121,9 +129,10 @@ TEST_F(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
   }
 }
 
-TEST_F(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
+TEST_P(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
   // A picture far over the tile threshold, dragged about under a clip: only its tiles on screen
-  // are painted, and the result matches a full redraw wherever the picture stands.
+  // are painted, and the result matches a full redraw wherever the picture stands. It is opaque,
+  // so where it covers a repainted area what lies under it is left out.
   GetScene().canvas = {0, 0, 300, 400};
   SpritePainter::Register("test_big", [](SDL_Surface* s, SDL_Rect rect, Color tint) {
     Raster::FillRect(s, rect, tint);
@@ -131,19 +140,42 @@ TEST_F(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
       const float x = static_cast<float>(rect.x) + static_cast<float>(rect.w) * static_cast<float>(i) / 40.0f;
       Raster::FillPath(s, {Raster::Circle({x, static_cast<float>(rect.y + rect.h / 2)}, 30)}, {1, 1, 1, 0.7f});
     }
-  });
-  Build(R"({"name": "View", "rect": [20, 20, 260, 300], "ScrollView": {}, "children": [
-      {"name": "Map", "rect": [0, 0, 1600, 1200], "Image": {"sprite": "test_big", "color": "#558844"}}]})");
+  }, /*opaque=*/true);
+  Build(R"({"name": "View", "rect": [20, 20, 260, 300], "ScrollView": {}, "Panel": {"color": "#AA2222", "radius": 12},
+            "children": [
+      {"name": "Map", "rect": [0, 0, 1600, 1200], "Image": {"sprite": "test_big", "color": "#558844"}},
+      {"name": "Pin", "rect": [100, 100, 40, 40], "Image": {"sprite": "circle", "color": "#FFDD00"}}]})");
   Scene& scene = GetScene();
   Renderer r(scene);
+  r.SetPixelScale(GetParam());
   r.Render();
   GameObject* map = scene.Find("View/Map");
   for (const Vec2 step : {Vec2{-37, -11}, Vec2{-600, -500}, Vec2{13, 260}, Vec2{-900, 0}}) {
-    map->rect.offsetMin = map->rect.offsetMin + step;
-    map->rect.offsetMax = map->rect.offsetMax + step;
+    for (GameObject* o : {map, scene.Find("View/Pin")}) {
+      o->rect.offsetMin = o->rect.offsetMin + step;
+      o->rect.offsetMax = o->rect.offsetMax + step;
+    }
     ExpectSameAsFullRedraw(r, scene, "map at " + std::to_string(map->rect.offsetMin.x) + "," +
                                          std::to_string(map->rect.offsetMin.y));
   }
+}
+
+TEST_F(RenderTest, AtHalfScaleEverythingLandsAtHalfItsPlace) {
+  Build(R"({"name": "Box", "rect": [40, 60, 100, 80], "Panel": {"color": "#FF0000"}})");
+  Build(R"({"name": "Text", "rect": [0, 150, 200, 50], "Label": {"text": "Ашвокер", "fontSize": 40}})");
+  renderer = std::make_unique<Renderer>(GetScene());
+  renderer->SetPixelScale(0.5f);
+  SDL_Surface* s = Frame();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 100);
+  EXPECT_EQ(s->h, 100);
+  EXPECT_EQ(InkBounds(s).y, 30) << "the box's top";
+  EXPECT_TRUE(ColorAt(s, 20, 30, {1, 0, 0, 1}));
+  EXPECT_TRUE(ColorAt(s, 69, 69, {1, 0, 0, 1}));
+  EXPECT_TRUE(ColorAt(s, 71, 71, Renderer::kBackground));
+  const int text = Ink(s, {0, 75, 100, 25});
+  EXPECT_GT(text, 60) << "the text, at half its size";
+  EXPECT_LT(text, 1200);
 }
 
 TEST(RasterScaleTest, HalvingAveragesBlocksAndAnyPartMatchesTheWhole) {
@@ -198,6 +230,7 @@ TEST_F(DamageSceneTest, EveryScreenOfASessionMatchesAFullRedraw) {
   Frames(3);
   Script("click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
   Renderer r(GetScene());
+  r.SetPixelScale(0.5f);  // as in the default window
   r.Render();
   const std::vector<std::string> steps{
       "click **/HubButtons/ExploreButton\nframes 2",

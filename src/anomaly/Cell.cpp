@@ -1,0 +1,115 @@
+#include "anomaly/Cell.h"
+
+#include <algorithm>
+
+#include "anomaly/GridManager.h"
+#include "platform/scene/Scene.h"
+
+namespace ash {
+
+namespace {
+
+void Show(Image* image, bool visible) {
+  if (image) image->gameObject->SetActive(visible);
+}
+
+}  // namespace
+
+Cell::Cell(const Cell& other)
+    : Component(other),
+      anomalyColor(other.anomalyColor),
+      artifactColor(other.artifactColor),
+      safeColor(other.safeColor),
+      hiddenColor(other.hiddenColor),
+      radiationIcon(other.radiationIcon),
+      magneticIcon(other.magneticIcon) {}
+
+void Cell::Configure(const LayoutNode& node) {
+  anomalyColor = layout::ColorValue(node, "anomalyColor", anomalyColor);
+  artifactColor = layout::ColorValue(node, "artifactColor", artifactColor);
+  safeColor = layout::ColorValue(node, "safeColor", safeColor);
+  hiddenColor = layout::ColorValue(node, "hiddenColor", hiddenColor);
+  radiationIcon = layout::String(node, "radiationIcon", radiationIcon);
+  magneticIcon = layout::String(node, "magneticIcon", magneticIcon);
+}
+
+void Cell::Awake() { FindWidgets(); }
+
+void Cell::OnDestroy() { Unbind(); }
+
+// Cells are made while their screen may still be hidden, before they wake, so every entry point
+// finds the widgets itself.
+void Cell::FindWidgets() {
+  if (cellImage) return;
+  cellImage = gameObject->GetComponent<Image>();
+  stepIndicator = FindInChildren<Image>("StepIndicator");
+  playerIcon = FindInChildren<Image>("PlayerIcon");
+  boltIcon = FindInChildren<Image>("BoltIcon");
+  anomalyIcon = FindInChildren<Image>("AnomalyIcon");
+  artifactIcon = FindInChildren<Image>("ArtifactIcon");
+  button = gameObject->GetComponent<Button>();
+  if (button && clickToken == 0) {
+    clickToken = button->onClick.Subscribe([this] {
+      if (gridManager) gridManager->OnCellPressed(position);
+    });
+  }
+}
+
+void Cell::Unbind() {
+  if (button && clickToken != 0) button->onClick.Unsubscribe(clickToken);
+  clickToken = 0;
+  button = nullptr;
+}
+
+void Cell::SetPosition(int x, int y) {
+  FindWidgets();
+  position = {x, y};
+  gameObject->name = "Cell_" + std::to_string(x) + "_" + std::to_string(y);
+}
+
+void Cell::AddProperty(CellProperty property) {
+  if (!HasProperty(property)) properties.push_back(property);
+  UpdateVisual();
+}
+
+void Cell::RemoveProperty(CellProperty property) {
+  std::erase(properties, property);
+  UpdateVisual();
+}
+
+bool Cell::HasProperty(CellProperty property) const {
+  return std::find(properties.begin(), properties.end(), property) != properties.end();
+}
+
+void Cell::Reveal() {
+  IsRevealed = true;
+  UpdateVisual();
+}
+
+void Cell::UpdateVisual() {
+  FindWidgets();
+  if (!IsRevealed) {
+    // A hidden cell gives nothing away.
+    if (cellImage) cellImage->color = hiddenColor;
+    for (Image* overlay : {playerIcon, boltIcon, anomalyIcon, artifactIcon}) Show(overlay, false);
+    return;
+  }
+  const bool hasAnomaly = HasProperty(CellProperty::Anomaly);
+  const bool hasArtifact = HasProperty(CellProperty::Artifact);
+  if (cellImage) cellImage->color = hasArtifact ? artifactColor : hasAnomaly ? anomalyColor : safeColor;
+  const bool showAnomaly = hasAnomaly && anomaly.has_value();
+  Show(anomalyIcon, showAnomaly);
+  if (showAnomaly && anomalyIcon) {
+    anomalyIcon->sprite = anomaly->type == AnomalyType::Magnetic ? magneticIcon : radiationIcon;
+  }
+  Show(playerIcon, HasProperty(CellProperty::Player));
+  Show(boltIcon, HasProperty(CellProperty::Bolt));
+  Show(artifactIcon, hasArtifact);
+}
+
+void Cell::ShowStepIndicator(bool show) {
+  FindWidgets();
+  Show(stepIndicator, show);
+}
+
+}  // namespace ash

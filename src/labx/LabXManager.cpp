@@ -1,0 +1,435 @@
+#include "labx/LabXManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "audio/AudioManager.h"
+#include "combat/BattleSystem.h"
+#include "combat/DropCategory.h"
+#include "combat/MutantDatabase.h"
+#include "core/ExplorationNotifier.h"
+#include "core/GameManager.h"
+#include "core/Localization.h"
+#include "core/PanelHierarchyController.h"
+#include "items/EquipmentContainer.h"
+#include "items/Inventory.h"
+#include "items/ItemUtils.h"
+#include "items/LootGenerator.h"
+#include "labx/LabXUIController.h"
+#include "platform/Random.h"
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
+#include "platform/text/TextFormat.h"
+#include "player/PlayerCharacter.h"
+#include "rewards/AdsController.h"
+
+namespace ash {
+
+namespace {
+
+void PlayClick() {
+  if (AudioManager::Instance) AudioManager::Instance->Play("Click");
+}
+
+// The results shop's category weights, in this order.
+const CategoryWeights& ShopWeights() {
+  static const CategoryWeights weights{
+      {DropCategory::Weapon, 15}, {DropCategory::Armor, 15},  {DropCategory::Backpack, 6}, {DropCategory::Detector, 6},
+      {DropCategory::Amulet, 6},  {DropCategory::Medical, 4}, {DropCategory::Grenade, 4},  {DropCategory::Artifact, 2}};
+  return weights;
+}
+
+// While the offers are rolled the game's source is set aside for the run's own seeded one, so
+// the same seed gives the same offers again after a restart.
+class SeedScope {
+ public:
+  explicit SeedScope(unsigned seed) : previous(Random::SetSource(std::make_shared<SeededRandom>(seed))) {}
+  ~SeedScope() { Random::SetSource(previous); }
+  SeedScope(const SeedScope&) = delete;
+  SeedScope& operator=(const SeedScope&) = delete;
+
+ private:
+  std::shared_ptr<IRandomSource> previous;
+};
+
+}  // namespace
+
+void LabXReward::Merge(LabXReward* other) {
+  if (!other) return;
+  labDocs += other->labDocs;
+  details += other->details;
+  for (auto& item : other->items) items.push_back(std::move(item));
+  other->items.clear();
+}
+
+// --- life cycle ---------------------------------------------------------------------------------
+
+void LabXManager::Awake() {
+  if (!ClaimSingleInstance(Instance, *this)) return;
+  player = FindPlayer();
+  LoadPersistent();
+}
+
+void LabXManager::Start() {
+  // The doubling ad pays out through the ads controller's signal, once per ad watched; it counts
+  // only while results are open.
+  if (AdsController::Instance && Instance == this) {
+    x2Reward = AdsController::Instance->OnX2RewardEarned.Connect([this] {
+      if (_resultsPending) TryDoubleDocsOnceAndRefresh();
+    });
+  }
+}
+
+void LabXManager::OnApplicationPause(bool paused) {
+  // The depth and documents reached are written when the game is left, not after every fight:
+  // a write with its flush costs a frame or two on a phone.
+  if (paused && runState != RunState::Idle) Save();
+}
+
+void LabXManager::OnApplicationQuit() {
+  if (runState != RunState::Idle) Save();
+}
+
+void LabXManager::OnDestroy() {
+  HoldHotKeys(false);
+  ReleaseSingleInstance(Instance, *this);
+}
+
+PlayerCharacter* LabXManager::FindPlayer() const {
+  if (player) return player;
+  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player;
+  return GetScene() ? GetScene()->FindObjectOfType<PlayerCharacter>(true) : nullptr;
+}
+
+void LabXManager::FindScreens() {
+  Scene* scene = GetScene();
+  if (!scene) return;
+  if (!battleSystem) battleSystem = scene->FindObjectOfType<BattleSystem>(true);
+  if (!controller) controller = scene->FindObjectOfType<LabXUIController>(true);
+  if (controller) controller->Bind(*this);
+}
+
+void LabXManager::HoldHotKeys(bool held) {
+  // One lock for the whole run, taken at the start and given back when it ends: releasing locks
+  // never taken would free another part's lock.
+  if (held == holdsHotKeyLock) return;
+  holdsHotKeyLock = held;
+  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(held);
+}
+
+// --- entry --------------------------------------------------------------------------------------
+
+void LabXManager::OpenEntryUI() {
+  PlayClick();
+  FindScreens();
+  if (!controller) return;
+  if (_resultsPending) {
+    EnsureShop();
+    controller->ShowResults(*this, reward, currentDepth);
+  } else {
+    controller->ShowEntry(*this);
+  }
+}
+
+float LabXManager::AverageItemLevel() const {
+  const PlayerCharacter* p = FindPlayer();
+  return p && p->equipment ? p->equipment->GetAverageEquippedItemLevel() : 0.0f;
+}
+
+int LabXManager::EntryCostForAverage(float average) {
+  const float raw = average > 0.0f ? average * static_cast<float>(kCostPerLevel) : static_cast<float>(kCostPerLevel);
+  return std::max(1, static_cast<int>(std::nearbyint(raw)));
+}
+
+int LabXManager::GetEntryCost() const {
+  if (!FindPlayer()) return 0;
+  return EntryCostForAverage(AverageItemLevel());
+}
+
+bool LabXManager::CanStart(std::string& reason) const {
+  reason.clear();
+  const float average = AverageItemLevel();
+  if (average < kMinAverageLevel) {
+    reason =
+        FormatIndexed(Localization::GetLocalisedValue("_action_labx_low_gear"), {FormatIndexed("{0:F1}", {average})});
+    return false;
+  }
+  const PlayerCharacter* p = FindPlayer();
+  const float money = p ? p->currentMoney : 0.0f;
+  const int cost = GetEntryCost();
+  if (money < static_cast<float>(cost)) {
+    const int shortfall = cost - static_cast<int>(std::floor(money));
+    reason = FormatIndexed(Localization::GetLocalisedValue("_action_labx_no_money"), {cost, shortfall});
+    return false;
+  }
+  return true;
+}
+
+// --- the run ------------------------------------------------------------------------------------
+
+void LabXManager::StartRun() {
+  PlayClick();
+  std::string reason;
+  if (!CanStart(reason) || runState != RunState::Idle || _resultsPending) return;
+  const int cost = GetEntryCost();
+  ++attemptsLeft;
+  FindPlayer()->AddMoney(-static_cast<float>(cost));
+  currentDepth = 0;
+  reward = LabXReward{};
+  runState = RunState::Fighting;
+  HoldHotKeys(true);
+  Log::Info(FormatIndexed("[LabXManager] Забіг розпочато, внесок {0}.", {cost}));
+
+  Save();
+  FindScreens();
+  if (controller) controller->ShowRunHud(*this);
+  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
+    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  NextEncounter();
+}
+
+void LabXManager::NextEncounter() {
+  ++currentDepth;
+  const int level = currentDepth;
+  const MutantDefinition* mutant = MutantDatabase::GetRandomForLocation(level, nullptr, true);
+  if (!mutant) {
+    const auto all = MutantDatabase::GetAll();
+    if (!all.empty()) mutant = all.front();
+  }
+  if (controller) controller->UpdateRunHud(*this);
+
+  FindScreens();
+  const bool started = battleSystem && battleSystem->StartLabXBattle(
+                                           mutant, [this](bool won) { OnFightResult(won); }, level);
+  if (!started) {
+    // Without a fight the ladder cannot go on; the run ends here rather than hang.
+    Log::Warning(FormatIndexed("[LabXManager] Бій на глибині {0} не розпочався; забіг завершено.", {level}));
+    EndRun();
+    return;
+  }
+  if (controller) controller->PlayDepthIntro(currentDepth, mutant, level, kIntroHoldSeconds);
+}
+
+void LabXManager::OnFightResult(bool won) {
+  if (runState != RunState::Fighting) return;
+  if (won) {
+    LabXReward fight = GenerateReward(battleSystem ? battleSystem->mutant : nullptr, currentDepth);
+    reward.Merge(&fight);
+    NextEncounter();
+  } else {
+    EndRun();
+  }
+}
+
+LabXReward LabXManager::GenerateReward(const MutantDefinition*, int) {
+  LabXReward result;
+  result.labDocs = kDocsPerVictory;
+  return result;
+}
+
+void LabXManager::EndRun() {
+  runState = RunState::Results;
+  shopSeed = static_cast<unsigned>(Random::Range(1, INT_MAX));
+  const PlayerCharacter* p = FindPlayer();
+  shopRarity = p ? p->TotalStats().Rarity : 0.0f;
+  PrepareShopForResults();
+  _resultsPending = true;
+  bestDepth = std::max(bestDepth, currentDepth);
+  Save();
+  if (controller) controller->ShowResults(*this, reward, currentDepth);
+  HoldHotKeys(false);
+  ExplorationNotifier::Show(
+      FormatIndexed(Localization::GetLocalisedValue("_action_labx_completed"), {currentDepth, bestDepth}));
+}
+
+// --- results shop -------------------------------------------------------------------------------
+
+int LabXManager::OfferTarget(int depth) { return std::max(kBaseOffers, kBaseOffers + depth / 5); }
+
+int LabXManager::OfferCost(const ItemInstance& item) {
+  const ItemType type = item.baseData ? item.baseData->itemType : ItemType::Helmet;
+  const float scaled = ItemUtils::GetRarityPriceMultiplier(item.rarity) * static_cast<float>(item.itemLvl);
+  return std::max(1, ItemUtils::GetTypePriceAdd(type) + static_cast<int>(std::floor(scaled)));
+}
+
+void LabXManager::PrepareShopForResults() {
+  _docsThisRun = reward.labDocs;
+  _doubledUsed = false;
+  BuildOffers();
+}
+
+void LabXManager::BuildOffers() {
+  _shop.clear();
+  _purchased.clear();
+  const int target = OfferTarget(currentDepth);
+  {
+    SeedScope seeded(shopSeed);
+    for (int attempt = 0; attempt < kOfferAttempts && static_cast<int>(_shop.size()) < target; ++attempt) {
+      auto item =
+          LootGenerator::GenerateMicroLoot(std::min(currentDepth, kDeepestLootLevel), ShopWeights(), shopRarity);
+      if (!item) continue;
+      // Below the deepest tier's reach the offers keep the deepest tiers and carry the depth as
+      // their level (it sets their price and counts in the worn average).
+      item->itemLvl = currentDepth;
+      LabShopEntry entry;
+      entry.costDocs = OfferCost(*item);
+      entry.item = std::move(item);
+      _shop.push_back(std::move(entry));
+    }
+  }
+  shopBuilt = true;
+  if (static_cast<int>(_shop.size()) < target)
+    Log::Warning(FormatIndexed("[LabXManager] Магазин глибини {0}: {1} з {2} пропозицій.",
+                               {currentDepth, static_cast<int>(_shop.size()), target}));
+}
+
+void LabXManager::EnsureShop() {
+  if (shopBuilt || !_resultsPending) return;
+  const int docs = _docsThisRun;
+  const bool doubled = _doubledUsed;
+  if (shopRarity < 0.0f) {
+    const PlayerCharacter* p = FindPlayer();
+    shopRarity = p ? p->TotalStats().Rarity : 0.0f;
+  }
+  BuildOffers();
+  _docsThisRun = docs;
+  _doubledUsed = doubled;
+  for (std::size_t i = 0; i < _shop.size() && i < restoredTaken.size(); ++i) {
+    if (restoredTaken[i] != '1') continue;
+    _shop[i].purchased = true;
+    _purchased.push_back(std::make_unique<ItemInstance>(*_shop[i].item));
+  }
+  restoredTaken.clear();
+}
+
+bool LabXManager::TryBuyOffer(int index) {
+  EnsureShop();
+  if (index < 0 || index >= static_cast<int>(_shop.size())) return false;
+  LabShopEntry& entry = _shop[static_cast<std::size_t>(index)];
+  if (entry.purchased || _docsThisRun < entry.costDocs || !entry.item) return false;
+  _docsThisRun -= entry.costDocs;
+  entry.purchased = true;
+  _purchased.push_back(std::make_unique<ItemInstance>(*entry.item));
+  Save();
+  if (controller) controller->RefreshShopUI(*this);
+  return true;
+}
+
+void LabXManager::TryDoubleDocsOnceAndRefresh() {
+  if (_doubledUsed) return;
+  _docsThisRun *= 2;
+  _doubledUsed = true;
+  Save();
+  if (controller) {
+    if (controller->doubleByAdButton) controller->doubleByAdButton->gameObject->SetActive(false);
+    controller->RefreshShopUI(*this);
+  }
+}
+
+void LabXManager::CollectShopAndFinish() {
+  EnsureShop();
+  PlayerCharacter* p = FindPlayer();
+  for (auto& item : _purchased) {
+    // The backpack takes every item (a full one keeps the surplus past its end).
+    if (p && p->inventory) p->inventory->TryAddItem(item);
+    if (item) Log::Warning("[LabXManager] Немає рюкзака для купленого предмета.");
+  }
+  reward = LabXReward{};
+  _shop.clear();
+  _purchased.clear();
+  _docsThisRun = 0;
+  _doubledUsed = false;
+  _resultsPending = false;
+  runState = RunState::Idle;
+  shopBuilt = false;
+  Save();
+  if (controller) controller->ShowEntry(*this);
+  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
+    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  HoldHotKeys(false);
+}
+
+void LabXManager::Claim(bool) {
+  PlayerCharacter* p = FindPlayer();
+  for (auto& item : reward.items) {
+    if (p && p->inventory) p->inventory->TryAddItem(item);
+  }
+  std::erase_if(reward.items, [](const auto& item) { return !item; });
+  Save();
+  if (controller) controller->ShowEntry(*this);
+  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
+    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  HoldHotKeys(false);
+}
+
+std::vector<LabXManager::LabXRewardPreview> LabXManager::BuildRewardPreview(int startDepth, int count) {
+  std::vector<LabXRewardPreview> rows;
+  for (int i = 0; i < count; ++i) rows.push_back({startDepth + i, 1, 3, 0.0f, ItemRarity::Common, false});
+  return rows;
+}
+
+// --- preferences --------------------------------------------------------------------------------
+
+void LabXManager::LoadPersistent() {
+  const Preferences& prefs = Preferences::Instance();
+  attemptsLeft = prefs.GetInt(K_ATTEMPTS, attemptsLeft);
+  bestDepth = prefs.GetInt(K_BEST, 0);
+
+  // A run the game was closed in. A fight left unfinished counts as not won: the run ended there,
+  // with the documents already won and the fee already paid. Pending results come back as they
+  // were, with the same offers (same seed and rarity) and the same taken ones.
+  const int state = prefs.GetInt(K_RUN_STATE, 0);
+  if (state != static_cast<int>(RunState::Fighting) && state != static_cast<int>(RunState::Results)) return;
+  currentDepth = std::max(1, prefs.GetInt(K_RUN_DEPTH, 1));
+  reward = LabXReward{};
+  reward.labDocs = std::max(0, prefs.GetInt(K_RUN_DOCS, 0));
+  _docsThisRun = reward.labDocs;
+  _doubledUsed = false;
+  if (state == static_cast<int>(RunState::Fighting)) {
+    shopSeed = static_cast<unsigned>(Random::Range(1, INT_MAX));
+    // The worn items are not loaded yet; the shop reads the rarity when it is built.
+    shopRarity = -1.0f;
+    restoredTaken.clear();
+    Log::Info(FormatIndexed("[LabXManager] Забіг перервано на глибині {0}; результати збережено.", {currentDepth}));
+  } else {
+    _doubledUsed = prefs.GetInt(K_RUN_DOUBLED, 0) != 0;
+    shopSeed = static_cast<unsigned>(prefs.GetInt(K_RUN_SEED, 1));
+    shopRarity = prefs.GetFloat(K_RUN_RARITY, 0.0f);
+    restoredTaken = prefs.GetString(K_RUN_TAKEN);
+  }
+  bestDepth = std::max(bestDepth, currentDepth);
+  runState = RunState::Results;
+  _resultsPending = true;
+  shopBuilt = false;
+  Save();
+}
+
+void LabXManager::Save() {
+  Preferences& prefs = Preferences::Instance();
+  prefs.SetInt(K_ATTEMPTS, attemptsLeft);
+  prefs.SetInt(K_BEST, bestDepth);
+  prefs.SetInt(K_RUN_STATE, static_cast<int>(runState));
+  if (runState == RunState::Idle) {
+    for (std::string_view key : {K_RUN_DEPTH, K_RUN_DOCS, K_RUN_DOUBLED, K_RUN_SEED, K_RUN_RARITY, K_RUN_TAKEN})
+      prefs.DeleteKey(key);
+  } else {
+    prefs.SetInt(K_RUN_DEPTH, currentDepth);
+    prefs.SetInt(K_RUN_DOCS, runState == RunState::Fighting ? reward.labDocs : _docsThisRun);
+    prefs.SetInt(K_RUN_DOUBLED, _doubledUsed ? 1 : 0);
+    prefs.SetInt(K_RUN_SEED, static_cast<int>(shopSeed));
+    prefs.SetFloat(K_RUN_RARITY, shopRarity);
+    std::string taken;
+    if (shopBuilt) {
+      for (const auto& entry : _shop) taken += entry.purchased ? '1' : '0';
+    } else {
+      taken = restoredTaken;
+    }
+    prefs.SetString(K_RUN_TAKEN, taken);
+  }
+  prefs.Save();
+}
+
+}  // namespace ash

@@ -1,0 +1,287 @@
+#include "labx/LabXUIController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioManager.h"
+#include "combat/MutantDefinition.h"
+#include "core/Localization.h"
+#include "items/ItemUtils.h"
+#include "labx/LabShopItemUI.h"
+#include "labx/TrackEntryUI.h"
+#include "platform/scene/Clock.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Reachability.h"
+#include "platform/text/TextFormat.h"
+#include "platform/ui/Layout.h"
+#include "player/PlayerCharacter.h"
+#include "rewards/AdsController.h"
+
+namespace ash {
+
+namespace {
+
+void SetText(Label* label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+void SetActive(GameObject* object, bool active) {
+  if (object && object->ActiveSelf() != active) object->SetActive(active);
+}
+
+FadeGroup* FadeOf(GameObject* object) { return object ? object->GetComponent<FadeGroup>() : nullptr; }
+
+}  // namespace
+
+void LabXUIController::Awake() { FindWidgets(); }
+
+void LabXUIController::FindWidgets() {
+  if (widgetsFound || !GetScene()) return;
+  widgetsFound = true;
+  // Widgets are looked for under their own panel: row templates reuse names such as DepthText.
+  // (Component::Bind: this class's own Bind is the manager's binding.)
+  const GameObject& root = GetScene()->Root();
+  entryPanel = root.FindDescendant("EntryPanel");
+  runHudPanel = root.FindDescendant("RunHudPanel");
+  resultsPanel = root.FindDescendant("ResultsPanel");
+  depthIntroPanel = root.FindDescendant("DepthIntroPanel");
+  const GameObject* entry = entryPanel;
+  const GameObject* hud = runHudPanel;
+  const GameObject* results = resultsPanel;
+  const GameObject* intro = depthIntroPanel;
+  Component::Bind(attemptsText, entry, "AttemptsText");
+  Component::Bind(costText, entry, "CostText");
+  Component::Bind(maxDepthText, entry, "MaxDepthText");
+  Component::Bind(startButton, entry, "StartButton");
+  Component::Bind(startButtonHint, entry, "StartButtonHint");
+  trackParent = entry ? entry->FindDescendant("TrackParent") : nullptr;
+  trackEntryTemplate = entry ? entry->FindDescendant("TrackEntryTemplate") : nullptr;
+  Component::Bind(trackScroll, entry, "TrackScroll");
+  Component::Bind(depthText, hud, "DepthText");
+  Component::Bind(hudDocsText, hud, "HudDocsText");
+  Component::Bind(hudHealthText, hud, "HudHealthText");
+  Component::Bind(resultTitleText, results, "ResultTitleText");
+  Component::Bind(totalDocsText, results, "TotalDocsText");
+  shopListParent = results ? results->FindDescendant("ShopListParent") : nullptr;
+  shopItemTemplate = results ? results->FindDescendant("ShopItemTemplate") : nullptr;
+  Component::Bind(claimButton, results, "ClaimButton");
+  Component::Bind(doubleByAdButton, results, "DoubleByAdButton");
+  Component::Bind(depthIntroTitle, intro, "DepthIntroTitle");
+  Component::Bind(depthIntroEnemyIcon, intro, "DepthIntroEnemyIcon");
+  Component::Bind(depthIntroEnemyLvl, intro, "DepthIntroEnemyLvl");
+  // The intro and the ad button start hidden whatever the layout says.
+  SetActive(depthIntroPanel, false);
+  if (doubleByAdButton) SetActive(doubleByAdButton->gameObject, false);
+}
+
+void LabXUIController::Rebind(Button* button, Connection& connection, std::function<void()> action) {
+  // The button's one click action: a new connection ends the one before.
+  connection = button ? button->onClick.Connect(std::move(action)) : Connection();
+}
+
+void LabXUIController::Bind(LabXManager& m) {
+  FindWidgets();
+  if (_m == &m) return;
+  _m = &m;
+  Rebind(startButton, startClick, [this] { OnStartPressed(); });
+  Rebind(claimButton, claimClick, [this] {
+    if (AudioManager::Instance) AudioManager::Instance->Play("Click");
+    if (_m) _m->Claim(false);
+  });
+  Rebind(doubleByAdButton, doubleClick, [] {
+    if (AudioManager::Instance) AudioManager::Instance->Play("Click");
+    if (AdsController::Instance) AdsController::Instance->ShowRewardedAd_X2Reward();
+  });
+}
+
+void LabXUIController::ShowPanel(bool entry, bool run, bool results) {
+  FindWidgets();
+  SetActive(entryPanel, entry);
+  SetActive(runHudPanel, run);
+  SetActive(resultsPanel, results);
+}
+
+// --- entry --------------------------------------------------------------------------------------
+
+void LabXUIController::ShowEntry(LabXManager& m) {
+  if (!_m) Bind(m);
+  ShowPanel(true, false, false);
+  RefreshEntry(m);
+  BuildTrack(m);
+}
+
+void LabXUIController::RefreshEntry(LabXManager& m) {
+  const PlayerCharacter* player = m.FindPlayer();
+  const float money = player ? player->currentMoney : 0.0f;
+  SetText(attemptsText, FormatIndexed("{0}", {m.attemptsLeft}));
+  SetText(costText, FormatIndexed("({0}) -{1}", {static_cast<long long>(std::trunc(money)), m.GetEntryCost()}));
+  SetText(maxDepthText, FormatIndexed("{0}", {m.bestDepth}));
+  SetText(startButtonHint, {});
+  std::string reason;
+  m.CanStart(reason);
+  if (startButton) startButton->interactable = reason.empty();
+  if (!reason.empty()) SetText(startButtonHint, reason);
+}
+
+void LabXUIController::OnStartPressed() {
+  if (!_m) return;
+  std::string reason;
+  if (_m->CanStart(reason)) {
+    SetText(startButtonHint, {});
+    _m->StartRun();
+  } else {
+    SetText(startButtonHint, reason);
+  }
+}
+
+// --- run status ---------------------------------------------------------------------------------
+
+void LabXUIController::ShowRunHud(LabXManager& m) {
+  if (!_m) Bind(m);
+  ShowPanel(false, true, false);
+  UpdateRunHud(m);
+}
+
+void LabXUIController::UpdateRunHud(LabXManager& m) {
+  SetText(depthText, FormatIndexed("{0}: {1}", {Localization::GetLocalisedValue("_ui_labx_depth"), m.currentDepth}));
+  SetText(hudDocsText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_docs"), {m.reward.labDocs}));
+  if (const PlayerCharacter* player = m.FindPlayer()) {
+    SetText(hudHealthText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_health"),
+                                         {ItemUtils::FloorToString(player->currentHealth, 0),
+                                          ItemUtils::FloorToString(player->TotalStats().maxHealth, 0)}));
+  }
+}
+
+void LabXUIController::Update() {
+  // Health changes blow by blow; the strip follows it while a run is on.
+  if (_m && runHudPanel && runHudPanel->ActiveSelf()) UpdateRunHud(*_m);
+}
+
+// --- depth intro --------------------------------------------------------------------------------
+
+void LabXUIController::PlayDepthIntro(int depth, const MutantDefinition* definition, int enemyLevel,
+                                      float autoStartDelay) {
+  if (introRoutine.Valid()) StopRoutine(introRoutine);
+  introRoutine = StartRoutine(ShowDepthIntro(depth, definition, enemyLevel, autoStartDelay));
+}
+
+Routine LabXUIController::ShowDepthIntro(int depth, const MutantDefinition* definition, int enemyLevel,
+                                         float autoStartDelay) {
+  FindWidgets();
+  if (!depthIntroPanel) co_return;
+  introRunning = true;
+  SetText(depthIntroTitle, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_depth_title"), {depth}));
+  SetText(depthIntroEnemyLvl, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_enemy_level"), {enemyLevel}));
+  if (depthIntroEnemyIcon && definition) depthIntroEnemyIcon->sprite = definition->mutantSprite;
+  FadeGroup* fade = FadeOf(depthIntroPanel);
+  if (fade) fade->alpha = 0.0f;
+  SetActive(depthIntroPanel, true);
+
+  float elapsed = 0.0f;
+  while (elapsed < kIntroFadeIn) {
+    elapsed += Time::DeltaTime();
+    if (fade) fade->alpha = std::clamp(elapsed / kIntroFadeIn, 0.0f, 1.0f);
+    co_await NextFrame();
+  }
+  co_await WaitSeconds(autoStartDelay);
+  elapsed = 0.0f;
+  while (elapsed < kIntroFadeOut) {
+    elapsed += Time::DeltaTime();
+    if (fade) fade->alpha = std::clamp(1.0f - elapsed / kIntroFadeOut, 0.0f, 1.0f);
+    co_await NextFrame();
+  }
+  SetActive(depthIntroPanel, false);
+  introRunning = false;
+}
+
+// --- results ------------------------------------------------------------------------------------
+
+void LabXUIController::ShowResults(LabXManager& m, const LabXReward&, int depth) {
+  if (!_m) Bind(m);
+  // A fight lost during the intro ends the run with the intro still up.
+  if (introRoutine.Valid()) StopRoutine(introRoutine);
+  introRunning = false;
+  SetActive(depthIntroPanel, false);
+
+  ShowPanel(false, false, true);
+  SetText(resultTitleText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_expedition_finished"), {depth}));
+  BuildShopList(m);
+  RefreshShopUI(m);
+  Rebind(claimButton, claimClick, [this] {
+    if (AudioManager::Instance) AudioManager::Instance->Play("Click");
+    if (_m) _m->CollectShopAndFinish();
+  });
+  // Offered only online and when the ad can be shown; once used it would pay nothing, so it stays
+  // hidden then.
+  if (doubleByAdButton && IsInternetReachable()) {
+    const bool ready = AdsController::Instance && AdsController::Instance->IsReady_X2Reward();
+    SetActive(doubleByAdButton->gameObject, ready && !m.DoubledUsed());
+  }
+  if (doubleByAdButton && m.DoubledUsed()) SetActive(doubleByAdButton->gameObject, false);
+}
+
+void LabXUIController::ClearRows(GameObject* parent) {
+  if (!parent || !GetScene()) return;
+  for (const auto& child : parent->Children()) {
+    if (!child->IsDestroyed()) GetScene()->Destroy(child.get());
+  }
+}
+
+void LabXUIController::ClearRewards() {
+  ClearRows(shopListParent);
+  shopRows.clear();
+}
+
+void LabXUIController::BuildShopList(LabXManager& m) {
+  FindWidgets();
+  ClearRewards();
+  if (!shopListParent || !shopItemTemplate) return;
+  const int count = static_cast<int>(m.CurrentOffers().size());
+  for (int i = 0; i < count; ++i) {
+    GameObject* row = Layout::Instantiate(*shopItemTemplate, *shopListParent);
+    row->name = "Offer_" + std::to_string(i);
+    row->SetActive(true);
+    if (auto* ui = row->GetComponent<LabShopItemUI>()) {
+      ui->Bind(m, i);
+      shopRows.push_back(ui);
+    }
+  }
+}
+
+void LabXUIController::RefreshShopUI(LabXManager& m) {
+  SetText(totalDocsText, FormatIndexed("{0}", {m.DocsThisRun()}));
+  if (shopRows.size() != m.CurrentOffers().size()) BuildShopList(m);
+  const std::size_t n = std::min(shopRows.size(), m.CurrentOffers().size());
+  for (std::size_t i = 0; i < n; ++i) shopRows[i]->Bind(m, static_cast<int>(i));
+}
+
+// --- depth track --------------------------------------------------------------------------------
+
+void LabXUIController::BuildTrack(LabXManager& m) {
+  FindWidgets();
+  if (!trackParent || !trackEntryTemplate) return;
+  ClearRows(trackParent);
+  trackRows.clear();
+  for (const auto& preview : LabXManager::BuildRewardPreview(1, m.bestDepth + 5)) {
+    GameObject* row = Layout::Instantiate(*trackEntryTemplate, *trackParent);
+    row->name = "Depth_" + std::to_string(preview.depth);
+    row->SetActive(true);
+    auto* ui = row->GetComponent<TrackEntryUI>();
+    if (!ui) continue;
+    trackRows.push_back(ui);
+    ui->SetTexts(
+        FormatIndexed(Localization::GetLocalisedValue("_ui_labx_level"), {preview.depth}),
+        FormatIndexed(Localization::GetLocalisedValue("_ui_labx_documents"), {preview.detailsMin, preview.detailsMax}));
+    if (preview.depth <= m.bestDepth) {
+      ui->SetStateCleared();
+    } else if (preview.depth == m.bestDepth + 1) {
+      ui->SetStateNext();
+    } else {
+      ui->SetStateFuture();
+    }
+  }
+  // The rows are placed now, so the scroll view knows their height before the next frame.
+  if (trackScroll && GetScene()) GetScene()->ApplyLayouts();
+}
+
+}  // namespace ash

@@ -1,0 +1,189 @@
+#include "persistence/SaveBackupsUI.h"
+
+#include <cctype>
+#include <ctime>
+
+#include "core/GameNotifier.h"
+#include "core/Localization.h"
+#include "core/PanelHierarchyController.h"
+#include "core/SceneTransition.h"
+#include "core/TextLocalaserUI.h"
+#include "persistence/ExplorationQuickSave.h"
+#include "persistence/SaveAndLoadManager.h"
+#include "persistence/SaveBackups.h"
+#include "persistence/SaveTransfer.h"
+#include "platform/io/DataStorage.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
+#include "platform/text/TextFormat.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Widgets.h"
+
+namespace ash {
+
+namespace {
+
+std::string L(std::string_view key) { return Localization::GetLocalisedValue(key); }
+
+GameObject* FindInScene(const Component& c, std::string_view name) {
+  Scene* scene = c.GetScene();
+  return scene ? scene->Root().FindDescendant(name) : nullptr;
+}
+
+template <typename T>
+T* Below(GameObject* root, std::string_view name) {
+  GameObject* object = root ? root->FindDescendant(name) : nullptr;
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
+void SetKey(GameObject* object, std::string_view key) {
+  auto* text = object ? object->GetComponent<TextLocalaserUI>() : nullptr;
+  if (!text) return;
+  text->key = key;
+  text->ChangeText();
+}
+
+std::string DateText(std::time_t when) {
+  std::tm tm{};
+  localtime_r(&when, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%d.%m.%Y %H:%M", &tm);
+  return text;
+}
+
+std::string ClassName(std::string key) {
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return L("_class_" + key + "_name");
+}
+
+}  // namespace
+
+void AskToConfirm(Component& asker, const std::string& dialogName, const std::string& question,
+                  std::function<void()> onYes) {
+  GameObject* dialog = FindInScene(asker, dialogName);
+  if (!dialog) {
+    Log::Warning("[ConfirmDialog] No dialog " + dialogName);
+    return;
+  }
+  if (auto* message = Below<Label>(dialog, "Message")) message->text = question;
+  auto* yes = Below<Button>(dialog, "YesButton");
+  auto* no = Below<Button>(dialog, "NoButton");
+  if (!yes || !no) return;
+  yes->onClick.Clear();
+  no->onClick.Clear();
+  yes->onClick.Subscribe([dialog, onYes] {
+    dialog->SetActive(false);
+    if (onYes) onYes();
+  });
+  no->onClick.Subscribe([dialog] { dialog->SetActive(false); });
+  dialog->SetActive(true);
+}
+
+void TitleSaveUI::Configure(const LayoutNode& node) { dialog = layout::String(node, "dialog", dialog); }
+
+void TitleSaveUI::Awake() {
+  if (!ClaimSingleInstance(Instance, *this)) return;
+  if (auto* button = Below<Button>(gameObject, "NewGameButton")) {
+    button->onClick.Subscribe([this] { AskToConfirm(*this, dialog, L("_ui_new_game_confirm"), [this] { StartNewGame(); }); });
+  }
+}
+
+void TitleSaveUI::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
+
+void TitleSaveUI::OnEnable() {
+  const bool saved = DataStorage::Instance().Exists(SaveAndLoadManager::kFileName);
+  SetKey(gameObject->FindDescendant("PlayButton") ? gameObject->FindDescendant("PlayButton")->FindChild("Caption")
+                                                  : nullptr,
+         saved ? "_ui_title_continue" : "_ui_title_play");
+  if (GameObject* button = gameObject->FindDescendant("NewGameButton")) button->SetActive(saved);
+}
+
+void TitleSaveUI::StartNewGame() {
+  auto& storage = DataStorage::Instance();
+  if (storage.Exists(SaveAndLoadManager::kFileName) && !SaveBackups::KeepCurrent()) {
+    // Never start over without a copy of the old game.
+    AskToConfirm(*this, dialog, L("_ui_new_game_failed"), {});
+    return;
+  }
+  storage.Delete(SaveAndLoadManager::kFileName);
+  storage.Delete(ExplorationQuickSave::kFileName);
+  Log::Info("[TitleSaveUI] New game; the old save is kept as a backup");
+  SceneSwitcher::SwitchScene("GameScene");
+}
+
+void SaveBackupsUI::Configure(const LayoutNode& node) { dialog = layout::String(node, "dialog", dialog); }
+
+void SaveBackupsUI::Awake() {
+  if (!ClaimSingleInstance(Instance, *this)) return;
+  if (auto* button = Below<Button>(gameObject, "ExportButton")) {
+    button->onClick.Subscribe([this] {
+      const auto outcome = SaveTransfer::Export();
+      ShowStatus(outcome.ok ? FormatIndexed(L(outcome.messageKey), {outcome.path.string()}) : L(outcome.messageKey));
+    });
+  }
+  rows = gameObject->FindDescendant("Rows");
+  rowTemplate = gameObject->FindDescendant("RowTemplate");
+  status = Below<Label>(gameObject, "Status");
+  if (rowTemplate) rowTemplate->SetActive(false);
+}
+
+void SaveBackupsUI::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
+
+void SaveBackupsUI::OnEnable() { Refresh(); }
+
+void SaveBackupsUI::ShowStatus(const std::string& text) {
+  if (status) status->text = text;
+}
+
+void HandleDroppedFile(const std::string& path) {
+  if (!TitleSaveUI::Instance) {
+    GameNotifier::ShowMessage(L("_import_title_only"));
+    return;
+  }
+  const auto outcome = SaveTransfer::Import(path);
+  TitleSaveUI::Instance->OnEnable();  // Continue now, if the import gave a save
+  if (PanelHierarchyController::Instance) {
+    if (GameObject* settings = FindInScene(*TitleSaveUI::Instance, "SettingsPanel"))
+      PanelHierarchyController::Instance->OpenPanel(settings);
+  }
+  if (SaveBackupsUI::Instance) {
+    SaveBackupsUI::Instance->Refresh();
+    SaveBackupsUI::Instance->ShowStatus(L(outcome.messageKey));
+  }
+}
+
+void SaveBackupsUI::Refresh() {
+  if (!rows || !rowTemplate) return;
+  for (const auto& child : rows->Children()) {
+    if (child.get() != rowTemplate && !child->IsDestroyed()) GetScene()->Destroy(child.get());
+  }
+  const auto entries = SaveBackups::List();
+  if (status) status->text = entries.empty() ? L("_ui_backup_none") : std::string();
+  int index = 0;
+  for (const auto& entry : entries) {
+    GameObject* row = Layout::Instantiate(*rowTemplate, *rows);
+    row->name = "Backup" + std::to_string(index++);
+    row->SetActive(true);
+    const std::string date = DateText(entry.when);
+    std::string text = entry.readable ? FormatIndexed(L("_ui_backup_row"),
+                                                      {date, L("_loc_name_" + std::to_string(entry.locationId)),
+                                                       ClassName(entry.playerClassKey)})
+                                      : FormatIndexed(L("_ui_backup_unreadable"), {date});
+    if (auto* info = Below<Label>(row, "Info")) info->text = text;
+    GameObject* restore = row->FindDescendant("RestoreButton");
+    if (!restore) continue;
+    restore->SetActive(entry.readable);
+    if (auto* button = restore->GetComponent<Button>()) {
+      button->onClick.Subscribe([this, entry, date] {
+        AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_restore_confirm"), {date}), [this, entry] {
+          const bool done = SaveBackups::Restore(entry);
+          Refresh();
+          if (status) status->text = L(done ? "_ui_backup_restored" : "_ui_backup_failed");
+        });
+      });
+    }
+  }
+}
+
+}  // namespace ash

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/ComponentFactory.h"
+
+namespace ash {
+
+class GameObject;
+class Label;
+
+// The title screen's save buttons: Play reads "Continue" when a save exists, and "NewGameButton"
+// (shown only then) asks in "ConfirmDialog" before it keeps the old save as a backup and starts
+// over. Lives on the title menu.
+class TitleSaveUI : public Component {
+  ASH_COMPONENT(TitleSaveUI)
+ public:
+  static inline TitleSaveUI* Instance = nullptr;
+  std::string dialog = "ConfirmDialog";
+  void Configure(const LayoutNode& node);
+  void Awake() override;
+  void OnDestroy() override;
+  void OnEnable() override;
+  void StartNewGame();
+};
+
+// The backups section of the title screen's settings: one row per backup (date, place and
+// class, a restore button asking for confirmation first) and per save kept aside as unreadable.
+// Rows are copies of the hidden "RowTemplate" under "Rows".
+// Its "ExportButton" writes the game to the documents folder and says where.
+class SaveBackupsUI : public Component {
+  ASH_COMPONENT(SaveBackupsUI)
+ public:
+  static inline SaveBackupsUI* Instance = nullptr;
+  std::string dialog = "ConfirmDialog";
+  void Configure(const LayoutNode& node);
+  void Awake() override;
+  void OnDestroy() override;
+  void OnEnable() override;
+  void Refresh();
+  void ShowStatus(const std::string& text);
+
+ private:
+  GameObject* rows = nullptr;
+  GameObject* rowTemplate = nullptr;
+  Label* status = nullptr;
+};
+
+// What a file dropped onto the window does: on the title screen it is imported (the settings
+// open on the backups, with the outcome); during a game the player is told to go to the title
+// screen first, since the game's next save would overwrite the import.
+void HandleDroppedFile(const std::string& path);
+
+// "ConfirmDialog": "Message", "YesButton", "NoButton". Shows the question; Yes runs `onYes`.
+void AskToConfirm(Component& asker, const std::string& dialogName, const std::string& question,
+                  std::function<void()> onYes);
+
+}  // namespace ash

@@ -1,0 +1,256 @@
+#include "rewards/InAppPurchaser.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "core/GameNotifier.h"
+#include "core/Localization.h"
+#include "items/EquipmentContainer.h"
+#include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
+#include "platform/scene/SingleInstance.h"
+#include "platform/text/TextFormat.h"
+#include "platform/ui/Widgets.h"
+#include "player/PlayerCharacter.h"
+
+namespace ash {
+
+namespace {
+
+PlayerCharacter* Player() { return GameManager::Instance ? GameManager::Instance->Player : nullptr; }
+
+void Notify(std::string_view key) { GameNotifier::ShowMessage(Localization::GetLocalisedValue(key)); }
+
+std::string ProductOf(const StoreOrder& order) {
+  const CartItem* item = InAppPurchaser::First(order);
+  return item ? item->productId : std::string();
+}
+
+std::vector<std::string> Strings(const LayoutNode& node, std::string_view key, std::vector<std::string> fallback) {
+  const LayoutNode* found = layout::Find(node, key);
+  if (!found || !found->is_array()) return fallback;
+  std::vector<std::string> out;
+  for (const auto& entry : *found) out.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
+  return out;
+}
+
+}  // namespace
+
+void InAppPurchaser::Configure(const LayoutNode& node) {
+  addFlatMoney = Strings(node, "addFlatMoney", addFlatMoney);
+  addFlatComponents = Strings(node, "addFlatComponents", addFlatComponents);
+}
+
+void InAppPurchaser::Awake() {
+  if (!ClaimSingleInstance(Instance, *this)) return;
+  store = &GetStore();
+  auto subscribe = [this](auto& signal, auto handler) {
+    auto token = signal.Subscribe(handler);
+    Store* owner = store;
+    unsubscribers.push_back([owner, &signal, token] {
+      if (&GetStore() == owner) signal.Unsubscribe(token);
+    });
+  };
+  subscribe(store->OnPurchasePending, [this](const StoreOrder& order) { OnPurchasePending(order); });
+  subscribe(store->OnPurchaseConfirmed, [this](const StoreOrder& order) { OnPurchaseConfirmed(order); });
+  subscribe(store->OnPurchaseFailed, [this](const StoreOrder& order) { OnPurchaseFailed(order); });
+  subscribe(store->OnStoreDisconnected, [this](const std::string& message) { OnStoreDisconnected(message); });
+  subscribe(store->OnProductsFetched, [this](const std::vector<StoreProduct>& products) { OnProductsFetched(products); });
+  subscribe(store->OnProductsFetchedFailed,
+            [this](const std::string& reason, int count) { OnProductsFetchedFailed(reason, count); });
+  PrepareGrants();
+  Connect();
+}
+
+void InAppPurchaser::Connect() {
+  store->Connect([this](const std::string& error) {
+    connected = error.empty();
+    if (!connected) {
+      Log::Warning("[IAP] Connect failed: " + error);
+      return;
+    }
+    FetchProducts();
+  });
+}
+
+void InAppPurchaser::OnDestroy() {
+  if (Instance != this) return;
+  for (auto& unsubscribe : unsubscribers) unsubscribe();
+  unsubscribers.clear();
+  ReleaseSingleInstance(Instance, *this);
+}
+
+void InAppPurchaser::PrepareGrants() {
+  grant.clear();
+  const std::string money = "com.velmora.ashwalker.addflatmoney_";
+  grant[money + "1"] = [this] { AddFlatMoney(20000); };
+  grant[money + "4"] = [this] { AddFlatMoney(100000); };
+  grant[money + "10"] = [this] { AddFlatMoney(300000); };
+  grant[money + "25"] = [this] { AddFlatMoney(1000000); };
+  const std::string kits = "com.velmora.ashwalker.addcomponents_";
+  using R = ItemRarity;
+  grant[kits + "1"] = [this] { AddDet({{R::Uncommon, 50}, {R::Rare, 15}}); };
+  grant[kits + "4"] = [this] { AddDet({{R::Uncommon, 150}, {R::Rare, 75}, {R::Epic, 10}}); };
+  grant[kits + "10"] = [this] { AddDet({{R::Uncommon, 450}, {R::Rare, 225}, {R::Epic, 30}, {R::Legendary, 5}}); };
+  grant[kits + "25"] = [this] { AddDet({{R::Uncommon, 1500}, {R::Rare, 700}, {R::Epic, 100}, {R::Legendary, 20}}); };
+}
+
+void InAppPurchaser::FetchProducts() {
+  std::vector<ProductDefinition> products;
+  for (const auto* list : {&addFlatMoney, &addFlatComponents}) {
+    for (const auto& id : *list) {
+      if (!id.empty()) products.push_back({id, ProductType::Consumable});
+    }
+  }
+  store->FetchProducts(products);
+}
+
+void InAppPurchaser::Buy(const std::vector<std::string>& ids, int index) {
+  if (index < 0 || index >= static_cast<int>(ids.size())) return;
+  if (!connected) Connect();  // the network may be back since the start
+  store->Purchase(ids[static_cast<size_t>(index)]);
+}
+
+void InAppPurchaser::BuyaddFlatMoney(int index) { Buy(addFlatMoney, index); }
+void InAppPurchaser::BuyaddComponents(int index) { Buy(addFlatComponents, index); }
+
+int InAppPurchaser::MoneyPackAmount(int count) {
+  PlayerCharacter* player = Player();
+  const float average = player && player->equipment ? player->equipment->GetAverageEquippedItemLevel() : 0.0f;
+  const float factor = std::max(1.0f + 0.05f * average, 1.0f);
+  return static_cast<int>(factor * static_cast<float>(count));
+}
+
+void InAppPurchaser::AddFlatMoney(int count) {
+  if (PlayerCharacter* player = Player()) player->AddMoney(static_cast<float>(MoneyPackAmount(count)));
+}
+
+void InAppPurchaser::AddDet(std::initializer_list<std::pair<ItemRarity, int>> kits) {
+  PlayerCharacter* player = Player();
+  if (!player) return;
+  for (const auto& [rarity, count] : kits) player->upgradeKits.AddKit(rarity, count);
+}
+
+const CartItem* InAppPurchaser::First(const StoreOrder& order) { return order.cart.empty() ? nullptr : &order.cart.front(); }
+
+void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
+  const CartItem* item = First(order);
+  if (!item) {
+    Log::Info("[IAP] Pending: product not found.");
+    return;
+  }
+  const std::string id = item->productId;
+  auto& prefs = Preferences::Instance();
+  const std::string grantedKey = std::string(GrantedOrderPrefix) + order.orderId;
+  auto rule = grant.find(id);
+  if (!order.orderId.empty() && prefs.GetInt(grantedKey, 0) == 1) {
+    Log::Info("[IAP] Already granted: " + order.orderId + " " + id);
+  } else if (rule == grant.end()) {
+    Log::Warning("[IAP] No grant rule for " + id);
+  } else if (!Player()) {
+    // Confirming now would lose what was paid for; the store delivers the order again.
+    Log::Warning("[IAP] No player to receive " + id + "; the order stays pending");
+    return;
+  } else {
+    rule->second();
+    if (!order.orderId.empty()) {
+      prefs.SetInt(grantedKey, 1);
+      prefs.Save();
+    }
+    Notify("_shop_received");
+  }
+  store->ConfirmPurchase(order);
+  Log::Info("[IAP] Confirmed (pending→complete): " + id);
+}
+
+void InAppPurchaser::OnPurchaseConfirmed(const StoreOrder& order) {
+  if (order.state == StoreOrder::State::Failed) {
+    OnPurchaseConfirmationFailed(order);
+    return;
+  }
+  if (order.state == StoreOrder::State::Confirmed) Log::Info("[IAP] Confirmed by store: " + ProductOf(order));
+}
+
+void InAppPurchaser::OnPurchaseConfirmationFailed(const StoreOrder& order) {
+  Log::Warning(FormatIndexed("[IAP] Confirm failed: {0} | {1} | {2}", {ProductOf(order), order.failureReason, order.details}));
+}
+
+void InAppPurchaser::OnPurchaseFailed(const StoreOrder& order) {
+  Log::Warning(FormatIndexed("[IAP] Failed: {0} | {1} | {2}", {ProductOf(order), order.failureReason, order.details}));
+  if (order.failureReason == "UserCancelled") {
+    Notify("_shop_cancelled");
+  } else if (order.failureReason == "StoreNotConnected") {
+    Notify("_shop_offline");
+  } else {
+    Notify("_shop_failed");
+  }
+}
+
+void InAppPurchaser::OnStoreDisconnected(const std::string& message) {
+  connected = false;
+  Log::Warning("[IAP] Disconnected: " + message);
+}
+
+void InAppPurchaser::OnProductsFetched(const std::vector<StoreProduct>& products) {
+  for (const auto& product : products) {
+    prices[product.id] = product.localizedPriceString;
+    Log::Info("[IAP] Product: " + product.id + " | " +
+              (product.localizedPriceString.empty() ? std::string("<n/a>") : product.localizedPriceString));
+  }
+}
+
+void InAppPurchaser::OnProductsFetchedFailed(const std::string& reason, int count) {
+  Log::Warning(FormatIndexed("[IAP] Fetch failed: {0} | count={1}", {reason, count}));
+}
+
+std::string InAppPurchaser::PriceOf(std::string_view productId) const {
+  auto found = prices.find(productId);
+  return found == prices.end() ? std::string() : found->second;
+}
+
+void ShowNewPrices::Configure(const LayoutNode& node) { price = layout::Int(node, "price", price); }
+
+void ShowNewPrices::OnEnable() {
+  if (auto* label = gameObject->GetComponent<Label>())
+    label->text = FormatIndexed("+ {0}", {InAppPurchaser::MoneyPackAmount(price)});
+}
+
+void ShopButton::Configure(const LayoutNode& node) {
+  kind = layout::String(node, "kind", kind);
+  index = layout::Int(node, "index", index);
+}
+
+void ShopButton::Awake() {
+  if (auto* button = gameObject->GetComponent<Button>()) {
+    button->onClick.Subscribe([this] {
+      InAppPurchaser* purchaser = InAppPurchaser::Instance;
+      if (!purchaser) {
+        Notify("_shop_offline");
+        return;
+      }
+      kind == "kits" ? purchaser->BuyaddComponents(index) : purchaser->BuyaddFlatMoney(index);
+    });
+  }
+}
+
+std::string ShopButton::ProductId() const {
+  InAppPurchaser* purchaser = InAppPurchaser::Instance;
+  if (!purchaser) return {};
+  const auto& ids = kind == "kits" ? purchaser->addFlatComponents : purchaser->addFlatMoney;
+  return index >= 0 && index < static_cast<int>(ids.size()) ? ids[static_cast<size_t>(index)] : std::string();
+}
+
+void ShopButton::ShowPrice() {
+  GameObject* object = gameObject->FindDescendant("PriceText");
+  auto* label = object ? object->GetComponent<Label>() : nullptr;
+  if (!label) return;
+  const std::string price = InAppPurchaser::Instance ? InAppPurchaser::Instance->PriceOf(ProductId()) : std::string();
+  label->text = price.empty() ? "—" : price;
+}
+
+void ShopButton::OnEnable() { ShowPrice(); }
+
+// Prices arrive from the store whenever it answers; the label follows.
+void ShopButton::Update() { ShowPrice(); }
+
+}  // namespace ash

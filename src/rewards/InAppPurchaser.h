@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "items/ItemTypes.h"
+#include "platform/services/Store.h"
+#include "platform/ui/ComponentFactory.h"
+
+namespace ash {
+
+// Sells money packs and upgrade-kit packs through the in-app store. Goods are granted when the
+// store reports a purchase pending, then the order is confirmed. A granted order id is written
+// to the preferences before the confirmation, so an order the store delivers again (the game
+// stopped between grant and confirm) is confirmed without granting twice.
+class InAppPurchaser : public Component {
+  ASH_COMPONENT(InAppPurchaser)
+ public:
+  static inline InAppPurchaser* Instance = nullptr;
+
+  Store* store = nullptr;
+  std::vector<std::string> addFlatMoney{
+      "com.velmora.ashwalker.addflatmoney_1", "com.velmora.ashwalker.addflatmoney_4",
+      "com.velmora.ashwalker.addflatmoney_10", "com.velmora.ashwalker.addflatmoney_25"};
+  // The kit packs sold are the grant table's own identifiers, so every pack bought grants.
+  std::vector<std::string> addFlatComponents{
+      "com.velmora.ashwalker.addcomponents_1", "com.velmora.ashwalker.addcomponents_4",
+      "com.velmora.ashwalker.addcomponents_10", "com.velmora.ashwalker.addcomponents_25"};
+  std::map<std::string, std::function<void()>, std::less<>> grant;
+
+  static constexpr std::string_view GrantedOrderPrefix = "iap.granted.";
+
+  void Configure(const LayoutNode& node);
+  void Awake() override;
+  void OnDestroy() override;
+
+  void BuyaddFlatMoney(int index);
+  void BuyaddComponents(int index);
+  void AddFlatMoney(int count);
+  void AddDet(std::initializer_list<std::pair<ItemRarity, int>> kits);
+  static const CartItem* First(const StoreOrder& order);
+  void FetchProducts();
+  void PrepareGrants();
+
+  void OnPurchasePending(const StoreOrder& order);
+  void OnPurchaseConfirmed(const StoreOrder& order);
+  void OnPurchaseConfirmationFailed(const StoreOrder& order);
+  void OnPurchaseFailed(const StoreOrder& order);
+  void OnStoreDisconnected(const std::string& message);
+  void OnProductsFetched(const std::vector<StoreProduct>& products);
+  void OnProductsFetchedFailed(const std::string& reason, int count);
+
+  // What a money pack of `count` adds at the player's gear level: the whole part of
+  // max(1 + 0.05 x average equipped item level, 1) x count.
+  static int MoneyPackAmount(int count);
+  // The store's price of a product once fetched; empty before.
+  [[nodiscard]] std::string PriceOf(std::string_view productId) const;
+  [[nodiscard]] bool Connected() const { return connected; }
+
+ private:
+  void Connect();
+  void Buy(const std::vector<std::string>& ids, int index);
+  void Unsubscribe();
+  bool connected = false;
+  std::map<std::string, std::string, std::less<>> prices;
+  std::vector<std::function<void()>> unsubscribers;
+};
+
+// Shows on a money-pack button what the pack will add now: "+ {0}" with the scaled amount of
+// `price`, set each time the text becomes visible.
+class ShowNewPrices : public Component {
+  ASH_COMPONENT(ShowNewPrices)
+ public:
+  int price = 0;
+  void Configure(const LayoutNode& node);
+  void OnEnable() override;
+};
+
+// A shop button: buys pack `index` of the money ("money") or kit ("kits") list, and shows the
+// store's price of that pack in its "PriceText" child.
+class ShopButton : public Component {
+  ASH_COMPONENT(ShopButton)
+ public:
+  std::string kind = "money";
+  int index = 0;
+  void Configure(const LayoutNode& node);
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  [[nodiscard]] std::string ProductId() const;
+  void ShowPrice();
+};
+
+}  // namespace ash

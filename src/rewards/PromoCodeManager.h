@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "items/ItemTypes.h"
+#include "platform/ui/ComponentFactory.h"
+
+namespace ash {
+
+class Button;
+class ItemBase;
+class ItemInstance;
+class PlayerCharacter;
+class TextInput;
+
+// An item bundle of the screen's settings. `code` is the SHA-256 (hex) of the code's trimmed
+// lower-case text; `items` are item definition ids, resolved when the bundle is given.
+struct ItemBundle {
+  std::string code;
+  bool reusable = false;
+  int cooldownSeconds = 0;
+  std::vector<std::string> items;
+};
+
+// One code of the table. An empty `id` means "the code itself": the normalised text typed.
+struct PromoDef {
+  std::string id;
+  std::function<void()> action;
+  bool reusable = false;
+  int cooldownSeconds = 0;
+};
+
+// The promo-code screen's manager: codes and bundles, one-time uses and cooldowns measured in
+// accumulated play time, all kept in the preferences. The codes are secrets shipped with the
+// game, so the settings hold only their hashes (see Hash); the used flags and play time keep
+// their plain keys. Lives on an always-active object so that play time counts on every screen;
+// it reaches the screen's "InputField" and "ActivateButton" inside `panel`.
+class PromoCodeManager : public Component {
+  ASH_COMPONENT(PromoCodeManager)
+ public:
+  static inline PromoCodeManager* Instance = nullptr;
+
+  TextInput* inputField = nullptr;
+  Button* activateButton = nullptr;
+  std::string startCode;  // hash
+  int startMoney = 500;
+  int startCooldownSeconds = 900;
+  std::vector<ItemBundle> itemBundles;
+  std::map<std::string, ItemBundle, std::less<>> bundleMap;  // by hash
+  static constexpr std::string_view PlaytimeKey = "promo.playtime.total";
+  static constexpr std::string_view StartLastPlaytimeKey = "promo.start.last_playtime";
+  float playtime = 0.0f;
+  std::map<std::string, PromoDef, std::less<>> codes;  // by hash
+
+  // The four fixed codes (hashes) and the identifier of the two-letter one.
+  std::string nineLetterCode;
+  std::string eightLetterCode;
+  std::string sixLetterCode;
+  std::string twoLetterCode;
+  std::string twoLetterId;
+  std::string panel = "PromoCodePanel";
+
+  void Configure(const LayoutNode& node);
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  void ActivateFromUI();
+  void ActivateCode(std::string_view raw);
+  bool TryActivateBundle(const std::string& code);
+  void GiveBundleItems(const ItemBundle& bundle);
+  static std::unique_ptr<ItemInstance> BuildItemFromBase(const ItemBase* baseData);
+  void GiveMoney(int amount);
+  void GiveUncommon(int amount) { GiveKits(ItemRarity::Uncommon, amount); }
+  void GiveRare(int amount) { GiveKits(ItemRarity::Rare, amount); }
+  void GiveEpic(int amount) { GiveKits(ItemRarity::Epic, amount); }
+  void GiveLeg(int amount) { GiveKits(ItemRarity::Legendary, amount); }
+
+  static std::optional<std::string> Normalize(std::string_view s);
+  // How a code is kept in the settings: SHA-256 of its normalised text.
+  static std::string Hash(std::string_view normalisedCode);
+  static std::string UsedKey(std::string_view id) { return "promo.used." + std::string(id); }
+  static std::string BundleUsedKey(std::string_view code) { return "promo.bundle.used." + std::string(code); }
+  static std::string BundleLastPlaytimeKey(std::string_view code) {
+    return "promo.bundle.last_playtime." + std::string(code);
+  }
+  void SavePlaytime();
+  void LoadPlaytime();
+
+  // Both run when the manager wakes; again after a test changes the settings.
+  void BuildCodesTable();
+  void BuildBundleMap();
+
+ private:
+  void GiveKits(ItemRarity rarity, int amount);
+  void Reward(int money, int uncommon, int rare, int legendary);
+  // True (and the notice shown) when the cooldown since `last` has not passed yet.
+  bool TooEarly(float last, int cooldownSeconds);
+  static PlayerCharacter* Player();
+};
+
+}  // namespace ash

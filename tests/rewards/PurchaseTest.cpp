@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "items/EquipmentContainer.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemInstance.h"
+#include "platform/io/Preferences.h"
+#include "platform/services/Store.h"
+#include "platform/ui/Widgets.h"
+#include "player/PlayerCharacter.h"
+#include "rewards/InAppPurchaser.h"
+#include "platform/ui/Layout.h"
+#include "rewards/NewGameFixture.h"
+
+namespace ash::test {
+namespace {
+
+// The stand-in store, counting the confirmations it is asked for.
+class CountingStore : public StandInStore {
+ public:
+  int confirms = 0;
+  void ConfirmPurchase(const StoreOrder& order) override {
+    ++confirms;
+    StandInStore::ConfirmPurchase(order);
+  }
+};
+
+// The shop of a new game, on the stand-in store.
+class PurchaseTest : public NewGameFixture {
+ protected:
+  void Start() {
+    SetStore(store);
+    StartNewGame("click **/HubButtons/ShopButton\nframes 2");
+    purchaser = InAppPurchaser::Instance;
+    ASSERT_NE(purchaser, nullptr);
+  }
+  // Every position worn at that level, so the average equipped item level is exactly it.
+  void WearEverythingAt(int level) {
+    const ItemBase* any = ItemDatabase::GetAll().front();
+    for (int i = 0; i < player->equipment->SlotCount(); ++i) {
+      player->equipment->TakeItem(i);
+      player->equipment->SetItem(i, std::make_unique<ItemInstance>(any, level));
+    }
+    ASSERT_FLOAT_EQ(player->equipment->GetAverageEquippedItemLevel(), static_cast<float>(level));
+  }
+  std::string Text(const std::string& path) { return Find(path)->GetComponent<Label>()->text; }
+  void Buy(const std::string& pack) { Script("click **/ShopPanel/" + pack + "\nframes 1\nclick **/StoreConfirmPanel/**/BuyButton\nframes 1"); }
+
+  std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
+  InAppPurchaser* purchaser = nullptr;
+};
+
+TEST_F(PurchaseTest, EverySoldIdentifierGrantsItsGoods) {
+  Start();
+  struct Pack {
+    bool kits;
+    int index;
+    int money, uncommon, rare, epic, legendary;
+  };
+  const Pack packs[] = {
+      {false, 0, 20000, 0, 0, 0, 0},        {false, 1, 100000, 0, 0, 0, 0},       {false, 2, 300000, 0, 0, 0, 0},
+      {false, 3, 1000000, 0, 0, 0, 0},      {true, 0, 0, 50, 15, 0, 0},           {true, 1, 0, 150, 75, 10, 0},
+      {true, 2, 0, 450, 225, 30, 5},        {true, 3, 0, 1500, 700, 100, 20},
+  };
+  ASSERT_EQ(purchaser->addFlatMoney.size(), 4u);
+  ASSERT_EQ(purchaser->addFlatComponents.size(), 4u);
+  for (const auto& pack : packs) {
+    const std::string id = (pack.kits ? purchaser->addFlatComponents : purchaser->addFlatMoney)[pack.index];
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(purchaser->grant.contains(id));
+    const float money = player->currentMoney;
+    const int u = Kits(ItemRarity::Uncommon), r = Kits(ItemRarity::Rare), e = Kits(ItemRarity::Epic),
+              l = Kits(ItemRarity::Legendary), m = Kits(ItemRarity::Mystic);
+    Buy((pack.kits ? "KitPack" : "MoneyPack") + std::to_string(pack.index));
+    EXPECT_EQ(Banner(), "Покупку отримано. Дякуємо!");
+    EXPECT_FLOAT_EQ(player->currentMoney, money + static_cast<float>(pack.money));
+    EXPECT_EQ(Kits(ItemRarity::Uncommon), u + pack.uncommon);
+    EXPECT_EQ(Kits(ItemRarity::Rare), r + pack.rare);
+    EXPECT_EQ(Kits(ItemRarity::Epic), e + pack.epic);
+    EXPECT_EQ(Kits(ItemRarity::Legendary), l + pack.legendary);
+    EXPECT_EQ(Kits(ItemRarity::Mystic), m);
+    EXPECT_TRUE(log->Contains(LogLevel::Info, "[IAP] Confirmed (pending→complete): " + id));
+    EXPECT_TRUE(log->Contains(LogLevel::Info, "[IAP] Confirmed by store: " + id));
+  }
+  EXPECT_EQ(store->confirms, 8);
+  for (const auto& line : log->Lines()) EXPECT_FALSE(line.text.starts_with("[IAP]") && line.level != LogLevel::Info) << line.text;
+}
+
+TEST_F(PurchaseTest, TheShopShowsStorePricesAndWhatAMoneyPackGivesAtTheGearLevel) {
+  Start();
+  EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/PriceText"), "$0.99");
+  EXPECT_EQ(Text("**/ShopPanel/KitPack3/PriceText"), "$24.99");
+  EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/Amount"), "+ 20000");  // no gear: factor 1
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "[IAP] Product: com.velmora.ashwalker.addflatmoney_4 | $3.99"));
+  struct {
+    int level;
+    const char* small;
+    const char* large;
+    float granted;
+  } levels[] = {{10, "+ 30000", "+ 1500000", 30000.0f}, {20, "+ 40000", "+ 2000000", 40000.0f}};
+  for (const auto& c : levels) {
+    WearEverythingAt(c.level);
+    Script("key Space\nframes 1\nclick **/HubButtons/ShopButton\nframes 1");  // shown again: read again
+    EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/Amount"), c.small);
+    EXPECT_EQ(Text("**/ShopPanel/MoneyPack3/Amount"), c.large);
+    const float money = player->currentMoney;
+    Buy("MoneyPack0");
+    EXPECT_FLOAT_EQ(player->currentMoney, money + c.granted);
+  }
+}
+
+TEST_F(PurchaseTest, CancelledDeclinedAndFailedConfirmationsGrantNothingMore) {
+  Start();
+  const float money = player->currentMoney;
+  Script("click **/ShopPanel/MoneyPack1\nframes 1");
+  EXPECT_EQ(Text("**/StoreConfirmPanel/**/PriceText"), "$3.99");
+  Script("click **/StoreConfirmPanel/**/CancelButton\nframes 1");
+  EXPECT_EQ(Find("**/StoreConfirmPanel"), nullptr);
+  EXPECT_EQ(Banner(), "Покупку скасовано.");
+  EXPECT_TRUE(log->Contains(LogLevel::Warning,
+                            "[IAP] Failed: com.velmora.ashwalker.addflatmoney_4 | UserCancelled | The purchase was cancelled"));
+  Script("store fail-purchase on");
+  Buy("MoneyPack1");
+  EXPECT_EQ(Banner(), "Покупка не вдалася, гроші не списано.");
+  EXPECT_FLOAT_EQ(player->currentMoney, money);
+  EXPECT_EQ(store->confirms, 0);
+
+  Script("store fail-purchase off\nstore fail-confirm on");
+  Buy("MoneyPack1");
+  EXPECT_FLOAT_EQ(player->currentMoney, money + 100000);
+  EXPECT_TRUE(log->Contains(LogLevel::Warning,
+                            "[IAP] Confirm failed: com.velmora.ashwalker.addflatmoney_4 | ConfirmationFailed | The "
+                            "stand-in store was set to fail confirmations"));
+  EXPECT_EQ(Preferences::Instance().GetInt("iap.granted.standin-1"), 1);
+}
+
+TEST_F(PurchaseTest, AnOrderDeliveredAgainAfterARestartIsConfirmedWithoutASecondGrant) {
+  Start();
+  Script("store fail-confirm on");
+  const float money = player->currentMoney;
+  Buy("KitPack0");
+  const int uncommon = Kits(ItemRarity::Uncommon);
+  // The game stops before the store took the confirmation; the next start gets the order again.
+  Script("store fail-confirm off");
+  GetScene().Destroy(Find("**/Shop"));
+  Frames(1);
+  GameObject* again = Layout::Build(LayoutNode::parse(R"({"name": "Shop2", "InAppPurchaser": {}})"), GetScene().Root());
+  ASSERT_NE(again, nullptr);
+  Frames(1);
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "[IAP] Already granted: standin-1 com.velmora.ashwalker.addcomponents_1"));
+  EXPECT_EQ(Kits(ItemRarity::Uncommon), uncommon);
+  EXPECT_FLOAT_EQ(player->currentMoney, money);
+  EXPECT_EQ(store->confirms, 2);
+  EXPECT_EQ(Preferences::Instance().GetString("service.store.unconfirmed"), "");
+}
+
+TEST_F(PurchaseTest, PendingOrdersWithoutProductOrRuleAndButtonsOutOfRange) {
+  Start();
+  StoreOrder empty;
+  empty.orderId = "x-1";
+  store->OnPurchasePending.Raise(empty);
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "[IAP] Pending: product not found."));
+  EXPECT_EQ(store->confirms, 0);
+
+  const float money = player->currentMoney;
+  StoreOrder unknown;
+  unknown.orderId = "x-2";
+  unknown.cart.push_back({"com.velmora.ashwalker.addcomponents_1125"});
+  store->OnPurchasePending.Raise(unknown);
+  EXPECT_TRUE(log->Contains(LogLevel::Warning, "[IAP] No grant rule for com.velmora.ashwalker.addcomponents_1125"));
+  EXPECT_TRUE(log->Contains(LogLevel::Info, "[IAP] Confirmed (pending→complete): com.velmora.ashwalker.addcomponents_1125"));
+  EXPECT_EQ(store->confirms, 1);
+  EXPECT_FLOAT_EQ(player->currentMoney, money);
+
+  for (int index : {-1, 4, 100}) {
+    purchaser->BuyaddFlatMoney(index);
+    purchaser->BuyaddComponents(index);
+  }
+  Frames(1);
+  EXPECT_EQ(Find("**/StoreConfirmPanel"), nullptr);
+}
+
+TEST_F(PurchaseTest, WithoutNetworkTheShopSaysSoAndSellsNothing) {
+  Preferences::Instance().SetInt("service.offline", 1);
+  Start();
+  EXPECT_TRUE(log->Contains(LogLevel::Warning, "[IAP] Connect failed: No internet connection"));
+  EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/PriceText"), "—");
+  Script("click **/ShopPanel/MoneyPack0\nframes 1");
+  EXPECT_EQ(Find("**/StoreConfirmPanel"), nullptr);
+  EXPECT_EQ(Banner(), "Крамниця недоступна: перевірте з'єднання з інтернетом.");
+  // Back online: the next tap connects again and sells.
+  Script("network online\nclick **/ShopPanel/MoneyPack0\nframes 1");
+  EXPECT_NE(Find("**/StoreConfirmPanel"), nullptr);
+  EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/PriceText"), "$0.99");
+}
+
+TEST(StandInStorePrices, FollowTheIdentifierSuffix) {
+  EXPECT_EQ(StandInStore::PriceOf("a_1"), "$0.99");
+  EXPECT_EQ(StandInStore::PriceOf("a_25"), "$24.99");
+  EXPECT_EQ(StandInStore::PriceOf("a_"), "");
+  EXPECT_EQ(StandInStore::PriceOf("a_0"), "");
+  EXPECT_EQ(StandInStore::PriceOf("plain"), "");
+}
+
+}  // namespace
+}  // namespace ash::test
