@@ -104,8 +104,8 @@ void BM_AutoRun1000Steps(benchmark::State& state) {
       world.engine.VirtualFrame();
       ++frames;
     }
-    const int steps = world.here->explorationLevel * world.here->requiredStepsForLevel +
-                      world.here->explorationSteps - before;
+    const int steps =
+        world.here->explorationLevel * world.here->requiredStepsForLevel + world.here->explorationSteps - before;
     if (steps != 1000) state.SkipWithError("the run did not take 1,000 steps");
   }
   state.counters["frames/run"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);

@@ -52,19 +52,24 @@ BENCHMARK(BM_Roll100000ItemsWithAffixes)->Unit(benchmark::kMillisecond);
 void BM_EffectiveStatsOfFullEquipment(benchmark::State& state) {
   UseShippedItems();
   Random::Seed(7);
-  const std::array<ItemType, 15> slots{ItemType::Helmet,   ItemType::BodyArmor,       ItemType::Pants,
-                                       ItemType::Boots,    ItemType::Backpack,        ItemType::TacticalVest,
-                                       ItemType::Detector, ItemType::Weapon,          ItemType::SecondaryWeapon,
-                                       ItemType::Grenade,  ItemType::Medkit,          ItemType::Amulet,
-                                       ItemType::Artifact, ItemType::Artifact,        ItemType::Artifact};
+  const std::array<ItemType, 15> slots{
+      ItemType::Helmet,       ItemType::BodyArmor, ItemType::Pants,    ItemType::Boots,           ItemType::Backpack,
+      ItemType::TacticalVest, ItemType::Detector,  ItemType::Weapon,   ItemType::SecondaryWeapon, ItemType::Grenade,
+      ItemType::Medkit,       ItemType::Amulet,    ItemType::Artifact, ItemType::Artifact,        ItemType::Artifact};
   std::vector<ItemInstance> equipment;
   for (ItemType type : slots) {
     equipment.emplace_back(ItemDatabase::GetRandomItemByLevelAndType(15, type), 15);
     for (int a = 0; a < 4; ++a) equipment.back().AddRandomAffix();
   }
-  const std::array<const char*, 9> totals{"Life",      "Stamina",           "Damage",
-                                          "ProtectionBullets", "ProtectionMutants", "ProtectionRadiation",
-                                          "ProtectionExplosion", "Rarity",       "Slot"};
+  const std::array<const char*, 9> totals{"Life",
+                                          "Stamina",
+                                          "Damage",
+                                          "ProtectionBullets",
+                                          "ProtectionMutants",
+                                          "ProtectionRadiation",
+                                          "ProtectionExplosion",
+                                          "Rarity",
+                                          "Slot"};
   for (auto _ : state) {
     float sum = 0.0f;
     for (const char* label : totals) {

@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "core/CSVLoader.h"
 #include "core/Localization.h"

@@ -5,10 +5,10 @@
 
 #include "anomaly/GridManager.h"
 #include "app/App.h"
+#include "audio/AudioBackend.h"
 #include "core/GameManager.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
-#include "audio/AudioBackend.h"
 #include "platform/Engine.h"
 #include "platform/driver/ScriptDriver.h"
 #include "platform/io/Assets.h"
@@ -64,7 +64,8 @@ void BM_RenderMapScreen(benchmark::State& state) { RenderScreen(state, "click **
 BENCHMARK(BM_RenderMapScreen)->Unit(benchmark::kMillisecond);
 
 void BM_RenderExplorationScreen(benchmark::State& state) {
-  RenderScreen(state, "click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/ExploreButton\nwait 0.5");
+  RenderScreen(state,
+               "click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/ExploreButton\nwait 0.5");
 }
 BENCHMARK(BM_RenderExplorationScreen)->Unit(benchmark::kMillisecond);
 
@@ -125,9 +126,10 @@ std::unique_ptr<GameScreen> TraderScreen(int count, const char* tab) {
     for (int a = 0; a < i % 4; ++a) item->AddRandomAffix();
     player->inventory->TryAddItem(item);
   }
-  auto result = screen->driver.RunText(std::string("click **/HubButtons/TradersButton\nframes 1\nclick **/TradersPanel/Tabs/") +
-                                           tab + "Button\nframes 60",
-                                       "bench");
+  auto result =
+      screen->driver.RunText(std::string("click **/HubButtons/TradersButton\nframes 1\nclick **/TradersPanel/Tabs/") +
+                                 tab + "Button\nframes 60",
+                             "bench");
   if (!result.ok) Log::Error(result.error);
   screen->renderer->Render();
   return screen;

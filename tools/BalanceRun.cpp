@@ -72,9 +72,12 @@ class FightCounter {
  public:
   explicit FightCounter(Tally& tally)
       : id(Log::AddSink([&tally](const LogLine& line) {
-          if (line.text == "Перемога! Можна дати лут.") ++tally.wins;
-          else if (line.text == "Гравець програв! Обробити наслідки.") ++tally.deaths;
-          else if (line.text == "Втеча..!") ++tally.escapes;
+          if (line.text == "Перемога! Можна дати лут.")
+            ++tally.wins;
+          else if (line.text == "Гравець програв! Обробити наслідки.")
+            ++tally.deaths;
+          else if (line.text == "Втеча..!")
+            ++tally.escapes;
         })) {}
   ~FightCounter() { Log::RemoveSink(id); }
   FightCounter(const FightCounter&) = delete;
@@ -115,8 +118,10 @@ void PlayFight(Engine& engine, BattleSystem& battle, PlayerCharacter& player) {
   for (int frame = 0; battle.isBattleActive && frame < 120 * 600; ++frame) {
     if (battle.PendingEnemyAttacks() == 0) {
       const float maxHealth = player.TotalStats().maxHealth;
-      if (player.currentHealth < 0.4f * maxHealth && MedkitReady(player)) battle.UseMedkit();
-      else battle.PlayerAttack();
+      if (player.currentHealth < 0.4f * maxHealth && MedkitReady(player))
+        battle.UseMedkit();
+      else
+        battle.PlayerAttack();
     }
     engine.VirtualFrame();
   }
@@ -184,7 +189,8 @@ std::vector<int> ParsePlaces(std::string_view text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = text.find(',', start);
-    const std::string part(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    const std::string part(
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (!part.empty()) out.push_back(std::atoi(part.c_str()));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
@@ -197,10 +203,14 @@ int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--sessions" && hasValue) settings.sessions = std::max(1, std::atoi(argv[++i]));
-    else if (arg == "--steps" && hasValue) settings.steps = std::max(1, std::atoi(argv[++i]));
-    else if (arg == "--places" && hasValue) settings.places = ParsePlaces(argv[++i]);
-    else if (arg == "--seed" && hasValue) settings.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    if (arg == "--sessions" && hasValue)
+      settings.sessions = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--steps" && hasValue)
+      settings.steps = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--places" && hasValue)
+      settings.places = ParsePlaces(argv[++i]);
+    else if (arg == "--seed" && hasValue)
+      settings.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else {
       std::fprintf(stderr, "usage: ash_balance [--sessions N] [--steps S] [--places 1,2,3] [--seed K]\n");
       return 2;

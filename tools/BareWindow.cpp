@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     SDL_DestroyTexture(texture);
   }
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  std::printf("first present %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  std::printf("first present %lld\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
   std::fflush(stdout);
   SDL_FreeSurface(text);
   TTF_CloseFont(ttf);

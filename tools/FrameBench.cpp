@@ -176,10 +176,10 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
 
 std::vector<Scenario> Scenarios() {
   std::vector<Scenario> out;
-  out.push_back({"exploring (auto)", "click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/AutoExploreButton",
-                 nullptr, false, false, true});
-  out.push_back({"backpack drag",
-                 "click **/HubButtons/BackpackButton\nframes 2",
+  out.push_back({"exploring (auto)",
+                 "click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/AutoExploreButton", nullptr,
+                 false, false, true});
+  out.push_back({"backpack drag", "click **/HubButtons/BackpackButton\nframes 2",
                  [](Engine& e, ScriptDriver&, int frame) {
                    static Vec2 from;
                    if (frame == 0) from = CentreOf(e, "**/BackpackGrid/Slot_0", {200, 900});
@@ -189,14 +189,16 @@ std::vector<Scenario> Scenarios() {
   for (const float zoom : {0.4f, 1.0f, 1.3f, 2.0f}) {
     std::string script = "click **/HubButtons/MapButton\nframes 2\n";
     const int steps = static_cast<int>(std::lround((zoom - 1.0f) / 0.1f));
-    for (int i = 0; i < std::abs(steps); ++i) script += steps > 0 ? "click **/ZoomUpButton\n" : "click **/ZoomDownButton\n";
+    for (int i = 0; i < std::abs(steps); ++i)
+      script += steps > 0 ? "click **/ZoomUpButton\n" : "click **/ZoomDownButton\n";
     script += "frames 2";
     char name[64];
     std::snprintf(name, sizeof name, "map drag, zoom %.1f", static_cast<double>(zoom));
     out.push_back({name, script,
-                   [](Engine& e, ScriptDriver&, int frame) { Finger(e, {540, 1000}, {540, 1000}, frame, {350, 450}); },
-                   false, true,
-                   false});
+                   [](Engine& e, ScriptDriver&, int frame) {
+                     Finger(e, {540, 1000}, {540, 1000}, frame, {350, 450});
+                   },
+                   false, true, false});
   }
   // Every screen in turn, a command every 0.3 s: the longest frame is what counts.
   out.push_back({"every screen", "",
@@ -204,10 +206,15 @@ std::vector<Scenario> Scenarios() {
                    static double next = 0;
                    static size_t step = 0;
                    if (frame == 0) next = WallSeconds(), step = 0;
-                   static const std::vector<std::string> steps{
-                       "click **/HubButtons/ExploreButton", "click **/ExplorationPanel/**/ExploreButton", "key Space",
-                       "click **/HubButtons/MapButton",     "click **/ZoomUpButton",                      "key Escape",
-                       "click **/HubButtons/BackpackButton", "key Escape",                                "key Escape"};
+                   static const std::vector<std::string> steps{"click **/HubButtons/ExploreButton",
+                                                               "click **/ExplorationPanel/**/ExploreButton",
+                                                               "key Space",
+                                                               "click **/HubButtons/MapButton",
+                                                               "click **/ZoomUpButton",
+                                                               "key Escape",
+                                                               "click **/HubButtons/BackpackButton",
+                                                               "key Escape",
+                                                               "key Escape"};
                    if (WallSeconds() < next) return;
                    next += 0.3;  // an idle window wakes at least every 0.25 s
                    (void)driver.Run(steps[step++ % steps.size()]);
@@ -292,17 +299,20 @@ int main(int argc, char** argv) {
   const double bareCpu = med(bare, &Sample::CpuPerFrameMs), bareShare = med(bare, &Sample::Share);
   std::printf("Frames in a %dx%d window, %d rounds of %.1f s interleaved, medians. CPU: all threads of the process.\n",
               Window::kDefaultWidth, Window::kDefaultHeight, rounds, seconds);
-  std::printf("%-34s %7s %7s %10s %9s %10s %9s %9s\n", "", "shown", "run", "CPU/frame", "CPU share", "worst", "CPU/frame", "share");
-  std::printf("%-34s %7s %7s %10s %9s %10s %9s %9s\n", "", "fps", "fps", "ms", "% core", "frame ms", "x bare", "x bare");
+  std::printf("%-34s %7s %7s %10s %9s %10s %9s %9s\n", "", "shown", "run", "CPU/frame", "CPU share", "worst",
+              "CPU/frame", "share");
+  std::printf("%-34s %7s %7s %10s %9s %10s %9s %9s\n", "", "fps", "fps", "ms", "% core", "frame ms", "x bare",
+              "x bare");
   for (const auto& name : order) {
     const double cpu = med(name, &Sample::CpuPerFrameMs), share = med(name, &Sample::Share);
     std::printf("%-34s %7.1f %7.1f %10.2f %9.1f %10.2f %9.2f %9.2f\n", name.c_str(), med(name, &Sample::Fps),
-                med(name, &Sample::LoopRate), cpu, share,
-                worst(name), bareCpu > 0 ? cpu / bareCpu : 0, bareShare > 0 ? share / bareShare : 0);
+                med(name, &Sample::LoopRate), cpu, share, worst(name), bareCpu > 0 ? cpu / bareCpu : 0,
+                bareShare > 0 ? share / bareShare : 0);
   }
-  std::printf("\nGoals: exploring at most 5%% of one core; drags at 120 fps with at most %.2f ms CPU a frame\n"
-              "(25%% of %.2f ms); no frame of any scenario over %.2f ms.\n",
-              kBudgetMs * 0.25, kBudgetMs, kBudgetMs);
+  std::printf(
+      "\nGoals: exploring at most 5%% of one core; drags at 120 fps with at most %.2f ms CPU a frame\n"
+      "(25%% of %.2f ms); no frame of any scenario over %.2f ms.\n",
+      kBudgetMs * 0.25, kBudgetMs, kBudgetMs);
   for (const auto& p : presenters) {
     for (const auto& s : scenarios) {
       const std::string name = s.name + " [" + p + "]";

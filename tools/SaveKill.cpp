@@ -62,8 +62,7 @@ int Progress(const GameData& data) {
   return items;
 }
 
-int RunGame(const std::string& binary, const fs::path& dir, const fs::path& script, int killAfterMs,
-            unsigned seed) {
+int RunGame(const std::string& binary, const fs::path& dir, const fs::path& script, int killAfterMs, unsigned seed) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int devNull = ::open("/dev/null", O_WRONLY);
@@ -112,10 +111,14 @@ int main(int argc, char** argv) {
   fs::path dir = fs::temp_directory_path() / ("ash-save-kill-" + std::to_string(::getpid()));
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--kills") kills = std::atoi(argv[i + 1]);
-    else if (option == "--seed") seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
-    else if (option == "--dir") dir = argv[i + 1];
-    else if (option == "--max-ms") maxMs = std::atoi(argv[i + 1]);
+    if (option == "--kills")
+      kills = std::atoi(argv[i + 1]);
+    else if (option == "--seed")
+      seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
+    else if (option == "--dir")
+      dir = argv[i + 1];
+    else if (option == "--max-ms")
+      maxMs = std::atoi(argv[i + 1]);
   }
   fs::remove_all(dir);
   fs::create_directories(dir / "game");

@@ -66,7 +66,9 @@ int RunHeadless(Engine& engine, const Options& options) {
   ScriptDriver driver(engine);
   driver.stopFlag = &closeSignal;
   Renderer renderer(engine.GetScene());
-  driver.screenshot = [&renderer](const std::string& path, std::string& error) { return renderer.SavePng(path, error); };
+  driver.screenshot = [&renderer](const std::string& path, std::string& error) {
+    return renderer.SavePng(path, error);
+  };
   int exitCode = 0;
   if (!options.script.empty()) {
     auto result = driver.RunFile(options.script);
@@ -106,7 +108,8 @@ int RunWindowed(Engine& engine, const Options& options) {
     // tools/startup-bench times the start-up to this moment (wall clock, ns since the epoch).
     if (SDL_getenv("ASH_REPORT_FIRST_PRESENT")) {
       const auto now = std::chrono::system_clock::now().time_since_epoch();
-      std::printf("first present %lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+      std::printf("first present %lld\n",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
       std::fflush(stdout);
     }
 #if defined(__EMSCRIPTEN__)

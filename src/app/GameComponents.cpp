@@ -1,18 +1,18 @@
-#include "app/App.h"
 #include "anomaly/AnomalyComponents.h"
+#include "app/App.h"
 #include "audio/AudioComponents.h"
 #include "combat/CombatComponents.h"
+#include "core/CoreComponents.h"
 #include "items/ItemComponents.h"
 #include "items/ui/ItemUiComponents.h"
 #include "labx/LabXComponents.h"
 #include "persistence/PersistenceComponents.h"
 #include "player/PlayerComponents.h"
 #include "rewards/RewardsComponents.h"
-#include "world/MapComponents.h"
-#include "world/WorldComponents.h"
-#include "core/CoreComponents.h"
 #include "traders/TradersComponents.h"
 #include "widgets/WidgetComponents.h"
+#include "world/MapComponents.h"
+#include "world/WorldComponents.h"
 
 namespace ash {
 

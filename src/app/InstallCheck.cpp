@@ -19,7 +19,7 @@ namespace {
 // The shipped files are a few hundred kilobytes at most.
 constexpr std::size_t kMaxDataFileBytes = std::size_t{16} << 20;
 // Folders whose files make up a table of the game; each must hold at least one.
-constexpr std::array<std::string_view, 7> kContentFolders = {"Affixes", "Classes", "Items",  "Mutants",
+constexpr std::array<std::string_view, 7> kContentFolders = {"Affixes", "Classes", "Items",    "Mutants",
                                                              "World",   "Events",  "ui/scenes"};
 constexpr std::array<std::string_view, 3> kLanguages = {"UA", "RU", "ENG"};
 

@@ -134,9 +134,8 @@ const SilentPlayerState* SilentAudioBackend::State(AudioPlayerId id) const {
 }
 
 int SilentAudioBackend::CountCalls(AudioCall::Kind kind, std::string_view clipName) const {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const AudioCall& call) {
-    return call.kind == kind && call.clip == clipName;
-  }));
+  return static_cast<int>(std::count_if(
+      calls.begin(), calls.end(), [&](const AudioCall& call) { return call.kind == kind && call.clip == clipName; }));
 }
 
 void SilentAudioBackend::Record(AudioCall::Kind kind, AudioPlayerId id, const SilentPlayerState& state) {

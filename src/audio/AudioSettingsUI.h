@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "platform/Signal.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Widgets.h"

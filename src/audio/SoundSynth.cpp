@@ -76,8 +76,8 @@ double Strike(double t, double attack, double tau) {
 struct Tone {
   double start = 0.0;
   double fromHz = 440.0;
-  double toHz = 440.0;     // the pitch glides from fromHz towards toHz
-  double glideTau = 1.0;   // seconds for the glide to cover most of the way
+  double toHz = 440.0;    // the pitch glides from fromHz towards toHz
+  double glideTau = 1.0;  // seconds for the glide to cover most of the way
   double amp = 1.0;
   double attack = 0.002;
   double tau = 0.1;
@@ -359,7 +359,7 @@ AudioClip MutantAttack() {
 AudioClip Background() {
   constexpr double kLoop = 30.0;
   struct Partial {
-    int cycles;       // carrier cycles per loop: frequency = cycles / kLoop
+    int cycles;  // carrier cycles per loop: frequency = cycles / kLoop
     double amp;
     int swellCycles;  // slow loudness movement, whole cycles per loop
     double swellPhase;
@@ -439,12 +439,18 @@ using Maker = std::function<AudioClip()>;
 
 const std::map<std::string_view, Maker>& Makers() {
   static const std::map<std::string_view, Maker> makers{
-      {"Click", Click},         {"Craft", Craft},
-      {"Charge", Charge},       {"Trade", Trade},
-      {"Heal", Heal},           {"Recycle", Recycle},
-      {"Interact", Interact},   {"Search", Search},
-      {"Heartbeat", Heartbeat}, {"GrenadeBoom", GrenadeBoom},
-      {"WeaponFire", WeaponFire}, {"MutantAttack", MutantAttack},
+      {"Click", Click},
+      {"Craft", Craft},
+      {"Charge", Charge},
+      {"Trade", Trade},
+      {"Heal", Heal},
+      {"Recycle", Recycle},
+      {"Interact", Interact},
+      {"Search", Search},
+      {"Heartbeat", Heartbeat},
+      {"GrenadeBoom", GrenadeBoom},
+      {"WeaponFire", WeaponFire},
+      {"MutantAttack", MutantAttack},
       {SoundSynth::kBackground, Background},
   };
   return makers;

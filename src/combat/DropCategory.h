@@ -11,7 +11,7 @@ namespace ash {
 enum class DropCategory { Armor = 0, Backpack, Weapon, Grenade, Medical, Detector, Amulet, Artifact };
 
 inline constexpr std::array<std::string_view, 8> kDropCategoryNames{"Armor",   "Backpack", "Weapon", "Grenade",
-                                                                     "Medical", "Detector", "Amulet", "Artifact"};
+                                                                    "Medical", "Detector", "Amulet", "Artifact"};
 std::optional<DropCategory> ParseDropCategory(std::string_view name);
 
 // A weight per loot category, kept in the order the categories were entered: the category
@@ -23,10 +23,9 @@ const int* FindWeight(const CategoryWeights& weights, DropCategory category);
 
 // Base weights of the loot categories with the defaults every location starts from.
 struct DropCategoryChanceTable {
-  CategoryWeights categoryChances{{DropCategory::Armor, 10},   {DropCategory::Weapon, 5},
-                                  {DropCategory::Backpack, 3}, {DropCategory::Grenade, 1},
-                                  {DropCategory::Medical, 2},  {DropCategory::Detector, 2},
-                                  {DropCategory::Amulet, 1},   {DropCategory::Artifact, 0}};
+  CategoryWeights categoryChances{{DropCategory::Armor, 10},  {DropCategory::Weapon, 5},  {DropCategory::Backpack, 3},
+                                  {DropCategory::Grenade, 1}, {DropCategory::Medical, 2}, {DropCategory::Detector, 2},
+                                  {DropCategory::Amulet, 1},  {DropCategory::Artifact, 0}};
 
   // A new map: the table's weights plus the location's bonuses (no clamping; a negative sum
   // is kept).

@@ -60,7 +60,7 @@ struct MutantSpecialLootEntry {
 // One authored kind of enemy. Definitions are shared read-only for the whole run.
 struct MutantDefinition {
   std::string id;
-  std::string displayName;  // localisation key; the log lines print it as it is
+  std::string displayName;   // localisation key; the log lines print it as it is
   int minLocationLevel = 1;  // below 1 counts as 1
   std::string mutantSprite;  // picture name (SpritePainter)
   std::string attackSound;   // sound name; empty for none

@@ -33,7 +33,8 @@ void ReadRecord(const std::string& where, const nlohmann::json& record, Authored
     Log::Error("[MutantRegistry] " + where + ": " + error + "; definition skipped.");
     return;
   }
-  if (!unknown.empty()) Log::Warning("[MutantRegistry] " + where + " (" + definition->id + "): unknown fields " + unknown + ".");
+  if (!unknown.empty())
+    Log::Warning("[MutantRegistry] " + where + " (" + definition->id + "): unknown fields " + unknown + ".");
   if (!unresolved.empty()) {
     Log::Error("[MutantRegistry] " + where + " (" + definition->id + "): no item definition for " + unresolved +
                "; left out of its special loot.");

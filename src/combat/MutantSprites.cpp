@@ -72,12 +72,12 @@ class Canvas {
 // --- four-legged beasts ------------------------------------------------------------------------
 
 struct Beast {
-  float length = 0.30f;   // half length of the trunk
-  float height = 0.13f;   // half height of the trunk
-  float legs = 0.22f;     // from the trunk's middle to the ground
+  float length = 0.30f;  // half length of the trunk
+  float height = 0.13f;  // half height of the trunk
+  float legs = 0.22f;    // from the trunk's middle to the ground
   float head = 0.11f;
-  float hump = 0.0f;      // a raised back
-  int spikes = 0;         // triangles along the back
+  float hump = 0.0f;  // a raised back
+  int spikes = 0;     // triangles along the back
   bool tusks = false;
   bool horns = false;
   bool tail = true;
@@ -90,14 +90,15 @@ void PaintBeast(const Canvas& c, const Beast& b) {
   const float legW = 0.05f + b.height * 0.2f;
   // Far legs first, a shade darker, so the near ones stand in front.
   c.Shade({c.Bar(back + 0.10f, cy, back + 0.06f, 0.86f, legW), c.Bar(front - 0.12f, cy, front - 0.06f, 0.86f, legW)});
-  Raster::Path body{c.Ellipse(0.5f, cy, b.length, b.height, -0.05f),
-                    c.Bar(back + 0.04f, cy, back + 0.01f, 0.88f, legW),
+  Raster::Path body{c.Ellipse(0.5f, cy, b.length, b.height, -0.05f), c.Bar(back + 0.04f, cy, back + 0.01f, 0.88f, legW),
                     c.Bar(front - 0.06f, cy, front - 0.01f, 0.88f, legW),
                     // neck and head, raised at the front
                     c.Bar(front - 0.05f, cy - 0.02f, front + 0.04f, cy - b.height - 0.02f, b.height * 1.1f),
                     c.Circle(front + 0.05f, cy - b.height - 0.04f, b.head),
-                    c.Poly({{front + 0.08f, cy - b.height - 0.09f}, {front + 0.17f, cy - b.height - 0.02f},
-                            {front + 0.15f, cy - b.height + 0.02f}, {front + 0.06f, cy - b.height + 0.03f}})};
+                    c.Poly({{front + 0.08f, cy - b.height - 0.09f},
+                            {front + 0.17f, cy - b.height - 0.02f},
+                            {front + 0.15f, cy - b.height + 0.02f},
+                            {front + 0.06f, cy - b.height + 0.03f}})};
   if (b.hump > 0.0f) body.push_back(c.Ellipse(0.5f - b.length * 0.2f, cy - b.height * 0.8f, b.length * 0.55f, b.hump));
   if (b.tail) body.push_back(c.Bar(back + 0.02f, cy - 0.02f, back - 0.10f, cy - b.height - 0.06f, 0.035f));
   if (b.ears) {
@@ -106,16 +107,19 @@ void PaintBeast(const Canvas& c, const Beast& b) {
                            {front + 0.06f, cy - b.height - 0.10f}}));
   }
   for (int i = 0; i < b.spikes; ++i) {
-    const float u = back + 0.10f + (2 * b.length - 0.2f) * static_cast<float>(i) / static_cast<float>(std::max(1, b.spikes - 1));
+    const float u =
+        back + 0.10f + (2 * b.length - 0.2f) * static_cast<float>(i) / static_cast<float>(std::max(1, b.spikes - 1));
     const float top = cy - b.height - b.hump * 0.9f + 0.02f;
     body.push_back(c.Poly({{u - 0.035f, top + 0.03f}, {u, top - 0.09f}, {u + 0.035f, top + 0.03f}}));
   }
   if (b.tusks) {
-    body.push_back(c.Poly({{front + 0.13f, cy - b.height + 0.01f}, {front + 0.20f, cy - b.height - 0.08f},
+    body.push_back(c.Poly({{front + 0.13f, cy - b.height + 0.01f},
+                           {front + 0.20f, cy - b.height - 0.08f},
                            {front + 0.15f, cy - b.height + 0.03f}}));
   }
   if (b.horns) {
-    body.push_back(c.Poly({{front + 0.01f, cy - b.height - 0.10f}, {front - 0.08f, cy - b.height - 0.26f},
+    body.push_back(c.Poly({{front + 0.01f, cy - b.height - 0.10f},
+                           {front - 0.08f, cy - b.height - 0.26f},
                            {front + 0.05f, cy - b.height - 0.13f}}));
   }
   c.Body(body);
@@ -129,13 +133,18 @@ void PaintSwarm(const Canvas& c) {
     float u, v, size;
     bool facingLeft;
   };
-  const One rats[] = {{0.30f, 0.70f, 1.0f, false}, {0.66f, 0.76f, 0.9f, true}, {0.50f, 0.46f, 0.8f, false},
-                      {0.78f, 0.42f, 0.65f, true}, {0.22f, 0.36f, 0.6f, false}};
+  const One rats[] = {{0.30f, 0.70f, 1.0f, false},
+                      {0.66f, 0.76f, 0.9f, true},
+                      {0.50f, 0.46f, 0.8f, false},
+                      {0.78f, 0.42f, 0.65f, true},
+                      {0.22f, 0.36f, 0.6f, false}};
   for (const One& r : rats) {
     const float d = r.facingLeft ? -1.0f : 1.0f, s = r.size;
     c.Shade({c.Bar(r.u - d * 0.10f * s, r.v + 0.02f, r.u - d * 0.24f * s, r.v - 0.06f * s, 0.02f * s)});
     c.Body({c.Ellipse(r.u, r.v, 0.11f * s, 0.06f * s), c.Circle(r.u + d * 0.10f * s, r.v - 0.02f * s, 0.045f * s),
-            c.Poly({{r.u + d * 0.12f * s, r.v - 0.05f * s}, {r.u + d * 0.20f * s, r.v}, {r.u + d * 0.12f * s, r.v + 0.02f * s}}),
+            c.Poly({{r.u + d * 0.12f * s, r.v - 0.05f * s},
+                    {r.u + d * 0.20f * s, r.v},
+                    {r.u + d * 0.12f * s, r.v + 0.02f * s}}),
             c.Circle(r.u + d * 0.08f * s, r.v - 0.07f * s, 0.022f * s)});
     c.Eyes({{r.u + d * 0.12f * s, r.v - 0.03f * s}}, 0.012f * s);
   }
@@ -165,7 +174,8 @@ void PaintSerpent(const Canvas& c, float thickness, float waves, bool finned, bo
     for (float t : {0.3f, 0.5f, 0.7f}) {
       const Vec2 p = centre(t);
       const float r = radius(t);
-      body.push_back(c.Poly({{p.x - 0.05f, p.y - r * 0.6f}, {p.x + 0.01f, p.y - r - 0.09f}, {p.x + 0.05f, p.y - r * 0.6f}}));
+      body.push_back(
+          c.Poly({{p.x - 0.05f, p.y - r * 0.6f}, {p.x + 0.01f, p.y - r - 0.09f}, {p.x + 0.05f, p.y - r * 0.6f}}));
     }
   }
   c.Body(body);
@@ -181,12 +191,24 @@ void PaintSerpent(const Canvas& c, float thickness, float waves, bool finned, bo
 // --- fliers ------------------------------------------------------------------------------------
 
 void PaintCrow(const Canvas& c) {
-  c.Shade({c.Poly({{0.50f, 0.45f}, {0.20f, 0.20f}, {0.05f, 0.30f}, {0.16f, 0.36f}, {0.08f, 0.44f}, {0.22f, 0.48f},
-                   {0.16f, 0.56f}, {0.40f, 0.55f}})});
+  c.Shade({c.Poly({{0.50f, 0.45f},
+                   {0.20f, 0.20f},
+                   {0.05f, 0.30f},
+                   {0.16f, 0.36f},
+                   {0.08f, 0.44f},
+                   {0.22f, 0.48f},
+                   {0.16f, 0.56f},
+                   {0.40f, 0.55f}})});
   c.Body({c.Ellipse(0.52f, 0.54f, 0.16f, 0.10f, -0.3f), c.Circle(0.68f, 0.40f, 0.075f),
           c.Poly({{0.73f, 0.36f}, {0.90f, 0.42f}, {0.73f, 0.45f}}),
-          c.Poly({{0.52f, 0.48f}, {0.80f, 0.14f}, {0.96f, 0.22f}, {0.86f, 0.30f}, {0.94f, 0.38f}, {0.78f, 0.44f},
-                  {0.82f, 0.52f}, {0.60f, 0.56f}}),
+          c.Poly({{0.52f, 0.48f},
+                  {0.80f, 0.14f},
+                  {0.96f, 0.22f},
+                  {0.86f, 0.30f},
+                  {0.94f, 0.38f},
+                  {0.78f, 0.44f},
+                  {0.82f, 0.52f},
+                  {0.60f, 0.56f}}),
           c.Poly({{0.38f, 0.58f}, {0.16f, 0.80f}, {0.30f, 0.78f}, {0.28f, 0.88f}, {0.46f, 0.66f}}),
           c.Bar(0.52f, 0.62f, 0.50f, 0.78f, 0.02f), c.Bar(0.58f, 0.62f, 0.60f, 0.78f, 0.02f)});
   c.Eyes({{0.70f, 0.38f}}, 0.02f);
@@ -195,8 +217,8 @@ void PaintCrow(const Canvas& c) {
 void PaintMoth(const Canvas& c) {
   c.Shade({c.Ellipse(0.30f, 0.66f, 0.18f, 0.13f, 0.5f), c.Ellipse(0.70f, 0.66f, 0.18f, 0.13f, -0.5f)});
   Raster::Path wings{c.Ellipse(0.28f, 0.38f, 0.24f, 0.17f, -0.45f), c.Ellipse(0.72f, 0.38f, 0.24f, 0.17f, 0.45f),
-                     c.Ellipse(0.5f, 0.52f, 0.05f, 0.22f), c.Circle(0.5f, 0.28f, 0.055f),
-                     c.Bar(0.48f, 0.25f, 0.38f, 0.08f, 0.012f), c.Bar(0.52f, 0.25f, 0.62f, 0.08f, 0.012f)};
+                     c.Ellipse(0.5f, 0.52f, 0.05f, 0.22f),          c.Circle(0.5f, 0.28f, 0.055f),
+                     c.Bar(0.48f, 0.25f, 0.38f, 0.08f, 0.012f),     c.Bar(0.52f, 0.25f, 0.62f, 0.08f, 0.012f)};
   // Glassy holes through the wings.
   wings.push_back(Raster::Oriented(c.Circle(0.26f, 0.38f, 0.06f), true));
   wings.push_back(Raster::Oriented(c.Circle(0.74f, 0.38f, 0.06f), true));
@@ -211,8 +233,8 @@ struct Walker {
   float hunch = 0.0f;     // the head sunk forward
   float armReach = 0.0f;  // arms hanging lower
   bool horns = false;
-  bool tatters = false;   // no legs: a trailing, torn lower body
-  bool crown = false;     // a ring of spikes round the head
+  bool tatters = false;  // no legs: a trailing, torn lower body
+  bool crown = false;    // a ring of spikes round the head
   bool glowingCore = false;
 };
 
@@ -222,21 +244,27 @@ void PaintWalker(const Canvas& c, const Walker& w) {
   const float limb = 0.06f * w.bulk;
   const float handV = 0.62f + w.armReach;
   c.Shade({c.Bar(0.5f + half - 0.02f, 0.30f, 0.5f + half + 0.10f, handV, limb)});
-  Raster::Path body{Raster::RoundedRect({c.P(0.5f - half, 0.28f).x, c.P(0, 0.28f).y, c.S(2 * half), c.S(0.32f)},
-                                        c.S(0.06f)),
-                    c.Circle(headU, headV, 0.085f + 0.01f * w.bulk),
-                    c.Bar(0.5f - half + 0.02f, 0.31f, 0.5f - half - 0.10f, handV, limb)};
+  Raster::Path body{
+      Raster::RoundedRect({c.P(0.5f - half, 0.28f).x, c.P(0, 0.28f).y, c.S(2 * half), c.S(0.32f)}, c.S(0.06f)),
+      c.Circle(headU, headV, 0.085f + 0.01f * w.bulk),
+      c.Bar(0.5f - half + 0.02f, 0.31f, 0.5f - half - 0.10f, handV, limb)};
   if (w.tatters) {
-    body.push_back(c.Poly({{0.5f - half, 0.56f}, {0.5f + half, 0.56f}, {0.5f + half + 0.04f, 0.80f},
-                           {0.5f + half * 0.5f, 0.70f}, {0.5f + 0.02f, 0.92f}, {0.5f - half * 0.4f, 0.72f},
+    body.push_back(c.Poly({{0.5f - half, 0.56f},
+                           {0.5f + half, 0.56f},
+                           {0.5f + half + 0.04f, 0.80f},
+                           {0.5f + half * 0.5f, 0.70f},
+                           {0.5f + 0.02f, 0.92f},
+                           {0.5f - half * 0.4f, 0.72f},
                            {0.5f - half - 0.05f, 0.86f}}));
   } else {
     body.push_back(c.Bar(0.5f - half * 0.5f, 0.56f, 0.5f - half * 0.7f, 0.92f, limb * 1.1f));
     body.push_back(c.Bar(0.5f + half * 0.5f, 0.56f, 0.5f + half * 0.7f, 0.92f, limb * 1.1f));
   }
   if (w.horns) {
-    body.push_back(c.Poly({{headU - 0.06f, headV - 0.04f}, {headU - 0.16f, headV - 0.17f}, {headU - 0.03f, headV - 0.08f}}));
-    body.push_back(c.Poly({{headU + 0.06f, headV - 0.04f}, {headU + 0.16f, headV - 0.17f}, {headU + 0.03f, headV - 0.08f}}));
+    body.push_back(
+        c.Poly({{headU - 0.06f, headV - 0.04f}, {headU - 0.16f, headV - 0.17f}, {headU - 0.03f, headV - 0.08f}}));
+    body.push_back(
+        c.Poly({{headU + 0.06f, headV - 0.04f}, {headU + 0.16f, headV - 0.17f}, {headU + 0.03f, headV - 0.08f}}));
   }
   if (w.crown) {
     for (int i = 0; i < 5; ++i) {
@@ -299,29 +327,47 @@ const Picture kPictures[] = {
     {"mutant_swarm", [](const Canvas& c) { PaintSwarm(c); }},
     {"mutant_leech", [](const Canvas& c) { PaintSerpent(c, 0.06f, 1.4f, false, false); }},
     {"mutant_crow", [](const Canvas& c) { PaintCrow(c); }},
-    {"mutant_boar", [](const Canvas& c) {
-       PaintBeast(c, {.length = 0.30f, .height = 0.17f, .legs = 0.17f, .head = 0.12f, .hump = 0.07f, .spikes = 6,
-                      .tusks = true, .ears = false});
+    {"mutant_boar",
+     [](const Canvas& c) {
+       PaintBeast(c, {.length = 0.30f,
+                      .height = 0.17f,
+                      .legs = 0.17f,
+                      .head = 0.12f,
+                      .hump = 0.07f,
+                      .spikes = 6,
+                      .tusks = true,
+                      .ears = false});
      }},
     {"mutant_moth", [](const Canvas& c) { PaintMoth(c); }},
     {"mutant_walker", [](const Canvas& c) { PaintWalker(c, {.bulk = 0.85f, .hunch = 0.12f, .armReach = 0.12f}); }},
     {"mutant_crawler", [](const Canvas& c) { PaintCrawler(c, 0.13f, false); }},
     {"mutant_brute", [](const Canvas& c) { PaintWalker(c, {.bulk = 1.6f, .hunch = 0.06f, .armReach = 0.16f}); }},
     {"mutant_eel", [](const Canvas& c) { PaintSerpent(c, 0.05f, 2.2f, true, true); }},
-    {"mutant_prowler", [](const Canvas& c) {
+    {"mutant_prowler",
+     [](const Canvas& c) {
        PaintBeast(c, {.length = 0.34f, .height = 0.10f, .legs = 0.20f, .head = 0.09f, .spikes = 0, .tail = true});
      }},
     {"mutant_toad", [](const Canvas& c) { PaintToad(c); }},
-    {"mutant_wolf", [](const Canvas& c) {
+    {"mutant_wolf",
+     [](const Canvas& c) {
        PaintBeast(c, {.length = 0.31f, .height = 0.12f, .legs = 0.24f, .head = 0.10f, .hump = 0.04f, .spikes = 4});
      }},
     {"mutant_widow", [](const Canvas& c) { PaintCrawler(c, 0.17f, true); }},
     {"mutant_shade", [](const Canvas& c) { PaintWalker(c, {.bulk = 0.9f, .armReach = 0.18f, .tatters = true}); }},
-    {"mutant_behemoth", [](const Canvas& c) {
-       PaintBeast(c, {.length = 0.34f, .height = 0.20f, .legs = 0.16f, .head = 0.12f, .hump = 0.10f, .spikes = 0,
-                      .horns = true, .tail = false, .ears = false});
+    {"mutant_behemoth",
+     [](const Canvas& c) {
+       PaintBeast(c, {.length = 0.34f,
+                      .height = 0.20f,
+                      .legs = 0.16f,
+                      .head = 0.12f,
+                      .hump = 0.10f,
+                      .spikes = 0,
+                      .horns = true,
+                      .tail = false,
+                      .ears = false});
      }},
-    {"mutant_colossus", [](const Canvas& c) {
+    {"mutant_colossus",
+     [](const Canvas& c) {
        PaintWalker(c, {.bulk = 1.9f, .hunch = 0.02f, .armReach = 0.10f, .horns = true, .glowingCore = true});
      }},
     {"mutant_warden", [](const Canvas& c) { PaintWalker(c, {.bulk = 1.3f, .crown = true, .glowingCore = true}); }},

@@ -40,10 +40,17 @@ void LanguageGame::setLanguageId(int landId) {
 
 void LanguageGame::setLanguageGame() {
   switch (LandId) {
-    case 0: Localization::SetLanguage(Localization::Language::Ukraine); break;
-    case 1: Localization::SetLanguage(Localization::Language::Russ); break;
-    case 2: Localization::SetLanguage(Localization::Language::English); break;
-    default: break;  // an unknown stored id keeps the current language
+    case 0:
+      Localization::SetLanguage(Localization::Language::Ukraine);
+      break;
+    case 1:
+      Localization::SetLanguage(Localization::Language::Russ);
+      break;
+    case 2:
+      Localization::SetLanguage(Localization::Language::English);
+      break;
+    default:
+      break;  // an unknown stored id keeps the current language
   }
 }
 

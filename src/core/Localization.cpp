@@ -15,9 +15,15 @@ std::string Localization::GetLocalisedValue(std::string_view key) {
   if (!isInit) Init();
   const LocalisedDictionary* dictionary = &LocalisedUA;
   switch (language) {
-    case Language::English: dictionary = &LocalisedENG; break;
-    case Language::Russ: dictionary = &LocalisedRu; break;
-    case Language::Ukraine: dictionary = &LocalisedUA; break;
+    case Language::English:
+      dictionary = &LocalisedENG;
+      break;
+    case Language::Russ:
+      dictionary = &LocalisedRu;
+      break;
+    case Language::Ukraine:
+      dictionary = &LocalisedUA;
+      break;
   }
   auto found = dictionary->find(key);
   if (found == dictionary->end() || found->second.empty()) return "#" + std::string(key);

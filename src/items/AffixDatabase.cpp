@@ -26,7 +26,8 @@ void AffixDatabase::Load() {
     }
     // Items keep affixes by key: a second definition of a key would only skew which tiers roll.
     if (!keys.insert(definition->affixKey).second) {
-      Log::Error("[AffixDatabase] " + file + ": affixKey '" + definition->affixKey + "' is already used; affix skipped.");
+      Log::Error("[AffixDatabase] " + file + ": affixKey '" + definition->affixKey +
+                 "' is already used; affix skipped.");
       continue;
     }
     if (!ItemUtils::FindStat(definition->statAffected)) {

@@ -14,8 +14,8 @@ bool AffixDefinition::IsApplicableTo(ItemType itemType) const {
 }
 
 const AffixTier* AffixDefinition::GetRandomTier(int itemLvl) const {
-  const int count =
-      static_cast<int>(std::count_if(tiers.begin(), tiers.end(), [&](const AffixTier& t) { return t.Covers(itemLvl); }));
+  const int count = static_cast<int>(
+      std::count_if(tiers.begin(), tiers.end(), [&](const AffixTier& t) { return t.Covers(itemLvl); }));
   if (count == 0) return nullptr;
   int pick = 0;
   if (count > 1) {

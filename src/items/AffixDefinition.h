@@ -30,7 +30,8 @@ struct RolledAffix {
   std::string tierName;
 
   RolledAffix() = default;
-  RolledAffix(float rolledValue, std::string rolledTierName) : value(rolledValue), tierName(std::move(rolledTierName)) {}
+  RolledAffix(float rolledValue, std::string rolledTierName)
+      : value(rolledValue), tierName(std::move(rolledTierName)) {}
   friend bool operator==(const RolledAffix&, const RolledAffix&) = default;
 };
 

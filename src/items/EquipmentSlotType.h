@@ -50,18 +50,30 @@ class EquipmentSlotUtils {
   // One item of each type can be worn, except artifacts, which fill any of three positions.
   static constexpr bool IsCompatible(ItemType itemType, EquipmentSlotType slotType) {
     switch (itemType) {
-      case ItemType::Helmet: return slotType == EquipmentSlotType::Helmet;
-      case ItemType::BodyArmor: return slotType == EquipmentSlotType::BodyArmor;
-      case ItemType::Pants: return slotType == EquipmentSlotType::Pants;
-      case ItemType::Boots: return slotType == EquipmentSlotType::Boots;
-      case ItemType::Backpack: return slotType == EquipmentSlotType::Backpack;
-      case ItemType::TacticalVest: return slotType == EquipmentSlotType::TacticalVest;
-      case ItemType::Detector: return slotType == EquipmentSlotType::Detector;
-      case ItemType::Weapon: return slotType == EquipmentSlotType::WeaponMain;
-      case ItemType::SecondaryWeapon: return slotType == EquipmentSlotType::WeaponSecondary;
-      case ItemType::Grenade: return slotType == EquipmentSlotType::Grenade;
-      case ItemType::Medkit: return slotType == EquipmentSlotType::Medkit;
-      case ItemType::Amulet: return slotType == EquipmentSlotType::Amulet;
+      case ItemType::Helmet:
+        return slotType == EquipmentSlotType::Helmet;
+      case ItemType::BodyArmor:
+        return slotType == EquipmentSlotType::BodyArmor;
+      case ItemType::Pants:
+        return slotType == EquipmentSlotType::Pants;
+      case ItemType::Boots:
+        return slotType == EquipmentSlotType::Boots;
+      case ItemType::Backpack:
+        return slotType == EquipmentSlotType::Backpack;
+      case ItemType::TacticalVest:
+        return slotType == EquipmentSlotType::TacticalVest;
+      case ItemType::Detector:
+        return slotType == EquipmentSlotType::Detector;
+      case ItemType::Weapon:
+        return slotType == EquipmentSlotType::WeaponMain;
+      case ItemType::SecondaryWeapon:
+        return slotType == EquipmentSlotType::WeaponSecondary;
+      case ItemType::Grenade:
+        return slotType == EquipmentSlotType::Grenade;
+      case ItemType::Medkit:
+        return slotType == EquipmentSlotType::Medkit;
+      case ItemType::Amulet:
+        return slotType == EquipmentSlotType::Amulet;
       case ItemType::Artifact:
         return slotType == EquipmentSlotType::ArtifactSlot1 || slotType == EquipmentSlotType::ArtifactSlot2 ||
                slotType == EquipmentSlotType::ArtifactSlot3;

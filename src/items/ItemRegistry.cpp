@@ -65,7 +65,8 @@ std::unique_ptr<AuthoredFolder> ReadFolder(std::string_view folder) {
   for (const auto& [name, json] : loaded) {
     const int list = ListIndex(name);
     if (list < 0) {
-      Log::Warning("[ItemRegistry] " + std::string(folder) + "/" + name + ": no item list has this name; file skipped.");
+      Log::Warning("[ItemRegistry] " + std::string(folder) + "/" + name +
+                   ": no item list has this name; file skipped.");
       continue;
     }
     files[static_cast<std::size_t>(list)] = &json;

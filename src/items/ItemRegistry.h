@@ -23,8 +23,8 @@ class ItemRegistry : public Component {
  public:
   static constexpr int kListCount = 16;
   static constexpr std::array<std::string_view, kListCount> kListNames{
-      "weapons", "secondaryWeapons", "bodyArmors", "helmets",  "pants",    "boots",      "tacticalVests", "amulets",
-      "artifacts", "backpacks",      "detectors",  "grenades", "medkits",  "upgrades",   "craftItems",    "questItems"};
+      "weapons",   "secondaryWeapons", "bodyArmors", "helmets",  "pants",   "boots",    "tacticalVests", "amulets",
+      "artifacts", "backpacks",        "detectors",  "grenades", "medkits", "upgrades", "craftItems",    "questItems"};
 
   std::vector<const ItemBase*> weapons;
   std::vector<const ItemBase*> secondaryWeapons;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-
 void PaintHelmet(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Pen p(s, rect, tint);
   p.Fill({p.Arc(0.5f, 0.58f, 0.0f, 0.40f, kPi, 2 * kPi), p.Box(0.05f, 0.54f, 0.95f, 0.63f, 0.04f),
@@ -28,15 +27,29 @@ void PaintHelmet(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 void PaintArmor(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Pen p(s, rect, tint);
-  p.Fill({p.Poly({{0.18f, 0.12f}, {0.38f, 0.07f}, {0.5f, 0.22f}, {0.62f, 0.07f}, {0.82f, 0.12f}, {0.95f, 0.36f},
-                  {0.80f, 0.43f}, {0.79f, 0.92f}, {0.21f, 0.92f}, {0.20f, 0.43f}, {0.05f, 0.36f}}),
+  p.Fill({p.Poly({{0.18f, 0.12f},
+                  {0.38f, 0.07f},
+                  {0.5f, 0.22f},
+                  {0.62f, 0.07f},
+                  {0.82f, 0.12f},
+                  {0.95f, 0.36f},
+                  {0.80f, 0.43f},
+                  {0.79f, 0.92f},
+                  {0.21f, 0.92f},
+                  {0.20f, 0.43f},
+                  {0.05f, 0.36f}}),
           p.Box(0.30f, 0.50f, 0.70f, 0.555f, 0.02f, true), p.Box(0.30f, 0.65f, 0.70f, 0.705f, 0.02f, true)});
   p.Shade({p.Line(0.5f, 0.26f, 0.5f, 0.88f, 0.035f)});
 }
 
 void PaintPants(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Pen p(s, rect, tint);
-  p.Fill({p.Poly({{0.24f, 0.07f}, {0.76f, 0.07f}, {0.85f, 0.93f}, {0.58f, 0.93f}, {0.5f, 0.38f}, {0.42f, 0.93f},
+  p.Fill({p.Poly({{0.24f, 0.07f},
+                  {0.76f, 0.07f},
+                  {0.85f, 0.93f},
+                  {0.58f, 0.93f},
+                  {0.5f, 0.38f},
+                  {0.42f, 0.93f},
                   {0.15f, 0.93f}})});
   p.Shade({p.Box(0.24f, 0.13f, 0.76f, 0.18f), p.Line(0.34f, 0.26f, 0.40f, 0.40f, 0.03f),
            p.Line(0.66f, 0.26f, 0.60f, 0.40f, 0.03f)});
@@ -44,8 +57,15 @@ void PaintPants(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 void PaintBoots(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Pen p(s, rect, tint);
-  p.Fill({p.Poly({{0.28f, 0.06f}, {0.60f, 0.06f}, {0.60f, 0.55f}, {0.86f, 0.65f}, {0.93f, 0.76f}, {0.93f, 0.90f},
-                  {0.19f, 0.90f}, {0.19f, 0.78f}, {0.28f, 0.68f}})});
+  p.Fill({p.Poly({{0.28f, 0.06f},
+                  {0.60f, 0.06f},
+                  {0.60f, 0.55f},
+                  {0.86f, 0.65f},
+                  {0.93f, 0.76f},
+                  {0.93f, 0.90f},
+                  {0.19f, 0.90f},
+                  {0.19f, 0.78f},
+                  {0.28f, 0.68f}})});
   p.Shade({p.Box(0.17f, 0.83f, 0.95f, 0.92f, 0.02f), p.Line(0.34f, 0.22f, 0.54f, 0.22f, 0.035f),
            p.Line(0.34f, 0.34f, 0.54f, 0.34f, 0.035f), p.Line(0.34f, 0.46f, 0.54f, 0.46f, 0.035f)});
 }
@@ -60,9 +80,19 @@ void PaintBackpack(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 void PaintVest(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Pen p(s, rect, tint);
-  p.Fill({p.Poly({{0.20f, 0.08f}, {0.34f, 0.08f}, {0.46f, 0.30f}, {0.46f, 0.92f}, {0.14f, 0.92f}, {0.14f, 0.46f},
+  p.Fill({p.Poly({{0.20f, 0.08f},
+                  {0.34f, 0.08f},
+                  {0.46f, 0.30f},
+                  {0.46f, 0.92f},
+                  {0.14f, 0.92f},
+                  {0.14f, 0.46f},
                   {0.24f, 0.34f}}),
-          p.Poly({{0.80f, 0.08f}, {0.66f, 0.08f}, {0.54f, 0.30f}, {0.54f, 0.92f}, {0.86f, 0.92f}, {0.86f, 0.46f},
+          p.Poly({{0.80f, 0.08f},
+                  {0.66f, 0.08f},
+                  {0.54f, 0.30f},
+                  {0.54f, 0.92f},
+                  {0.86f, 0.92f},
+                  {0.86f, 0.46f},
                   {0.76f, 0.34f}})});
   p.Shade({p.Box(0.18f, 0.56f, 0.30f, 0.74f, 0.02f), p.Box(0.32f, 0.56f, 0.43f, 0.74f, 0.02f),
            p.Box(0.57f, 0.56f, 0.68f, 0.74f, 0.02f), p.Box(0.70f, 0.56f, 0.82f, 0.74f, 0.02f),
@@ -92,7 +122,8 @@ void PaintRifle(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 void PaintPistol(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Pen p(s, rect, tint);
-  p.Fill({p.Box(0.12f, 0.28f, 0.86f, 0.44f, 0.03f), p.Poly({{0.60f, 0.43f}, {0.83f, 0.43f}, {0.89f, 0.84f}, {0.64f, 0.86f}}),
+  p.Fill({p.Box(0.12f, 0.28f, 0.86f, 0.44f, 0.03f),
+          p.Poly({{0.60f, 0.43f}, {0.83f, 0.43f}, {0.89f, 0.84f}, {0.64f, 0.86f}}),
           p.Arc(0.50f, 0.46f, 0.07f, 0.11f, 0.0f, kPi)});
   p.Shade({p.Line(0.50f, 0.45f, 0.47f, 0.53f, 0.03f), p.Box(0.18f, 0.31f, 0.80f, 0.34f),
            p.Box(0.67f, 0.56f, 0.82f, 0.60f), p.Box(0.68f, 0.68f, 0.84f, 0.72f)});
@@ -130,9 +161,18 @@ void PaintMedkit(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Pen p(s, rect, tint);
   constexpr float cx = 0.5f, cy = 0.57f, arm = 0.085f, reach = 0.20f;
   p.Fill({p.Arc(0.5f, 0.27f, 0.09f, 0.15f, kPi, 2 * kPi), p.Box(0.08f, 0.26f, 0.92f, 0.88f, 0.08f),
-          p.Poly({{cx - arm, cy - reach}, {cx + arm, cy - reach}, {cx + arm, cy - arm}, {cx + reach, cy - arm},
-                  {cx + reach, cy + arm}, {cx + arm, cy + arm}, {cx + arm, cy + reach}, {cx - arm, cy + reach},
-                  {cx - arm, cy + arm}, {cx - reach, cy + arm}, {cx - reach, cy - arm}, {cx - arm, cy - arm}},
+          p.Poly({{cx - arm, cy - reach},
+                  {cx + arm, cy - reach},
+                  {cx + arm, cy - arm},
+                  {cx + reach, cy - arm},
+                  {cx + reach, cy + arm},
+                  {cx + arm, cy + arm},
+                  {cx + arm, cy + reach},
+                  {cx - arm, cy + reach},
+                  {cx - arm, cy + arm},
+                  {cx - reach, cy + arm},
+                  {cx - reach, cy - arm},
+                  {cx - arm, cy - arm}},
                  true)});
   p.Shade({p.Box(0.08f, 0.34f, 0.92f, 0.37f)});
 }

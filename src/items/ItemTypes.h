@@ -26,8 +26,8 @@ enum class ItemType {
 };
 inline constexpr int kItemTypeCount = 13;
 inline constexpr std::array<std::string_view, kItemTypeCount> kItemTypeNames{
-    "Helmet",   "BodyArmor",       "Pants",   "Boots",  "Backpack", "TacticalVest", "Detector",
-    "Weapon",   "SecondaryWeapon", "Grenade", "Medkit", "Amulet",   "Artifact"};
+    "Helmet", "BodyArmor",       "Pants",   "Boots",  "Backpack", "TacticalVest", "Detector",
+    "Weapon", "SecondaryWeapon", "Grenade", "Medkit", "Amulet",   "Artifact"};
 
 // An item's rarity is its affix count; the names double as localisation keys.
 enum class ItemRarity { Common = 0, Uncommon = 1, Rare = 2, Epic = 3, Legendary = 4, Mystic = 5, Unique = 6 };
@@ -61,7 +61,9 @@ constexpr std::optional<Enum> ParseEnum(const std::array<std::string_view, N>& n
 // (case-sensitive) and gives none for anything else.
 constexpr std::string_view ItemTypeName(ItemType v) { return detail::EnumName(kItemTypeNames, v); }
 constexpr std::string_view ItemRarityName(ItemRarity v) { return detail::EnumName(kItemRarityNames, v); }
-constexpr std::string_view ItemDropCategoryName(ItemDropCategory v) { return detail::EnumName(kItemDropCategoryNames, v); }
+constexpr std::string_view ItemDropCategoryName(ItemDropCategory v) {
+  return detail::EnumName(kItemDropCategoryNames, v);
+}
 constexpr std::string_view WeaponSlotName(WeaponSlot v) { return detail::EnumName(kWeaponSlotNames, v); }
 
 constexpr std::optional<ItemType> ParseItemType(std::string_view name) {

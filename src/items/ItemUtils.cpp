@@ -11,7 +11,10 @@ namespace ash {
 
 StatDescriptor::StatDescriptor(std::string label, std::function<std::string()> getLabel,
                                std::function<float(const ItemInstance&)> getValue, std::string suffix)
-    : Label(std::move(label)), GetLabel(std::move(getLabel)), GetValue(std::move(getValue)), Suffix(std::move(suffix)) {}
+    : Label(std::move(label)),
+      GetLabel(std::move(getLabel)),
+      GetValue(std::move(getValue)),
+      Suffix(std::move(suffix)) {}
 
 StatDescriptor& StatDescriptor::WithAdd(std::initializer_list<std::string_view> keys) {
   for (auto key : keys) AdditiveAffixKeys.emplace_back(key);
@@ -29,17 +32,17 @@ StatDescriptor& StatDescriptor::AsInteger() {
 }
 
 const std::vector<ItemRarity>& ItemUtils::RarityOrder() {
-  static const std::vector<ItemRarity> order{ItemRarity::Common,    ItemRarity::Uncommon, ItemRarity::Rare,
-                                             ItemRarity::Epic,      ItemRarity::Legendary, ItemRarity::Mystic,
+  static const std::vector<ItemRarity> order{ItemRarity::Common, ItemRarity::Uncommon,  ItemRarity::Rare,
+                                             ItemRarity::Epic,   ItemRarity::Legendary, ItemRarity::Mystic,
                                              ItemRarity::Unique};
   return order;
 }
 
 const std::map<ItemRarity, Color>& ItemUtils::RarityColors() {
   static const std::map<ItemRarity, Color> colors{
-      {ItemRarity::Common, {0.5f, 0.5f, 0.5f, 1.0f}},     {ItemRarity::Uncommon, {0.0f, 1.0f, 0.0f, 1.0f}},
-      {ItemRarity::Rare, {0.0f, 0.5f, 1.0f, 1.0f}},       {ItemRarity::Epic, {0.64f, 0.21f, 0.93f, 1.0f}},
-      {ItemRarity::Legendary, {1.0f, 0.5f, 0.0f, 1.0f}},  {ItemRarity::Mystic, {0.0f, 1.0f, 1.0f, 1.0f}},
+      {ItemRarity::Common, {0.5f, 0.5f, 0.5f, 1.0f}},    {ItemRarity::Uncommon, {0.0f, 1.0f, 0.0f, 1.0f}},
+      {ItemRarity::Rare, {0.0f, 0.5f, 1.0f, 1.0f}},      {ItemRarity::Epic, {0.64f, 0.21f, 0.93f, 1.0f}},
+      {ItemRarity::Legendary, {1.0f, 0.5f, 0.0f, 1.0f}}, {ItemRarity::Mystic, {0.0f, 1.0f, 1.0f, 1.0f}},
       {ItemRarity::Unique, {1.0f, 0.0f, 0.0f, 1.0f}}};
   return colors;
 }
@@ -79,31 +82,51 @@ float ItemUtils::SegmentedRoll(float min, float max) {
 
 float ItemUtils::GetRarityPriceMultiplier(ItemRarity rarity) {
   switch (rarity) {
-    case ItemRarity::Uncommon: return 1.25f;
-    case ItemRarity::Rare: return 1.5f;
-    case ItemRarity::Epic: return 2.0f;
-    case ItemRarity::Legendary: return 3.0f;
-    case ItemRarity::Mystic: return 5.0f;
-    case ItemRarity::Unique: return 7.0f;
-    default: return 1.0f;
+    case ItemRarity::Uncommon:
+      return 1.25f;
+    case ItemRarity::Rare:
+      return 1.5f;
+    case ItemRarity::Epic:
+      return 2.0f;
+    case ItemRarity::Legendary:
+      return 3.0f;
+    case ItemRarity::Mystic:
+      return 5.0f;
+    case ItemRarity::Unique:
+      return 7.0f;
+    default:
+      return 1.0f;
   }
 }
 
 int ItemUtils::GetTypePriceAdd(ItemType type) {
   switch (type) {
-    case ItemType::Helmet: return 1;
-    case ItemType::BodyArmor: return 2;
-    case ItemType::Pants: return 1;
-    case ItemType::Boots: return 1;
-    case ItemType::Backpack: return 1;
-    case ItemType::TacticalVest: return 2;
-    case ItemType::Detector: return 0;
-    case ItemType::Weapon: return 1;
-    case ItemType::SecondaryWeapon: return 1;
-    case ItemType::Grenade: return 0;
-    case ItemType::Medkit: return 0;
-    case ItemType::Amulet: return 3;
-    case ItemType::Artifact: return 7;
+    case ItemType::Helmet:
+      return 1;
+    case ItemType::BodyArmor:
+      return 2;
+    case ItemType::Pants:
+      return 1;
+    case ItemType::Boots:
+      return 1;
+    case ItemType::Backpack:
+      return 1;
+    case ItemType::TacticalVest:
+      return 2;
+    case ItemType::Detector:
+      return 0;
+    case ItemType::Weapon:
+      return 1;
+    case ItemType::SecondaryWeapon:
+      return 1;
+    case ItemType::Grenade:
+      return 0;
+    case ItemType::Medkit:
+      return 0;
+    case ItemType::Amulet:
+      return 3;
+    case ItemType::Artifact:
+      return 7;
   }
   return 0;
 }
@@ -148,7 +171,8 @@ namespace {
 
 StatDescriptor Stat(std::string label, float (*read)(const ItemInstance&), std::string suffix = {}) {
   std::string shown = label;
-  return StatDescriptor(std::move(label), [shown] { return shown; }, read, std::move(suffix));
+  return StatDescriptor(
+      std::move(label), [shown] { return shown; }, read, std::move(suffix));
 }
 
 std::vector<StatDescriptor> BuildStatTable() {
@@ -159,13 +183,18 @@ std::vector<StatDescriptor> BuildStatTable() {
                   .WithAdd({"AddDamage", "AddDamage_1", "AddDamage_2", "AddDamage_3", "AddDamage_4", "AddDamage_5",
                             "AddDamage_6"})
                   .WithMult({"IncreaseDamage"}));
-  t.push_back(Stat("Accuracy", [](I i) { return i.rolledAccuracy; }, "%").WithAdd({"AddAccuracy"}));
+  t.push_back(Stat(
+                  "Accuracy", [](I i) { return i.rolledAccuracy; }, "%")
+                  .WithAdd({"AddAccuracy"}));
   t.push_back(Stat("GrenadeDamage", [](I i) { return i.rolledGrenadeDamage; })
                   .WithAdd({"AddGrenadeDamage"})
                   .WithMult({"IncreaseGrenadeDamage"}));
-  t.push_back(Stat("CritChance", [](I i) { return i.rolledCritChance; }, "%").WithAdd({"AddCritChance"}));
+  t.push_back(Stat(
+                  "CritChance", [](I i) { return i.rolledCritChance; }, "%")
+                  .WithAdd({"AddCritChance"}));
   t.push_back(Stat("CritMultiplier", [](I i) { return i.rolledCritMultiplier; }).WithAdd({"AddCritMultiplier"}));
-  t.push_back(Stat("Stamina", [](I i) { return i.rolledStamina; }).WithAdd({"AddStamina"}).WithMult({"IncreaseStamina"}));
+  t.push_back(
+      Stat("Stamina", [](I i) { return i.rolledStamina; }).WithAdd({"AddStamina"}).WithMult({"IncreaseStamina"}));
   t.push_back(Stat("Life", [](I i) { return i.rolledLife; })
                   .WithAdd({"AddLife", "AddLifeArt_1", "AddLifeArt_2", "AddLifeArt_3", "AddLifeArt_4", "AddLifeArt_5",
                             "AddLifeArt_6"})

@@ -93,7 +93,8 @@ std::vector<std::unique_ptr<ItemInstance>> LootGenerator::GenerateLootForMutant(
   }
   for (const auto& entry : mutant.specialLoot) {
     if (!Passes(locationLevel, entry.minLocationLevel, entry.dropChance)) continue;
-    if (auto item = GenerateSpecificPhasedItem(entry.specificItemBases, locationLevel)) items.push_back(std::move(item));
+    if (auto item = GenerateSpecificPhasedItem(entry.specificItemBases, locationLevel))
+      items.push_back(std::move(item));
   }
   return items;
 }
@@ -108,7 +109,8 @@ std::unique_ptr<ItemInstance> LootGenerator::GenerateSpecificPhasedItem(const st
     if (phase) sorted.push_back(phase);
   }
   if (sorted.empty()) return nullptr;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const ItemBase* a, const ItemBase* b) { return a->minLvl < b->minLvl; });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const ItemBase* a, const ItemBase* b) { return a->minLvl < b->minLvl; });
   const ItemBase* chosen = sorted.front();
   for (const ItemBase* phase : sorted) {
     if (phase->minLvl > locationLevel) break;
@@ -134,13 +136,20 @@ std::vector<ItemType> LootGenerator::GetItemTypesByCategory(DropCategory categor
   switch (category) {
     case DropCategory::Armor:
       return {ItemType::Helmet, ItemType::BodyArmor, ItemType::Pants, ItemType::Boots, ItemType::TacticalVest};
-    case DropCategory::Backpack: return {ItemType::Backpack};
-    case DropCategory::Weapon: return {ItemType::Weapon, ItemType::SecondaryWeapon};
-    case DropCategory::Grenade: return {ItemType::Grenade};
-    case DropCategory::Medical: return {ItemType::Medkit};
-    case DropCategory::Detector: return {ItemType::Detector};
-    case DropCategory::Amulet: return {ItemType::Amulet};
-    case DropCategory::Artifact: return {ItemType::Artifact};
+    case DropCategory::Backpack:
+      return {ItemType::Backpack};
+    case DropCategory::Weapon:
+      return {ItemType::Weapon, ItemType::SecondaryWeapon};
+    case DropCategory::Grenade:
+      return {ItemType::Grenade};
+    case DropCategory::Medical:
+      return {ItemType::Medkit};
+    case DropCategory::Detector:
+      return {ItemType::Detector};
+    case DropCategory::Amulet:
+      return {ItemType::Amulet};
+    case DropCategory::Artifact:
+      return {ItemType::Artifact};
   }
   return {};
 }

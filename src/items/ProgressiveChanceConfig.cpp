@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/io/RecordReader.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
+#include "platform/io/RecordReader.h"
 
 namespace ash {
 
@@ -59,8 +59,8 @@ std::optional<ProgressiveChanceConfig> ProgressiveChanceConfig::FromJson(const n
                                    {"baseChances", &config.baseChances},
                                    {"gainPer5", &config.gainPer5}}) {
     if (r.Ok() && list->size() < steps) {
-      r.Fail(std::string(name) + " has " + std::to_string(list->size()) + " entries for " +
-             std::to_string(steps) + " steps");
+      r.Fail(std::string(name) + " has " + std::to_string(list->size()) + " entries for " + std::to_string(steps) +
+             " steps");
     }
   }
   if (!r.Ok()) {

@@ -6,10 +6,10 @@
 
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
-#include "platform/io/CorruptFileKeeper.h"
 #include "persistence/ExplorationStateJson.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "persistence/SaveRanges.h"
+#include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 

@@ -8,14 +8,14 @@
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
-#include "items/ItemDatabase.h"
 #include "items/Inventory.h"
+#include "items/ItemDatabase.h"
 #include "items/ItemUtils.h"
-#include "platform/io/CorruptFileKeeper.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/PlayerSaveMapping.h"
 #include "persistence/SaveBackups.h"
 #include "persistence/SaveRanges.h"
+#include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 #include "platform/scene/GameObject.h"
@@ -182,8 +182,7 @@ void SaveAndLoadManager::KeepUnresolved(const GameData& data) {
       if (!known) unresolvedLocations.push_back(location);
     }
   }
-  if (data.playerData && !data.playerData->playerClassKey.empty() &&
-      !ParsePlayerClass(data.playerData->playerClassKey))
+  if (data.playerData && !data.playerData->playerClassKey.empty() && !ParsePlayerClass(data.playerData->playerClassKey))
     unresolvedClassKey = data.playerData->playerClassKey;
   const std::size_t count = unresolvedBackpack.size() + unresolvedEquipment.size() + unresolvedLocations.size() +
                             (unresolvedClassKey.empty() ? 0 : 1);

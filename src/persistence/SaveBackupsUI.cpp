@@ -85,7 +85,8 @@ void TitleSaveUI::Configure(const LayoutNode& node) { dialog = layout::String(no
 void TitleSaveUI::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
   if (auto* button = Below<Button>(gameObject, "NewGameButton")) {
-    button->onClick.Subscribe([this] { AskToConfirm(*this, dialog, L("_ui_new_game_confirm"), [this] { StartNewGame(); }); });
+    button->onClick.Subscribe(
+        [this] { AskToConfirm(*this, dialog, L("_ui_new_game_confirm"), [this] { StartNewGame(); }); });
   }
 }
 
@@ -166,10 +167,10 @@ void SaveBackupsUI::Refresh() {
     row->name = "Backup" + std::to_string(index++);
     row->SetActive(true);
     const std::string date = DateText(entry.when);
-    std::string text = entry.readable ? FormatIndexed(L("_ui_backup_row"),
-                                                      {date, L("_loc_name_" + std::to_string(entry.locationId)),
-                                                       ClassName(entry.playerClassKey)})
-                                      : FormatIndexed(L("_ui_backup_unreadable"), {date});
+    std::string text =
+        entry.readable ? FormatIndexed(L("_ui_backup_row"), {date, L("_loc_name_" + std::to_string(entry.locationId)),
+                                                             ClassName(entry.playerClassKey)})
+                       : FormatIndexed(L("_ui_backup_unreadable"), {date});
     if (auto* info = Below<Label>(row, "Info")) info->text = text;
     GameObject* restore = row->FindDescendant("RestoreButton");
     if (!restore) continue;

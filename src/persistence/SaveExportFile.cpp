@@ -9,7 +9,8 @@ namespace ash {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<std::string> SaveExportFile::Write(std::string_view saveText, std::optional<std::string_view> snapshotText) {
+std::optional<std::string> SaveExportFile::Write(std::string_view saveText,
+                                                 std::optional<std::string_view> snapshotText) {
   Json file;
   file["format"] = kFormat;
   file["version"] = kVersion;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-
 // The disc behind every portrait and the bust in front of it.
 void Backdrop(const Pen& p) {
   p.Faint({p.Disc(0.5f, 0.5f, 0.5f)}, 0.14f);
@@ -90,9 +89,18 @@ void PaintFieldMedic(SDL_Surface* s, SDL_Rect rect, Color tint) {
   p.Shade({p.Box(0.36f, 0.365f, 0.64f, 0.38f), p.Box(0.39f, 0.48f, 0.61f, 0.565f, 0.03f),
            p.Line(0.39f, 0.50f, 0.35f, 0.46f, 0.012f), p.Line(0.61f, 0.50f, 0.65f, 0.46f, 0.012f)});
   constexpr float cx = 0.5f, cy = 0.855f, arm = 0.028f, reach = 0.08f;
-  p.Shade({p.Poly({{cx - arm, cy - reach}, {cx + arm, cy - reach}, {cx + arm, cy - arm}, {cx + reach, cy - arm},
-                   {cx + reach, cy + arm}, {cx + arm, cy + arm}, {cx + arm, cy + reach}, {cx - arm, cy + reach},
-                   {cx - arm, cy + arm}, {cx - reach, cy + arm}, {cx - reach, cy - arm}, {cx - arm, cy - arm}})});
+  p.Shade({p.Poly({{cx - arm, cy - reach},
+                   {cx + arm, cy - reach},
+                   {cx + arm, cy - arm},
+                   {cx + reach, cy - arm},
+                   {cx + reach, cy + arm},
+                   {cx + arm, cy + arm},
+                   {cx + arm, cy + reach},
+                   {cx - arm, cy + reach},
+                   {cx - arm, cy + arm},
+                   {cx - reach, cy + arm},
+                   {cx - reach, cy - arm},
+                   {cx - arm, cy - arm}})});
 }
 
 // A wide-brimmed hat, a scarf and a coin.
@@ -102,8 +110,8 @@ void PaintBarterer(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Bust(p);
   p.Fill({p.Box(0.36f, 0.19f, 0.64f, 0.36f, 0.045f), p.Box(0.15f, 0.33f, 0.85f, 0.39f, 0.03f)});
   p.Shade({p.Box(0.36f, 0.30f, 0.64f, 0.33f), p.Box(0.36f, 0.39f, 0.64f, 0.41f),
-           p.Poly({{0.40f, 0.60f}, {0.60f, 0.60f}, {0.66f, 0.72f}, {0.34f, 0.72f}}),
-           p.Disc(0.30f, 0.86f, 0.065f), p.Disc(0.30f, 0.86f, 0.04f, true)});
+           p.Poly({{0.40f, 0.60f}, {0.60f, 0.60f}, {0.66f, 0.72f}, {0.34f, 0.72f}}), p.Disc(0.30f, 0.86f, 0.065f),
+           p.Disc(0.30f, 0.86f, 0.04f, true)});
   p.Shade({p.Box(0.29f, 0.835f, 0.31f, 0.885f)});
 }
 
@@ -131,7 +139,12 @@ void PaintLanternBearer(SDL_Surface* s, SDL_Rect rect, Color tint) {
   }
   p.Faint(rays, 0.5f);
   Bust(p);
-  p.Fill({p.Poly({{0.36f, 0.31f}, {0.35f, 0.20f}, {0.43f, 0.26f}, {0.5f, 0.15f}, {0.57f, 0.26f}, {0.65f, 0.20f},
+  p.Fill({p.Poly({{0.36f, 0.31f},
+                  {0.35f, 0.20f},
+                  {0.43f, 0.26f},
+                  {0.5f, 0.15f},
+                  {0.57f, 0.26f},
+                  {0.65f, 0.20f},
                   {0.64f, 0.31f}})});
   p.Shade({p.Box(0.36f, 0.30f, 0.64f, 0.32f), p.Star(0.5f, 0.855f, 0.075f, 0.03f)});
 }

@@ -120,14 +120,15 @@ void ClassSelectionUI::OnClassSelected(int classIndex) {
 void ClassSelectionUI::UpdateClassButtonTexts(int selectedIndex) {
   const auto* records = Records();
   if (!records) return;
-  const int n = std::min({numberOfAvailableClasses, static_cast<int>(classButtons.size()),
-                          static_cast<int>(records->size())});
+  const int n =
+      std::min({numberOfAvailableClasses, static_cast<int>(classButtons.size()), static_cast<int>(records->size())});
   for (int i = 0; i < n; ++i) {
     Button* button = classButtons[static_cast<size_t>(i)];
     std::string text = Localization::GetLocalisedValue((*records)[static_cast<size_t>(i)].className);
     if (i == selectedIndex) text = "[" + text + "]";
     if (Label* caption = nullptr; Bind(caption, button->gameObject, "Caption")) caption->text = text;
-    if (auto* card = button->gameObject->GetComponent<Image>()) card->outline = i == selectedIndex ? kSelectedOutline : kCardOutline;
+    if (auto* card = button->gameObject->GetComponent<Image>())
+      card->outline = i == selectedIndex ? kSelectedOutline : kCardOutline;
   }
 }
 
@@ -156,7 +157,8 @@ void ClassSelectionUI::DisplayClassItems(const std::vector<const ItemBase*>& ite
       Log::Warning("[ClassSelectionUI] Плитка предмета " + definition->uniqueId + " без \"Inner-image\" пропущена.");
       continue;
     }
-    if (Image* bg = nullptr; Bind(bg, inner, "BG")) bg->color = ItemUtils::GetRarityColor(ItemRarity::Common).WithAlpha(0.2f);
+    if (Image* bg = nullptr; Bind(bg, inner, "BG"))
+      bg->color = ItemUtils::GetRarityColor(ItemRarity::Common).WithAlpha(0.2f);
     if (Image* img = nullptr; Bind(img, inner, "IMG") && !definition->icon.empty()) {
       img->sprite = definition->icon;
       img->color = {1, 1, 1, 1};

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/ui/ComponentFactory.h"
 #include "player/CharacterStats.h"
 #include "player/PlayerClass.h"
-#include "platform/ui/ComponentFactory.h"
 #include "traders/UpgradeKitStorage.h"
 
 namespace ash {

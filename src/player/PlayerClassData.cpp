@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "items/ItemDatabase.h"
-#include "platform/io/RecordReader.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
+#include "platform/io/RecordReader.h"
 
 namespace ash {
 

@@ -17,8 +17,8 @@ namespace ash {
 struct PlayerClassInfo {
   std::string sprite;  // portrait picture name
   PlayerClass playerClass = PlayerClass::Stalker;
-  std::string className;    // localisation key of the name
-  std::string description;  // localisation key of the description
+  std::string className;                       // localisation key of the name
+  std::string description;                     // localisation key of the description
   std::vector<const ItemBase*> startingItems;  // shared definitions, not owned
   bool canDetectAnomaliesFaster = false;
   float rareArtifactBonus = 0.0f;  // a fraction: 0.15 is 15%

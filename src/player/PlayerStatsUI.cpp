@@ -2,8 +2,8 @@
 
 #include "core/Localization.h"
 #include "items/ItemUtils.h"
-#include "platform/text/TextFormat.h"
 #include "platform/scene/Scene.h"
+#include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
 
 namespace ash {
@@ -34,7 +34,8 @@ void PlayerStatsUI::Refresh() {
     if (label) label->text = std::move(text);
   };
   set(healthText, ItemUtils::HealthText(player->currentHealth, total.maxHealth));
-  set(MaxhealthText, FormatIndexed(Localization::GetLocalisedValue("_ui_max_health"), {ItemUtils::SmartToString(uncutMaxHealth, 0)}));
+  set(MaxhealthText,
+      FormatIndexed(Localization::GetLocalisedValue("_ui_max_health"), {ItemUtils::SmartToString(uncutMaxHealth, 0)}));
   set(staminaText, ItemUtils::StaminaText(player->currentStamina, total.maxStamina));
   set(damageText, ItemUtils::FloorToString(total.damage, 1));
   set(ProtectionVsBulletsText, ItemUtils::FloorToString(total.ProtectionVsBullets, 1));
@@ -45,7 +46,8 @@ void PlayerStatsUI::Refresh() {
   set(radiationText, ItemUtils::FloorToString(player->currentRadiation, 0));
   // The health bar is measured against the maximum before radiation, so the cut shows as a
   // part that cannot fill.
-  if (currentHealthFill) currentHealthFill->fillAmount = uncutMaxHealth > 0 ? player->currentHealth / uncutMaxHealth : 0.0f;
+  if (currentHealthFill)
+    currentHealthFill->fillAmount = uncutMaxHealth > 0 ? player->currentHealth / uncutMaxHealth : 0.0f;
   if (radiationLimitFill) radiationLimitFill->fillAmount = player->currentRadiation / PlayerCharacter::MaxRadiation;
 }
 

@@ -39,7 +39,8 @@ class AdsController : public Component {
   void RegisterReloadHandler_X2Reward(RewardedAd& ad);
   void RegisterReloadHandler_ArtifactRecovery(RewardedAd& ad);
   [[nodiscard]] std::shared_ptr<RewardedAd> InterstitialGetter_X2Reward() const;
-  [[nodiscard]] std::shared_ptr<RewardedAd> InterstitialGetter__ArtifactRecovery() const;  // NOLINT(bugprone-reserved-identifier): the name is frozen
+  [[nodiscard]] std::shared_ptr<RewardedAd> InterstitialGetter__ArtifactRecovery()
+      const;  // NOLINT(bugprone-reserved-identifier): the name is frozen
   [[nodiscard]] bool IsReady_X2Reward() const;
   [[nodiscard]] bool IsReady_ArtifactRecovery() const;
 

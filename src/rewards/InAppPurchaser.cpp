@@ -55,7 +55,8 @@ void InAppPurchaser::Awake() {
   subscribe(store->OnPurchaseConfirmed, [this](const StoreOrder& order) { OnPurchaseConfirmed(order); });
   subscribe(store->OnPurchaseFailed, [this](const StoreOrder& order) { OnPurchaseFailed(order); });
   subscribe(store->OnStoreDisconnected, [this](const std::string& message) { OnStoreDisconnected(message); });
-  subscribe(store->OnProductsFetched, [this](const std::vector<StoreProduct>& products) { OnProductsFetched(products); });
+  subscribe(store->OnProductsFetched,
+            [this](const std::vector<StoreProduct>& products) { OnProductsFetched(products); });
   subscribe(store->OnProductsFetchedFailed,
             [this](const std::string& reason, int count) { OnProductsFetchedFailed(reason, count); });
   PrepareGrants();
@@ -131,7 +132,9 @@ void InAppPurchaser::AddDet(std::initializer_list<std::pair<ItemRarity, int>> ki
   for (const auto& [rarity, count] : kits) player->upgradeKits.AddKit(rarity, count);
 }
 
-const CartItem* InAppPurchaser::First(const StoreOrder& order) { return order.cart.empty() ? nullptr : &order.cart.front(); }
+const CartItem* InAppPurchaser::First(const StoreOrder& order) {
+  return order.cart.empty() ? nullptr : &order.cart.front();
+}
 
 void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
   const CartItem* item = First(order);
@@ -172,7 +175,8 @@ void InAppPurchaser::OnPurchaseConfirmed(const StoreOrder& order) {
 }
 
 void InAppPurchaser::OnPurchaseConfirmationFailed(const StoreOrder& order) {
-  Log::Warning(FormatIndexed("[IAP] Confirm failed: {0} | {1} | {2}", {ProductOf(order), order.failureReason, order.details}));
+  Log::Warning(
+      FormatIndexed("[IAP] Confirm failed: {0} | {1} | {2}", {ProductOf(order), order.failureReason, order.details}));
 }
 
 void InAppPurchaser::OnPurchaseFailed(const StoreOrder& order) {

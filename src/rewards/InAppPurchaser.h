@@ -23,9 +23,9 @@ class InAppPurchaser : public Component {
   static inline InAppPurchaser* Instance = nullptr;
 
   Store* store = nullptr;
-  std::vector<std::string> addFlatMoney{
-      "com.velmora.ashwalker.addflatmoney_1", "com.velmora.ashwalker.addflatmoney_4",
-      "com.velmora.ashwalker.addflatmoney_10", "com.velmora.ashwalker.addflatmoney_25"};
+  std::vector<std::string> addFlatMoney{"com.velmora.ashwalker.addflatmoney_1", "com.velmora.ashwalker.addflatmoney_4",
+                                        "com.velmora.ashwalker.addflatmoney_10",
+                                        "com.velmora.ashwalker.addflatmoney_25"};
   // The kit packs sold are the grant table's own identifiers, so every pack bought grants.
   std::vector<std::string> addFlatComponents{
       "com.velmora.ashwalker.addcomponents_1", "com.velmora.ashwalker.addcomponents_4",

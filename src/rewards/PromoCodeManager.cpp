@@ -69,7 +69,8 @@ void PromoCodeManager::Awake() {
       if (GameObject* field = screen->FindDescendant("InputField")) inputField = field->GetComponent<TextInput>();
     }
     if (!activateButton) {
-      if (GameObject* button = screen->FindDescendant("ActivateButton")) activateButton = button->GetComponent<Button>();
+      if (GameObject* button = screen->FindDescendant("ActivateButton"))
+        activateButton = button->GetComponent<Button>();
     }
   }
   if (activateButton) activateButton->onClick.Subscribe([this] { ActivateFromUI(); });

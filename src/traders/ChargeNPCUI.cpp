@@ -49,7 +49,7 @@ void ChargeNPCUI::ShowTotal() {
   TraderUi::SetText(totalCostText, totalChargeCost > 0.0f ? Money(totalChargeCost) : "---");
   const bool affordable = player && totalChargeCost <= player->GetMoney();
   TraderUi::SetInteractable(chargeToFull, totalChargeCost > 0.0f && affordable);
-  const char* why = currentEntries.empty()     ? (IsGrenade() ? "_ui_hint_no_grenade" : "_ui_hint_no_medkit")
+  const char* why = currentEntries.empty()    ? (IsGrenade() ? "_ui_hint_no_grenade" : "_ui_hint_no_medkit")
                     : totalChargeCost <= 0.0f ? "_ui_hint_fully_charged"
                     : !affordable             ? "_ui_hint_not_enough_money"
                                               : nullptr;
@@ -138,7 +138,8 @@ void ChargeMedKitNPCUI::ChargeFull() {
   const float maximum = medkit->GetEffectiveStat("MedkitMaxCharge");
   const float missing = std::max(maximum - medkit->medkitCharge, 0.0f);
   const float price = std::ceil(priceToCharge * missing * TraderPrices::LevelFactor(medkit->itemLvl));
-  Log::Info(FormatIndexed("🧮 Розраховано: потрібно {0}, коштує {1}, гроші: {2}", {missing, price, player->GetMoney()}));
+  Log::Info(FormatIndexed("🧮 Розраховано: потрібно {0}, коштує {1}, гроші: {2}",
+                          {missing, price, player->GetMoney()}));
   if (price <= 0.0f || price > player->GetMoney()) {
     Log::Info("Недостатньо коштів або ціна = 0.");
     TraderUi::Refuse(price <= 0.0f ? "_ui_hint_fully_charged" : "_action_not_enough_money");
@@ -167,7 +168,7 @@ void ChargeMedKitNPCUI::RefreshHeal() {
   TraderUi::SetText(healthText, ItemUtils::FloorToString(player->currentHealth, 0) + "/" +
                                     ItemUtils::FloorToString(player->TotalStats().maxHealth, 0));
   if (Label* caption = TraderUi::Caption(healPlayerButton)) {
-    const char* key = missingHP <= 0.0f            ? "_ui_row_healthy"
+    const char* key = missingHP <= 0.0f           ? "_ui_row_healthy"
                       : cost > player->GetMoney() ? "_ui_row_no_money"
                                                   : "_action_heal";
     caption->text = Localization::GetLocalisedValue(key);

@@ -159,11 +159,21 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
 
 void ItemServiceEntry::DoAction() {
   switch (type) {
-    case ServiceType::Repair: Repair(); break;
-    case ServiceType::ChargeGrenade: ChargeToUseGrenade(); break;
-    case ServiceType::ChargeMedkit: ChargeToUseMedkit(); break;
-    case ServiceType::Sell: Sell(); break;
-    case ServiceType::Buyback: BuyBack(); break;
+    case ServiceType::Repair:
+      Repair();
+      break;
+    case ServiceType::ChargeGrenade:
+      ChargeToUseGrenade();
+      break;
+    case ServiceType::ChargeMedkit:
+      ChargeToUseMedkit();
+      break;
+    case ServiceType::Sell:
+      Sell();
+      break;
+    case ServiceType::Buyback:
+      BuyBack();
+      break;
   }
 }
 
@@ -175,8 +185,10 @@ bool ItemServiceEntry::StillOffered() const {
       const auto& items = player->inventory->Items();
       return std::any_of(items.begin(), items.end(), [this](const auto& held) { return held.get() == item; });
     }
-    case ServiceType::Buyback: return true;  // the selling screen's list decides
-    default: return player->equipment && player->equipment->HasEquipped(item);
+    case ServiceType::Buyback:
+      return true;  // the selling screen's list decides
+    default:
+      return player->equipment && player->equipment->HasEquipped(item);
   }
 }
 
@@ -196,8 +208,8 @@ void ItemServiceEntry::Repair() {
   TraderUi::Play("Craft");
   item->RestoreDurability(amount, player);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_repair_message"),
-                                 {DisplayName(*item), Money(cost)}));
+  TraderUi::Notify(
+      FormatIndexed(Localization::GetLocalisedValue("_action_repair_message"), {DisplayName(*item), Money(cost)}));
   Finish();
 }
 
@@ -216,8 +228,8 @@ void ItemServiceEntry::ChargeToUse(bool grenade) {
   float& charge = grenade ? item->grenadeCharge : item->medkitCharge;
   charge = std::min(charge + amount, maximum);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_charge_message"),
-                                 {DisplayName(*item), Money(cost)}));
+  TraderUi::Notify(
+      FormatIndexed(Localization::GetLocalisedValue("_action_charge_message"), {DisplayName(*item), Money(cost)}));
   Finish();
 }
 
@@ -236,8 +248,8 @@ void ItemServiceEntry::Sell() {
   if (!sold) return;
   player->inventory->EnsureSlotCount();
   TraderPrices::Earn(*player, cost);
-  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_sell_message"),
-                                 {DisplayName(*item), Money(cost)}));
+  TraderUi::Notify(
+      FormatIndexed(Localization::GetLocalisedValue("_action_sell_message"), {DisplayName(*item), Money(cost)}));
   spent = true;
   TraderUi::SetInteractable(actionButton, false);
   if (parentServiceUI && parentServiceUI->KeepsBuyback()) {
@@ -258,8 +270,8 @@ void ItemServiceEntry::BuyBack() {
   if (!back) return;  // bought back already
   TraderPrices::Spend(*player, cost);
   player->inventory->TryAddItem(back);
-  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_buyback_message"),
-                                 {DisplayName(*item), Money(cost)}));
+  TraderUi::Notify(
+      FormatIndexed(Localization::GetLocalisedValue("_action_buyback_message"), {DisplayName(*item), Money(cost)}));
   TraderUi::Play("Trade");
   spent = true;
   TraderUi::SetInteractable(actionButton, false);

@@ -66,7 +66,8 @@ void RepairNPCUI::RepairAllItems() {
     row->DoAction();
     charged += before - player->GetMoney();
   }
-  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_repair_all"), {TraderPrices::Money(charged)}));
+  TraderUi::Notify(
+      FormatIndexed(Localization::GetLocalisedValue("_action_repair_all"), {TraderPrices::Money(charged)}));
 }
 
 }  // namespace ash

@@ -126,8 +126,8 @@ void SellNPCUI::AddToBuyback(std::unique_ptr<ItemInstance> item) {
 }
 
 std::unique_ptr<ItemInstance> SellNPCUI::TakeBuybackItem(const ItemInstance* item) {
-  auto it = std::find_if(buybackItems.begin(), buybackItems.end(),
-                         [item](const auto& sold) { return sold.get() == item; });
+  auto it =
+      std::find_if(buybackItems.begin(), buybackItems.end(), [item](const auto& sold) { return sold.get() == item; });
   if (it == buybackItems.end()) return nullptr;
   std::unique_ptr<ItemInstance> taken = std::move(*it);
   buybackItems.erase(it);

@@ -59,7 +59,12 @@ void PaintTrader(SDL_Surface* s, SDL_Rect rect, Color tint) {
 void PaintWorkshop(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Pen p(s, rect, tint, 0.94f, 0.35f);
   Sitter(p);
-  p.Fill({p.Poly({{0.30f, 0.48f}, {0.34f, 0.28f}, {0.5f, 0.22f}, {0.66f, 0.28f}, {0.70f, 0.48f}, {0.64f, 0.62f},
+  p.Fill({p.Poly({{0.30f, 0.48f},
+                  {0.34f, 0.28f},
+                  {0.5f, 0.22f},
+                  {0.66f, 0.28f},
+                  {0.70f, 0.48f},
+                  {0.64f, 0.62f},
                   {0.36f, 0.62f}})});
   p.Shade({p.Disc(0.5f, 0.48f, 0.115f)});
   p.Fill({p.Disc(0.5f, 0.30f, 0.035f)});

@@ -8,9 +8,9 @@
 #include "items/EquipmentContainer.h"
 #include "items/ItemInstance.h"
 #include "items/ItemUtils.h"
-#include "platform/io/RecordReader.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
+#include "platform/io/RecordReader.h"
 #include "player/PlayerCharacter.h"
 
 namespace ash {
@@ -102,8 +102,7 @@ ChargeQuote QuoteCharge(const ItemInstance& item, bool grenade, float pricePerPo
 float HealCost(const PlayerCharacter& player, float costPerHP, float& missingHP) {
   missingHP = player.TotalStats().maxHealth - player.currentHealth;
   const float averageLevel = player.equipment ? player.equipment->GetAverageEquippedItemLevel() : 0.0f;
-  return missingHP * costPerHP *
-         (1.0f + TraderConfig::Get().levelFactorPerLevel * (averageLevel - 1.0f));
+  return missingHP * costPerHP * (1.0f + TraderConfig::Get().levelFactorPerLevel * (averageLevel - 1.0f));
 }
 
 std::string Money(float amount) {

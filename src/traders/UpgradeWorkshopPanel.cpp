@@ -146,7 +146,8 @@ void UpgradeWorkshopPanel::FindWidgets() {
   rerollAffixParent = selectedItemModal->FindDescendant("RerollAffixParent");
   statRowTemplate = selectedItemModal->FindDescendant("StatRowTemplate");
   if (statRowTemplate) statRowTemplate->SetActive(false);
-  if (Button* close = Below<Button>(selectedItemModal, "CloseModalButton")) OnClick(close, [this] { CloseSelectedItemModal(); });
+  if (Button* close = Below<Button>(selectedItemModal, "CloseModalButton"))
+    OnClick(close, [this] { CloseSelectedItemModal(); });
 }
 
 void UpgradeWorkshopPanel::OnEnable() {
@@ -303,8 +304,7 @@ void UpgradeWorkshopPanel::TryUpgrade() {
   }
   TraderUi::Play("Craft");
   item->AddRandomAffix();
-  TraderUi::Notify(
-      FormatIndexed(Localization::GetLocalisedValue("_action_item_upgraded"), {RarityName(item->rarity)}));
+  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_item_upgraded"), {RarityName(item->rarity)}));
   player->RecalculateBonusesFromEquipment();
   if (player->inventory) player->inventory->EnsureSlotCount();
   PopulateItemList();
@@ -312,7 +312,8 @@ void UpgradeWorkshopPanel::TryUpgrade() {
 }
 
 void UpgradeWorkshopPanel::TryUpgradeAll() {
-  Log::Info("upgradeAllButton listener count: " + std::to_string(upgradeAllButton ? upgradeAllButton->onClick.Count() : 0));
+  Log::Info("upgradeAllButton listener count: " +
+            std::to_string(upgradeAllButton ? upgradeAllButton->onClick.Count() : 0));
   Log::Info(FormatIndexed("TryUpgradeAll START, visibleItems.Count = {0}", {static_cast<int>(visibleItems.size())}));
   int upgraded = 0;
   if (player) {
@@ -490,7 +491,8 @@ void UpgradeWorkshopPanel::RefreshRerollCostAndButton() {
   } else if (!anyUnlocked) {
     why = Localization::GetLocalisedValue("_action_reroll_all_locked");
   } else if (have < cost) {
-    why = FormatIndexed(Localization::GetLocalisedValue("_action_reroll_no_kits"), {cost, RarityName(selectedItem->rarity)});
+    why = FormatIndexed(Localization::GetLocalisedValue("_action_reroll_no_kits"),
+                        {cost, RarityName(selectedItem->rarity)});
   }
   TraderUi::SetText(rerollWarningText, why);
 }

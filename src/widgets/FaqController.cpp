@@ -73,7 +73,8 @@ std::string MoneyDisplayUI::Format(float money) {
   // A whole number, halves away from zero; never "-0". Beyond what a long holds (a damaged save)
   // the number stops at its bound instead of the rounding's undefined result.
   constexpr double kBound = 9.0e18;
-  if (!(std::fabs(static_cast<double>(money)) < kBound)) money = std::isnan(money) ? 0.0f : std::copysign(9.0e18f, money);
+  if (!(std::fabs(static_cast<double>(money)) < kBound))
+    money = std::isnan(money) ? 0.0f : std::copysign(9.0e18f, money);
   long rounded = std::lround(money);
   return std::to_string(rounded);
 }

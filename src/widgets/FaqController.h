@@ -27,8 +27,7 @@ class FaqController : public Component {
   static std::string Trim(std::string_view name);
 
  private:
-  std::string questionsName = "Questions", answersName = "Answers", panelName = "PanelAnswer",
-              titleName = "TopTitle";
+  std::string questionsName = "Questions", answersName = "Answers", panelName = "PanelAnswer", titleName = "TopTitle";
 };
 
 // The money counter: the player's money as a whole number, every frame.

@@ -1,9 +1,9 @@
 #include "world/ExplorationEventData.h"
 
 #include "items/ItemTypes.h"
-#include "platform/io/RecordReader.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
+#include "platform/io/RecordReader.h"
 
 namespace ash {
 

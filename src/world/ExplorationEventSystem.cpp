@@ -47,10 +47,14 @@ void PlayInteract() {
 
 float ExplorationEventSystem::FightChanceBonus(SafetyLevel level) {
   switch (level) {
-    case SafetyLevel::Safe: return 0.0f;
-    case SafetyLevel::Neutral: return 0.02f;
-    case SafetyLevel::Dangerous: return 0.04f;
-    case SafetyLevel::Aggressive: return 0.07f;
+    case SafetyLevel::Safe:
+      return 0.0f;
+    case SafetyLevel::Neutral:
+      return 0.02f;
+    case SafetyLevel::Dangerous:
+      return 0.04f;
+    case SafetyLevel::Aggressive:
+      return 0.07f;
   }
   return 0.0f;
 }
@@ -188,8 +192,8 @@ void ExplorationEventSystem::ActivateHintChainByTrigger(std::string_view trigger
     if (chain.triggerKey == triggerKey) matching.push_back(&chain);
   }
   if (matching.empty()) return;
-  const int index = std::clamp(Random::Range(0, static_cast<int>(matching.size())), 0,
-                               static_cast<int>(matching.size()) - 1);
+  const int index =
+      std::clamp(Random::Range(0, static_cast<int>(matching.size())), 0, static_cast<int>(matching.size()) - 1);
   activeHintChain = *matching[static_cast<std::size_t>(index)];
   currentHintIndex = 0;
 }
@@ -214,13 +218,20 @@ std::string ExplorationEventSystem::EventText(const ExplorationEventDefinition& 
 void ExplorationEventSystem::HandleExplorationEvent(const ExplorationEventDefinition& evt) {
   ExplorationNotifier::Show(EventText(evt));
   switch (evt.type) {
-    case ExplorationEventType::UpgradeKitDrop: HandleUpgradeKitDrop(); break;
-    case ExplorationEventType::Fight: HandleFight(); break;
-    case ExplorationEventType::MicroLoot: HandleMicroLoot(); break;
+    case ExplorationEventType::UpgradeKitDrop:
+      HandleUpgradeKitDrop();
+      break;
+    case ExplorationEventType::Fight:
+      HandleFight();
+      break;
+    case ExplorationEventType::MicroLoot:
+      HandleMicroLoot();
+      break;
     case ExplorationEventType::Hint:
     case ExplorationEventType::DevicePing:
     case ExplorationEventType::Atmosphere:
-    case ExplorationEventType::SpecialLoot: break;
+    case ExplorationEventType::SpecialLoot:
+      break;
   }
   OnEventHandled.Raise(evt);
 }
@@ -234,9 +245,9 @@ void ExplorationEventSystem::HandleUpgradeKitDrop() {
   const ItemRarity rarity = UpgradeKitDropLogic::RollKitRarity(player->TotalStats().Rarity);
   const int count = Random::Range(1, 2);
   player->upgradeKits.AddKit(rarity, count);
-  ExplorationNotifier::Show(FormatIndexed(
-      Localization::GetLocalisedValue("_action_loot_found_parts"),
-      {ItemUtils::GetRarityHex(rarity), Localization::GetLocalisedValue(ItemRarityName(rarity)), count}));
+  ExplorationNotifier::Show(
+      FormatIndexed(Localization::GetLocalisedValue("_action_loot_found_parts"),
+                    {ItemUtils::GetRarityHex(rarity), Localization::GetLocalisedValue(ItemRarityName(rarity)), count}));
   PlayInteract();
 }
 
@@ -273,7 +284,8 @@ void ExplorationEventSystem::HandleMicroLoot() {
     return;
   }
   std::string name;
-  if (item->baseData) name = Localization::GetLocalisedValue(item->baseData->itemName) + " " + item->baseData->TierNumeral;
+  if (item->baseData)
+    name = Localization::GetLocalisedValue(item->baseData->itemName) + " " + item->baseData->TierNumeral;
   ExplorationNotifier::Show(FormatIndexed(Localization::GetLocalisedValue("_action_loot_found_item"),
                                           {ItemUtils::GetRarityHex(item->rarity), name}));
   PlayInteract();

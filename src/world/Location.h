@@ -20,7 +20,7 @@ enum class Faction { Neutral = 0, Stalkers, Bandits, Military, Scientists, Hunte
 
 inline constexpr std::array<std::string_view, 4> kSafetyLevelNames{"Safe", "Neutral", "Dangerous", "Aggressive"};
 inline constexpr std::array<std::string_view, 7> kFactionNames{"Neutral",    "Stalkers", "Bandits",    "Military",
-                                                                "Scientists", "Hunters",  "Mercenaries"};
+                                                               "Scientists", "Hunters",  "Mercenaries"};
 inline std::string_view SafetyLevelName(SafetyLevel l) { return kSafetyLevelNames[static_cast<size_t>(l)]; }
 inline std::string_view FactionName(Faction f) { return kFactionNames[static_cast<size_t>(f)]; }
 std::optional<Faction> ParseFaction(std::string_view name);

@@ -77,9 +77,9 @@ void LocationUIManager::Awake() {
 }
 
 void LocationUIManager::Start() {
-  factionIcons = {{Faction::Stalkers, stalkerIcon},     {Faction::Bandits, banditIcon},
-                  {Faction::Military, militaryIcon},    {Faction::Scientists, scientistsIcon},
-                  {Faction::Hunters, huntersIcon},      {Faction::Mercenaries, mercenariesIcon},
+  factionIcons = {{Faction::Stalkers, stalkerIcon},  {Faction::Bandits, banditIcon},
+                  {Faction::Military, militaryIcon}, {Faction::Scientists, scientistsIcon},
+                  {Faction::Hunters, huntersIcon},   {Faction::Mercenaries, mercenariesIcon},
                   {Faction::Neutral, neutralIcon}};
 }
 
@@ -123,7 +123,8 @@ int LocationUIManager::CalculateStepsToLocation(const Location* origin, const Lo
   }
   // Single precision, in this order, so the counts match the authored tables to the step.
   const float safety = SafetyMultiplier(target.safetyLevel);
-  const float speed = std::max(0.2f, 1.0f - target.speedBonusPerLevelPercent * static_cast<float>(target.explorationLevel) / 100.0f);
+  const float speed =
+      std::max(0.2f, 1.0f - target.speedBonusPerLevelPercent * static_cast<float>(target.explorationLevel) / 100.0f);
   const float discovered = target.routeDiscovered ? 0.5f : 1.0f;
   return static_cast<int>(std::ceil(discovered * (speed * (safety * static_cast<float>(base)))));
 }
@@ -142,10 +143,13 @@ void LocationUIManager::ShowLocationInfo(Location& loc) {
   if (idText) idText->text = FormatIndexed("[{0}]", {loc.id});
   if (subLocationNameText) subLocationNameText->text = Localization::GetLocalisedValue(loc.subLocationName);
   if (safetyLevelText) safetyLevelText->text = std::to_string(loc.safetyRating);
-  if (safetyStatusText) safetyStatusText->text = "[" + Localization::GetLocalisedValue(SafetyLevelName(loc.safetyLevel)) + "]";
+  if (safetyStatusText)
+    safetyStatusText->text = "[" + Localization::GetLocalisedValue(SafetyLevelName(loc.safetyLevel)) + "]";
   if (radiationText) radiationText->text = loc.hasRadiation ? FixedToString(loc.radiationPerStep, 1) : "0";
   // No trip leads to where the player stands: a cost there would be a number that means nothing.
-  if (stepsText) stepsText->text = PlayerLocation() == &loc ? std::string(kNoTripText) : std::to_string(CalculateStepsToLocation(loc));
+  if (stepsText)
+    stepsText->text =
+        PlayerLocation() == &loc ? std::string(kNoTripText) : std::to_string(CalculateStepsToLocation(loc));
   if (factionIconImage) {
     if (auto it = factionIcons.find(loc.faction); it != factionIcons.end()) {
       factionIconImage->sprite = it->second.sprite;

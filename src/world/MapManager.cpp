@@ -39,7 +39,8 @@ void SetViewButtonOutline(GameObject* button, bool active) {
   if (!button) return;
   // The view that is on is outlined in the title gold, the other in the usual button edge.
   if (auto* panel = button->GetComponent<Panel>()) {
-    panel->outline = active ? Color{0xF0 / 255.0f, 0xBF / 255.0f, 0x6B / 255.0f, 1} : Color{0x3C / 255.0f, 0x4B / 255.0f, 0x57 / 255.0f, 1};
+    panel->outline = active ? Color{0xF0 / 255.0f, 0xBF / 255.0f, 0x6B / 255.0f, 1}
+                            : Color{0x3C / 255.0f, 0x4B / 255.0f, 0x57 / 255.0f, 1};
   }
 }
 
@@ -131,7 +132,8 @@ void MapManager::Awake() {
       // The file's map size is the one the positions were authored against.
       if (zoomContent && file->contains("mapSize")) {
         const Vec2 authored = layout::Vec(*file, "mapSize", zoomContent->rect.FixedSize());
-        zoomContent->rect.SetFixed(zoomContent->rect.offsetMin.x, zoomContent->rect.offsetMin.y, authored.x, authored.y);
+        zoomContent->rect.SetFixed(zoomContent->rect.offsetMin.x, zoomContent->rect.offsetMin.y, authored.x,
+                                   authored.y);
       }
       if (auto list = file->find("locations"); list != file->end() && list->is_array()) {
         BuildMarkers(*list);
@@ -369,7 +371,8 @@ void MapManager::ToggleFactionView() {
 void MapManager::BindButtons() {
   auto bind = [this](const char* name, void (MapManager::*action)()) {
     GameObject* o = mapPanel ? mapPanel->FindDescendant(name) : nullptr;
-    if (auto* button = o ? o->GetComponent<Button>() : nullptr) button->onClick.Subscribe([this, action] { (this->*action)(); });
+    if (auto* button = o ? o->GetComponent<Button>() : nullptr)
+      button->onClick.Subscribe([this, action] { (this->*action)(); });
   };
   bind("ZoomUpButton", &MapManager::ZoomUp);
   bind("ZoomDownButton", &MapManager::ZoomDown);
@@ -442,10 +445,12 @@ void MapManager::ApplyZoomLayout() {
   // the viewport, and the map sits in its middle.
   const Vec2 area{std::max(scaled.x, view.x), std::max(scaled.y, view.y)};
   zoomContent->rect = RectTransform::Fixed((area.x - scaled.x) / 2, (area.y - scaled.y) / 2, scaled.x, scaled.y);
-  if (content && content != zoomContent) content->rect.SetFixed(content->rect.offsetMin.x, content->rect.offsetMin.y, area.x, area.y);
+  if (content && content != zoomContent)
+    content->rect.SetFixed(content->rect.offsetMin.x, content->rect.offsetMin.y, area.x, area.y);
   for (auto& [object, original] : zoomOriginals) {
     const Vec2 c{original.centre.x * zoomLevel, original.centre.y * zoomLevel};
-    object->rect = RectTransform::Fixed(c.x - original.size.x / 2, c.y - original.size.y / 2, original.size.x, original.size.y);
+    object->rect =
+        RectTransform::Fixed(c.x - original.size.x / 2, c.y - original.size.y / 2, original.size.x, original.size.y);
   }
   ClampContentToBounds();
 }
@@ -473,7 +478,8 @@ void MapManager::PlaceMarkerAtLocation(Location& loc) {
   const Vec2 world = GetLocalCenter(anchor->WorldRect());
   const Rect parent = playerMarker->Parent() ? playerMarker->Parent()->WorldRect() : Rect{};
   const Vec2 size = playerMarker->rect.FixedSize();
-  playerMarker->rect = RectTransform::Fixed(world.x - parent.x - size.x / 2, world.y - parent.y - size.y / 2, size.x, size.y);
+  playerMarker->rect =
+      RectTransform::Fixed(world.x - parent.x - size.x / 2, world.y - parent.y - size.y / 2, size.x, size.y);
 }
 
 void MapManager::CenterOnPlayer() {

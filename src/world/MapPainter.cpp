@@ -19,8 +19,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // Integer hash to [0, 1]; unsigned arithmetic so that it wraps the same everywhere.
 float Hash(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                    seed * 2246822519u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF);
@@ -96,7 +96,8 @@ void BlendDisc(SDL_Surface* s, float cx, float cy, float r, Rgb color, float alp
 // the overlaps do not darken where the strokes meet.
 class Coverage {
  public:
-  Coverage(int width, int height) : w(width), h(height), cover(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f) {}
+  Coverage(int width, int height)
+      : w(width), h(height), cover(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f) {}
 
   void Disc(float cx, float cy, float r) {
     const int x0 = std::max(0, static_cast<int>(std::floor(cx - r - 1)));
@@ -334,7 +335,8 @@ void MapPainter::PaintFeatures(SDL_Surface* s) const {
           return Raster::Oriented({at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh)}, hole);
         };
         const float hw = bw * k / 2, hh = bh * k / 2;
-        Raster::FillPath(s, {box({c.x + 4 * k, c.y + 5 * k}, hw, hh)}, {kRuinShadow.r / 255, kRuinShadow.g / 255, kRuinShadow.b / 255, 0.8f});
+        Raster::FillPath(s, {box({c.x + 4 * k, c.y + 5 * k}, hw, hh)},
+                         {kRuinShadow.r / 255, kRuinShadow.g / 255, kRuinShadow.b / 255, 0.8f});
         if (Hash(i, p.id, seed + 9u) > 0.3f) {
           Raster::FillPath(s, {box(c, hw, hh), box(c, hw * 0.55f, hh * 0.45f, true)},
                            {kRuin.r / 255, kRuin.g / 255, kRuin.b / 255, 0.95f});
@@ -386,7 +388,8 @@ void MapPainter::PaintRoads(SDL_Surface* s) const {
     const int steps = std::max(2, static_cast<int>(len / 10.0f));
     for (int j = 0; j <= steps; ++j) {
       const float t = static_cast<float>(j) / static_cast<float>(steps), u = 1 - t;
-      line.push_back({(u * u * a.x + 2 * u * t * mid.x + t * t * b.x) * k, (u * u * a.y + 2 * u * t * mid.y + t * t * b.y) * k});
+      line.push_back(
+          {(u * u * a.x + 2 * u * t * mid.x + t * t * b.x) * k, (u * u * a.y + 2 * u * t * mid.y + t * t * b.y) * k});
     }
     edge.Stroke(line, 11.0f * k);
     road.Stroke(line, 7.0f * k);
@@ -422,7 +425,8 @@ void MapPainter::Paint(SDL_Surface* target, SDL_Rect rect, Color tint) {
   };
   auto tap = [](int at, int origin, int length, int size) {
     const float scale = static_cast<float>(size) / static_cast<float>(length);
-    const float u = std::clamp((static_cast<float>(at - origin) + 0.5f) * scale - 0.5f, 0.0f, static_cast<float>(size - 1));
+    const float u =
+        std::clamp((static_cast<float>(at - origin) + 0.5f) * scale - 0.5f, 0.0f, static_cast<float>(size - 1));
     const int i0 = static_cast<int>(u);
     return Tap{i0, std::min(size - 1, i0 + 1), static_cast<Uint32>((u - static_cast<float>(i0)) * 256.0f)};
   };
@@ -432,7 +436,9 @@ void MapPainter::Paint(SDL_Surface* target, SDL_Rect rect, Color tint) {
   const Uint32 tb = static_cast<Uint32>(Clamp01(tint.b) * 256.0f);
   const Uint32 alpha = static_cast<Uint32>(Clamp01(tint.a) * 255.0f + 0.5f) << 24;
   auto channel = [](Uint32 p, int shift) { return (p >> shift) & 0xFFu; };
-  auto blend = [&](Uint32 a, Uint32 b, Uint32 f, int shift) { return (channel(a, shift) * (256 - f) + channel(b, shift) * f) >> 8; };
+  auto blend = [&](Uint32 a, Uint32 b, Uint32 f, int shift) {
+    return (channel(a, shift) * (256 - f) + channel(b, shift) * f) >> 8;
+  };
   for (int y = area.y; y < area.y + area.h; ++y) {
     const Tap row = tap(y, rect.y, rect.h, src->h);
     const Uint32* r0 = Row(src, row.i0);
@@ -457,10 +463,13 @@ void MapPainter::Paint(SDL_Surface* target, SDL_Rect rect, Color tint) {
 void RegisterMapSprites() {
   // One painter for the run: its picture is worked out on the first draw and kept.
   static const auto painter = std::make_shared<std::unique_ptr<MapPainter>>();
-  SpritePainter::Register("zone_map", [](SDL_Surface* target, SDL_Rect rect, Color tint) {
-    if (!*painter) *painter = std::make_unique<MapPainter>(ZoneMapPlan::Load());
-    (*painter)->Paint(target, rect, tint);
-  }, /*opaque=*/true);
+  SpritePainter::Register(
+      "zone_map",
+      [](SDL_Surface* target, SDL_Rect rect, Color tint) {
+        if (!*painter) *painter = std::make_unique<MapPainter>(ZoneMapPlan::Load());
+        (*painter)->Paint(target, rect, tint);
+      },
+      /*opaque=*/true);
 }
 
 }  // namespace ash

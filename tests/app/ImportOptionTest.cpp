@@ -15,12 +15,14 @@ TEST(ImportOption, ImportsAGoodFileAndRefusesAWrongOne) {
   TempDir data;
   const std::string good = (data.Path() / "good.ashsave").string();
   const std::string bad = (data.Path() / "bad.ashsave").string();
-  std::ofstream(good) << R"({"format": "ashwalker-save", "version": 1, "save": {"playerData": {"playerClassKey": "Scientist", "currentLocationKey": 1}}, "snapshot": null})";
+  std::ofstream(good)
+      << R"({"format": "ashwalker-save", "version": 1, "save": {"playerData": {"playerClassKey": "Scientist", "currentLocationKey": 1}}, "snapshot": null})";
   std::ofstream(bad) << "not a game";
   std::ofstream(data.Path() / "save.json") << R"({"playerData": {"playerClassKey": "Stalker"}})";
   auto run = [&](const std::string& file) {
-    const std::string command = std::string(ASH_BINARY_PATH) + " --headless --frames 2 --data-dir '" + data.Path().string() +
-                                "' --import '" + file + "' > '" + (data.Path() / "out.txt").string() + "' 2>&1";
+    const std::string command = std::string(ASH_BINARY_PATH) + " --headless --frames 2 --data-dir '" +
+                                data.Path().string() + "' --import '" + file + "' > '" +
+                                (data.Path() / "out.txt").string() + "' 2>&1";
     return std::system(command.c_str());
   };
   EXPECT_NE(run(bad), 0);

@@ -22,7 +22,9 @@ TEST(InstallCheck, ADamagedInstallIsFoundAndTheFileNamed) {
     std::string found;
   };
   const auto cut = [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); };
-  const auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::trunc) << text; };
+  const auto write = [](const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::trunc) << text;
+  };
   const Case cases[] = {
       {"an item file cut short", [&](const fs::path& d) { cut(d / "Items" / "helmets.json"); },
        "Items/helmets.json: not valid JSON (cut short or damaged)"},
@@ -35,7 +37,8 @@ TEST(InstallCheck, ADamagedInstallIsFoundAndTheFileNamed) {
       {"no item files", [](const fs::path& d) { fs::remove_all(d / "Items"); }, "Items: no data files"},
       {"an empty Local.csv", [&](const fs::path& d) { write(d / "Local.csv", ""); },
        "Local.csv: no texts in the UA column"},
-      {"Local.csv without English", [&](const fs::path& d) { write(d / "Local.csv", "\"Key\",\"UA\",\"RU\"\nk,\"а\",\"б\"\n"); },
+      {"Local.csv without English",
+       [&](const fs::path& d) { write(d / "Local.csv", "\"Key\",\"UA\",\"RU\"\nk,\"а\",\"б\"\n"); },
        "Local.csv: no texts in the ENG column"},
   };
   for (const Case& c : cases) {

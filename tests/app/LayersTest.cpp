@@ -86,8 +86,9 @@ TEST(LayersTest, IncludesFollowTheAllowedUses) {
     if (i.from == i.to || i.to == "platform" || i.from == "app") continue;
     const std::string where = "src/" + i.file + ":" + std::to_string(i.line) + " includes " + i.to + "/: ";
     if (i.from == "platform") {
-      faults.push_back(where + "the engine must not use the game. Move what it needs into src/platform, or let the "
-                               "game register it with the engine (as components and sprites are).");
+      faults.push_back(where +
+                       "the engine must not use the game. Move what it needs into src/platform, or let the "
+                       "game register it with the engine (as components and sprites are).");
       continue;
     }
     auto uses = allowed.find(i.from);
@@ -95,8 +96,7 @@ TEST(LayersTest, IncludesFollowTheAllowedUses) {
       faults.push_back(where + "the folder " + i.from + " is not in docs/Layers.md; add a line '" + i.from +
                        ": <the folders it may use>' there.");
     } else if (!uses->second.contains(i.to)) {
-      faults.push_back(where + i.from + " may not use " + i.to +
-                       ". Reach it through a signal or a folder " + i.from +
+      faults.push_back(where + i.from + " may not use " + i.to + ". Reach it through a signal or a folder " + i.from +
                        " may use, or, if the use is part of the folder's job, add it to the line '" + i.from +
                        ":' in docs/Layers.md (see 'A new edge' there).");
     }

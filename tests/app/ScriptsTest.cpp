@@ -26,9 +26,9 @@ TEST(GameScripts, EveryScriptRunsToItsEnd) {
     ++count;
     TempDir data;
     // Run inside the data folder, so a script's relative dump and shot files land there.
-    const std::string command = "cd " + Quote(data.Path().string()) + " && " + Quote(ASH_BINARY_PATH) + " --headless --seed 7 --data-dir " + Quote(data.Path().string()) +
-                                " --script " + Quote(entry.path().string()) + " > " + Quote((data / "out.txt").string()) +
-                                " 2>&1";
+    const std::string command = "cd " + Quote(data.Path().string()) + " && " + Quote(ASH_BINARY_PATH) +
+                                " --headless --seed 7 --data-dir " + Quote(data.Path().string()) + " --script " +
+                                Quote(entry.path().string()) + " > " + Quote((data / "out.txt").string()) + " 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_EQ(status, 0) << entry.path().filename() << ":\n" << data.Read("out.txt");
   }

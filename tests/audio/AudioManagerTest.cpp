@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "audio/SoundSynth.h"
 #include "AudioTest.h"
+#include "audio/SoundSynth.h"
 
 namespace ash::test {
 namespace {
@@ -49,8 +49,8 @@ TEST_F(AudioManagerTest, LoadsStoredVolumesClampedAndKeepsDefaultsForMissingKeys
 
 TEST_F(AudioManagerTest, EveryNameTheGamePlaysIsInTheTable) {
   AudioManager* manager = MakeManager();
-  for (const char* name : {"Click", "Craft", "Charge", "Trade", "Heal", "Recycle", "Interact", "Search", "Heartbeat",
-                           "GrenadeBoom"}) {
+  for (const char* name :
+       {"Click", "Craft", "Charge", "Trade", "Heal", "Recycle", "Interact", "Search", "Heartbeat", "GrenadeBoom"}) {
     SCOPED_TRACE(name);
     manager->Play(name);
     const Sound* sound = manager->FindSound(name);
@@ -73,7 +73,8 @@ TEST_F(AudioManagerTest, PlayOfUnknownNameWarnsAndPlaysNothing) {
     Audio().ClearCalls();
     log->Clear();
     manager->Play(name);
-    EXPECT_TRUE(log->Contains(LogLevel::Warning, "Sound '" + name + "' не знайдено!")) << ::testing::PrintToString(log->Texts());
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "Sound '" + name + "' не знайдено!"))
+        << ::testing::PrintToString(log->Texts());
     EXPECT_TRUE(Audio().Calls().empty());
   }
 }

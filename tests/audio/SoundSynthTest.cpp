@@ -24,8 +24,8 @@ TEST(SoundSynthTest, EveryClipIsAudibleUnclippedAndStartsAndEndsAtSilence) {
     EXPECT_EQ(clip->sampleRate, 44100);
     ASSERT_FALSE(clip->samples.empty());
     const int peak = Peak(*clip);
-    EXPECT_GT(peak, 3000);    // loud enough to hear
-    EXPECT_LT(peak, 32767);   // nothing pinned at full scale
+    EXPECT_GT(peak, 3000);   // loud enough to hear
+    EXPECT_LT(peak, 32767);  // nothing pinned at full scale
     // A sound that starts or stops away from zero clicks.
     EXPECT_LE(std::abs(clip->samples.front()), peak / 50);
     EXPECT_LE(std::abs(clip->samples.back()), peak / 50);

@@ -128,7 +128,8 @@ TEST_F(MutantContent, PicturesSoundsAndNames) {
     EXPECT_TRUE(SpritePainter::Paint(d->mutantSprite, surface, {0, 0, 96, 96}, Color{1, 1, 1, 1}));
     int covered = 0;
     for (int y = 0; y < surface->h; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+      const auto* row =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
       for (int x = 0; x < surface->w; ++x) covered += (row[x] >> 24) > 128 ? 1 : 0;
     }
     const float share = static_cast<float>(covered) / (96.0f * 96.0f);

@@ -120,7 +120,8 @@ class MutantRegistryScene : public MutantTest {
     MutantTest::SetUp();
     RegisterItemComponents();
     RegisterCombatComponents();
-    root.Write("Kit/amulets.json", R"([{"uniqueId":"badge","itemType":"Amulet","minLvl":10,"dropCategory":"Special"}])");
+    root.Write("Kit/amulets.json",
+               R"([{"uniqueId":"badge","itemType":"Amulet","minLvl":10,"dropCategory":"Special"}])");
     root.Write("Pack/02_crow.json", R"({"id":"crow","minLocationLevel":3})");
     root.Write("Pack/01_hound.json",
                R"({"id":"hound","specialLoot":[{"specificItemBases":["badge"],"dropChance":0.1}]})");
@@ -136,7 +137,8 @@ class MutantRegistryScene : public MutantTest {
   }
   void Build(const std::string& mutantFolder) {
     BuildLayout(engine->GetScene(), R"({"name":"Systems","children":[
-        {"name":"Mutants","MutantRegistry":{"folder":")" + mutantFolder + R"("}},
+        {"name":"Mutants","MutantRegistry":{"folder":")" +
+                                        mutantFolder + R"("}},
         {"name":"Items","ItemRegistry":{"folder":"Kit"}}]})");
   }
   TempDir root;
@@ -185,7 +187,6 @@ TEST_F(MutantRegistryScene, ListsSetInCodeRegisterInOrder) {
   EXPECT_EQ(IdsOf(MutantDatabase::GetAll()), (std::vector<std::string>{"b", "a"}));
   EXPECT_EQ(log->Count("[MutantDatabase] Skip register: null def або порожній id"), 1);
 }
-
 
 // The shipped roster beside the game scene's own item registry: everything registers, and the
 // special drops find their item definitions.

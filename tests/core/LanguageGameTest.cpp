@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -32,9 +32,8 @@ class LanguageSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot = Assets::Root();
-    root = fs::temp_directory_path() /
-           ("ash_lang_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() / ("ash_lang_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root);
     std::ofstream(root / "Local.csv", std::ios::binary) << "\"Key\",\"UA\",\"RU\",\"ENG\"\n"
                                                            "move_on,Далі,Дальше,Move on\n"
@@ -267,17 +266,20 @@ TEST_F(LanguageSceneTest, LayoutBuiltRowAndItsCopyEachDriveTheirOwnButtons) {
   ComponentFactory::Register<LanguageGame>();
   ComponentFactory::Register<TextLocalaserUI>();
   auto button = [](const char* name) {
-    return LayoutNode{{"name", name},
-                      {"Button", LayoutNode::object()},
-                      {"children",
-                       {{{"name", "BG"}, {"Image", LayoutNode::object()}},
-                        {{"name", "Caption"}, {"Label", LayoutNode::object()}}}}};
+    return LayoutNode{
+        {"name", name},
+        {"Button", LayoutNode::object()},
+        {"children",
+         {{{"name", "BG"}, {"Image", LayoutNode::object()}}, {{"name", "Caption"}, {"Label", LayoutNode::object()}}}}};
   };
-  LayoutNode node = {{"name", "LanguagePanel"},
-                     {"LanguageGame", {{"inactiveBG", "#FFFFFF00"}}},
-                     {"children",
-                      {button("UkrainianButton"), button("RussianButton"), button("EnglishButton"),
-                       {{"name", "Title"}, {"Label", LayoutNode::object()}, {"TextLocalaserUI", {{"key", "discover"}}}}}}};
+  LayoutNode node = {
+      {"name", "LanguagePanel"},
+      {"LanguageGame", {{"inactiveBG", "#FFFFFF00"}}},
+      {"children",
+       {button("UkrainianButton"),
+        button("RussianButton"),
+        button("EnglishButton"),
+        {{"name", "Title"}, {"Label", LayoutNode::object()}, {"TextLocalaserUI", {{"key", "discover"}}}}}}};
   GameObject* row = Layout::Build(node, scene->Root());
   ASSERT_NE(row, nullptr);
   scene->RunStarts();

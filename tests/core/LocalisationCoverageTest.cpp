@@ -37,8 +37,9 @@ void CollectCodeKeys(std::set<std::string>& keys) {
 
 // Fields of authored data whose string values are localisation keys.
 bool IsKeyField(const std::string& field) {
-  static const std::set<std::string> fields{"key", "locationName", "subLocationName", "nameKey", "descriptionKey",
-                                            "itemName", "displayName", "suffixKey", "questionKey", "answerKey"};
+  static const std::set<std::string> fields{
+      "key",      "locationName", "subLocationName", "nameKey",     "descriptionKey",
+      "itemName", "displayName",  "suffixKey",       "questionKey", "answerKey"};
   return fields.count(field) > 0 || (field.size() > 3 && field.ends_with("Key") && field != "playerClassKey");
 }
 
@@ -73,8 +74,9 @@ std::set<std::string> UsedKeys() {
     }
   }
   // Enumeration names used as keys as they are.
-  for (const char* k : {"Neutral", "Stalkers", "Bandits", "Military", "Scientists", "Hunters", "Mercenaries", "Safe",
-                        "Dangerous", "Aggressive", "Common", "Uncommon", "Rare", "Epic", "Legendary", "Mystic", "Unique"})
+  for (const char* k :
+       {"Neutral", "Stalkers", "Bandits", "Military", "Scientists", "Hunters", "Mercenaries", "Safe", "Dangerous",
+        "Aggressive", "Common", "Uncommon", "Rare", "Epic", "Legendary", "Mystic", "Unique"})
     keys.insert(k);
   return keys;
 }
@@ -94,7 +96,8 @@ TEST(LocalisationCoverage, EveryUsedKeyHasATextInEveryLanguage) {
                         Column{"ENG", &Localization::LocalisedENG}}) {
     for (const auto& key : keys) {
       auto it = column.texts->find(key);
-      EXPECT_TRUE(it != column.texts->end() && !it->second.empty()) << "key '" << key << "' has no " << column.name << " text";
+      EXPECT_TRUE(it != column.texts->end() && !it->second.empty())
+          << "key '" << key << "' has no " << column.name << " text";
     }
   }
   Localization::Reset();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "core/CSVLoader.h"
 #include "core/Localization.h"
@@ -20,9 +20,8 @@ class LocalTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot = Assets::Root();
-    root = fs::temp_directory_path() /
-           ("ash_local_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() / ("ash_local_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root);
     Assets::SetRoot(root);
     Localization::Reset();
@@ -33,9 +32,7 @@ class LocalTableTest : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(root, ignored);
   }
-  void WriteTable(const std::string& text) {
-    std::ofstream(root / "Local.csv", std::ios::binary) << text;
-  }
+  void WriteTable(const std::string& text) { std::ofstream(root / "Local.csv", std::ios::binary) << text; }
   static CSVLoader LoaderFor(const std::string& text) {
     CSVLoader loader;
     loader.csvFile = text;

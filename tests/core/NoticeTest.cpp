@@ -86,9 +86,11 @@ TEST(NoticeRemark, JoinsWithOneSpaceAndNoDoubledStop) {
     const char* remark;
     const char* joined;
   };
-  for (Case c : {Case{"Ash falls.", "A.", "Ash falls. A."}, Case{"Ash falls.", ". Radiation +4", "Ash falls. Radiation +4"},
-                 Case{"Run!", ". Radiation +4", "Run! Radiation +4"}, Case{"Ash falls", ". Radiation +4", "Ash falls. Radiation +4"},
-                 Case{"", ". Radiation +4", "Radiation +4"}, Case{"", "A.", "A."}, Case{"Ash.", "", "Ash."}}) {
+  for (Case c :
+       {Case{"Ash falls.", "A.", "Ash falls. A."}, Case{"Ash falls.", ". Radiation +4", "Ash falls. Radiation +4"},
+        Case{"Run!", ". Radiation +4", "Run! Radiation +4"},
+        Case{"Ash falls", ". Radiation +4", "Ash falls. Radiation +4"}, Case{"", ". Radiation +4", "Radiation +4"},
+        Case{"", "A.", "A."}, Case{"Ash.", "", "Ash."}}) {
     std::string line = c.line;
     ExplorationNotifier::AppendRemark(line, c.remark);
     EXPECT_EQ(line, c.joined) << c.line << " + " << c.remark;

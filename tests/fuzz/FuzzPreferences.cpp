@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!parsed.refused.empty() && (!parsed.values.empty() || !parsed.dropped.empty())) __builtin_trap();
   for (const auto& [key, value] : parsed.values) {
     if (key.size() > size) __builtin_trap();
-    if (const auto* string = std::get_if<std::string>(&value); string && string->size() > ash::Preferences::kMaxTextBytes)
+    if (const auto* string = std::get_if<std::string>(&value);
+        string && string->size() > ash::Preferences::kMaxTextBytes)
       __builtin_trap();
   }
   return 0;

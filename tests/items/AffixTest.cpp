@@ -28,8 +28,7 @@ TEST_F(AffixTierRoll, LevelBoundsOfASingleTier) {
                  Case{3, 3, 3, true}, Case{3, 3, 4, false}, Case{1, 10, 10, true}, Case{1, 10, 11, false}}) {
     AffixDefinition affix = Affix("AddDamage", {ItemType::Weapon}, {Tier(c.minLvl, c.maxLvl, "I")});
     auto& draws = Draws();
-    EXPECT_EQ(affix.GetRandomTier(c.level) != nullptr, c.eligible)
-        << c.minLvl << ".." << c.maxLvl << " at " << c.level;
+    EXPECT_EQ(affix.GetRandomTier(c.level) != nullptr, c.eligible) << c.minLvl << ".." << c.maxLvl << " at " << c.level;
     EXPECT_TRUE(draws.asked.empty());
   }
 }
@@ -76,8 +75,8 @@ using AffixLimits = ItemTest;
 TEST_F(AffixLimits, DistinctKeysPerTypeInDefinitionOrder) {
   AffixDatabase::All = {Affix("AddAccuracy", {ItemType::Weapon}, {}),
                         Affix("AddDamage", {ItemType::Weapon, ItemType::SecondaryWeapon}, {}),
-                        Affix("AddDamage", {ItemType::Weapon}, {}),  // same key again: counts once
-                        Affix("AddLife", {}, {})};                   // fits nothing
+                        Affix("AddDamage", {ItemType::Weapon}, {}),      // same key again: counts once
+                        Affix("AddLife", {}, {})};                       // fits nothing
   EXPECT_EQ(AffixLimitDatabase::GetMaxAffixCount(ItemType::Weapon), 0);  // not built yet
   EXPECT_TRUE(AffixLimitDatabase::GetAllowedAffixKeys(ItemType::Weapon).empty());
 
@@ -145,12 +144,14 @@ TEST_F(AffixLoading, BadRecordsAreLoggedAndSkipped) {
   root.Write("Affixes/c_tier.json",
              R"({"affixKey":"AddStamina","statAffected":"Stamina","tiers":[{"tierName":"I","minItemLevel":"one"}]})");
   root.Write("Affixes/d_nokey.json", R"({"statAffected":"Life","applicableItemTypes":["Helmet"]})");
-  root.Write("Affixes/e_again.json", R"({"affixKey":"AddDamage","statAffected":"Damage","applicableItemTypes":["Helmet"]})");
+  root.Write("Affixes/e_again.json",
+             R"({"affixKey":"AddDamage","statAffected":"Damage","applicableItemTypes":["Helmet"]})");
   root.Write("Affixes/f_list.json", R"([1, 2])");
   root.Write("Affixes/g_typo.json",
              R"({"affixKey":"AddAccuracy","statAffected":"Accuracy","aplicableItemTypes":["Weapon"],
                  "tiers":[{"tierName":"I","minItemLevel":1,"maxValue":2,"maxItemLvl":3}]})");
-  root.Write("Affixes/h_stat.json", R"({"affixKey":"AddCharm","statAffected":"Charm","applicableItemTypes":["Amulet"]})");
+  root.Write("Affixes/h_stat.json",
+             R"({"affixKey":"AddCharm","statAffected":"Charm","applicableItemTypes":["Amulet"]})");
   root.Write("Affixes/i_broken.json", R"({"affixKey": )");
   Assets::SetRoot(root.Path());
 
@@ -185,7 +186,8 @@ TEST_F(AffixLoading, BadRecordsAreLoggedAndSkipped) {
   EXPECT_TRUE(log->Contains(LogLevel::Warning,
                             "[AffixDatabase] Affixes/g_typo (AddAccuracy): unknown fields aplicableItemTypes, "
                             "tiers[0].maxItemLvl."));
-  EXPECT_TRUE(log->Contains(LogLevel::Warning, "[AffixDatabase] Affixes/h_stat (AddCharm): statAffected 'Charm' is no stat."));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Warning, "[AffixDatabase] Affixes/h_stat (AddCharm): statAffected 'Charm' is no stat."));
   EXPECT_EQ(log->Count(LogLevel::Error), 6);  // the five above and the unreadable file
 
   // With the first AddDamage gone, the later file's AddDamage is no repeat any more.

@@ -69,9 +69,10 @@ TEST_F(ItemContent, EveryTypeHasLootInEveryLevelWindow) {
   }
   for (int t = 0; t < kItemTypeCount; ++t) {
     const auto type = static_cast<ItemType>(t);
-    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const ItemBase* d) {
-      return d->itemType == type && d->minLvl >= 14 && d->minLvl <= 20;
-    })) << ItemTypeName(type) << " has nothing for the last third of the route";
+    EXPECT_TRUE(
+        std::any_of(items.begin(), items.end(),
+                    [&](const ItemBase* d) { return d->itemType == type && d->minLvl >= 14 && d->minLvl <= 20; }))
+        << ItemTypeName(type) << " has nothing for the last third of the route";
   }
 }
 
@@ -85,15 +86,23 @@ TEST_F(ItemContent, StatsFitTheTypeAndGrowWithLevel) {
       case ItemType::Pants:
       case ItemType::TacticalVest:
         return d.protectionVsBullets + d.protectionVsMutants + d.radiationProtection + d.explosionProtection;
-      case ItemType::Boots: return d.bootsStamina;
-      case ItemType::Backpack: return static_cast<float>(d.inventorySlotBonus);
-      case ItemType::Detector: return d.detectPower * 100.0f + d.detectorChargePower;
+      case ItemType::Boots:
+        return d.bootsStamina;
+      case ItemType::Backpack:
+        return static_cast<float>(d.inventorySlotBonus);
+      case ItemType::Detector:
+        return d.detectPower * 100.0f + d.detectorChargePower;
       case ItemType::Weapon:
-      case ItemType::SecondaryWeapon: return d.baseDamage;
-      case ItemType::Grenade: return d.explosionDamage;
-      case ItemType::Medkit: return d.healAmount;
-      case ItemType::Amulet: return d.life + d.rarity;
-      case ItemType::Artifact: return d.life + d.rarity;
+      case ItemType::SecondaryWeapon:
+        return d.baseDamage;
+      case ItemType::Grenade:
+        return d.explosionDamage;
+      case ItemType::Medkit:
+        return d.healAmount;
+      case ItemType::Amulet:
+        return d.life + d.rarity;
+      case ItemType::Artifact:
+        return d.life + d.rarity;
     }
     return 0;
   };
@@ -107,7 +116,8 @@ TEST_F(ItemContent, StatsFitTheTypeAndGrowWithLevel) {
     EXPECT_EQ(probe.HasDurability(), d->maxDurability > 0.0f) << id << ": durability only on wearing types";
     switch (d->itemType) {
       case ItemType::Detector:
-        EXPECT_TRUE(d->detectPower >= 3 && d->detectPower <= 7 && d->detectPower == static_cast<int>(d->detectPower)) << id;
+        EXPECT_TRUE(d->detectPower >= 3 && d->detectPower <= 7 && d->detectPower == static_cast<int>(d->detectPower))
+            << id;
         EXPECT_GT(d->detectorMaxCharge, 1.0f) << id;  // a new detector is not charged at once
         break;
       case ItemType::Medkit:
@@ -132,7 +142,8 @@ TEST_F(ItemContent, StatsFitTheTypeAndGrowWithLevel) {
     if (d->dropCategory == ItemDropCategory::Default) byType[d->itemType].push_back(d);
   }
   for (auto& [type, list] : byType) {
-    std::stable_sort(list.begin(), list.end(), [](const ItemBase* a, const ItemBase* b) { return a->minLvl < b->minLvl; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const ItemBase* a, const ItemBase* b) { return a->minLvl < b->minLvl; });
     for (std::size_t i = 1; i < list.size(); ++i) {
       EXPECT_GE(list[i]->defPrice, list[i - 1]->defPrice) << list[i]->uniqueId;
       if (type != ItemType::Artifact) {
@@ -143,11 +154,11 @@ TEST_F(ItemContent, StatsFitTheTypeAndGrowWithLevel) {
 }
 
 TEST_F(ItemContent, PicturesSoundsAndTexts) {
-  const std::set<std::string> sprites{"circle",      "ring",        "diamond",        "triangle",     "star",
-                                      "cross",       "shield",      "bolt",           "skull",        "radiation",
-                                      "item_helmet", "item_armor",  "item_pants",     "item_boots",   "item_backpack",
-                                      "item_vest",   "item_detector", "item_rifle",   "item_pistol",  "item_knife",
-                                      "item_grenade", "item_medkit", "item_amulet",   "item_artifact"};
+  const std::set<std::string> sprites{"circle",       "ring",          "diamond",     "triangle",     "star",
+                                      "cross",        "shield",        "bolt",        "skull",        "radiation",
+                                      "item_helmet",  "item_armor",    "item_pants",  "item_boots",   "item_backpack",
+                                      "item_vest",    "item_detector", "item_rifle",  "item_pistol",  "item_knife",
+                                      "item_grenade", "item_medkit",   "item_amulet", "item_artifact"};
   const auto sounds = SoundSynth::AllNames();
   for (const ItemBase* d : items) {
     EXPECT_TRUE(sprites.contains(d->icon)) << d->uniqueId << " names the picture '" << d->icon << "'";
@@ -203,7 +214,8 @@ TEST_F(ItemContent, AffixesCoverTheStatTable) {
   // Every type can carry six affixes, so every rarity up to Unique can come out of loot.
   AffixLimitDatabase::Initialize();
   for (int t = 0; t < kItemTypeCount; ++t) {
-    EXPECT_GE(AffixLimitDatabase::GetMaxAffixCount(static_cast<ItemType>(t)), 6) << ItemTypeName(static_cast<ItemType>(t));
+    EXPECT_GE(AffixLimitDatabase::GetMaxAffixCount(static_cast<ItemType>(t)), 6)
+        << ItemTypeName(static_cast<ItemType>(t));
   }
 }
 

@@ -16,8 +16,8 @@ using ItemRoll = ItemTest;
 TEST_F(ItemRoll, StatRollDrawsInAFixedOrder) {
   struct Spread {
     const char* name;
-    float ItemBase::* base;
-    float ItemInstance::* rolled;
+    float ItemBase::*base;
+    float ItemInstance::*rolled;
   };
   const Spread order[] = {
       {"rarity", &ItemBase::rarity, &ItemInstance::rolledRarity},
@@ -141,9 +141,9 @@ TEST_F(ItemAffixes, RarityFollowsTheAffixCount) {
 TEST_F(ItemAffixes, RandomAffixDrawOrder) {
   AffixDatabase::All = {
       Affix("AddDamage", {ItemType::Weapon}, {{1, 0, 2, 4, "I"}, {1, 0, 6, 10, "II"}}),
-      Affix("AddLife", {ItemType::Helmet}, {{1, 0, 1, 2, "I"}}),          // wrong type
-      Affix("AddAccuracy", {ItemType::Weapon}, {{1, 0, 3, 5, "I"}}),      // one tier: no draw
-      Affix("AddCritChance", {ItemType::Weapon}, {{9, 0, 1, 2, "I"}}),    // level too low
+      Affix("AddLife", {ItemType::Helmet}, {{1, 0, 1, 2, "I"}}),        // wrong type
+      Affix("AddAccuracy", {ItemType::Weapon}, {{1, 0, 3, 5, "I"}}),    // one tier: no draw
+      Affix("AddCritChance", {ItemType::Weapon}, {{9, 0, 1, 2, "I"}}),  // level too low
   };
   const ItemBase d = Def("gun", ItemType::Weapon);
 
@@ -301,10 +301,10 @@ TEST_F(ItemStats, WearAndRepairTellTheOwnerAtTheMarks) {
     float durability;
     bool recalculated;
   };
-  const Step steps[] = {{false, 30, 70, false}, {false, 10, 60, false},  {false, 0.5f, 59.5f, true},
+  const Step steps[] = {{false, 30, 70, false},    {false, 10, 60, false},   {false, 0.5f, 59.5f, true},
                         {false, 29, 30.5f, false}, {false, 0, 30.5f, false}, {false, -5, 30.5f, false},
-                        {false, 500, 0, true},    {true, 10, 10, false},   {true, 25, 35, true},
-                        {true, 1000, 100, true},  {true, 5, 100, false}};
+                        {false, 500, 0, true},     {true, 10, 10, false},    {true, 25, 35, true},
+                        {true, 1000, 100, true},   {true, 5, 100, false}};
   for (const Step& s : steps) {
     owner.bonusFromEquipment.damage = 99;  // a recalculation starts the bonus afresh
     if (s.repair) {
@@ -338,12 +338,14 @@ TEST_F(ItemStats, Lock) {
   EXPECT_FALSE(item.locked);
 }
 
-#define ASH_ITEM_FLOAT_FIELDS(X)                                                                                  \
-  X(spread) X(durability) X(defPrice) X(rolledRarity) X(rolledLife) X(rolledAccuracy) X(rolledDamage)            \
-  X(rolledCritChance) X(rolledCritMultiplier) X(rolledProtectionVsBullets) X(rolledProtectionVsMutants)           \
-  X(rolledRadiationProtection) X(rolledExplosionProtection) X(rolledStamina) X(rolledGrenadeDamage) X(grenadeCharge) \
-  X(rolledgrenadeNeedToUse) X(rolledgrenadeMaxCharge) X(rolledPower) X(detectorCharge) X(rolleddetectorChargePower) \
-  X(notrolleddetectorMaxCharge) X(rolledhealAmount) X(medkitCharge) X(rolledmedkitNeedToUse) X(rolledmedkitMaxCharge)
+#define ASH_ITEM_FLOAT_FIELDS(X)                                                                                     \
+  X(spread)                                                                                                          \
+  X(durability) X(defPrice) X(rolledRarity) X(rolledLife) X(rolledAccuracy) X(rolledDamage) X(rolledCritChance)      \
+      X(rolledCritMultiplier) X(rolledProtectionVsBullets) X(rolledProtectionVsMutants) X(rolledRadiationProtection) \
+          X(rolledExplosionProtection) X(rolledStamina) X(rolledGrenadeDamage) X(grenadeCharge)                      \
+              X(rolledgrenadeNeedToUse) X(rolledgrenadeMaxCharge) X(rolledPower) X(detectorCharge)                   \
+                  X(rolleddetectorChargePower) X(notrolleddetectorMaxCharge) X(rolledhealAmount) X(medkitCharge)     \
+                      X(rolledmedkitNeedToUse) X(rolledmedkitMaxCharge)
 
 using ItemSave = ItemTest;
 
@@ -375,7 +377,8 @@ TEST_F(ItemSave, RoundTripKeepsEveryFieldAndTheAffixOrder) {
 #define ASH_CHECK(f) EXPECT_EQ(data.f, item.f) << #f;
   ASH_ITEM_FLOAT_FIELDS(ASH_CHECK)
 #undef ASH_CHECK
-  const std::vector<RolledAffixData> affixes{{"Zeta", 3.5f, "II"}, {"AddDamage", -1.25f, "I"}, {"IncreaseDamage", 12, "IV"}};
+  const std::vector<RolledAffixData> affixes{
+      {"Zeta", 3.5f, "II"}, {"AddDamage", -1.25f, "I"}, {"IncreaseDamage", 12, "IV"}};
   EXPECT_EQ(data.affixes, affixes);
 
   ItemInstance loaded(&cap);  // loading always starts from a fresh item of the definition

@@ -44,13 +44,27 @@ TEST_F(ItemRegistryTest, ReadsEveryFieldOfADefinition) {
   EXPECT_EQ(d->passiveEffect, "p");
   EXPECT_EQ(d->bonusEffect, "b");
   const float expected[] = {140, 0.5f, 2, 72, 21, 10, 0.8f, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  const float actual[] = {d->maxDurability,       d->rarity,          d->life,
-                          d->accuracy,            d->baseDamage,      d->chanceCrit,
-                          d->critMultiplier,      d->protectionVsBullets, d->protectionVsMutants,
-                          d->radiationProtection, d->explosionProtection, d->bootsStamina,
-                          d->radiationEmission,   d->detectPower,     d->detectorMaxCharge,
-                          d->detectorChargePower, d->healAmount,      d->medkitNeedToUse,
-                          d->medkitMaxCharge,     d->explosionDamage, d->grenadeNeedToUse,
+  const float actual[] = {d->maxDurability,
+                          d->rarity,
+                          d->life,
+                          d->accuracy,
+                          d->baseDamage,
+                          d->chanceCrit,
+                          d->critMultiplier,
+                          d->protectionVsBullets,
+                          d->protectionVsMutants,
+                          d->radiationProtection,
+                          d->explosionProtection,
+                          d->bootsStamina,
+                          d->radiationEmission,
+                          d->detectPower,
+                          d->detectorMaxCharge,
+                          d->detectorChargePower,
+                          d->healAmount,
+                          d->medkitNeedToUse,
+                          d->medkitMaxCharge,
+                          d->explosionDamage,
+                          d->grenadeNeedToUse,
                           d->grenadeMaxCharge};
   for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(actual[i], expected[i]) << "field #" << i;
   EXPECT_EQ(d->inventorySlotBonus, 16);
@@ -111,7 +125,8 @@ TEST_F(ItemRegistryTest, BadAndRepeatedRecordsAreLoggedAndSkipped) {
     EXPECT_TRUE(log->Contains(LogLevel::Error, line)) << line;
   }
   EXPECT_TRUE(log->Contains(LogLevel::Warning, "[ItemRegistry] Stock/weapons #8 (w6): unknown fields baseDamge."));
-  EXPECT_TRUE(log->Contains(LogLevel::Warning, "[ItemRegistry] Stock/helmet: no item list has this name; file skipped."));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Warning, "[ItemRegistry] Stock/helmet: no item list has this name; file skipped."));
   EXPECT_EQ(log->Count(LogLevel::Error), 11);  // the ten above and the unreadable pants file
 
   // The folder is read once per run: the same definition objects come back.
@@ -126,8 +141,9 @@ class ItemRegistrySceneTest : public ItemTest {
     ItemTest::SetUp();
     RegisterItemComponents();
     root.Write("Kit/amulets.json", R"([{"uniqueId":"charm","itemType":"Amulet","minLvl":1}])");
-    root.Write("Kit/weapons.json",
-               R"([{"uniqueId":"gun","itemType":"Weapon","minLvl":1},{"uniqueId":"gun2","itemType":"Weapon","minLvl":3}])");
+    root.Write(
+        "Kit/weapons.json",
+        R"([{"uniqueId":"gun","itemType":"Weapon","minLvl":1},{"uniqueId":"gun2","itemType":"Weapon","minLvl":3}])");
     root.Write("Kit/helmets.json", R"([{"uniqueId":"cap","itemType":"Helmet","minLvl":1}])");
     Assets::SetRoot(root.Path());
     engine = std::make_unique<Engine>();
@@ -190,8 +206,10 @@ class AffixCounter : public Component {
 TEST_F(ItemRegistrySceneTest, AffixesLoadAfterTheFirstSceneIsBuilt) {
   ComponentFactory::Register<AffixCounter>();
   root.Write("ui/scenes/Probe.json", R"({"objects":[{"name":"Probe","AffixCounter":{}}]})");
-  root.Write("Affixes/AddDamage.json", R"({"affixKey":"AddDamage","statAffected":"Damage","applicableItemTypes":["Weapon"]})");
-  root.Write("Affixes/AddLife.json", R"({"affixKey":"AddLife","statAffected":"Life","applicableItemTypes":["Helmet"]})");
+  root.Write("Affixes/AddDamage.json",
+             R"({"affixKey":"AddDamage","statAffected":"Damage","applicableItemTypes":["Weapon"]})");
+  root.Write("Affixes/AddLife.json",
+             R"({"affixKey":"AddLife","statAffected":"Life","applicableItemTypes":["Helmet"]})");
   ASSERT_TRUE(engine->LoadScene("Probe"));
   engine->VirtualFrame();
   auto* probe = engine->GetScene().FindObjectOfType<AffixCounter>();

@@ -33,8 +33,9 @@ TEST(ItemUtilsRarity, ColoursAsHexTags) {
     R rarity;
     const char* hex;
   };
-  for (Case c : {Case{R::Common, "808080"}, Case{R::Uncommon, "00FF00"}, Case{R::Rare, "0080FF"}, Case{R::Epic, "A336ED"},
-                 Case{R::Legendary, "FF8000"}, Case{R::Mystic, "00FFFF"}, Case{R::Unique, "FF0000"}}) {
+  for (Case c :
+       {Case{R::Common, "808080"}, Case{R::Uncommon, "00FF00"}, Case{R::Rare, "0080FF"}, Case{R::Epic, "A336ED"},
+        Case{R::Legendary, "FF8000"}, Case{R::Mystic, "00FFFF"}, Case{R::Unique, "FF0000"}}) {
     EXPECT_EQ(ItemUtils::GetRarityHex(c.rarity), c.hex) << ItemRarityName(c.rarity);
     EXPECT_EQ(ItemUtils::GetRarityColor(c.rarity).a, 1.0f);
   }
@@ -52,7 +53,8 @@ TEST(ItemUtilsPrices, RarityMultipliersAndTypeAdditions) {
 
   const int additions[] = {1, 2, 1, 1, 1, 2, 0, 1, 1, 0, 0, 3, 7};
   for (int t = 0; t < kItemTypeCount; ++t) {
-    EXPECT_EQ(ItemUtils::GetTypePriceAdd(static_cast<ItemType>(t)), additions[t]) << ItemTypeName(static_cast<ItemType>(t));
+    EXPECT_EQ(ItemUtils::GetTypePriceAdd(static_cast<ItemType>(t)), additions[t])
+        << ItemTypeName(static_cast<ItemType>(t));
   }
   EXPECT_EQ(ItemUtils::GetTypePriceAdd(static_cast<ItemType>(13)), 0);
 }
@@ -79,9 +81,10 @@ TEST_F(ItemUtilsRoll, SegmentedValueBands) {
     float lo;
     float hi;
   };
-  for (Case c : {Case{0.0f, 0.99f, 1.0f}, Case{0.005f, 0.99f, 1.0f}, Case{0.0051f, 0.9f, 0.99f}, Case{0.015f, 0.9f, 0.99f},
-                 Case{0.016f, 0.8f, 0.9f}, Case{0.035f, 0.8f, 0.9f}, Case{0.036f, 0.6f, 0.8f}, Case{0.085f, 0.6f, 0.8f},
-                 Case{0.086f, 0.4f, 0.6f}, Case{0.385f, 0.4f, 0.6f}, Case{0.386f, 0.0f, 0.4f}, Case{1.0f, 0.0f, 0.4f}}) {
+  for (Case c :
+       {Case{0.0f, 0.99f, 1.0f}, Case{0.005f, 0.99f, 1.0f}, Case{0.0051f, 0.9f, 0.99f}, Case{0.015f, 0.9f, 0.99f},
+        Case{0.016f, 0.8f, 0.9f}, Case{0.035f, 0.8f, 0.9f}, Case{0.036f, 0.6f, 0.8f}, Case{0.085f, 0.6f, 0.8f},
+        Case{0.086f, 0.4f, 0.6f}, Case{0.385f, 0.4f, 0.6f}, Case{0.386f, 0.0f, 0.4f}, Case{1.0f, 0.0f, 0.4f}}) {
     auto& draws = Draws().Float(c.v).Float(0.123f);
     EXPECT_EQ(ItemUtils::GetSegmentedChanceValue(), 0.123f);
     ASSERT_EQ(draws.asked.size(), 2u);
@@ -160,7 +163,8 @@ TEST(ItemUtilsStats, AffixKeysPerStat) {
     Keys mult;
   };
   const Case cases[] = {
-      {"Damage", {"AddDamage", "AddDamage_1", "AddDamage_2", "AddDamage_3", "AddDamage_4", "AddDamage_5", "AddDamage_6"},
+      {"Damage",
+       {"AddDamage", "AddDamage_1", "AddDamage_2", "AddDamage_3", "AddDamage_4", "AddDamage_5", "AddDamage_6"},
        {"IncreaseDamage"}},
       {"Accuracy", {"AddAccuracy"}, {}},
       {"GrenadeDamage", {"AddGrenadeDamage"}, {"IncreaseGrenadeDamage"}},
@@ -205,7 +209,7 @@ TEST(ItemUtilsStats, EachRowReadsItsField) {
   ItemInstance item(nullptr);
   struct Case {
     const char* label;
-    float ItemInstance::* field;
+    float ItemInstance::*field;
   };
   const Case cases[] = {{"Damage", &ItemInstance::rolledDamage},
                         {"Accuracy", &ItemInstance::rolledAccuracy},

@@ -28,10 +28,10 @@ TEST(LootStepChance, GrowsPerFullFivePointsAboveTheThreshold) {
     float rarity;
     float chance;
   };
-  for (const Case& c : {Case{0, -5, 0.3f}, Case{0, 9.99f, 0.3f}, Case{0, 10, 0.3f}, Case{0, 14.99f, 0.3f},
-                        Case{0, 15, 0.35f}, Case{0, 20, 0.4f}, Case{0, 34, 0.4f + 0.05f * 2},
-                        Case{1, 25, 0.9f + 0.2f * 5},  // not capped
-                        Case{-1, 50, 0}, Case{2, 50, 0}}) {
+  for (const Case& c :
+       {Case{0, -5, 0.3f}, Case{0, 9.99f, 0.3f}, Case{0, 10, 0.3f}, Case{0, 14.99f, 0.3f}, Case{0, 15, 0.35f},
+        Case{0, 20, 0.4f}, Case{0, 34, 0.4f + 0.05f * 2}, Case{1, 25, 0.9f + 0.2f * 5},  // not capped
+        Case{-1, 50, 0}, Case{2, 50, 0}}) {
     EXPECT_FLOAT_EQ(table.GetChanceForStep(c.step, c.rarity), c.chance) << "step " << c.step << " at " << c.rarity;
   }
   // The default table: six steps that never succeed.
@@ -82,7 +82,8 @@ TEST_F(LootSteps, RollAffixesAddsOneAffixPerSuccess) {
     float firstDraw;
     int affixes;
   };
-  for (const Case& c : {Case{0, 0.9f, 0}, Case{0, 0.1f, 1}, Case{21.9f, 0.9f, 0}, Case{22, 0.9f, 1}, Case{22, 0.1f, 2}}) {
+  for (const Case& c :
+       {Case{0, 0.9f, 0}, Case{0, 0.1f, 1}, Case{21.9f, 0.9f, 0}, Case{22, 0.9f, 1}, Case{22, 0.1f, 2}}) {
     item.affixes.Clear();
     Draws().Float(c.firstDraw).Float(0.99f);
     LootGenerator::RollAffixes(item, c.rarity);
@@ -112,7 +113,8 @@ TEST(LootStepTable, BadTablesAreRefusedWithTheReason) {
   }
   std::string error;
   const auto ok = ProgressiveChanceConfig::FromJson(
-      nlohmann::json::parse(R"({"maxSteps":2,"thresholds":[1,2,3],"baseChances":[0.5,0.25],"gainPer5":[0,0.1]})"), error);
+      nlohmann::json::parse(R"({"maxSteps":2,"thresholds":[1,2,3],"baseChances":[0.5,0.25],"gainPer5":[0,0.1]})"),
+      error);
   ASSERT_TRUE(ok) << error;
   EXPECT_EQ(ok->maxSteps, 2);
   EXPECT_FLOAT_EQ(ok->GetChanceForStep(1, 12), 0.25f + 2 * 0.1f);

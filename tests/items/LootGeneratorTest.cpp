@@ -19,7 +19,8 @@ TEST(LootCategories, TypesOfEachCategory) {
     Types types;
   };
   const Case cases[] = {
-      {DropCategory::Armor, {ItemType::Helmet, ItemType::BodyArmor, ItemType::Pants, ItemType::Boots, ItemType::TacticalVest}},
+      {DropCategory::Armor,
+       {ItemType::Helmet, ItemType::BodyArmor, ItemType::Pants, ItemType::Boots, ItemType::TacticalVest}},
       {DropCategory::Backpack, {ItemType::Backpack}},
       {DropCategory::Weapon, {ItemType::Weapon, ItemType::SecondaryWeapon}},
       {DropCategory::Grenade, {ItemType::Grenade}},
@@ -29,7 +30,8 @@ TEST(LootCategories, TypesOfEachCategory) {
       {DropCategory::Artifact, {ItemType::Artifact}},
       {static_cast<DropCategory>(42), {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(LootGenerator::GetItemTypesByCategory(c.category), c.types) << static_cast<int>(c.category);
+  for (const Case& c : cases)
+    EXPECT_EQ(LootGenerator::GetItemTypesByCategory(c.category), c.types) << static_cast<int>(c.category);
 }
 
 using LootCategoryRoll = ItemTest;
@@ -98,7 +100,8 @@ class LootWindow : public LootTest {
 // qualifies; artifacts take any drop category, micro loot only Default definitions.
 TEST_F(LootWindow, LevelWindowOfArtifactsAndMicroLoot) {
   std::vector<ItemBase> defs;
-  for (int level : {0, 1, 2, 3, 4, 9, 10, 11}) defs.push_back(Def("art" + std::to_string(level), ItemType::Artifact, level));
+  for (int level : {0, 1, 2, 3, 4, 9, 10, 11})
+    defs.push_back(Def("art" + std::to_string(level), ItemType::Artifact, level));
   defs.push_back(Def("art_special3", ItemType::Artifact, 3));
   defs.back().dropCategory = ItemDropCategory::Special;
   for (const auto& d : defs) ItemDatabase::Register(&d);
@@ -108,8 +111,9 @@ TEST_F(LootWindow, LevelWindowOfArtifactsAndMicroLoot) {
     int level;
     Ids artifacts;
   };
-  for (const Case& c : {Case{1, {"art1"}}, Case{3, {"art1", "art2", "art3", "art_special3"}},
-                        Case{10, {"art3", "art4", "art9", "art10", "art_special3"}}, Case{11, {"art4", "art9", "art10", "art11"}}}) {
+  for (const Case& c :
+       {Case{1, {"art1"}}, Case{3, {"art1", "art2", "art3", "art_special3"}},
+        Case{10, {"art3", "art4", "art9", "art10", "art_special3"}}, Case{11, {"art4", "art9", "art10", "art11"}}}) {
     EXPECT_EQ(Reachable([&] { return LootGenerator::GenerateArtifact(c.level, 5); }, 8), c.artifacts) << c.level;
     Ids micro = c.artifacts;
     micro.erase("art_special3");
@@ -131,22 +135,22 @@ TEST_F(LootWindow, LevelWindowOfArtifactsAndMicroLoot) {
 // The order of the draws: category, type, definition, the stat roll, one draw per affix step,
 // then the affix pick. The item is at the location's level.
 TEST_F(LootWindow, MicroLootDrawsInOrder) {
-  const ItemBase knife = Def("knife", ItemType::SecondaryWeapon, 1);       // below the window
+  const ItemBase knife = Def("knife", ItemType::SecondaryWeapon, 1);  // below the window
   const ItemBase pistol = Def("pistol", ItemType::SecondaryWeapon, 5);
   ItemBase flare = Def("flare", ItemType::SecondaryWeapon, 6);
-  flare.dropCategory = ItemDropCategory::Special;                           // never a random find
+  flare.dropCategory = ItemDropCategory::Special;  // never a random find
   const ItemBase revolver = Def("revolver", ItemType::SecondaryWeapon, 9);
-  const ItemBase cannon = Def("cannon", ItemType::SecondaryWeapon, 12);    // above the level
+  const ItemBase cannon = Def("cannon", ItemType::SecondaryWeapon, 12);  // above the level
   for (const ItemBase* d : std::initializer_list<const ItemBase*>{&knife, &pistol, &flare, &revolver, &cannon}) {
     ItemDatabase::Register(d);
   }
   AffixDatabase::All.push_back(Affix("AddDamage", {ItemType::SecondaryWeapon}, {{1, 0, 2.0f, 4.0f, "I"}}));
 
   auto& draws = Draws();
-  draws.Int(12).Int(1).Int(1);     // Weapon (12 - 10 < 5), SecondaryWeapon, the second candidate
+  draws.Int(12).Int(1).Int(1);  // Weapon (12 - 10 < 5), SecondaryWeapon, the second candidate
   StatRoll(draws);
-  draws.Float(0.4f).Float(0.0f);   // step 1 succeeds; step 2 has chance 0 at rarity 3
-  draws.Int(0).Segmented(0.5f);    // the affix and its value
+  draws.Float(0.4f).Float(0.0f);  // step 1 succeeds; step 2 has chance 0 at rarity 3
+  draws.Int(0).Segmented(0.5f);   // the affix and its value
   const CategoryWeights weights{{DropCategory::Armor, 10}, {DropCategory::Weapon, 5}};
   const auto item = LootGenerator::GenerateMicroLoot(10, weights, 3.0f);
   ASSERT_NE(item, nullptr);
@@ -184,7 +188,8 @@ TEST_F(LootWindow, ArtifactsAndTheGridBonus) {
 
   Draws();
   EXPECT_EQ(LootGenerator::GenerateArtifact(12, 5), nullptr);
-  EXPECT_TRUE(log->Contains(LogLevel::Warning, "[LootGenerator] Не знайдено артефактів для рівня 12 (мінімальний рівень 5)."));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Warning, "[LootGenerator] Не знайдено артефактів для рівня 12 (мінімальний рівень 5)."));
   EXPECT_TRUE(random->asked.empty());
 
   const ItemBase pearl = Def("pearl", ItemType::Artifact, 10);
@@ -215,7 +220,8 @@ TEST_F(LootWindow, ArtifactsAndTheGridBonus) {
 TEST_F(LootWindow, RarityWithoutAPlayerIsZero) {
   ASSERT_EQ(GameManager::Instance, nullptr);
   EXPECT_EQ(LootGenerator::GetPlayerRarityStatSafe(), 0.0f);
-  EXPECT_TRUE(log->Contains(LogLevel::Warning, "[LootGenerator] PlayerCharacter не знайдено, використовую базовий rarity = 0"));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Warning, "[LootGenerator] PlayerCharacter не знайдено, використовую базовий rarity = 0"));
   GameManager game;
   GameManager::Instance = &game;
   log->Clear();
@@ -248,9 +254,9 @@ TEST_F(LootPhases, TheHighestPhaseTheLevelReaches) {
     int level;
     const ItemBase* expected;
   };
-  for (const Case& c : {Case{&amulets, 7, &middle}, Case{&amulets, 0, &early}, Case{&amulets, 20, &late},
-                        Case{&amulets, 12, &late}, Case{&twins, 5, &twinB}, Case{&twins, 1, &twinA},
-                        Case{&withZero, 1, &gateZero}}) {
+  for (const Case& c :
+       {Case{&amulets, 7, &middle}, Case{&amulets, 0, &early}, Case{&amulets, 20, &late}, Case{&amulets, 12, &late},
+        Case{&twins, 5, &twinB}, Case{&twins, 1, &twinA}, Case{&withZero, 1, &gateZero}}) {
     Draws();
     const auto item = LootGenerator::GenerateSpecificPhasedItem(*c.phases, c.level);
     ASSERT_NE(item, nullptr);
@@ -270,7 +276,7 @@ class MutantLoot : public LootTest {
     LootTest::SetUp();
     for (const ItemBase* d : {&helmet, &medkit, &trophyLow, &trophyHigh}) ItemDatabase::Register(d);
     mutant.guaranteedLoot = {{DropCategory::Armor, 0, 0.5f},
-                             {DropCategory::Medical, 5, 1.0f},  // not below level 5
+                             {DropCategory::Medical, 5, 1.0f},   // not below level 5
                              {DropCategory::Detector, 0, 1.0f},  // no detector exists
                              {DropCategory::Medical, 0, 1.0f}};
     mutant.specialLoot = {{{&trophyHigh, &trophyLow}, 0, 0.3f}};
@@ -292,7 +298,7 @@ TEST_F(MutantLoot, GuaranteedThenSpecialInListOrder) {
   draws.Float(1.0f).Int(0).Int(0);          // detector: passes, but there is none
   draws.Float(1.0f).Int(50).Int(0).Int(0);  // medkit
   StatRoll(draws).Float(0.9f).Float(0.9f);
-  draws.Float(0.3f);                        // special drop: chance met exactly
+  draws.Float(0.3f);  // special drop: chance met exactly
   StatRoll(draws);
   const auto items = LootGenerator::GenerateLootForMutant(mutant, 3, 0.0f);
   ASSERT_EQ(items.size(), 3u);
@@ -313,7 +319,7 @@ TEST_F(MutantLoot, MissedChancesAndLevelGates) {
   draws.Float(1.0f).Int(0).Int(0);         // detector: nothing
   draws.Float(1.0f).Int(0).Int(0).Int(0);  // medkit
   StatRoll(draws).Float(0.9f).Float(0.9f);
-  draws.Float(0.31f);                      // special misses
+  draws.Float(0.31f);  // special misses
   const auto items = LootGenerator::GenerateLootForMutant(mutant, 8, 0.0f);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0]->baseData, &medkit);

@@ -33,7 +33,8 @@ class LootOdds : public ::testing::Test {
   static Shares Roll(float rarity) {
     const ProgressiveChanceConfig& table = ProgressiveChanceConfig::Load(LootGenerator::kAffixChanceConfig);
     std::array<int, 7> counts{};
-    for (int i = 0; i < kRolls; ++i) ++counts[static_cast<std::size_t>(ProgressiveChanceUtility::RollSteps(table, rarity, false))];
+    for (int i = 0; i < kRolls; ++i)
+      ++counts[static_cast<std::size_t>(ProgressiveChanceUtility::RollSteps(table, rarity, false))];
     Shares s;
     s.common = static_cast<float>(counts[0]) / kRolls;
     int rare = 0;

@@ -148,8 +148,8 @@ TEST_F(ExplorationSnapshot, TheRestoreClampsWhatTheFileHolds) {
       {"a place not on the map: the player's", R"({"currentLocationId":42,"targetLocationId":2,"stepsToTarget":2})", 1,
        2, 2, 2, 0},
       {"a negative safe count", R"({"currentLocationId":1,"safeStepCounter":-5})", 1, 0, 0, 0, 0},
-      {"huge steps", R"({"currentLocationId":1,"targetLocationId":2,"stepsToTarget":1e12})", 1, 2, SaveRanges::kMaxCount,
-       SaveRanges::kMaxCount, 0},
+      {"huge steps", R"({"currentLocationId":1,"targetLocationId":2,"stepsToTarget":1e12})", 1, 2,
+       SaveRanges::kMaxCount, SaveRanges::kMaxCount, 0},
   };
   for (const Case& c : cases) {
     RestoreFrom(kMark + c.json);

@@ -2,18 +2,18 @@
 
 #include <filesystem>
 
-#include "core/Localization.h"
-#include "platform/io/DataStorage.h"
-#include "platform/ui/Widgets.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioComponents.h"
 #include "core/GameManager.h"
+#include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/SaveAndLoadManager.h"
+#include "platform/io/DataStorage.h"
+#include "platform/ui/Widgets.h"
 #include "player/ClassManager.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"

@@ -4,11 +4,11 @@
 #include <cfloat>
 
 #include "SaveWorld.h"
+#include "core/Localization.h"
+#include "persistence/GameDataJson.h"
 #include "persistence/SaveJsonReader.h"
 #include "persistence/SaveRanges.h"
-#include "core/Localization.h"
 #include "platform/io/CorruptFileKeeper.h"
-#include "persistence/GameDataJson.h"
 #include "platform/ui/Widgets.h"
 #include "player/ClassManager.h"
 
@@ -280,7 +280,8 @@ TEST_F(SaveAndLoad, AbsurdNumbersLoadWithoutHarm) {
 TEST_F(SaveAndLoad, AFileBeyondTheBoundsIsKeptAsideNotCut) {
   std::string items = "[";
   for (std::size_t i = 0; i <= GameDataJson::kMaxBackpackSlots; ++i)
-    items += std::string(i ? "," : "") + (i == GameDataJson::kMaxBackpackSlots ? R"({"baseDataId":"knife_rusty"})" : "{}");
+    items +=
+        std::string(i ? "," : "") + (i == GameDataJson::kMaxBackpackSlots ? R"({"baseDataId":"knife_rusty"})" : "{}");
   items += "]";
   const std::string cases[] = {
       R"({"inventoryData":{"items":)" + items + "}}",
@@ -306,7 +307,8 @@ TEST_F(SaveAndLoad, ASaveThatFailsAtAnyWriteStepLeavesTheOldFile) {
   SaveAndLoadManager::Instance->SaveGame();
   const std::string old = SaveText();
   player->currentMoney = 1;
-  const std::string failed = "[SaveAndLoadManager] Failed to save game: could not write " + (dataDir / "save.json").string();
+  const std::string failed =
+      "[SaveAndLoadManager] Failed to save game: could not write " + (dataDir / "save.json").string();
   for (WriteStep failing : {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::Sync, WriteStep::Close,
                             WriteStep::Rename, WriteStep::SyncDirectory}) {
     DataStorage::Instance().faultHook = [failing](WriteStep step) { return step != failing; };

@@ -2,18 +2,18 @@
 
 #include "core/GameManager.h"
 #include "core/Localization.h"
-#include "player/PlayerCharacter.h"
 #include "persistence/SaveBackups.h"
 #include "platform/io/DataStorage.h"
 #include "platform/ui/Widgets.h"
+#include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"
 
 namespace ash::test {
 namespace {
 
 std::string SaveAt(int location, const char* playerClass) {
-  return std::string(R"({"playerData": {"playerClassKey": ")") + playerClass +
-         R"(", "currentLocationKey": )" + std::to_string(location) + "}}";
+  return std::string(R"({"playerData": {"playerClassKey": ")") + playerClass + R"(", "currentLocationKey": )" +
+         std::to_string(location) + "}}";
 }
 
 std::time_t At(int day, int hour, int minute) {
@@ -130,8 +130,8 @@ TEST_F(SaveBackupsTest, TheTitleSettingsListBackupsAndRestoreOneAfterConfirmatio
   LoadScene("StartScene");
   Frames(2);
   Script("click **/TitleMenu/SettingsButton\nframes 2");
-  EXPECT_EQ(Text("**/Backups/Rows/Backup0/Info"), "07.12.2026 18:05 · " + Localization::GetLocalisedValue("_loc_name_2") +
-                                                      " · Дослідник");
+  EXPECT_EQ(Text("**/Backups/Rows/Backup0/Info"),
+            "07.12.2026 18:05 · " + Localization::GetLocalisedValue("_loc_name_2") + " · Дослідник");
   EXPECT_EQ(Text("**/Backups/Rows/Backup1/Info"), "06.12.2026 12:00 · пошкоджене збереження, відкладене вбік");
   EXPECT_FALSE(Shown("**/Backups/Rows/Backup1/RestoreButton"));
   EXPECT_TRUE(Shown("**/Backups/Rows/Backup0/RestoreButton"));

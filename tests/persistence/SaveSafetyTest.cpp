@@ -96,8 +96,7 @@ TEST_F(SaveSafety, ASnapshotIsAppliedOnlyBesideItsOwnSave) {
     Restart();
     EXPECT_EQ(exploration->targetLocation, c.applied ? At(3) : nullptr) << c.what;
     EXPECT_EQ(exploration->currentLocation, At(1)) << c.what;
-    EXPECT_EQ(FilesStartingWith("exploration_state.corrupt-").size(), static_cast<std::size_t>(c.keptAside))
-        << c.what;
+    EXPECT_EQ(FilesStartingWith("exploration_state.corrupt-").size(), static_cast<std::size_t>(c.keptAside)) << c.what;
   }
   // And the next leave writes a pair that belongs together.
   engine->Pause(true);
@@ -151,7 +150,8 @@ TEST_F(SaveSafety, RecordsTheInstallCannotResolveAreCarriedThroughTheSave) {
   ItemInstanceData lostWorn = Record("helmet_from_a_later_version", 9);
   data.inventoryData = InventoryData{{Record("knife_rusty", 1), lost, {}, Record("no_such_either", 2)}};
   data.equipmentData = EquipmentData{{lostWorn, {}, {}}};
-  data.mapData = MapData{{LocationData{2, 40, Faction::Bandits, true, 3, 9}, LocationData{77, -200, Faction::Military, true, 6, 1}}};
+  data.mapData = MapData{
+      {LocationData{2, 40, Faction::Bandits, true, 3, 9}, LocationData{77, -200, Faction::Military, true, 6, 1}}};
   dataDir.Write("save.json", GameDataJson::Write(data));
   Restart();
   EXPECT_EQ(Backpack()[0], "knife_rusty");
@@ -195,14 +195,17 @@ TEST_F(SaveSafety, ASaveOfExtremesPlaysOnWithinBounds) {
   vest.rolledLife = -FLT_MAX;
   vest.rolledSlots = INT_MAX;
   GameData data;
-  data.playerData = PlayerData{"", FLT_MAX, -FLT_MAX, 1e30f, -50, UpgradeKitStorageData{std::vector<UpgradeKitEntryData>{{ItemRarity::Rare, INT_MAX}}},
-                               "Hunter", 1};
+  data.playerData = PlayerData{
+      "",       FLT_MAX, -FLT_MAX,
+      1e30f,    -50,     UpgradeKitStorageData{std::vector<UpgradeKitEntryData>{{ItemRarity::Rare, INT_MAX}}},
+      "Hunter", 1};
   data.equipmentData = EquipmentData{{{}, vest, {}, {}, {}, {}, {}, worn}};
   data.inventoryData = InventoryData{{worn, vest}};
   data.mapData = MapData{{LocationData{1, INT_MAX, Faction::Neutral, true, INT_MAX, INT_MAX},
                           LocationData{2, INT_MIN, Faction::Bandits, true, INT_MIN, INT_MIN}}};
   dataDir.Write("save.json", GameDataJson::Write(data));
-  dataDir.Write("exploration_state.json", kBom + R"({"currentLocationId":1,"targetLocationId":2,"stepsToTarget":2147483647,
+  dataDir.Write("exploration_state.json",
+                kBom + R"({"currentLocationId":1,"targetLocationId":2,"stepsToTarget":2147483647,
       "stepsTotalToTarget":-2147483648,"mode":2,"safeStepCounter":2147483647})");
   Restart();
   ASSERT_TRUE(SaveAndLoadManager::Instance->IsSaveLoaded());

@@ -74,8 +74,7 @@ TEST_F(SaveTransferTest, WrongOrDamagedFilesAreRefusedAndChangeNothing) {
       {"no save", R"({"format": "ashwalker-save", "version": 1})", "no save"},
       {"bad save", R"({"format": "ashwalker-save", "version": 1, "save": {"playerData": 7}})", nullptr},
       {"no player", R"({"format": "ashwalker-save", "version": 1, "save": {}})", "the save does not read: no player"},
-      {"bad snapshot",
-       R"({"format": "ashwalker-save", "version": 1, "save": {"playerData": {}}, "snapshot": [1]})",
+      {"bad snapshot", R"({"format": "ashwalker-save", "version": 1, "save": {"playerData": {}}, "snapshot": [1]})",
        "the snapshot is not an object"},
   };
   for (const auto& c : cases) {
@@ -109,8 +108,7 @@ TEST_F(SaveTransferTest, TheTitleScreenExportsAndImportsADroppedFile) {
   Script("click **/Backups/ExportButton\nframes 1");
   EXPECT_TRUE(Text("**/Backups/Status").starts_with("Гру експортовано: " + documents.string() + "/ashwalker-"));
   Script("drop " + WriteFile("bad.ashsave", "{}").string() + "\nframes 1");
-  EXPECT_EQ(Text("**/Backups/Status"),
-            "Це не експортована гра Ashwalker або файл пошкоджено; нічого не змінено.");
+  EXPECT_EQ(Text("**/Backups/Status"), "Це не експортована гра Ashwalker або файл пошкоджено; нічого не змінено.");
 }
 
 TEST_F(SaveTransferTest, ADropDuringAGameIsTurnedAway) {

@@ -111,7 +111,8 @@ TEST_F(ClassContent, EveryNamedPictureIsRegisteredAndDistinct) {
     EXPECT_GT(covered, 0.08f) << name << " is nearly blank";
     EXPECT_LT(covered, 0.85f) << name << " fills its box";
     EXPECT_TRUE(differ(pixels, box)) << name << " looks like the unknown-name box";
-    for (const auto& [other, otherPixels] : pictures) EXPECT_TRUE(differ(pixels, otherPixels)) << name << " and " << other;
+    for (const auto& [other, otherPixels] : pictures)
+      EXPECT_TRUE(differ(pixels, otherPixels)) << name << " and " << other;
     pictures.emplace_back(name, std::move(pixels));
   }
 }

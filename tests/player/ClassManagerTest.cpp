@@ -55,7 +55,8 @@ class ClassManagerTest : public EngineFixture {
   // The definition ids in the backpack, slot by slot; "_" for an empty slot.
   std::vector<std::string> Backpack() const {
     std::vector<std::string> out;
-    for (const auto& slot : player->inventory->items) out.push_back(slot && slot->baseData ? slot->baseData->uniqueId : "_");
+    for (const auto& slot : player->inventory->items)
+      out.push_back(slot && slot->baseData ? slot->baseData->uniqueId : "_");
     return out;
   }
 
@@ -116,7 +117,8 @@ TEST_F(ClassManagerTest, APlayerWithoutABackpackGetsTheClassButNoItems) {
   player->inventory = nullptr;
   manager->ApplyClassToPlayer(player, PlayerClass::Soldier);
   EXPECT_EQ(player->playerClass, PlayerClass::Soldier);
-  EXPECT_TRUE(log->Contains(LogLevel::Warning, "[ClassManager] У гравця немає рюкзака: стартові предмети класу Soldier не видано."));
+  EXPECT_TRUE(log->Contains(LogLevel::Warning,
+                            "[ClassManager] У гравця немає рюкзака: стартові предмети класу Soldier не видано."));
   EXPECT_TRUE(manager->undeliveredItems.empty());
 }
 
@@ -149,7 +151,8 @@ TEST_F(ClassManagerTest, ReadingRecords) {
       {R"({"startingItems":["knife"]})", "no playerClass"},
       {R"({"playerClass":"Druid"})", "field 'playerClass' has the unknown value 'Druid'"},
       {R"({"playerClass":"Medic","damageBonus":"lots"})", "field 'damageBonus' must be a number"},
-      {R"({"playerClass":"Medic","canDetectAnomaliesFaster":1})", "field 'canDetectAnomaliesFaster' must be true or false"},
+      {R"({"playerClass":"Medic","canDetectAnomaliesFaster":1})",
+       "field 'canDetectAnomaliesFaster' must be true or false"},
       {R"({"playerClass":"Medic","startingItems":"knife"})", "field 'startingItems' must be a list of item ids"},
       {R"({"playerClass":"Medic","startingItems":[3]})", "field 'startingItems' must be a list of item ids"},
   };

@@ -76,7 +76,8 @@ TEST_F(ClassSelectionSceneTest, OffersTheFirstThreeClassesAndSelectsTheFirstOneF
   ASSERT_TRUE(Find("**/ClassSelectionPanel")->IsVisible());
   ASSERT_EQ(manager->classDefinitions.size(), 8u);
   for (int i = 0; i < 3 && Cards().empty(); ++i) Frames(1);
-  EXPECT_EQ(Cards(), (std::vector<std::string>{"ClassButton_Stalker", "ClassButton_Scientist", "ClassButton_Technician"}));
+  EXPECT_EQ(Cards(),
+            (std::vector<std::string>{"ClassButton_Stalker", "ClassButton_Scientist", "ClassButton_Technician"}));
   EXPECT_EQ(Text("**/ClassSelectionPanel/**/DescriptionText"), "");  // not yet
 
   Frames(1);
@@ -193,7 +194,8 @@ TEST_F(ClassScreenPartsTest, ATileWithoutItsInnerImageIsSkippedAndABadIndexIsRef
   knife.icon = "item_knife";
   screen->DisplayClassItems({&knife});
   EXPECT_EQ(LiveChildNames(Find("Screen/ItemClassHaveParent")), (std::vector<std::string>{"Item_knife"}));
-  EXPECT_TRUE(log->Contains(LogLevel::Warning, "[ClassSelectionUI] Плитка предмета knife без \"Inner-image\" пропущена."));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Warning, "[ClassSelectionUI] Плитка предмета knife без \"Inner-image\" пропущена."));
 
   // No class manager, no records: nothing to select, and nothing breaks.
   screen->OnClassSelected(0);

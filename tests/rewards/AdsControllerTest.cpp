@@ -96,12 +96,13 @@ TEST_F(AdsControllerTest, AFailedLoadLeavesOnlyThatPlacementEmptyForGood) {
   EXPECT_EQ(log->Count(LogLevel::Error), 1);
   bool logged = false;
   for (const auto& line : log->Lines())
-    logged |= line.level == LogLevel::Error && line.text.starts_with("Rewarded ad failed to load an ad with error: No fill");
+    logged |=
+        line.level == LogLevel::Error && line.text.starts_with("Rewarded ad failed to load an ad with error: No fill");
   EXPECT_TRUE(logged);
   Script("ads fail-load none");
   Wait(5.0f);
   EXPECT_FALSE(ads->IsReady_X2Reward());  // not retried
-  ads->ShowRewardedAd_X2Reward();          // nothing to show: nothing happens
+  ads->ShowRewardedAd_X2Reward();         // nothing to show: nothing happens
   Frames(1);
   EXPECT_EQ(AdPanel(), nullptr);
 }

@@ -11,8 +11,8 @@
 #include "platform/text/Sha256.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
-#include "rewards/PromoCodeManager.h"
 #include "rewards/NewGameFixture.h"
+#include "rewards/PromoCodeManager.h"
 
 namespace ash::test {
 namespace {

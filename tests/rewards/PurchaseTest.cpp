@@ -6,10 +6,10 @@
 #include "items/ItemInstance.h"
 #include "platform/io/Preferences.h"
 #include "platform/services/Store.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "rewards/InAppPurchaser.h"
-#include "platform/ui/Layout.h"
 #include "rewards/NewGameFixture.h"
 
 namespace ash::test {
@@ -44,7 +44,9 @@ class PurchaseTest : public NewGameFixture {
     ASSERT_FLOAT_EQ(player->equipment->GetAverageEquippedItemLevel(), static_cast<float>(level));
   }
   std::string Text(const std::string& path) { return Find(path)->GetComponent<Label>()->text; }
-  void Buy(const std::string& pack) { Script("click **/ShopPanel/" + pack + "\nframes 1\nclick **/StoreConfirmPanel/**/BuyButton\nframes 1"); }
+  void Buy(const std::string& pack) {
+    Script("click **/ShopPanel/" + pack + "\nframes 1\nclick **/StoreConfirmPanel/**/BuyButton\nframes 1");
+  }
 
   std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
   InAppPurchaser* purchaser = nullptr;
@@ -58,9 +60,9 @@ TEST_F(PurchaseTest, EverySoldIdentifierGrantsItsGoods) {
     int money, uncommon, rare, epic, legendary;
   };
   const Pack packs[] = {
-      {false, 0, 20000, 0, 0, 0, 0},        {false, 1, 100000, 0, 0, 0, 0},       {false, 2, 300000, 0, 0, 0, 0},
-      {false, 3, 1000000, 0, 0, 0, 0},      {true, 0, 0, 50, 15, 0, 0},           {true, 1, 0, 150, 75, 10, 0},
-      {true, 2, 0, 450, 225, 30, 5},        {true, 3, 0, 1500, 700, 100, 20},
+      {false, 0, 20000, 0, 0, 0, 0},   {false, 1, 100000, 0, 0, 0, 0},   {false, 2, 300000, 0, 0, 0, 0},
+      {false, 3, 1000000, 0, 0, 0, 0}, {true, 0, 0, 50, 15, 0, 0},       {true, 1, 0, 150, 75, 10, 0},
+      {true, 2, 0, 450, 225, 30, 5},   {true, 3, 0, 1500, 700, 100, 20},
   };
   ASSERT_EQ(purchaser->addFlatMoney.size(), 4u);
   ASSERT_EQ(purchaser->addFlatComponents.size(), 4u);
@@ -83,7 +85,8 @@ TEST_F(PurchaseTest, EverySoldIdentifierGrantsItsGoods) {
     EXPECT_TRUE(log->Contains(LogLevel::Info, "[IAP] Confirmed by store: " + id));
   }
   EXPECT_EQ(store->confirms, 8);
-  for (const auto& line : log->Lines()) EXPECT_FALSE(line.text.starts_with("[IAP]") && line.level != LogLevel::Info) << line.text;
+  for (const auto& line : log->Lines())
+    EXPECT_FALSE(line.text.starts_with("[IAP]") && line.level != LogLevel::Info) << line.text;
 }
 
 TEST_F(PurchaseTest, TheShopShowsStorePricesAndWhatAMoneyPackGivesAtTheGearLevel) {
@@ -117,8 +120,9 @@ TEST_F(PurchaseTest, CancelledDeclinedAndFailedConfirmationsGrantNothingMore) {
   Script("click **/StoreConfirmPanel/**/CancelButton\nframes 1");
   EXPECT_EQ(Find("**/StoreConfirmPanel"), nullptr);
   EXPECT_EQ(Banner(), "Покупку скасовано.");
-  EXPECT_TRUE(log->Contains(LogLevel::Warning,
-                            "[IAP] Failed: com.velmora.ashwalker.addflatmoney_4 | UserCancelled | The purchase was cancelled"));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Warning,
+                    "[IAP] Failed: com.velmora.ashwalker.addflatmoney_4 | UserCancelled | The purchase was cancelled"));
   Script("store fail-purchase on");
   Buy("MoneyPack1");
   EXPECT_EQ(Banner(), "Покупка не вдалася, гроші не списано.");
@@ -168,7 +172,8 @@ TEST_F(PurchaseTest, PendingOrdersWithoutProductOrRuleAndButtonsOutOfRange) {
   unknown.cart.push_back({"com.velmora.ashwalker.addcomponents_1125"});
   store->OnPurchasePending.Raise(unknown);
   EXPECT_TRUE(log->Contains(LogLevel::Warning, "[IAP] No grant rule for com.velmora.ashwalker.addcomponents_1125"));
-  EXPECT_TRUE(log->Contains(LogLevel::Info, "[IAP] Confirmed (pending→complete): com.velmora.ashwalker.addcomponents_1125"));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Info, "[IAP] Confirmed (pending→complete): com.velmora.ashwalker.addcomponents_1125"));
   EXPECT_EQ(store->confirms, 1);
   EXPECT_FLOAT_EQ(player->currentMoney, money);
 

@@ -1,19 +1,18 @@
 #include "support/TempDir.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace ash::test {
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   std::random_device rd;
-  path = std::filesystem::temp_directory_path() /
-         ("ashwalker-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-          std::to_string(rd()));
+  path = std::filesystem::temp_directory_path() / ("ashwalker-test-" + std::to_string(::getpid()) + "-" +
+                                                   std::to_string(counter++) + "-" + std::to_string(rd()));
   std::filesystem::create_directories(path);
 }
 

@@ -140,9 +140,9 @@ TEST_F(RepairChargeHealTest, ChargePricesRoundUpWithTheItemsLevel) {
   // Grenades at 2 a point (the shipped setting), level factor 1 + 0.1 x (level - 1).
   const Case cases[] = {
       {1, 10, 0, 4, "8", "20"},
-      {6, 10, 3, 4, "3", "21"},    // ceil(2 x 1 x 1.5) = 3; ceil(7 x 2 x 1.5) = 21
-      {3, 5, 1, 9, "10", "10"},    // a need above the maximum counts up to the maximum only
-      {1, 10, 6, 4, "0", "8"},     // enough for one use already
+      {6, 10, 3, 4, "3", "21"},  // ceil(2 x 1 x 1.5) = 3; ceil(7 x 2 x 1.5) = 21
+      {3, 5, 1, 9, "10", "10"},  // a need above the maximum counts up to the maximum only
+      {1, 10, 6, 4, "0", "8"},   // enough for one use already
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);

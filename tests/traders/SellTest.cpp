@@ -33,11 +33,11 @@ TEST_F(SellTest, PricesFollowTheItemsOwnPriceAndRarityAndTheRowShowsWhatTheSaleC
     float sale, buyback;
   };
   const Case cases[] = {
-      {3, 1, 3, 5},          // 3.75 -> 3; 5.625 -> 5 (from the unrounded product)
-      {1, 0, 1, 1},          // 1 at Common sells for 1
-      {10, 2, 15, 22},       // Rare x1.5
-      {7.9f, 3, 15, 23},     // Epic x2 = 15.8
-      {40, 6, 280, 420},     // Unique x7
+      {3, 1, 3, 5},       // 3.75 -> 3; 5.625 -> 5 (from the unrounded product)
+      {1, 0, 1, 1},       // 1 at Common sells for 1
+      {10, 2, 15, 22},    // Rare x1.5
+      {7.9f, 3, 15, 23},  // Epic x2 = 15.8
+      {40, 6, 280, 420},  // Unique x7
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.defPrice);

@@ -16,7 +16,7 @@ std::string Row(int i) { return std::string(kList) + "/Row_" + std::to_string(i)
 constexpr const char* kModal = "**/SelectedItemModal";
 
 // Helmet properties, in the order the stat table renders them.
-const char* const kHelmetKeys[] = {"AddStamina", "AddProtectionBullets", "IncreaseProtectionBullets",
+const char* const kHelmetKeys[] = {"AddStamina",           "AddProtectionBullets",   "IncreaseProtectionBullets",
                                    "AddProtectionMutants", "AddProtectionRadiation", "AddProtectionExplosion"};
 
 class WorkshopTest : public TradersTest {
@@ -90,7 +90,8 @@ TEST_F(WorkshopTest, ADismantleTappedTwiceRollsOnceAndDestroysTheItem) {
   EXPECT_EQ(Carried(), 0);
   EXPECT_EQ(RowCount(kList), 0);
   EXPECT_EQ(Plays("Recycle"), 1);
-  EXPECT_EQ(Banner(), "Dismantled! You got <color=#" + ItemUtils::GetRarityHex(ItemRarity::Rare) + ">Rare</color> kits.");
+  EXPECT_EQ(Banner(),
+            "Dismantled! You got <color=#" + ItemUtils::GetRarityHex(ItemRarity::Rare) + ">Rare</color> kits.");
   // A failed roll destroys the item all the same.
   Carry(0, helmet, 4, [](ItemInstance& i) { Props(i, 1); });
   OpenTab("Workshop");
@@ -142,8 +143,9 @@ TEST_F(WorkshopTest, AnUpgradeSpendsTheKitAddsAPropertyAndRaisesTheRarityOnce) {
   player->upgradeKits.SetKitCount(ItemRarity::Epic, 2);
   OpenTab("Workshop");
   Select(0);
-  EXPECT_EQ(Modal("RarityInfoText"), "<color=#" + ItemUtils::GetRarityHex(ItemRarity::Rare) + ">Rare</color> -> <color=#" +
-                                         ItemUtils::GetRarityHex(ItemRarity::Epic) + ">Epic</color>");
+  EXPECT_EQ(Modal("RarityInfoText"), "<color=#" + ItemUtils::GetRarityHex(ItemRarity::Rare) +
+                                         ">Rare</color> -> <color=#" + ItemUtils::GetRarityHex(ItemRarity::Epic) +
+                                         ">Epic</color>");
   DoubleTap(std::string(kModal) + "/**/UpgradeButton");
   ItemInstance* item = backpack->GetItem(0);
   EXPECT_EQ(item->affixes.Count(), 3);

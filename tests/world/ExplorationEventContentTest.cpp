@@ -86,7 +86,7 @@ TEST(ExplorationEventContent, ABadRecordIsLeftOutAndTheLogSaysWhere) {
       {"type": "Hint", "weight": "heavy"},
       {"type": "Hint", "isHintChainOnly": "yes"},
       {"type": "DevicePing", "messagekey": "_typo"}])"),
-                                                         "Events/Test");
+                                                           "Events/Test");
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].type, Type::Hint);
   EXPECT_FLOAT_EQ(events[0].weight, 2.0f);
@@ -94,10 +94,11 @@ TEST(ExplorationEventContent, ABadRecordIsLeftOutAndTheLogSaysWhere) {
   EXPECT_EQ(events[0].triggerKey, "bell");
   EXPECT_TRUE(events[0].isHintChainOnly);
   EXPECT_EQ(events[1].type, Type::DevicePing);
-  for (const char* line : {"[ExplorationEventData] Events/Test #1: no type; event skipped.",
-                           "[ExplorationEventData] Events/Test #2: field 'type' has the unknown value 'Ambush'; event skipped.",
-                           "[ExplorationEventData] Events/Test #3: field 'weight' must be a number; event skipped.",
-                           "[ExplorationEventData] Events/Test #4: field 'isHintChainOnly' must be true or false; event skipped."}) {
+  for (const char* line :
+       {"[ExplorationEventData] Events/Test #1: no type; event skipped.",
+        "[ExplorationEventData] Events/Test #2: field 'type' has the unknown value 'Ambush'; event skipped.",
+        "[ExplorationEventData] Events/Test #3: field 'weight' must be a number; event skipped.",
+        "[ExplorationEventData] Events/Test #4: field 'isHintChainOnly' must be true or false; event skipped."}) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, line)) << line;
   }
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "[ExplorationEventData] Events/Test #5: unknown fields messagekey."));

@@ -118,11 +118,11 @@ TEST_F(ExplorationEventTest, AWeightedRollTakesTheFirstEventWhoseRunningTotalRea
     int expected;  // index, -1 for none
   };
   const Case cases[] = {
-      {{1, 0, 3}, 0.25f, 0},   // target 1.0: the first already reaches it
-      {{1, 0, 3}, 0.3f, 2},    // target 1.2: the zero weight is passed over
-      {{1, 0, 3}, 1.0f, 2},    // the top of the draw
-      {{2, 2}, 0.5f, 0},       // a tie at the boundary goes to the earlier event
-      {{-2, 1}, 0.5f, -1},     // negative weights: nothing reaches the target
+      {{1, 0, 3}, 0.25f, 0},  // target 1.0: the first already reaches it
+      {{1, 0, 3}, 0.3f, 2},   // target 1.2: the zero weight is passed over
+      {{1, 0, 3}, 1.0f, 2},   // the top of the draw
+      {{2, 2}, 0.5f, 0},      // a tie at the boundary goes to the earlier event
+      {{-2, 1}, 0.5f, -1},    // negative weights: nothing reaches the target
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "draw " << c.draw << ", " << c.weights.size() << " events");
@@ -151,8 +151,8 @@ TEST_F(ExplorationEventTest, TheFightChanceGrowsWithTheDangerOfThePlace) {
     SafetyLevel level;
     float chance;
   };
-  for (Case c : {Case{SafetyLevel::Safe, 0.13f}, Case{SafetyLevel::Neutral, 0.15f},
-                 Case{SafetyLevel::Dangerous, 0.17f}, Case{SafetyLevel::Aggressive, 0.2f}}) {
+  for (Case c : {Case{SafetyLevel::Safe, 0.13f}, Case{SafetyLevel::Neutral, 0.15f}, Case{SafetyLevel::Dangerous, 0.17f},
+                 Case{SafetyLevel::Aggressive, 0.2f}}) {
     SCOPED_TRACE(SafetyLevelName(c.level));
     here->safetyLevel = c.level;
     const float chance = events->CurrentFightChance();
@@ -181,8 +181,9 @@ TEST_F(ExplorationEventTest, AHintStartsItsChainWhichIsToldOneEntryPerStepAndOwn
   events->lootEvents = {Ev(Type::SpecialLoot, "L")};
   // A chain entry that carries a trigger of its own starts nothing: one chain at a time, and
   // only a rolled hint starts one.
-  events->hintChains = {Chain("other", {Ev(Type::Hint, "X1"), Ev(Type::Hint, "X2"), Ev(Type::Hint, "X3")}),
-                        Chain("bell", {Ev(Type::Hint, "B1"), Ev(Type::Hint, "B2", 1.0f, "other"), Ev(Type::Hint, "B3")})};
+  events->hintChains = {
+      Chain("other", {Ev(Type::Hint, "X1"), Ev(Type::Hint, "X2"), Ev(Type::Hint, "X3")}),
+      Chain("bell", {Ev(Type::Hint, "B1"), Ev(Type::Hint, "B2", 1.0f, "other"), Ev(Type::Hint, "B3")})};
 
   ScriptedRandom& draws = Draws().Int(0).Float(0.0f).Float(0.0f).Int(0);
   events->TryTriggerExplorationEvent();
@@ -245,8 +246,8 @@ TEST_F(ExplorationEventTest, OnlyAChainWithExactlyTheHintsTriggerStarts) {
 }
 
 TEST_F(ExplorationEventTest, ARandomChainStartsPartWayIn) {
-  events->hintChains = {Chain("a", {Ev(Type::Hint, "A1")}),
-                        Chain("b", {Ev(Type::Hint, "B1"), Ev(Type::Hint, "B2"), Ev(Type::Hint, "B3"), Ev(Type::Hint, "B4")})};
+  events->hintChains = {Chain("a", {Ev(Type::Hint, "A1")}), Chain("b", {Ev(Type::Hint, "B1"), Ev(Type::Hint, "B2"),
+                                                                        Ev(Type::Hint, "B3"), Ev(Type::Hint, "B4")})};
   Draws().Int(1).Int(2);
   events->ActivateRandomHintChain();
   ASSERT_TRUE(events->IsHintChainActive());
@@ -328,7 +329,8 @@ TEST_F(ExplorationMicroLootTest, AFindGoesIntoTheBackpackAndShowsItsColouredName
   EXPECT_EQ(item->baseData, &pack);
   EXPECT_EQ(item->itemLvl, far->id);
   // The type name shown first is replaced by the find.
-  EXPECT_EQ(Notice(), FormatIndexed(L("_action_loot_found_item"), {ItemUtils::GetRarityHex(item->rarity), "Rag Bandages II"}));
+  EXPECT_EQ(Notice(),
+            FormatIndexed(L("_action_loot_found_item"), {ItemUtils::GetRarityHex(item->rarity), "Rag Bandages II"}));
   EXPECT_EQ(InteractSounds(), 1);
   EXPECT_TRUE(log->Contains(LogLevel::Info, "[MicroLoot] Отримано: _item_medkit_rag_bandages"));
 }
@@ -346,8 +348,9 @@ TEST_F(ExplorationMicroLootTest, AFindWithoutABackpackIsKeptNotDestroyed) {
   RollTheFind();
   ASSERT_EQ(manager->undeliveredLoot.size(), 1u);
   EXPECT_EQ(manager->undeliveredLoot[0]->baseData, &pack);
-  EXPECT_TRUE(log->Contains(LogLevel::Warning,
-                            "[MicroLoot] Рюкзак не прийняв знахідку _item_medkit_rag_bandages; її збережено поза рюкзаком."));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Warning,
+                    "[MicroLoot] Рюкзак не прийняв знахідку _item_medkit_rag_bandages; її збережено поза рюкзаком."));
   EXPECT_EQ(Notice(), FormatIndexed(L("_action_loot_found_item"),
                                     {ItemUtils::GetRarityHex(manager->undeliveredLoot[0]->rarity), "Rag Bandages II"}));
 }
@@ -401,7 +404,8 @@ class ExplorationFightTest : public ExplorationEventTest {
     ExplorationEventTest::TearDown();
   }
   BattleSystem* AddBattle() {
-    return BuildLayout(GetScene(), R"({"name":"Battle","BattleSystem":{},"children":[{"name":"BattlePanel","active":false}]})")
+    return BuildLayout(GetScene(),
+                       R"({"name":"Battle","BattleSystem":{},"children":[{"name":"BattlePanel","active":false}]})")
         ->GetComponent<BattleSystem>();
   }
   // Hint and loot missed, the fight hit and picked, then the mutant pick.

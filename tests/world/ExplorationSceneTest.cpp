@@ -36,7 +36,8 @@ class ExplorationSceneTest : public EngineFixture {
     // at one made here when the scene has no map locations).
     if (MapManager* map = GameManager::Instance->Map) location = map->StartingLocation();
     if (!location) {
-      GameObject* place = BuildLayout(GetScene(), R"({"name":"TestPlace","Location":{"id":2,"subLocationName":"_ui_hub_map"}})");
+      GameObject* place =
+          BuildLayout(GetScene(), R"({"name":"TestPlace","Location":{"id":2,"subLocationName":"_ui_hub_map"}})");
       location = place->GetComponent<Location>();
     }
     player->currentLocation = location;

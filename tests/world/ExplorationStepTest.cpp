@@ -54,7 +54,7 @@ TEST_F(ExplorationTest, ManualStepsCostNoStaminaAndGiveHalfAPointBack) {
 TEST_F(ExplorationTest, OnlyOneStepRunsAtATime) {
   Script("click World/Screen/ExploreButton");
   auto result = driver->Run("click World/Screen/ExploreButton");
-  EXPECT_FALSE(result.ok);  // the button is not clickable during the step
+  EXPECT_FALSE(result.ok);      // the button is not clickable during the step
   manager->StartExploration();  // nor does a call from elsewhere start a second one
   Wait(0.5f);
   manager->StartExploration();
@@ -84,8 +84,8 @@ TEST_F(ExplorationTest, StaminaReadOutAndAutoButtonFollowStaminaEveryFrame) {
     const char* text;
     bool clickable;
   };
-  for (Case c : {Case{10, "10/10", true}, Case{0.1f, "0.1/10", true}, Case{0, "0/10", false},
-                 Case{-0.3f, "-0.3/10", false}}) {
+  for (Case c :
+       {Case{10, "10/10", true}, Case{0.1f, "0.1/10", true}, Case{0, "0/10", false}, Case{-0.3f, "-0.3/10", false}}) {
     player->currentStamina = c.stamina;
     Frames(1);
     EXPECT_EQ(Text("StaminaText"), c.text);

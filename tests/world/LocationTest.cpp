@@ -40,10 +40,10 @@ TEST(SafetyLevels, ThresholdsSplitTheRatingIntoFourLevels) {
     int rating;
     SafetyLevel level;
   };
-  for (Case c : {Case{-1500, SafetyLevel::Aggressive}, Case{-751, SafetyLevel::Aggressive},
-                 Case{-750, SafetyLevel::Dangerous}, Case{-1, SafetyLevel::Dangerous}, Case{0, SafetyLevel::Neutral},
-                 Case{749, SafetyLevel::Neutral}, Case{750, SafetyLevel::Safe}, Case{1500, SafetyLevel::Safe},
-                 Case{2000, SafetyLevel::Safe}}) {
+  for (Case c :
+       {Case{-1500, SafetyLevel::Aggressive}, Case{-751, SafetyLevel::Aggressive}, Case{-750, SafetyLevel::Dangerous},
+        Case{-1, SafetyLevel::Dangerous}, Case{0, SafetyLevel::Neutral}, Case{749, SafetyLevel::Neutral},
+        Case{750, SafetyLevel::Safe}, Case{1500, SafetyLevel::Safe}, Case{2000, SafetyLevel::Safe}}) {
     EXPECT_EQ(SafetyLevelFromRating(c.rating), c.level) << c.rating;
   }
 }

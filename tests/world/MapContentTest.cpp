@@ -74,7 +74,8 @@ TEST_F(MapContentTest, EveryPlaceHasItsTextsCostsAndItsOwnLoot) {
     EXPECT_GE(r["requiredStepsForLevel"].get<int>(), 1);
     // Places differ in loot through their modifiers alone; the base table is the default one.
     EXPECT_FALSE(r.contains("dropChances"));
-    for (const auto& m : r["dropModifiers"]) EXPECT_TRUE(ParseDropCategory(m["category"].get<std::string>()).has_value());
+    for (const auto& m : r["dropModifiers"])
+      EXPECT_TRUE(ParseDropCategory(m["category"].get<std::string>()).has_value());
     lootTables.insert(r["dropModifiers"].dump());
     const std::string terrain = r["terrain"].get<std::string>();
     EXPECT_TRUE(std::set<std::string>({"plain", "forest", "ruins", "craters", "water"}).count(terrain)) << terrain;
@@ -94,7 +95,8 @@ TEST_F(MapContentTest, EveryPlaceLoadsTheDefaultDropTable) {
     // No modifier may push a category below zero: the weight would silently count as nothing.
     const auto modifiers = loc->GetDropModifiersAsDictionary();
     const CategoryWeights effective = loc->dropChances.GetEffectiveChances(&modifiers);
-    for (const auto& [category, weight] : effective) EXPECT_GE(weight, 0) << kDropCategoryNames[static_cast<size_t>(category)];
+    for (const auto& [category, weight] : effective)
+      EXPECT_GE(weight, 0) << kDropCategoryNames[static_cast<size_t>(category)];
   }
 }
 

@@ -56,7 +56,8 @@ class MapFixture : public EngineFixture {
 
   // A map without a screen: its markers are built under the manager's own object.
   MapManager* BareMap(const std::string& records) {
-    BuildLayout(GetScene(), std::string(R"({"name":"Map","MapManager":{)") + kMapColours + R"(,"locations":[)" + records + "]}}");
+    BuildLayout(GetScene(),
+                std::string(R"({"name":"Map","MapManager":{)") + kMapColours + R"(,"locations":[)" + records + "]}}");
     return GetScene().FindObjectOfType<MapManager>();
   }
 
@@ -111,7 +112,9 @@ class MapFixture : public EngineFixture {
     player->currentLocation = loc;
     exploration->SetLocation(loc);
   }
-  std::string InfoText(const std::string& name) { return Find("World/LocationInfoPanel/" + name)->GetComponent<Label>()->text; }
+  std::string InfoText(const std::string& name) {
+    return Find("World/LocationInfoPanel/" + name)->GetComponent<Label>()->text;
+  }
   std::string TravelCaption() { return InfoText("TravelButton/Caption"); }
   Button* TravelButton() { return Find("World/LocationInfoPanel/TravelButton")->GetComponent<Button>(); }
   int Clicks() { return AudioBackend::Silent()->CountCalls(AudioCall::Kind::Play, "Click"); }

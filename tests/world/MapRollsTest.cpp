@@ -56,14 +56,14 @@ TEST(MapFactionTable, EveryRollBandByPosition) {
 TEST_F(MapRollsTest, AllFactionDrawsComeBeforeTheRatingDrawsAndEachBandGivesItsLevel) {
   ScriptedRandom& draws = Draws();
   for (int r : {0, 60, 90, 59, 89, 99, 10, 70, 95, 30, 55, 95}) draws.Int(r);
-  draws.Int(1500);               // position 0: the rating alone
-  draws.Int(74).Int(749);        // 1: r <= 74 -> 0..749
-  draws.Int(75).Int(-1);         // 2: otherwise -749..-1
-  draws.Int(0).Int(0);           // 3
-  draws.Int(99).Int(-749);       // 4
+  draws.Int(1500);          // position 0: the rating alone
+  draws.Int(74).Int(749);   // 1: r <= 74 -> 0..749
+  draws.Int(75).Int(-1);    // 2: otherwise -749..-1
+  draws.Int(0).Int(0);      // 3
+  draws.Int(99).Int(-749);  // 4
   for (int i = 5; i <= 9; ++i) draws.Int(10).Int(100 * i);
-  draws.Int(60).Int(-1500);      // 10: r >= 60 -> -1500..-751
-  draws.Int(19).Int(0);          // 11: r <= 19 -> 0..749
+  draws.Int(60).Int(-1500);  // 10: r >= 60 -> -1500..-751
+  draws.Int(19).Int(0);      // 11: r <= 19 -> 0..749
   MapManager* map = BareMap(Records(12));
   Frames(1);
 
@@ -73,10 +73,10 @@ TEST_F(MapRollsTest, AllFactionDrawsComeBeforeTheRatingDrawsAndEachBandGivesItsL
                                       Faction::Bandits,  Faction::Stalkers, Faction::Neutral,  Faction::Bandits,
                                       Faction::Stalkers, Faction::Neutral,  Faction::Military, Faction::Mercenaries};
   const std::vector<int> ratings{1500, 749, -1, 0, -749, 500, 600, 700, 800, 900, -1500, 0};
-  const std::vector<SafetyLevel> levels{SafetyLevel::Safe,      SafetyLevel::Neutral,   SafetyLevel::Dangerous,
-                                        SafetyLevel::Neutral,   SafetyLevel::Dangerous, SafetyLevel::Neutral,
-                                        SafetyLevel::Neutral,   SafetyLevel::Neutral,   SafetyLevel::Safe,
-                                        SafetyLevel::Safe,      SafetyLevel::Aggressive, SafetyLevel::Neutral};
+  const std::vector<SafetyLevel> levels{SafetyLevel::Safe,    SafetyLevel::Neutral,    SafetyLevel::Dangerous,
+                                        SafetyLevel::Neutral, SafetyLevel::Dangerous,  SafetyLevel::Neutral,
+                                        SafetyLevel::Neutral, SafetyLevel::Neutral,    SafetyLevel::Safe,
+                                        SafetyLevel::Safe,    SafetyLevel::Aggressive, SafetyLevel::Neutral};
   ASSERT_EQ(map->locations.size(), 12u);
   for (size_t i = 0; i < 12; ++i) {
     SCOPED_TRACE(i);

@@ -65,7 +65,7 @@ TEST_F(MapSaveTest, UnmatchedRecordsAreSkippedWithTheWarningAndTheRestStillApply
 TEST_F(MapSaveTest, NoRecordChangesNothingNotEvenTheColours) {
   const Color before = MarkerColour(4);
   ASSERT_NE(before, Hex("#FF0000"));  // an early place never starts Aggressive
-  At(3)->safetyRating = -1500;  // not yet drawn
+  At(3)->safetyRating = -1500;        // not yet drawn
   map->ApplySaveData(nullptr);
   EXPECT_EQ(MarkerColour(4), before);
   EXPECT_EQ(log->Count(LogLevel::Warning), 0);

@@ -132,7 +132,7 @@ TEST_F(MapViewTest, ThePlayerMarkerSitsOnItsLocationCentredAndNeverScrolledPastT
 }
 
 TEST_F(MapViewTest, AMapNarrowerThanTheWindowStaysCentredWhereverThePlayerIs) {
-  StandAt(Loc(3));  // far right: centring on it would ask for a large horizontal scroll
+  StandAt(Loc(3));     // far right: centring on it would ask for a large horizontal scroll
   map->SetZoom(0.4f);  // 800 x 1200 in a 1000 x 1000 window
   EXPECT_EQ(Offset().x, 0.0f);
   EXPECT_EQ(Offset().y, 200.0f);  // the taller side still scrolls, as far as it goes

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"

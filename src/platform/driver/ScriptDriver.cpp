@@ -1,9 +1,9 @@
 #include "platform/driver/ScriptDriver.h"
 
 #include <charconv>
-#include <map>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "platform/Compat.h"
@@ -48,7 +48,9 @@ std::map<std::string, ScriptDriver::Command, std::less<>>& ExtraCommands() {
 }
 }  // namespace
 
-void ScriptDriver::AddCommand(std::string name, Command command) { ExtraCommands()[std::move(name)] = std::move(command); }
+void ScriptDriver::AddCommand(std::string name, Command command) {
+  ExtraCommands()[std::move(name)] = std::move(command);
+}
 
 ScriptDriver::ScriptDriver(Engine& e) : engine(e) { RegisterServiceCommands(); }
 
@@ -71,8 +73,7 @@ void ScriptDriver::Wait(float seconds) {
   // Counted in frames of the virtual step, so a wait takes no real time.
   const double end = engine.clock.unscaledTime + seconds;
   int guard = 0;
-  while (engine.clock.unscaledTime + 1e-6 < end && !engine.HasQuit() && !Stopped() && guard++ < 10'000'000)
-    Frames(1);
+  while (engine.clock.unscaledTime + 1e-6 < end && !engine.HasQuit() && !Stopped() && guard++ < 10'000'000) Frames(1);
 }
 
 bool ScriptDriver::Click(std::string_view path, std::string& error) {

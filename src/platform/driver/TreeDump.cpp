@@ -8,9 +8,8 @@ namespace ash {
 
 std::string ObjectKind(const GameObject& object) {
   static constexpr std::array<std::string_view, 10> priority{
-      Button::StaticKind,    Toggle::StaticKind, Slider::StaticKind, TextInput::StaticKind,
-      ScrollView::StaticKind, Label::StaticKind,  Panel::StaticKind,  Image::StaticKind,
-      FadeGroup::StaticKind,  GridLayoutGroup::StaticKind};
+      Button::StaticKind, Toggle::StaticKind, Slider::StaticKind, TextInput::StaticKind, ScrollView::StaticKind,
+      Label::StaticKind,  Panel::StaticKind,  Image::StaticKind,  FadeGroup::StaticKind, GridLayoutGroup::StaticKind};
   for (auto kind : priority) {
     for (const auto& c : object.Components()) {
       if (c->KindName() == kind) return std::string(kind);

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
-#include <cstdint>
 #include <vector>
 
 #include "platform/io/Log.h"
@@ -71,8 +71,7 @@ bool SyncDirectory(const fs::path& directory) {
 // same whichever step broke.
 class AtomicWriter {
  public:
-  AtomicWriter(const fs::path& target, const std::function<bool(WriteStep)>& hook)
-      : target(target), hook(hook) {
+  AtomicWriter(const fs::path& target, const std::function<bool(WriteStep)>& hook) : target(target), hook(hook) {
     directory = target.parent_path();
     if (directory.empty()) directory = ".";
   }
@@ -183,13 +182,20 @@ class AtomicWriter {
 
 std::string_view WriteStepName(WriteStep step) {
   switch (step) {
-    case WriteStep::Open: return "Open";
-    case WriteStep::Write: return "Write";
-    case WriteStep::Flush: return "Flush";
-    case WriteStep::Sync: return "Sync";
-    case WriteStep::Close: return "Close";
-    case WriteStep::Rename: return "Rename";
-    case WriteStep::SyncDirectory: return "SyncDirectory";
+    case WriteStep::Open:
+      return "Open";
+    case WriteStep::Write:
+      return "Write";
+    case WriteStep::Flush:
+      return "Flush";
+    case WriteStep::Sync:
+      return "Sync";
+    case WriteStep::Close:
+      return "Close";
+    case WriteStep::Rename:
+      return "Rename";
+    case WriteStep::SyncDirectory:
+      return "SyncDirectory";
   }
   return "?";
 }

@@ -45,8 +45,7 @@ std::string TimePrefix() {
   char buffer[32];
   const std::size_t length = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
   char result[48];
-  std::snprintf(result, sizeof result, "%.*s.%03d", static_cast<int>(length), buffer,
-                static_cast<int>(millis));
+  std::snprintf(result, sizeof result, "%.*s.%03d", static_cast<int>(length), buffer, static_cast<int>(millis));
   return result;
 }
 
@@ -88,9 +87,12 @@ void OpenLocked(LogState& state) {
 
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warning: return "WARN";
-    case LogLevel::Error: return "ERROR";
+    case LogLevel::Info:
+      return "INFO";
+    case LogLevel::Warning:
+      return "WARN";
+    case LogLevel::Error:
+      return "ERROR";
   }
   return "?";
 }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"

@@ -47,7 +47,7 @@ class Preferences {
   bool Save();
   bool IsDirty() const;
 
- using Value = std::variant<int, float, std::string>;
+  using Value = std::variant<int, float, std::string>;
   // What a file's text holds: the good entries, the damaged ones by name, and why the whole text
   // was refused (empty when it was not).
   struct Parsed {

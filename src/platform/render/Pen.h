@@ -64,7 +64,9 @@ class Pen {
   void Shade(const Raster::Path& path, float factor) const {
     Raster::FillPath(target, path, {ink.r * factor, ink.g * factor, ink.b * factor, ink.a});
   }
-  void Faint(const Raster::Path& path, float alpha) const { Raster::FillPath(target, path, ink.WithAlpha(ink.a * alpha)); }
+  void Faint(const Raster::Path& path, float alpha) const {
+    Raster::FillPath(target, path, ink.WithAlpha(ink.a * alpha));
+  }
 
  private:
   SDL_Surface* target;

@@ -42,7 +42,9 @@ inline void BlendPixel(Uint32& d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 a) {
 
 SDL_Rect ClipOf(const SDL_Surface* s) { return s->clip_rect; }
 
-bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) { return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE; }
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+  return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
 
 Uint32* Row(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
 
@@ -86,7 +88,8 @@ bool Raster::Supports(const SDL_Surface* surface) {
 }
 
 SDL_Surface* Raster::CreateSurface(int width, int height) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
   if (s) {
     SDL_FillRect(s, nullptr, 0);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
@@ -219,7 +222,8 @@ void Raster::FillRoundedRect(SDL_Surface* target, Rect rect, float radius, Color
   if (!Supports(target) || rect.w <= 0 || rect.h <= 0) return;
   const Path path{RoundedRect(rect, radius)};
   radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
-  const int y0 = static_cast<int>(std::ceil(rect.y + radius)), y1 = static_cast<int>(std::floor(rect.y + rect.h - radius));
+  const int y0 = static_cast<int>(std::ceil(rect.y + radius)),
+            y1 = static_cast<int>(std::floor(rect.y + rect.h - radius));
   if (mask || y1 - y0 < 2) {
     FillPath(target, path, color, mask);
     return;
@@ -311,8 +315,9 @@ void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& fro
       Uint32 a = Div255((p >> 24) * scale);
       if (a == 0) continue;
       if (mask) {
-        a = static_cast<Uint32>(std::lround(static_cast<float>(a) *
-                                            std::clamp(mask(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f), 0.0f, 1.0f)));
+        a = static_cast<Uint32>(
+            std::lround(static_cast<float>(a) *
+                        std::clamp(mask(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f), 0.0f, 1.0f)));
       }
       BlendPixel(out[tx], (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, a);
     }
@@ -361,7 +366,8 @@ void ScaleArea(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, con
     // The usual window, half the canvas: the same means as below, two pixels at a time per lane.
     constexpr Uint32 kLanes = 0xFF00FFu;
     auto half = [](Uint32 a, Uint32 b) {
-      return ((((a & kLanes) + (b & kLanes)) >> 1) & kLanes) | ((((a >> 8 & kLanes) + (b >> 8 & kLanes)) << 7) & ~kLanes);
+      return ((((a & kLanes) + (b & kLanes)) >> 1) & kLanes) |
+             ((((a >> 8 & kLanes) + (b >> 8 & kLanes)) << 7) & ~kLanes);
     };
     for (int y = area.y; y < area.y + area.h; ++y) {
       const Uint32* top = Row(source, 2 * (y - to.y));
@@ -384,7 +390,8 @@ void ScaleArea(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, con
     Uint32* out = Row(target, y) + area.x;
     for (const Tap& c : columns) {
       const int next = std::min(c.at + 1, lastColumn);
-      *out++ = Opaque<kSwapRedBlue>(Mix(Mix(top[c.at], top[next], c.weight), Mix(bottom[c.at], bottom[next], c.weight), row.weight));
+      *out++ = Opaque<kSwapRedBlue>(
+          Mix(Mix(top[c.at], top[next], c.weight), Mix(bottom[c.at], bottom[next], c.weight), row.weight));
     }
   }
 }
@@ -410,7 +417,9 @@ Raster::Contour Raster::Oriented(Contour contour, bool hole) {
   return contour;
 }
 
-Raster::Contour Raster::Polygon(std::initializer_list<Vec2> points, bool hole) { return Oriented(Contour(points), hole); }
+Raster::Contour Raster::Polygon(std::initializer_list<Vec2> points, bool hole) {
+  return Oriented(Contour(points), hole);
+}
 
 Raster::Contour Raster::Circle(Vec2 centre, float radius, bool hole) {
   return Sector(centre, 0.0f, radius, 0.0f, 2 * kPi, hole);
@@ -419,8 +428,9 @@ Raster::Contour Raster::Circle(Vec2 centre, float radius, bool hole) {
 Raster::Contour Raster::RoundedRect(Rect rect, float radius, bool hole) {
   radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f);
   if (radius < 0.5f) {
-    return Oriented({{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h}, {rect.x, rect.y + rect.h}},
-                    hole);
+    return Oriented(
+        {{rect.x, rect.y}, {rect.x + rect.w, rect.y}, {rect.x + rect.w, rect.y + rect.h}, {rect.x, rect.y + rect.h}},
+        hole);
   }
   Contour c;
   const int steps = ArcSteps(radius, kPi / 2);
@@ -438,7 +448,8 @@ Raster::Contour Raster::RoundedRect(Rect rect, float radius, bool hole) {
   return Oriented(std::move(c), hole);
 }
 
-Raster::Contour Raster::Sector(Vec2 centre, float innerRadius, float outerRadius, float fromAngle, float toAngle, bool hole) {
+Raster::Contour Raster::Sector(Vec2 centre, float innerRadius, float outerRadius, float fromAngle, float toAngle,
+                               bool hole) {
   Contour c;
   const float sweep = toAngle - fromAngle;
   const bool full = std::abs(sweep) >= 2 * kPi - 1e-4f;

@@ -23,7 +23,7 @@ class Raster {
 
   [[nodiscard]] static bool Supports(const SDL_Surface* surface);
   [[nodiscard]] static SDL_Surface* CreateSurface(int width, int height);  // cleared to transparent
-  [[nodiscard]] static Uint32 Pack(Color color);                          // opaque unless color.a < 1
+  [[nodiscard]] static Uint32 Pack(Color color);                           // opaque unless color.a < 1
   [[nodiscard]] static Color Unpack(Uint32 pixel);
 
   static void FillRect(SDL_Surface* target, const SDL_Rect& rect, Color color);
@@ -48,8 +48,8 @@ class Raster {
   [[nodiscard]] static Contour Circle(Vec2 centre, float radius, bool hole = false);
   [[nodiscard]] static Contour RoundedRect(Rect rect, float radius, bool hole = false);
   // Part of a ring between two angles (radians, clockwise on screen from the +x axis).
-  [[nodiscard]] static Contour Sector(Vec2 centre, float innerRadius, float outerRadius, float fromAngle,
-                                      float toAngle, bool hole = false);
+  [[nodiscard]] static Contour Sector(Vec2 centre, float innerRadius, float outerRadius, float fromAngle, float toAngle,
+                                      bool hole = false);
   // A straight bar from a to b.
   [[nodiscard]] static Contour Bar(Vec2 a, Vec2 b, float thickness, bool hole = false);
   // Points given in a unit square, placed into a box.

@@ -194,15 +194,9 @@ struct Hasher {
     Add(static_cast<std::uint64_t>(s.size()));
     Add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(s)));
   }
-  void Add(const Color& c) {
-    Add(c.r), Add(c.g), Add(c.b), Add(c.a);
-  }
-  void Add(const Rect& r) {
-    Add(r.x), Add(r.y), Add(r.w), Add(r.h);
-  }
-  void Add(const SDL_Rect& r) {
-    Add(r.x), Add(r.y), Add(r.w), Add(r.h);
-  }
+  void Add(const Color& c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
+  void Add(const Rect& r) { Add(r.x), Add(r.y), Add(r.w), Add(r.h); }
+  void Add(const SDL_Rect& r) { Add(r.x), Add(r.y), Add(r.w), Add(r.h); }
 };
 
 // One object's own drawing as last shown: where it can reach and a hash of all that it shows.
@@ -214,8 +208,8 @@ struct DrawnItem {
   std::uint64_t hash;
   std::uint64_t hashBesideFill = 0;
   FillMethod fillMethod = FillMethod::None;
-  int fillEdge = 0;  // pixel column (horizontal) or row (vertical) where the fill ends
-  long ordinal = 0;          // in drawing order, as DrawTree counts
+  int fillEdge = 0;             // pixel column (horizontal) or row (vertical) where the fill ends
+  long ordinal = 0;             // in drawing order, as DrawTree counts
   SDL_Rect opaque{0, 0, 0, 0};  // pixels it is sure to paint fully opaque
 };
 
@@ -340,7 +334,9 @@ struct Renderer::Impl {
   LruCache<std::string, TextLayout> layouts{kLayoutEntries, SIZE_MAX};
 
   float scale = 1.0f;  // surface pixels per canvas unit
-  [[nodiscard]] Rect Px(const Rect& r) const { return scale == 1.0f ? r : Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale}; }
+  [[nodiscard]] Rect Px(const Rect& r) const {
+    return scale == 1.0f ? r : Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+  }
   [[nodiscard]] SDL_Rect PixelCanvas() const {
     return {0, 0, std::max(1, static_cast<int>(std::lround(scene.canvas.w * scale))),
             std::max(1, static_cast<int>(std::lround(scene.canvas.h * scale)))};
@@ -348,9 +344,9 @@ struct Renderer::Impl {
   bool drawn = false;
   bool surfaceNew = false;  // the canvas surface was (re)made: nothing on it yet
   std::uint64_t shownGeneration = 0;
-  std::vector<DrawnItem> shown;   // every drawing object of the frame on the canvas
-  std::vector<SDL_Rect> damage;   // what the last Render repainted
-  bool pendingClear = false;  // the background, until it is known whether a full-screen panel hides it
+  std::vector<DrawnItem> shown;  // every drawing object of the frame on the canvas
+  std::vector<SDL_Rect> damage;  // what the last Render repainted
+  bool pendingClear = false;     // the background, until it is known whether a full-screen panel hides it
 
   // fonts and text
   bool LoadFonts();
@@ -370,7 +366,8 @@ struct Renderer::Impl {
   mutable long occluder = -1;  // drawing-order number of that object, -1 when there is none
   mutable long ordinal = 0;    // drawing-order number of the object being visited
   void DrawImage(const Image& image, const Rect& r, float alpha, const Color& tint);
-  void DrawSprite(const std::string& name, const SDL_Rect& box, const Color& tint, float alpha, const Raster::Mask& mask);
+  void DrawSprite(const std::string& name, const SDL_Rect& box, const Color& tint, float alpha,
+                  const Raster::Mask& mask);
   void DrawToggle(const Toggle& toggle, const GameObject& object, const Rect& r, float alpha);
   void DrawSlider(const Slider& slider, const Rect& r, float alpha);
   void DrawTextInput(const TextInput& input, const GameObject& object, const Rect& r, float alpha);
@@ -410,7 +407,8 @@ SDL_Rect OpaquePart(const GameObject& object, const Rect& r, float alpha, float 
     if (image->fillMethod != FillMethod::None && !(image->fillAmount >= 1.0f)) continue;
     const Color base = Multiply(image->color, ButtonTint(object));
     if (!image->sprite.empty()) {
-      if (SpritePainter::IsOpaque(image->sprite) && Multiply(image->spriteTint, base).a * alpha >= 1.0f) return ToPixels(r);
+      if (SpritePainter::IsOpaque(image->sprite) && Multiply(image->spriteTint, base).a * alpha >= 1.0f)
+        return ToPixels(r);
       continue;
     }
     if (base.a * alpha < 1.0f) continue;
@@ -628,7 +626,8 @@ const TextLayout* Renderer::Impl::Layout(const TextStyle& style, int width) {
   if (!LoadFonts()) return nullptr;
   std::string key(style.text);
   key += '\x1F';
-  for (int v : {PixelSize(style.size), style.bold ? 1 : 0, style.wrap ? 1 : 0, style.rich ? 1 : 0, style.wrap ? width : 0}) {
+  for (int v :
+       {PixelSize(style.size), style.bold ? 1 : 0, style.wrap ? 1 : 0, style.rich ? 1 : 0, style.wrap ? width : 0}) {
     key += std::to_string(v);
     key += ',';
   }
@@ -804,7 +803,8 @@ void Renderer::Impl::DrawImage(const Image& image, const Rect& r, float alpha, c
     SetClip(outer);
   }
   if (image.outline.a > 0.0f) {
-    Raster::StrokeRoundedRect(canvas.get(), r, image.cornerRadius * scale, kOutlineWidth * scale, Faded(image.outline, alpha));
+    Raster::StrokeRoundedRect(canvas.get(), r, image.cornerRadius * scale, kOutlineWidth * scale,
+                              Faded(image.outline, alpha));
   }
 }
 
@@ -821,8 +821,8 @@ void Renderer::Impl::DrawToggle(const Toggle& toggle, const GameObject& object, 
   auto at = [&](float u, float v) { return Vec2{box.x + u * side, box.y + v * side}; };
   const float t = side * 0.13f;
   Raster::FillPath(canvas.get(),
-                   {Raster::Bar(at(0.24f, 0.52f), at(0.43f, 0.71f), t), Raster::Bar(at(0.43f, 0.71f), at(0.78f, 0.31f), t),
-                    Raster::Circle(at(0.43f, 0.71f), t * 0.5f)},
+                   {Raster::Bar(at(0.24f, 0.52f), at(0.43f, 0.71f), t),
+                    Raster::Bar(at(0.43f, 0.71f), at(0.78f, 0.31f), t), Raster::Circle(at(0.43f, 0.71f), t * 0.5f)},
                    Faded(kAccent, alpha));
 }
 
@@ -835,8 +835,11 @@ void Renderer::Impl::DrawSlider(const Slider& slider, const Rect& r, float alpha
   Raster::FillRoundedRect(canvas.get(), track, trackHeight * 0.5f, Faded(kTrack, alpha));
   // The handle sits where a tap sets the value (the slider maps the whole width).
   const float hx = r.x + value * r.w;
-  if (value > 0) Raster::FillRoundedRect(canvas.get(), {track.x, track.y, hx - track.x, trackHeight}, trackHeight * 0.5f, Faded(kAccent, alpha));
-  Raster::FillPath(canvas.get(), {Raster::Circle({hx, r.y + r.h * 0.5f}, std::min(r.h, r.w) * 0.45f)}, Faded(kText, alpha));
+  if (value > 0)
+    Raster::FillRoundedRect(canvas.get(), {track.x, track.y, hx - track.x, trackHeight}, trackHeight * 0.5f,
+                            Faded(kAccent, alpha));
+  Raster::FillPath(canvas.get(), {Raster::Circle({hx, r.y + r.h * 0.5f}, std::min(r.h, r.w) * 0.45f)},
+                   Faded(kText, alpha));
 }
 
 void Renderer::Impl::DrawTextInput(const TextInput& input, const GameObject& object, const Rect& r, float alpha) {
@@ -868,7 +871,8 @@ void Renderer::Impl::DrawTextInput(const TextInput& input, const GameObject& obj
     const float h = static_cast<float>(layout->lineSkip) * 0.9f;
     const SDL_Rect outer = Clip();
     SetClip(Intersect(outer, ToPixels(r)));
-    Raster::FillRect(canvas.get(), ToPixels({inner.x + textWidth - shift, r.y + (r.h - h) * 0.5f, caretWidth, h}), Faded(kText, alpha));
+    Raster::FillRect(canvas.get(), ToPixels({inner.x + textWidth - shift, r.y + (r.h - h) * 0.5f, caretWidth, h}),
+                     Faded(kText, alpha));
     SetClip(outer);
   }
 }
@@ -1066,8 +1070,8 @@ void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, f
           const float fill = std::isnan(sideFill->fillAmount) ? 0.0f : std::clamp(sideFill->fillAmount, 0.0f, 1.0f);
           item.hashBesideFill = hash.h;
           item.fillMethod = sideFill->fillMethod;
-          item.fillEdge = static_cast<int>(std::lround(sideFill->fillMethod == FillMethod::Horizontal ? px.x + px.w * fill
-                                                                                                    : px.y + px.h * (1.0f - fill)));
+          item.fillEdge = static_cast<int>(std::lround(
+              sideFill->fillMethod == FillMethod::Horizontal ? px.x + px.w * fill : px.y + px.h * (1.0f - fill)));
           hash.Add(fill);
           item.hash = hash.h;
         }
@@ -1120,10 +1124,11 @@ bool Renderer::Impl::Diff(const std::vector<DrawnItem>& before, const std::vecto
     if (old.hash == item.hash && SameRect(old.bounds, item.bounds)) continue;
     if (item.fillMethod != FillMethod::None && old.hashBesideFill == item.hashBesideFill &&
         SameRect(old.bounds, item.bounds)) {
-      const int a = std::min(old.fillEdge, item.fillEdge) - kBoundsPad, b = std::max(old.fillEdge, item.fillEdge) + kBoundsPad;
+      const int a = std::min(old.fillEdge, item.fillEdge) - kBoundsPad,
+                b = std::max(old.fillEdge, item.fillEdge) + kBoundsPad;
       const SDL_Rect& box = item.bounds;
       const SDL_Rect strip = item.fillMethod == FillMethod::Horizontal ? SDL_Rect{a, box.y, b - a, box.h}
-                                                                      : SDL_Rect{box.x, a, box.w, b - a};
+                                                                       : SDL_Rect{box.x, a, box.w, b - a};
       out.push_back(Intersect(strip, box));
       continue;
     }
@@ -1178,8 +1183,8 @@ void Renderer::Impl::Draw(bool all) {
   const SDL_Rect full{0, 0, target->w, target->h};
   std::vector<DrawnItem> now = Collect();
   damage.clear();
-  bool whole = all || !drawn || surfaceNew || shownGeneration != SpritePainter::Generation() ||
-               !Diff(shown, now, damage);
+  bool whole =
+      all || !drawn || surfaceNew || shownGeneration != SpritePainter::Generation() || !Diff(shown, now, damage);
   if (!whole) {
     MergeDamage(damage, full);
     whole = damage.size() == 1 && SameRect(damage.front(), full);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <exception>
 #include <map>
-#include <set>
 #include <numbers>
+#include <set>
 
 #include "platform/io/Log.h"
 #include "platform/render/Raster.h"
@@ -61,10 +61,11 @@ void PaintStar(SDL_Surface* s, SDL_Rect rect, Color tint) {
 void PaintCross(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Rect box = SquareIn(rect);
   constexpr float a = 0.34f, b = 0.66f;
-  Raster::FillPath(s,
-                   {Raster::InBox({{a, 0}, {b, 0}, {b, a}, {1, a}, {1, b}, {b, b}, {b, 1}, {a, 1}, {a, b}, {0, b}, {0, a}, {a, a}},
-                                  box)},
-                   tint);
+  Raster::FillPath(
+      s,
+      {Raster::InBox({{a, 0}, {b, 0}, {b, a}, {1, a}, {1, b}, {b, b}, {b, 1}, {a, 1}, {a, b}, {0, b}, {0, a}, {a, a}},
+                     box)},
+      tint);
 }
 
 void PaintShield(SDL_Surface* s, SDL_Rect rect, Color tint) {
@@ -86,11 +87,12 @@ void PaintShield(SDL_Surface* s, SDL_Rect rect, Color tint) {
 
 void PaintBolt(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Rect box = SquareIn(rect);
-  Raster::FillPath(s,
-                   {Raster::InBox({{0.58f, 0.0f}, {0.72f, 0.0f}, {0.56f, 0.40f}, {0.82f, 0.40f}, {0.34f, 1.0f}, {0.46f, 0.56f},
-                                   {0.18f, 0.56f}},
-                                  box)},
-                   tint);
+  Raster::FillPath(
+      s,
+      {Raster::InBox(
+          {{0.58f, 0.0f}, {0.72f, 0.0f}, {0.56f, 0.40f}, {0.82f, 0.40f}, {0.34f, 1.0f}, {0.46f, 0.56f}, {0.18f, 0.56f}},
+          box)},
+      tint);
 }
 
 void PaintSkull(SDL_Surface* s, SDL_Rect rect, Color tint) {
@@ -171,9 +173,10 @@ std::uint64_t SpritePainter::Generation() { return Pictures().generation; }
 
 void SpritePainter::PaintPlaceholder(SDL_Surface* target, SDL_Rect rect, Color tint) {
   const float side = static_cast<float>(std::min(rect.w, rect.h));
-  Raster::FillRoundedRect(target, {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
-                                   static_cast<float>(rect.h)},
-                          side * 0.18f, tint);
+  Raster::FillRoundedRect(
+      target,
+      {static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w), static_cast<float>(rect.h)},
+      side * 0.18f, tint);
 }
 
 bool SpritePainter::Paint(std::string_view name, SDL_Surface* target, SDL_Rect rect, Color tint) {

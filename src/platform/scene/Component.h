@@ -108,7 +108,8 @@ class Component {
   Component& operator=(const Component&) = delete;
   // For copies made from a component's settings alone (see ASH_COMPONENT).
   void CopyEnabledFrom(const Component& other) { enabled = other.enabled; }
-  void ReportMissing(std::string_view kind, std::string_view objectName, const GameObject* under, bool objectFound) const;
+  void ReportMissing(std::string_view kind, std::string_view objectName, const GameObject* under,
+                     bool objectFound) const;
 
  private:
   friend class Scene;
@@ -126,25 +127,23 @@ class Component {
 // A component that gathers its authored settings in a member `settings` is copied as a fresh
 // component given those settings (its runtime state, bindings and widget pointers start empty,
 // with no copy constructor to write); any other is copied with its copy constructor.
-#define ASH_COMPONENT(Type)                                                               \
- public:                                                                                  \
-  static constexpr std::string_view StaticKind = #Type;                                   \
-  [[nodiscard]] std::string_view KindName() const override { return StaticKind; }         \
-  [[nodiscard]] std::unique_ptr<::ash::Component> Clone() const override {                \
-    return CloneOf(*this);                                                                \
-  }                                                                                       \
-                                                                                          \
- private:                                                                                 \
-  template <typename Self>                                                                \
-  static std::unique_ptr<::ash::Component> CloneOf(const Self& self) {                    \
-    if constexpr (requires { self.settings; }) {                                          \
-      auto copy = std::make_unique<Self>();                                               \
-      copy->settings = self.settings;                                                     \
-      copy->CopyEnabledFrom(self);                                                        \
-      return copy;                                                                        \
-    } else {                                                                              \
-      return std::make_unique<Self>(self);                                                \
-    }                                                                                     \
+#define ASH_COMPONENT(Type)                                                                         \
+ public:                                                                                            \
+  static constexpr std::string_view StaticKind = #Type;                                             \
+  [[nodiscard]] std::string_view KindName() const override { return StaticKind; }                   \
+  [[nodiscard]] std::unique_ptr<::ash::Component> Clone() const override { return CloneOf(*this); } \
+                                                                                                    \
+ private:                                                                                           \
+  template <typename Self>                                                                          \
+  static std::unique_ptr<::ash::Component> CloneOf(const Self& self) {                              \
+    if constexpr (requires { self.settings; }) {                                                    \
+      auto copy = std::make_unique<Self>();                                                         \
+      copy->settings = self.settings;                                                               \
+      copy->CopyEnabledFrom(self);                                                                  \
+      return copy;                                                                                  \
+    } else {                                                                                        \
+      return std::make_unique<Self>(self);                                                          \
+    }                                                                                               \
   }
 
 }  // namespace ash

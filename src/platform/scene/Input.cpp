@@ -29,10 +29,16 @@ void Input::Clear() {
 }
 
 bool Input::ParseKey(std::string_view name, Key& out) {
-  static constexpr std::array<std::pair<std::string_view, Key>, 10> names{{
-      {"Space", Key::Space}, {"F", Key::F}, {"Escape", Key::Escape}, {"Backspace", Key::Backspace},
-      {"Return", Key::Return}, {"Enter", Key::Return}, {"Left", Key::Left}, {"Right", Key::Right},
-      {"Up", Key::Up}, {"Down", Key::Down}}};
+  static constexpr std::array<std::pair<std::string_view, Key>, 10> names{{{"Space", Key::Space},
+                                                                           {"F", Key::F},
+                                                                           {"Escape", Key::Escape},
+                                                                           {"Backspace", Key::Backspace},
+                                                                           {"Return", Key::Return},
+                                                                           {"Enter", Key::Return},
+                                                                           {"Left", Key::Left},
+                                                                           {"Right", Key::Right},
+                                                                           {"Up", Key::Up},
+                                                                           {"Down", Key::Down}}};
   for (const auto& [n, k] : names) {
     if (n == name) {
       out = k;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/Compat.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+#include "platform/Compat.h"
 
 namespace ash {
 

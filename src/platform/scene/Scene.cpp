@@ -11,9 +11,7 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;  // absorbs float drift of summed fixed steps
 }
 
-Scene::Scene(Clock& sceneClock) : clock(sceneClock), root(std::make_unique<GameObject>("Root")) {
-  root->scene = this;
-}
+Scene::Scene(Clock& sceneClock) : clock(sceneClock), root(std::make_unique<GameObject>("Root")) { root->scene = this; }
 
 Scene::~Scene() {
   // Tear down with the usual calls, so behaviours can unsubscribe from static signals.
@@ -235,8 +233,7 @@ void Scene::BroadcastQuit() {
 
 void Scene::EndFrame() {
   // Destruction callbacks may destroy more; keep going until nothing is pending.
-  for (int round = 0; round < 64 && (!pendingDestroyObjects.empty() || !pendingDestroyComponents.empty());
-       ++round) {
+  for (int round = 0; round < 64 && (!pendingDestroyObjects.empty() || !pendingDestroyComponents.empty()); ++round) {
     auto objects = std::move(pendingDestroyObjects);
     pendingDestroyObjects.clear();
     // An object below another doomed object goes with it.

@@ -20,9 +20,9 @@ struct FormatArg {
   FormatArg(std::string_view text) : value(std::string(text)) {}
   FormatArg(const char* text) : value(std::string(text ? text : "")) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
-             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)
-  FormatArg(T number) : value(static_cast<long long>(number)) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+           !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>) FormatArg(T number)
+      : value(static_cast<long long>(number)) {}
   FormatArg(float number) : value(number) {}
   FormatArg(double number) : value(static_cast<float>(number)) {}
   FormatArg(bool) = delete;  // almost always a mistake in a localised text

@@ -34,7 +34,8 @@ OrderedRecordReader* CheckerOf(const LayoutNode& node) {
 }
 }  // namespace
 
-std::unique_ptr<Component> ComponentFactory::Make(std::string_view kind, const LayoutNode& config, std::string* problem) {
+std::unique_ptr<Component> ComponentFactory::Make(std::string_view kind, const LayoutNode& config,
+                                                  std::string* problem) {
   auto it = Makers().find(kind);
   if (it == Makers().end()) return nullptr;
   if (!problem) return it->second(config);
@@ -132,9 +133,8 @@ bool Bool(const LayoutNode& node, std::string_view key, bool fallback) {
 }
 
 std::string String(const LayoutNode& node, std::string_view key, std::string_view fallback) {
-  return Read(node, key, std::string(fallback), &OrderedRecordReader::String, [](const LayoutNode& v) {
-    return v.is_string() ? std::optional(v.get<std::string>()) : std::nullopt;
-  });
+  return Read(node, key, std::string(fallback), &OrderedRecordReader::String,
+              [](const LayoutNode& v) { return v.is_string() ? std::optional(v.get<std::string>()) : std::nullopt; });
 }
 
 Color ColorValue(const LayoutNode& node, std::string_view key, const Color& fallback) {

@@ -24,7 +24,7 @@ class ComponentFactory {
   static void Register() {
     Register(std::string(T::StaticKind), [](const LayoutNode& config) -> std::unique_ptr<Component> {
       auto component = std::make_unique<T>();
-      if constexpr (requires(T& t, const LayoutNode& n) { t.Configure(n); }) component->Configure(config);
+      if constexpr (requires(T & t, const LayoutNode& n) { t.Configure(n); }) component->Configure(config);
       (void)config;
       return component;
     });
@@ -32,7 +32,8 @@ class ComponentFactory {
   // nullptr for an unknown kind. With `problem` given, the settings are checked while they are
   // read: a value of the wrong type or a key no reader asked for is described there (the
   // component is still made, with the defaults for what could not be read).
-  static std::unique_ptr<Component> Make(std::string_view kind, const LayoutNode& config, std::string* problem = nullptr);
+  static std::unique_ptr<Component> Make(std::string_view kind, const LayoutNode& config,
+                                         std::string* problem = nullptr);
   static bool Knows(std::string_view kind);
 };
 

@@ -77,11 +77,12 @@ void ConfigureImage(T& image, const LayoutNode& n) {
 
 template <typename T>
 void Add(std::function<void(T&, const LayoutNode&)> configure) {
-  ComponentFactory::Register(std::string(T::StaticKind), [configure](const LayoutNode& n) -> std::unique_ptr<Component> {
-    auto c = std::make_unique<T>();
-    configure(*c, n);
-    return c;
-  });
+  ComponentFactory::Register(std::string(T::StaticKind),
+                             [configure](const LayoutNode& n) -> std::unique_ptr<Component> {
+                               auto c = std::make_unique<T>();
+                               configure(*c, n);
+                               return c;
+                             });
 }
 
 void RegisterWidgetKinds() {
@@ -251,7 +252,8 @@ GameObject* BuildInto(const LayoutNode& n, GameObject& object, int depth, const 
   if (auto children = n.find("children"); children != n.end() && children->is_array()) {
     for (const auto& child : *children) {
       if (!child.is_object()) {
-        Log::Error("[Layout] Дочірній елемент об'єкта " + object.name + FromFile(file) + " не є об'єктом: " + child.dump());
+        Log::Error("[Layout] Дочірній елемент об'єкта " + object.name + FromFile(file) +
+                   " не є об'єктом: " + child.dump());
         continue;
       }
       BuildNode(child, object, depth + 1, file);

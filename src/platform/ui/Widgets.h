@@ -176,8 +176,8 @@ class VerticalLayoutGroup : public Component {
  public:
   Padding padding;
   float spacing = 0.0f;
-  bool expandWidth = true;   // children take the group's inner width
-  bool fitContent = false;   // the group's height follows its children
+  bool expandWidth = true;  // children take the group's inner width
+  bool fitContent = false;  // the group's height follows its children
   void FitToContent() override;
   void ArrangeChildren() override;
 };

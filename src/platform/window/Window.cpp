@@ -39,18 +39,37 @@ TextInput* FocusedInput(Scene& scene) {
 
 bool KeyFor(SDL_Keycode code, Key& key) {
   switch (code) {
-    case SDLK_SPACE: key = Key::Space; return true;
-    case SDLK_f: key = Key::F; return true;
+    case SDLK_SPACE:
+      key = Key::Space;
+      return true;
+    case SDLK_f:
+      key = Key::F;
+      return true;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: key = Key::Escape; return true;  // a phone's back button
-    case SDLK_BACKSPACE: key = Key::Backspace; return true;
+    case SDLK_AC_BACK:
+      key = Key::Escape;
+      return true;  // a phone's back button
+    case SDLK_BACKSPACE:
+      key = Key::Backspace;
+      return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: key = Key::Return; return true;
-    case SDLK_LEFT: key = Key::Left; return true;
-    case SDLK_RIGHT: key = Key::Right; return true;
-    case SDLK_UP: key = Key::Up; return true;
-    case SDLK_DOWN: key = Key::Down; return true;
-    default: return false;
+    case SDLK_KP_ENTER:
+      key = Key::Return;
+      return true;
+    case SDLK_LEFT:
+      key = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+      key = Key::Right;
+      return true;
+    case SDLK_UP:
+      key = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      key = Key::Down;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -80,13 +99,12 @@ bool Window::DisplayAvailable(std::string& why) {
   return true;
 }
 
-bool Window::IsHeadlessVideoDriver(std::string_view driver) {
-  return driver == "offscreen" || driver == "dummy";
-}
+bool Window::IsHeadlessVideoDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
 SDL_Rect Window::Letterbox(int outputWidth, int outputHeight, float canvasWidth, float canvasHeight) {
   if (outputWidth <= 0 || outputHeight <= 0 || canvasWidth <= 0 || canvasHeight <= 0) return {0, 0, 0, 0};
-  const float scale = std::min(static_cast<float>(outputWidth) / canvasWidth, static_cast<float>(outputHeight) / canvasHeight);
+  const float scale =
+      std::min(static_cast<float>(outputWidth) / canvasWidth, static_cast<float>(outputHeight) / canvasHeight);
   const int w = std::clamp(static_cast<int>(std::lround(canvasWidth * scale)), 1, outputWidth);
   const int h = std::clamp(static_cast<int>(std::lround(canvasHeight * scale)), 1, outputHeight);
   return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
@@ -235,17 +253,20 @@ void Window::HandleEvent(Engine& engine, const SDL_Event& event) {
     // Touches arrive as finger events; the mouse copies SDL makes of them are dropped.
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-        engine.PointerDown(WindowToCanvas(engine, static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        engine.PointerDown(
+            WindowToCanvas(engine, static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-        engine.PointerUp(WindowToCanvas(engine, static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+        engine.PointerUp(
+            WindowToCanvas(engine, static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
       }
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID) {
-        engine.PointerMove(WindowToCanvas(engine, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        engine.PointerMove(
+            WindowToCanvas(engine, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
       }
       break;
     case SDL_FINGERDOWN:
@@ -275,7 +296,8 @@ void Window::HandleEvent(Engine& engine, const SDL_Event& event) {
       int mx = 0, my = 0;
       SDL_GetMouseState(&mx, &my);
       // Wheel up shows what is above: the content moves down, as if dragged down.
-      engine.Scroll(WindowToCanvas(engine, static_cast<float>(mx), static_cast<float>(my)), {-dx * kWheelStep, dy * kWheelStep});
+      engine.Scroll(WindowToCanvas(engine, static_cast<float>(mx), static_cast<float>(my)),
+                    {-dx * kWheelStep, dy * kWheelStep});
       break;
     }
     case SDL_TEXTINPUT:
@@ -345,8 +367,10 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
   const double sx = static_cast<double>(box.w) / lastFrame->w, sy = static_cast<double>(box.h) / lastFrame->h;
   for (const SDL_Rect& r : damage) {
     // Every window pixel that samples a changed canvas pixel (a sample reads one pixel further).
-    const int x0 = box.x + static_cast<int>(std::floor((r.x - 1) * sx)), x1 = box.x + static_cast<int>(std::ceil((r.x + r.w + 1) * sx));
-    const int y0 = box.y + static_cast<int>(std::floor((r.y - 1) * sy)), y1 = box.y + static_cast<int>(std::ceil((r.y + r.h + 1) * sy));
+    const int x0 = box.x + static_cast<int>(std::floor((r.x - 1) * sx)),
+              x1 = box.x + static_cast<int>(std::ceil((r.x + r.w + 1) * sx));
+    const int y0 = box.y + static_cast<int>(std::floor((r.y - 1) * sy)),
+              y1 = box.y + static_cast<int>(std::ceil((r.y + r.h + 1) * sy));
     const SDL_Rect wide = sameSize ? SDL_Rect{box.x + r.x, box.y + r.y, r.w, r.h} : SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     SDL_Rect part;
     if (SDL_IntersectRect(&wide, &box, &part) != SDL_TRUE) continue;
@@ -364,7 +388,8 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
 void Window::PresentWithRenderer(const std::vector<SDL_Rect>& damage, bool all) {
   if (!texture || textureWidth != lastFrame->w || textureHeight != lastFrame->h) {
     if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, lastFrame->w, lastFrame->h);
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, lastFrame->w, lastFrame->h);
     if (!texture) {
       Log::Error(std::string("[Window] Не вдалося створити текстуру: ") + SDL_GetError());
       return;
@@ -491,7 +516,7 @@ bool Window::Frame() {
   bool drew = false;
   if (!minimised) {
     l.canvas.SetPixelScale(PixelScaleFor(engine.GetScene().canvas));  // drawn at the window's own size
-    l.canvas.Render();  // repaints only what changed, if anything did
+    l.canvas.Render();                                                // repaints only what changed, if anything did
     const auto& damage = l.canvas.Damage();
     if (!damage.empty() || exposed) {
       Present(damage.empty() ? nullptr : l.canvas.Surface(), damage, exposed);
@@ -521,7 +546,8 @@ void Window::Wait() {
     // Frames keep to a schedule, so the rate is the target whatever each frame took (a sleep
     // of whole milliseconds after each one gave 133 fps for 120, or less when presenting waits).
     const int fps = l.engine.clock.targetFrameRate > 0 ? l.engine.clock.targetFrameRate : 60;
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto period =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
     const auto now = std::chrono::steady_clock::now();
     // Late by more than a frame: the schedule starts again now rather than catching up.
     l.nextFrame = (!l.scheduled || l.nextFrame + period < now) ? now : l.nextFrame + period;

@@ -121,8 +121,8 @@ TEST_F(AssetsTest, JsonParseErrorIsLoggedWithFileNameAndNullopt) {
   LogCapture log;
   EXPECT_EQ(Assets::LoadJson("Configs/Broken"), std::nullopt);
   ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_TRUE(
-      HasLineStartingWith(log, LogLevel::Error, "Assets: cannot parse " + (root / "Configs/Broken.json").string() + ": "))
+  EXPECT_TRUE(HasLineStartingWith(log, LogLevel::Error,
+                                  "Assets: cannot parse " + (root / "Configs/Broken.json").string() + ": "))
       << log.Lines()[0].text;
 }
 

@@ -153,9 +153,9 @@ TEST_P(AtomicWriteFaultTest, FaultLeavesOldFileWholeAndNoTempFile) {
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back(), failing);  // nothing runs after the failed step
   const std::string suffix = failing == WriteStep::SyncDirectory ? "; the old file was put back" : "";
-  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Atomic write of " + (folder / "save.json").string() + " failed at " +
-                                                  std::string(WriteStepName(failing)) + ": Input/output error" +
-                                                  suffix});
+  EXPECT_EQ(log.Texts(),
+            std::vector<std::string>{"Atomic write of " + (folder / "save.json").string() + " failed at " +
+                                     std::string(WriteStepName(failing)) + ": Input/output error" + suffix});
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
 
   // The folder still works once the fault is gone.
@@ -172,9 +172,9 @@ TEST_P(AtomicWriteFaultTest, FaultWithoutOldFileLeavesNoFileAtAll) {
   EXPECT_FALSE(Storage().Exists("fresh.json"));
   EXPECT_TRUE(FolderEntries().empty());
   const std::string suffix = failing == WriteStep::SyncDirectory ? "; the new file was removed again" : "";
-  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Atomic write of " + (folder / "fresh.json").string() +
-                                                  " failed at " + std::string(WriteStepName(failing)) +
-                                                  ": Input/output error" + suffix});
+  EXPECT_EQ(log.Texts(),
+            std::vector<std::string>{"Atomic write of " + (folder / "fresh.json").string() + " failed at " +
+                                     std::string(WriteStepName(failing)) + ": Input/output error" + suffix});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, AtomicWriteFaultTest,
@@ -243,9 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadNameTest,
                          ::testing::Values(std::string(), std::string("."), std::string(".."),
                                            std::string("../outside"), std::string("sub/save.json"),
                                            std::string("/etc/passwd"), std::string("save.json/"),
-                                           std::string("..\\outside"), std::string("a\\b"),
-                                           std::string("save..json"), std::string("..hidden"), std::string("...x"),
-                                           std::string("nul\0byte", 8)));
+                                           std::string("..\\outside"), std::string("a\\b"), std::string("save..json"),
+                                           std::string("..hidden"), std::string("...x"), std::string("nul\0byte", 8)));
 
 TEST_F(DataStorageTest, PlainNamesAreAccepted) {
   for (const std::string name : {"save.json", ".hidden", "Збереження гравця.json", "a b-c_d.txt", "x.y.z"}) {
@@ -286,8 +285,8 @@ TEST_F(DataStorageTest, WhatIsNoReadableFileIsLoggedAsError) {
     EXPECT_EQ(Storage().Exists("save.json"), c.regular) << c.what;
     EXPECT_TRUE(Storage().Occupied("save.json")) << c.what;
     EXPECT_EQ(Storage().ReadAll("save.json", 4), std::nullopt) << c.what;
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "DataStorage: cannot read " + (folder / "save.json").string() + ": " +
-                                                  c.reason))
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "DataStorage: cannot read " + (folder / "save.json").string() + ": " + c.reason))
         << c.what;
   }
   EXPECT_FALSE(Storage().Occupied("missing.json"));

@@ -1,8 +1,8 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -57,8 +57,8 @@ TEST_F(LogTest, CaptureRecordsExactLinesWithLevels) {
   EXPECT_EQ(log.Lines()[1].level, LogLevel::Warning);
   EXPECT_EQ(log.Lines()[2].level, LogLevel::Error);
   EXPECT_EQ(log.Lines()[3].level, LogLevel::Warning);
-  EXPECT_EQ(log.Texts(),
-            (std::vector<std::string>{"Гравець знайшов 3 патрони", "Мало здоров'я", "Save failed", "written directly"}));
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Гравець знайшов 3 патрони", "Мало здоров'я", "Save failed",
+                                                   "written directly"}));
 }
 
 TEST_F(LogTest, ContainsMatchesWholeTextAndLevel) {
@@ -177,7 +177,8 @@ TEST_F(LogTest, TheFileIsRotatedAndOnlyAFewAreKept) {
     EXPECT_LT(fs::file_size(entry.path()), static_cast<std::uintmax_t>(Log::kMaxLogFileBytes + 2000));
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"ashwalker.log", "ashwalker.log.1", "ashwalker.log.2", "ashwalker.log.3"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"ashwalker.log", "ashwalker.log.1", "ashwalker.log.2", "ashwalker.log.3"}));
   EXPECT_TRUE(FileLines(file).back().ends_with("the last line"));
   // A full file found at start-up is rotated before anything is added.
   ASSERT_TRUE(Log::OpenFile(folder / "ashwalker.log.1"));

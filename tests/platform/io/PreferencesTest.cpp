@@ -2,11 +2,11 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <functional>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -300,8 +300,9 @@ TEST_F(PreferencesTest, SomethingOtherThanAFileIsKeptAsideAndTheDefaultsUsed) {
   const auto makeHuge = [](const fs::path& path) {
     std::ofstream(path) << std::string(Preferences::kMaxFileBytes + 1, ' ');
   };
-  for (const auto& make : {std::function<void(const fs::path&)>(makeFolder), std::function<void(const fs::path&)>(makePipe),
-                           std::function<void(const fs::path&)>(makeHuge)}) {
+  for (const auto& make :
+       {std::function<void(const fs::path&)>(makeFolder), std::function<void(const fs::path&)>(makePipe),
+        std::function<void(const fs::path&)>(makeHuge)}) {
     for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
     make(file);
     LogCapture log;

@@ -86,34 +86,45 @@ TEST_P(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
       {"fill grows", [&](Scene&) { obj("Bar")->GetComponent<Image>()->fillAmount = 0.8f; }, 90 * 20},
       {"fill shrinks", [&](Scene&) { obj("Bar")->GetComponent<Image>()->fillAmount = 0.75f; }, 15 * 20},
       {"vertical fill", [&](Scene&) { obj("Level")->GetComponent<Image>()->fillAmount = 0.9f; }, 25 * 40},
-      {"fill and colour", [&](Scene&) {
+      {"fill and colour",
+       [&](Scene&) {
          auto* bar = obj("Bar")->GetComponent<Image>();
          bar->fillAmount = 0.5f;
          bar->color = {0.8f, 0.2f, 0.2f, 1};
-       }, 160 * 20},
+       },
+       160 * 20},
       {"radial fill", [&](Scene&) { obj("Dial")->GetComponent<Image>()->fillAmount = 0.9f; }, 50 * 50},
-      {"seen through a half-clear panel", [&](Scene&) { obj("Under")->GetComponent<Panel>()->color = {0.2f, 0.3f, 0.9f, 1}; }, 30 * 30},
+      {"seen through a half-clear panel",
+       [&](Scene&) {
+         obj("Under")->GetComponent<Panel>()->color = {0.2f, 0.3f, 0.9f, 1};
+       },
+       30 * 30},
       {"half-clear panel moves", [&](Scene&) { obj("Over")->rect.offsetMin.x += 7; }, 120 * 60},
       {"toggle on", [&](Scene&) { obj("Check")->GetComponent<Toggle>()->isOn = true; }, 40 * 40},
-      {"slider handle past the end", [&](Scene&) { obj("Volume")->GetComponent<Slider>()->SetValueWithoutNotify(1.0f); }, 140 * 30},
+      {"slider handle past the end",
+       [&](Scene&) { obj("Volume")->GetComponent<Slider>()->SetValueWithoutNotify(1.0f); }, 140 * 30},
       {"scrolled row clipped", [&](Scene&) { obj("List/Row")->rect.offsetMin.y += 45; }, 80 * 70},
       {"fade", [&](Scene&) { obj("Fade")->GetComponent<FadeGroup>()->alpha = 0.4f; }, 30 * 30},
       {"sprite swapped", [&](Scene&) { obj("Fade/Dot")->GetComponent<Image>()->sprite = "star"; }, 30 * 30},
       {"hidden", [&](Scene&) { obj("Back")->SetActive(false); }, 130 * 100},
       {"shown again", [&](Scene&) { obj("Back")->SetActive(true); }, 130 * 100},
-      {"new child", [&](Scene& s) {
+      {"new child",
+       [&](Scene& s) {
          GameObject* late = s.Find("Hud")->CreateChild("Late");
          late->rect.SetFixed(30, 60, 40, 40);
          late->AddComponent<Panel>()->color = {0.9f, 0.9f, 0.2f, 1};
-       }, 50 * 50},
+       },
+       50 * 50},
       {"brought to the back", [&](Scene&) { obj("Over")->SetSiblingIndex(0); }, 200 * 200},
       {"destroyed", [&](Scene& s) { s.DestroyImmediate(obj("Late")); }, 50 * 50},
-      {"full-screen panel opens", [&](Scene& s) {
+      {"full-screen panel opens",
+       [&](Scene& s) {
          GameObject* panel = s.Find("Hud")->CreateChild("Panel");
          panel->rect = RectTransform::Stretch();
          panel->AddComponent<Panel>()->color = {0.1f, 0.1f, 0.1f, 1};
          panel->CreateChild("Text")->AddComponent<Label>()->text = "Рюкзак";
-       }, 200 * 200},
+       },
+       200 * 200},
       {"under the panel, unseen", [&](Scene&) { obj("Title")->GetComponent<Label>()->text = "Невидимий"; }, 0},
       {"full-screen panel closes", [&](Scene& s) { s.DestroyImmediate(s.Find("Hud/Panel")); }, 200 * 200},
   };
@@ -134,13 +145,16 @@ TEST_P(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
   // are painted, and the result matches a full redraw wherever the picture stands. It is opaque,
   // so where it covers a repainted area what lies under it is left out.
   GetScene().canvas = {0, 0, 300, 400};
-  SpritePainter::Register("test_big", [](SDL_Surface* s, SDL_Rect rect, Color tint) {
-    Raster::FillRect(s, rect, tint);
-    for (int i = 0; i < 40; ++i) {
-      const float x = static_cast<float>(rect.x) + static_cast<float>(rect.w) * static_cast<float>(i) / 40.0f;
-      Raster::FillPath(s, {Raster::Circle({x, static_cast<float>(rect.y + rect.h / 2)}, 30)}, {1, 1, 1, 0.7f});
-    }
-  }, /*opaque=*/true);
+  SpritePainter::Register(
+      "test_big",
+      [](SDL_Surface* s, SDL_Rect rect, Color tint) {
+        Raster::FillRect(s, rect, tint);
+        for (int i = 0; i < 40; ++i) {
+          const float x = static_cast<float>(rect.x) + static_cast<float>(rect.w) * static_cast<float>(i) / 40.0f;
+          Raster::FillPath(s, {Raster::Circle({x, static_cast<float>(rect.y + rect.h / 2)}, 30)}, {1, 1, 1, 0.7f});
+        }
+      },
+      /*opaque=*/true);
   Build(R"({"name": "View", "rect": [20, 20, 260, 300], "ScrollView": {}, "Panel": {"color": "#AA2222", "radius": 12},
             "children": [
       {"name": "Map", "rect": [0, 0, 1600, 1200], "Image": {"sprite": "test_big", "color": "#558844"}},
@@ -155,8 +169,8 @@ TEST_P(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
       o->rect.offsetMin = o->rect.offsetMin + step;
       o->rect.offsetMax = o->rect.offsetMax + step;
     }
-    ExpectSameAsFullRedraw(r, scene, "map at " + std::to_string(map->rect.offsetMin.x) + "," +
-                                         std::to_string(map->rect.offsetMin.y));
+    ExpectSameAsFullRedraw(
+        r, scene, "map at " + std::to_string(map->rect.offsetMin.x) + "," + std::to_string(map->rect.offsetMin.y));
   }
 }
 
@@ -182,7 +196,8 @@ TEST(RasterScaleTest, HalvingAveragesBlocksAndAnyPartMatchesTheWhole) {
   SDL_Surface* source = Raster::CreateSurface(8, 6);
   for (int y = 0; y < 6; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(source->pixels) + y * source->pitch);
-    for (int x = 0; x < 8; ++x) row[x] = 0xFF000000u | static_cast<Uint32>((x * 30) << 16 | (y * 40) << 8 | (x * y * 5));
+    for (int x = 0; x < 8; ++x)
+      row[x] = 0xFF000000u | static_cast<Uint32>((x * 30) << 16 | (y * 40) << 8 | (x * y * 5));
   }
   SDL_Surface* whole = Raster::CreateSurface(10, 5);
   SDL_Surface* parts = Raster::CreateSurface(10, 5);

@@ -19,7 +19,8 @@ constexpr Color kWhite{1, 1, 1, 1};
 const Color kBg = Renderer::kBackground;
 
 Color Mix(const Color& over, const Color& under, float alpha) {
-  return {over.r * alpha + under.r * (1 - alpha), over.g * alpha + under.g * (1 - alpha), over.b * alpha + under.b * (1 - alpha), 1};
+  return {over.r * alpha + under.r * (1 - alpha), over.g * alpha + under.g * (1 - alpha),
+          over.b * alpha + under.b * (1 - alpha), 1};
 }
 
 TEST_F(RenderTest, DrawsParentsBeforeChildrenAndLaterSiblingsOnTop) {
@@ -54,7 +55,8 @@ TEST_P(RenderVisibilityTest, ActiveFlagsAndFadeGroupsDecideWhatShows) {
 INSTANTIATE_TEST_SUITE_P(
     Render, RenderVisibilityTest,
     ::testing::Values(
-        VisibilityCase{"Inactive", R"({"name": "P", "active": false, "stretch": true, "Panel": {"color": "#FF0000"}})", kBg},
+        VisibilityCase{"Inactive", R"({"name": "P", "active": false, "stretch": true, "Panel": {"color": "#FF0000"}})",
+                       kBg},
         VisibilityCase{"InactiveParent", R"({"name": "P", "active": false, "stretch": true,
                         "children": [{"name": "C", "stretch": true, "Panel": {"color": "#FF0000"}}]})",
                        kBg},
@@ -181,13 +183,15 @@ TEST_P(RenderButtonTest, ButtonTintsTheImageOnItsObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, RenderButtonTest,
-                         ::testing::Values(TintCase{"Normal", true, false, kGreen}, TintCase{"Pressed", true, true, kBlue},
+                         ::testing::Values(TintCase{"Normal", true, false, kGreen},
+                                           TintCase{"Pressed", true, true, kBlue},
                                            TintCase{"Disabled", false, false, kRed},
                                            TintCase{"DisabledWinsOverPressed", false, true, kRed}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RenderTest, RoundedCornersAndOutline) {
-  Build(R"({"name": "Card", "rect": [40, 40, 120, 120], "Panel": {"color": "#FF0000", "radius": 30, "outline": "#FFFFFF"}})");
+  Build(
+      R"({"name": "Card", "rect": [40, 40, 120, 120], "Panel": {"color": "#FF0000", "radius": 30, "outline": "#FFFFFF"}})");
   SDL_Surface* s = Frame();
   EXPECT_TRUE(ColorAt(s, 42, 42, kBg)) << "the corner is cut";
   EXPECT_TRUE(ColorAt(s, 100, 100, kRed));
@@ -276,8 +280,8 @@ TEST_F(RenderTest, NeedsRedrawOnlyAfterChangesThatShow) {
       {"hidden", [&] { scene.Find("Hud/Box")->SetActive(false); }, true},
       {"new child", [&] { scene.Find("Hud")->CreateChild("Late")->AddComponent<Panel>(); }, true},
       {"a name only", [&] { scene.Find("Hud/Title")->name = "Heading"; }, false},
-      {"a click binding only", [&] { scene.Find("Hud/Check")->GetComponent<Toggle>()->onValueChanged.Subscribe([](bool) {}); },
-       false},
+      {"a click binding only",
+       [&] { scene.Find("Hud/Check")->GetComponent<Toggle>()->onValueChanged.Subscribe([](bool) {}); }, false},
   };
   for (const auto& change : changes) {
     change.apply();

@@ -52,7 +52,8 @@ inline bool Near(const Color& a, const Color& b, float tolerance = 0.03f) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-inline ::testing::AssertionResult ColorAt(SDL_Surface* s, int x, int y, const Color& expected, float tolerance = 0.03f) {
+inline ::testing::AssertionResult ColorAt(SDL_Surface* s, int x, int y, const Color& expected,
+                                          float tolerance = 0.03f) {
   if (!s) return ::testing::AssertionFailure() << "no surface";
   Color got = PixelAt(s, x, y);
   if (Near(got, expected, tolerance)) return ::testing::AssertionSuccess();

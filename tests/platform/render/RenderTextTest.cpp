@@ -29,7 +29,8 @@ TEST_F(RenderTextTest, CyrillicLettersDrawInsideTheLabelOnly) {
 
 // A font without the letters would draw the same placeholder box for both.
 TEST_F(RenderTextTest, DifferentCyrillicLettersLookDifferent) {
-  Label* label = MakeLabel(R"({"name": "L", "rect": [0, 0, 200, 200], "Label": {"text": "Ж", "size": 80, "align": "center"}})");
+  Label* label =
+      MakeLabel(R"({"name": "L", "rect": [0, 0, 200, 200], "Label": {"text": "Ж", "size": 80, "align": "center"}})");
   const auto first = Pixels(Frame());
   for (const char* other : {"Щ", "ї", "Ы"}) {
     label->text = other;
@@ -41,7 +42,8 @@ TEST_F(RenderTextTest, DifferentCyrillicLettersLookDifferent) {
 }
 
 TEST_F(RenderTextTest, TextIsClippedToTheLabelRectangle) {
-  MakeLabel(R"({"name": "L", "rect": [50, 50, 60, 30], "Label": {"text": "Широкий заголовок", "size": 60, "wrap": false}})");
+  MakeLabel(
+      R"({"name": "L", "rect": [50, 50, 60, 30], "Label": {"text": "Широкий заголовок", "size": 60, "wrap": false}})");
   SDL_Surface* s = Frame();
   EXPECT_GT(Ink(s, {50, 50, 60, 30}), 50);
   EXPECT_EQ(Ink(s, Whole(s)), Ink(s, {50, 50, 60, 30}));
@@ -78,8 +80,8 @@ class RenderAlignTest : public RenderTextTest, public ::testing::WithParamInterf
 
 TEST_P(RenderAlignTest, AlignmentPlacesTheTextInTheRect) {
   const auto& c = GetParam();
-  MakeLabel(std::string(R"({"name": "L", "rect": [0, 0, 200, 200], "Label": {"text": "Ой", "size": 24, "align": ")") + c.align +
-            R"(", "valign": ")" + c.valign + R"("}})");
+  MakeLabel(std::string(R"({"name": "L", "rect": [0, 0, 200, 200], "Label": {"text": "Ой", "size": 24, "align": ")") +
+            c.align + R"(", "valign": ")" + c.valign + R"("}})");
   const SDL_Rect ink = InkBounds(Frame());
   ASSERT_GT(ink.w, 0);
   EXPECT_NEAR(ink.x + ink.w / 2, c.centreX, 25);

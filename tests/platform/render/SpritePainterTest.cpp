@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/io/Log.h"
-#include "platform/render/SpritePainter.h"
 #include "platform/render/RenderTestSupport.h"
+#include "platform/render/SpritePainter.h"
 
 namespace ash::test {
 namespace {

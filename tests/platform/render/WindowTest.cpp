@@ -54,7 +54,8 @@ class RenderAppTest : public ::testing::Test {
  protected:
   int Run(const std::string& environment, const std::string& arguments) {
     const std::string command = environment + " '" ASH_BINARY_PATH "' --data-dir '" + (dir / "data").string() + "' " +
-                                arguments + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+                                arguments + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() +
+                                "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -63,9 +64,9 @@ class RenderAppTest : public ::testing::Test {
 
 TEST_F(RenderAppTest, WithoutADisplayTheGameSaysSoInOneLine) {
   // SDL's own fallback without a display, and the drivers that draw nowhere, are no display.
-  for (const char* environment : {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
-                                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=offscreen",
-                                  "SDL_VIDEODRIVER=dummy"}) {
+  for (const char* environment :
+       {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+        "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=dummy"}) {
     EXPECT_EQ(Run(environment, "--frames 1"), 2) << environment;
     // SDL's probes may print their own complaint first (libwayland does); ours is the last line.
     EXPECT_TRUE(dir.Read("err.txt").ends_with("ashwalker: no display found; run with --headless (see --help)\n"))
@@ -77,7 +78,8 @@ TEST_F(RenderAppTest, WithoutADisplayTheGameSaysSoInOneLine) {
 
 TEST_F(RenderAppTest, HeadlessScriptTakesScreenshots) {
   dir.Write("script.txt", "frames 2\nshot " + (dir / "shot.png").string() + "\nquit\n");
-  ASSERT_EQ(Run("env -u DISPLAY", "--headless --script '" + (dir / "script.txt").string() + "'"), 0) << dir.Read("err.txt");
+  ASSERT_EQ(Run("env -u DISPLAY", "--headless --script '" + (dir / "script.txt").string() + "'"), 0)
+      << dir.Read("err.txt");
   SDL_Surface* shot = IMG_Load((dir / "shot.png").string().c_str());
   ASSERT_NE(shot, nullptr) << IMG_GetError();
   EXPECT_EQ(shot->w, 1080);

@@ -78,10 +78,8 @@ struct TimedCase {
 
 TEST_F(RoutineTest, TimedWaitsFollowScaledOrRealTime) {
   const TimedCase cases[] = {
-      {"game time at normal speed", 1.0f, false, 30},
-      {"game time at half speed", 0.5f, false, 60},
-      {"game time frozen", 0.0f, false, -1},
-      {"real time at half speed", 0.5f, true, 30},
+      {"game time at normal speed", 1.0f, false, 30}, {"game time at half speed", 0.5f, false, 60},
+      {"game time frozen", 0.0f, false, -1},          {"real time at half speed", 0.5f, true, 30},
       {"real time while frozen", 0.0f, true, 30},
   };
   for (const auto& c : cases) {
@@ -91,7 +89,8 @@ TEST_F(RoutineTest, TimedWaitsFollowScaledOrRealTime) {
     const std::int64_t begin = engine->clock.frameCount;
     Marks marks;
     const bool real = c.real;
-    StartMarking(marks, [real] { return real ? WaitRealSeconds(0.5f) : WaitSeconds(0.5f); }, 1);
+    StartMarking(
+        marks, [real] { return real ? WaitRealSeconds(0.5f) : WaitSeconds(0.5f); }, 1);
     RunFrames(200);
     if (c.expectedFrame < 0) {
       EXPECT_EQ(marks, (Marks{begin}));
@@ -105,8 +104,12 @@ TEST_F(RoutineTest, TimedWaitsFollowScaledOrRealTime) {
 TEST_F(RoutineTest, OneSecondAt120FramesPerSecondEndsOnTheExpectedFrame) {
   engine->clock.targetFrameRate = 120;
   Marks beforeFirstFrame, fromStart;
-  StartMarking(beforeFirstFrame, [] { return WaitSeconds(1.0f); }, 1);
-  runner->onStart = [&](Runner& r) { r.StartRoutine(Mark(clock(), &fromStart, [] { return WaitSeconds(1.0f); }, 1)); };
+  StartMarking(
+      beforeFirstFrame, [] { return WaitSeconds(1.0f); }, 1);
+  runner->onStart = [&](Runner& r) {
+    r.StartRoutine(Mark(
+        clock(), &fromStart, [] { return WaitSeconds(1.0f); }, 1));
+  };
   RunFrames(130);
   EXPECT_EQ(beforeFirstFrame, (Marks{0, 120}));
   EXPECT_EQ(fromStart, (Marks{1, 121}));
@@ -140,7 +143,8 @@ TEST_F(RoutineTest, ZeroLengthWaitsResumeInTheNextFrameWhereverTheyStarted) {
 TEST_F(RoutineTest, WaitUntilResumesInTheFirstFrameThatFindsTheConditionTrue) {
   bool ready = false;
   Marks marks;
-  StartMarking(marks, [&ready] { return WaitUntil([&ready] { return ready; }); }, 1);
+  StartMarking(
+      marks, [&ready] { return WaitUntil([&ready] { return ready; }); }, 1);
   RunFrames(5);
   EXPECT_EQ(marks, (Marks{0}));
   ready = true;
@@ -163,9 +167,12 @@ TEST_F(RoutineTest, AwaitedChildRunsAtOnceAndItsParentGoesOnInTheFrameTheChildEn
 TEST_F(RoutineTest, StopRoutineAndStopAllRoutinesEndOnlyWhatTheyName) {
   auto* other = GetScene().Root().CreateChild("Other")->AddComponent<Runner>();
   Marks first, second, others;
-  RoutineId a = StartMarking(first, [] { return NextFrame(); }, 100);
-  RoutineId b = StartMarking(second, [] { return NextFrame(); }, 100);
-  other->StartRoutine(Mark(clock(), &others, [] { return NextFrame(); }, 100));
+  RoutineId a = StartMarking(
+      first, [] { return NextFrame(); }, 100);
+  RoutineId b = StartMarking(
+      second, [] { return NextFrame(); }, 100);
+  other->StartRoutine(Mark(
+      clock(), &others, [] { return NextFrame(); }, 100));
   Frame();
   runner->StopRoutine(a);
   EXPECT_FALSE(runner->IsRoutineRunning(a));
@@ -202,7 +209,8 @@ TEST_F(RoutineTest, RoutineThatStopsItselfNeverResumesAgain) {
 Routine StartsAnother(Component* owner, const Clock* clock, Marks* outer, Marks* inner, RoutineId* innerId) {
   co_await NextFrame();
   outer->push_back(clock->frameCount);
-  *innerId = owner->StartRoutine(Mark(clock, inner, [] { return NextFrame(); }, 2));
+  *innerId = owner->StartRoutine(Mark(
+      clock, inner, [] { return NextFrame(); }, 2));
   co_await NextFrame();
   outer->push_back(clock->frameCount);
 }
@@ -235,7 +243,8 @@ TEST_F(RoutineTest, RoutinesEndWithTheirOwnerAndDoNotComeBack) {
     GameObject* object = holder->CreateChild("Owner");
     auto* owner = object->AddComponent<Runner>();
     Marks marks;
-    RoutineId id = owner->StartRoutine(Mark(clock(), &marks, [] { return NextFrame(); }, 100));
+    RoutineId id = owner->StartRoutine(Mark(
+        clock(), &marks, [] { return NextFrame(); }, 100));
     Frame();
     const auto before = marks.size();
     c.end(GetScene(), object);
@@ -255,7 +264,8 @@ TEST_F(RoutineTest, RoutineOnAnInactiveObjectIsRefusedWithAWarning) {
   sleeper->SetActive(false);
   auto* owner = sleeper->AddComponent<Runner>();
   Marks marks;
-  RoutineId id = owner->StartRoutine(Mark(clock(), &marks, [] { return NextFrame(); }, 1));
+  RoutineId id = owner->StartRoutine(Mark(
+      clock(), &marks, [] { return NextFrame(); }, 1));
   EXPECT_FALSE(id.Valid());
   EXPECT_TRUE(marks.empty());
   EXPECT_TRUE(log->Contains(LogLevel::Warning, "[Routine] Не можна запустити: об'єкт неактивний (Sleeper)"));

@@ -83,13 +83,13 @@ TEST_F(SceneLifecycleTest, BuildWakesTheWholeLayoutBeforeAnyEnableAndOrdersByExe
     "children": [{"name": "Late", "LifecycleProbe": {"tag": "late", "order": 10}},
                  {"name": "Early", "LifecycleProbe": {"tag": "early", "order": -5}}]})");
   ASSERT_NE(Layout::Build(node, Root()), nullptr);
-  EXPECT_EQ(calls, (Calls{"early.Awake", "screen.Awake", "late.Awake", "early.OnEnable", "screen.OnEnable",
-                          "late.OnEnable"}));
+  EXPECT_EQ(calls,
+            (Calls{"early.Awake", "screen.Awake", "late.Awake", "early.OnEnable", "screen.OnEnable", "late.OnEnable"}));
 
   calls.clear();
   Frame();
-  EXPECT_EQ(calls, (Calls{"early.Start", "screen.Start", "late.Start", "early.Update", "screen.Update",
-                          "late.Update", "early.LateUpdate", "screen.LateUpdate", "late.LateUpdate"}));
+  EXPECT_EQ(calls, (Calls{"early.Start", "screen.Start", "late.Start", "early.Update", "screen.Update", "late.Update",
+                          "early.LateUpdate", "screen.LateUpdate", "late.LateUpdate"}));
 }
 
 TEST_F(SceneLifecycleTest, ExecutionOrderHoldsForComponentsAddedOneByOne) {

@@ -152,7 +152,8 @@ TEST_F(LayoutTest, UnknownKeysAndMistypedValuesAreErrors) {
       {R"({"name": "Hp", "Label": {"bold": "yes"}})",
        "[Layout] Хибні налаштування компонента 'Label' в об'єкті Hp: field 'bold' must be true or false"},
       {R"({"name": "Hp", "Image": {"color": "#GG0000"}})",
-       "[Layout] Хибні налаштування компонента 'Image' в об'єкті Hp: field 'color' must be a colour (\"#RRGGBB\" or 3-4 numbers)"},
+       "[Layout] Хибні налаштування компонента 'Image' в об'єкті Hp: field 'color' must be a colour (\"#RRGGBB\" or "
+       "3-4 numbers)"},
       {R"({"name": "Hp", "GridLayoutGroup": {"columns": 2.5}})",
        "[Layout] Хибні налаштування компонента 'GridLayoutGroup' в об'єкті Hp: field 'columns' must be a whole number"},
       {R"({"name": "Hp", "VerticalLayoutGroup": {"padding": "wide"}})",
@@ -189,16 +190,18 @@ TEST_F(LayoutTest, ErrorsInAFileNameTheFile) {
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(log->Texts().empty()) << ::testing::PrintToString(log->Texts());
   ASSERT_NE(Layout::Load("test/BadRow", GetScene().Root()), nullptr);
-  EXPECT_TRUE(log->Contains(LogLevel::Error, "[Layout] Хибні налаштування компонента 'Label' в об'єкті BadRow "
-                                             "(ui/test/BadRow.json): field 'size' must be a number"))
+  EXPECT_TRUE(log->Contains(LogLevel::Error,
+                            "[Layout] Хибні налаштування компонента 'Label' в об'єкті BadRow "
+                            "(ui/test/BadRow.json): field 'size' must be a number"))
       << ::testing::PrintToString(log->Texts());
   // An included file's own nodes are named by that file, the including node by its own.
   log->Clear();
   Build(R"({"name": "List", "children": [{"include": "test/BadRow", "Labl": {}}]})");
   EXPECT_TRUE(log->Contains(LogLevel::Error, "[Layout] Невідомий компонент 'Labl' в об'єкті BadRow"))
       << ::testing::PrintToString(log->Texts());
-  EXPECT_TRUE(log->Contains(LogLevel::Error, "[Layout] Хибні налаштування компонента 'Label' в об'єкті BadRow "
-                                             "(ui/test/BadRow.json): field 'size' must be a number"));
+  EXPECT_TRUE(log->Contains(LogLevel::Error,
+                            "[Layout] Хибні налаштування компонента 'Label' в об'єкті BadRow "
+                            "(ui/test/BadRow.json): field 'size' must be a number"));
 }
 
 TEST_F(LayoutTest, MalformedRectangleKeepsTheDefaultBoxAndIsLogged) {

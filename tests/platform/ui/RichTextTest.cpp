@@ -34,10 +34,14 @@ TEST(RichTextTest, TagsSplitTheTextIntoRuns) {
   };
   const Case cases[] = {
       {"Found <color=#FF8000>Old Lantern</color> <b>x2</b>",
-       {{"Found ", "808080", 0.5f, false}, {"Old Lantern", "FF8000", 0.5f, false}, {" ", "808080", 0.5f, false},
+       {{"Found ", "808080", 0.5f, false},
+        {"Old Lantern", "FF8000", 0.5f, false},
+        {" ", "808080", 0.5f, false},
         {"x2", "808080", 0.5f, true}}},
       {"<color=red>a<color=\"#0000FF80\">b</color>c</color>d",
-       {{"a", "FF0000", 0.5f, false}, {"b", "0000FF", 0.25098041f, false}, {"c", "FF0000", 0.5f, false},
+       {{"a", "FF0000", 0.5f, false},
+        {"b", "0000FF", 0.25098041f, false},
+        {"c", "FF0000", 0.5f, false},
         {"d", "808080", 0.5f, false}}},
       {"<b><color=lime>Жар</color></b>", {{"Жар", "00FF00", 0.5f, true}}},
       {"", {}},

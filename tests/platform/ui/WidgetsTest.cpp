@@ -188,8 +188,12 @@ TEST(TextInputTest, CharacterLimitCountsLettersNotBytes) {
     const char* kept;
   };
   const Case cases[] = {
-      {3, "abcdef", "abc"},          {3, "їжак", "їжа"}, {2, "😀😀😀", "😀😀"}, {3, "aї😀b", "aї😀"},
-      {0, "без обмежень", "без обмежень"}, {5, "abc", "abc"},
+      {3, "abcdef", "abc"},
+      {3, "їжак", "їжа"},
+      {2, "😀😀😀", "😀😀"},
+      {3, "aї😀b", "aї😀"},
+      {0, "без обмежень", "без обмежень"},
+      {5, "abc", "abc"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
