@@ -338,14 +338,35 @@ TEST_F(ItemStats, Lock) {
   EXPECT_FALSE(item.locked);
 }
 
-#define ASH_ITEM_FLOAT_FIELDS(X)                                                                                     \
-  X(spread)                                                                                                          \
-  X(durability) X(defPrice) X(rolledRarity) X(rolledLife) X(rolledAccuracy) X(rolledDamage) X(rolledCritChance)      \
-      X(rolledCritMultiplier) X(rolledProtectionVsBullets) X(rolledProtectionVsMutants) X(rolledRadiationProtection) \
-          X(rolledExplosionProtection) X(rolledStamina) X(rolledGrenadeDamage) X(grenadeCharge)                      \
-              X(rolledgrenadeNeedToUse) X(rolledgrenadeMaxCharge) X(rolledPower) X(detectorCharge)                   \
-                  X(rolleddetectorChargePower) X(notrolleddetectorMaxCharge) X(rolledhealAmount) X(medkitCharge)     \
-                      X(rolledmedkitNeedToUse) X(rolledmedkitMaxCharge)
+// clang-format off
+#define ASH_ITEM_FLOAT_FIELDS(X) \
+  X(spread) \
+  X(durability) \
+  X(defPrice) \
+  X(rolledRarity) \
+  X(rolledLife) \
+  X(rolledAccuracy) \
+  X(rolledDamage) \
+  X(rolledCritChance) \
+  X(rolledCritMultiplier) \
+  X(rolledProtectionVsBullets) \
+  X(rolledProtectionVsMutants) \
+  X(rolledRadiationProtection) \
+  X(rolledExplosionProtection) \
+  X(rolledStamina) \
+  X(rolledGrenadeDamage) \
+  X(grenadeCharge) \
+  X(rolledgrenadeNeedToUse) \
+  X(rolledgrenadeMaxCharge) \
+  X(rolledPower) \
+  X(detectorCharge) \
+  X(rolleddetectorChargePower) \
+  X(notrolleddetectorMaxCharge) \
+  X(rolledhealAmount) \
+  X(medkitCharge) \
+  X(rolledmedkitNeedToUse) \
+  X(rolledmedkitMaxCharge)
+// clang-format on
 
 using ItemSave = ItemTest;
 
