@@ -367,6 +367,7 @@ void LabXManager::Claim(bool) {
 
 std::vector<LabXManager::LabXRewardPreview> LabXManager::BuildRewardPreview(int startDepth, int count) {
   std::vector<LabXRewardPreview> rows;
+  rows.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) rows.push_back({startDepth + i, 1, 3, 0.0f, ItemRarity::Common, false});
   return rows;
 }

@@ -442,7 +442,7 @@ void UpgradeWorkshopPanel::RebuildRerollAffixList() {
   }
   for (std::size_t i = 0; i < std::min(keys.size(), rows.size()); ++i) {
     GameObject& row = *rows[i];
-    const std::string key = keys[i];
+    const std::string& key = keys[i];  // the callbacks below take their own copy
     auto* holder = row.GetComponent<StatRowKeyHolder>();
     if (!holder) holder = row.AddComponent<StatRowKeyHolder>();
     holder->AffixKey = key;
