@@ -39,8 +39,9 @@ class AdsController : public Component {
   void RegisterReloadHandler_X2Reward(RewardedAd& ad);
   void RegisterReloadHandler_ArtifactRecovery(RewardedAd& ad);
   [[nodiscard]] std::shared_ptr<RewardedAd> InterstitialGetter_X2Reward() const;
-  [[nodiscard]] std::shared_ptr<RewardedAd> InterstitialGetter__ArtifactRecovery()
-      const;  // NOLINT(bugprone-reserved-identifier): the name is frozen
+  // The name is frozen (two underscores), so the reserved-identifier check is silenced here.
+  // NOLINTNEXTLINE(bugprone-reserved-identifier)
+  [[nodiscard]] std::shared_ptr<RewardedAd> InterstitialGetter__ArtifactRecovery() const;
   [[nodiscard]] bool IsReady_X2Reward() const;
   [[nodiscard]] bool IsReady_ArtifactRecovery() const;
 

@@ -106,8 +106,8 @@ bool StandInRewardedAds::CanShow(const RewardedAd& ad) const { return !ad.shown 
 void StandInRewardedAds::Show(const std::shared_ptr<RewardedAd>& ad, std::function<void()> onReward) {
   if (!ad || !CanShow(*ad)) return;
   ad->shown = true;
-  auto keep =
-      ad;  // NOLINT(performance-unnecessary-copy-initialization): the handlers may drop the last other reference
+  // The handlers may drop the last other reference.
+  auto keep = ad;  // NOLINT(performance-unnecessary-copy-initialization)
   if (Names(Preferences::Instance().GetString(kAdsFailShowPreference), ad->unitId)) {
     keep->OnAdFullScreenContentFailed.Raise("Full-screen content failed (stand-in ad service set to fail showing)");
     return;
