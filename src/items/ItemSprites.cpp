@@ -161,19 +161,7 @@ void PaintMedkit(SDL_Surface* s, SDL_Rect rect, Color tint) {
   Pen p(s, rect, tint);
   constexpr float cx = 0.5f, cy = 0.57f, arm = 0.085f, reach = 0.20f;
   p.Fill({p.Arc(0.5f, 0.27f, 0.09f, 0.15f, kPi, 2 * kPi), p.Box(0.08f, 0.26f, 0.92f, 0.88f, 0.08f),
-          p.Poly({{cx - arm, cy - reach},
-                  {cx + arm, cy - reach},
-                  {cx + arm, cy - arm},
-                  {cx + reach, cy - arm},
-                  {cx + reach, cy + arm},
-                  {cx + arm, cy + arm},
-                  {cx + arm, cy + reach},
-                  {cx - arm, cy + reach},
-                  {cx - arm, cy + arm},
-                  {cx - reach, cy + arm},
-                  {cx - reach, cy - arm},
-                  {cx - arm, cy - arm}},
-                 true)});
+          p.Cross(cx, cy, arm, reach, true)});
   p.Shade({p.Box(0.08f, 0.34f, 0.92f, 0.37f)});
 }
 

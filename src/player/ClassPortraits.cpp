@@ -89,18 +89,7 @@ void PaintFieldMedic(SDL_Surface* s, SDL_Rect rect, Color tint) {
   p.Shade({p.Box(0.36f, 0.365f, 0.64f, 0.38f), p.Box(0.39f, 0.48f, 0.61f, 0.565f, 0.03f),
            p.Line(0.39f, 0.50f, 0.35f, 0.46f, 0.012f), p.Line(0.61f, 0.50f, 0.65f, 0.46f, 0.012f)});
   constexpr float cx = 0.5f, cy = 0.855f, arm = 0.028f, reach = 0.08f;
-  p.Shade({p.Poly({{cx - arm, cy - reach},
-                   {cx + arm, cy - reach},
-                   {cx + arm, cy - arm},
-                   {cx + reach, cy - arm},
-                   {cx + reach, cy + arm},
-                   {cx + arm, cy + arm},
-                   {cx + arm, cy + reach},
-                   {cx - arm, cy + reach},
-                   {cx - arm, cy + arm},
-                   {cx - reach, cy + arm},
-                   {cx - reach, cy - arm},
-                   {cx - arm, cy - arm}})});
+  p.Shade({p.Cross(cx, cy, arm, reach)});
 }
 
 // A wide-brimmed hat, a scarf and a coin.

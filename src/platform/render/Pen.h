@@ -30,6 +30,22 @@ class Pen {
   [[nodiscard]] Raster::Contour Poly(std::initializer_list<Vec2> unit, bool hole = false) const {
     return Raster::Oriented(Raster::InBox(Raster::Contour(unit), box), hole);
   }
+  // A plus sign centred on (cx, cy): arms `arm` wide on each side, reaching `reach` out.
+  [[nodiscard]] Raster::Contour Cross(float cx, float cy, float arm, float reach, bool hole = false) const {
+    return Poly({{cx - arm, cy - reach},
+                 {cx + arm, cy - reach},
+                 {cx + arm, cy - arm},
+                 {cx + reach, cy - arm},
+                 {cx + reach, cy + arm},
+                 {cx + arm, cy + arm},
+                 {cx + arm, cy + reach},
+                 {cx - arm, cy + reach},
+                 {cx - arm, cy + arm},
+                 {cx - reach, cy + arm},
+                 {cx - reach, cy - arm},
+                 {cx - arm, cy - arm}},
+                hole);
+  }
   [[nodiscard]] Raster::Contour Disc(float u, float v, float r, bool hole = false) const {
     return Raster::Circle(At(u, v), Len(r), hole);
   }
