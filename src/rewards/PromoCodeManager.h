@@ -14,7 +14,7 @@
 namespace ash {
 
 class Button;
-class ItemBase;
+struct ItemBase;
 class ItemInstance;
 class PlayerCharacter;
 class TextInput;
