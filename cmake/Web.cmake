@@ -1,4 +1,4 @@
-# The browser build: Emscripten, with SDL2, FreeType, SDL2_ttf and SDL2_mixer built from Debian's
+# The browser build: Emscripten, with SDL2, FreeType, SDL2_ttf, SDL2_mixer and Nettle built from Debian's
 # source packages by scripts/web-deps (Emscripten's own ports would download them).
 set(ASH_WEB_PREFIX "" CACHE PATH "Install prefix printed by scripts/web-deps")
 option(ASH_WEB_CHECKS "Emscripten's run-time checks in the browser build (slower; for finding faults)" OFF)
@@ -9,6 +9,8 @@ target_compile_definitions(ash_sdl INTERFACE ASH_WEB=1)
 target_include_directories(ash_sdl INTERFACE "${ASH_WEB_PREFIX}/include/SDL2" "${ASH_WEB_PREFIX}/include")
 target_link_libraries(ash_sdl INTERFACE "${ASH_WEB_PREFIX}/lib/libSDL2_ttf.a" "${ASH_WEB_PREFIX}/lib/libSDL2_mixer.a"
                                         "${ASH_WEB_PREFIX}/lib/libfreetype.a" "${ASH_WEB_PREFIX}/lib/libSDL2.a")
+target_include_directories(ash_crypto INTERFACE "${ASH_WEB_PREFIX}/include")
+target_link_libraries(ash_crypto INTERFACE "${ASH_WEB_PREFIX}/lib/libnettle.a")
 
 # The one compiler-specific warning the compatibility header cannot avoid, and GCC's flavour of
 # -Wshadow that clang does not know.

@@ -5,7 +5,7 @@
 
 namespace ash {
 
-// SHA-256 of the bytes, as 64 lower-case hexadecimal digits (OpenSSL's libcrypto).
+// SHA-256 of the bytes, as 64 lower-case hexadecimal digits (Nettle).
 std::string Sha256Hex(std::string_view bytes);
 
 }  // namespace ash
