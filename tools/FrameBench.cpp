@@ -25,6 +25,7 @@
 #include "app/App.h"
 #include "audio/AudioBackend.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/driver/ScriptDriver.h"
 #include "platform/io/Assets.h"
 #include "platform/io/DataStorage.h"
@@ -52,7 +53,8 @@ struct Sample {
   double cpu = 0, wall = 0;
   long presents = 0;
   double worstMs = 0;
-  long loops = 0;  // frames run, shown or not
+  long loops = 0;                               // frames run, shown or not
+  std::map<std::string, double> worstByScreen;  // a session's longest frame on each screen, ms
   [[nodiscard]] double LoopRate() const { return wall > 0 ? static_cast<double>(loops) / wall : 0; }
   [[nodiscard]] double Fps() const { return wall > 0 ? static_cast<double>(presents) / wall : 0; }
   [[nodiscard]] double CpuPerFrameMs() const { return presents > 0 ? cpu * 1000.0 / static_cast<double>(presents) : 0; }
@@ -73,7 +75,7 @@ class Stopwatch {
       return true;
     }
     if (measuring && now - startWall >= seconds) {
-      result = {CpuSeconds() - startCpu, now - startWall, presents - startPresents, worstMs, ticks};
+      result = {CpuSeconds() - startCpu, now - startWall, presents - startPresents, worstMs, ticks, {}};
       return false;
     }
     return true;
@@ -121,6 +123,13 @@ Sample RunBare(double seconds) {
   return out;
 }
 
+// One command of a session, the screen it opens (or acts on) and how long the player looks at it.
+struct SessionStep {
+  std::string screen;
+  std::string command;
+  double seconds = 0.3;
+};
+
 struct Scenario {
   std::string name;
   std::string script;  // run headless before the window opens, after the class choice
@@ -128,6 +137,8 @@ struct Scenario {
   bool fillBackpack = false;
   bool dragGoal = false;
   bool idleGoal = false;
+  // A session runs these in turn once the measuring starts, and ends after the last one.
+  std::vector<SessionStep> session;
 };
 
 // A finger put down at `from` that keeps moving about `centre`, never off the screen, so that
@@ -150,6 +161,7 @@ Vec2 CentreOf(Engine& engine, const char* path, Vec2 fallback) {
 Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::path& data) {
   // A new game every time: the last run's save would skip the class choice.
   for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
+  Random::Seed(7);
   Engine engine;
   ScriptDriver driver(engine);
   engine.LoadScene("GameScene");
@@ -160,32 +172,63 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
       scenario.name);
   if (!result.ok) std::fprintf(stderr, "%s: %s\n", scenario.name.c_str(), result.error.c_str());
   Window window;
-  Stopwatch watch(seconds);
+  double sessionSeconds = 0;
+  for (const auto& step : scenario.session) sessionSeconds += step.seconds;
+  Stopwatch watch(scenario.session.empty() ? seconds : sessionSeconds);
   int frame = 0;
+  // A session's frames count for the screen of the last command run (opening it and what follows).
+  size_t step = 0;
+  double nextStep = 0, busyBefore = 0;
+  std::string screen;
+  std::map<std::string, double> worstByScreen;
   window.beforeFrame = [&](Engine& e) {
     if (!watch.Measuring() && watch.WarmedUp()) window.ResetStats();  // counts start with the measuring
     const auto& stats = window.RunStats();
     if (!watch.Tick(stats.presents, stats.worstFrameSeconds * 1000.0)) return false;
     if (scenario.drive) scenario.drive(e, driver, frame++);
+    if (!watch.Measuring() || scenario.session.empty()) return true;
+    if (!screen.empty()) {  // the frame before this one: its own work, as the window timed it
+      double& worst = worstByScreen[screen];
+      worst = std::max(worst, (stats.busySeconds - busyBefore) * 1000.0);
+    }
+    busyBefore = stats.busySeconds;
+    const double now = WallSeconds();
+    if (nextStep == 0) nextStep = now;
+    if (step < scenario.session.size() && now >= nextStep) {
+      const SessionStep& s = scenario.session[step++];
+      nextStep += s.seconds;
+      screen = s.screen;
+      const auto ran = driver.Run(s.command);
+      if (!ran.ok) std::fprintf(stderr, "%s: %s\n", scenario.name.c_str(), ran.error.c_str());
+    }
     return true;
   };
   window.Run(engine, std::nullopt, nullptr);
   engine.Quit();
+  watch.result.worstByScreen = std::move(worstByScreen);
   return watch.result;
 }
 
 std::vector<Scenario> Scenarios() {
   std::vector<Scenario> out;
   out.push_back({"exploring (auto)",
-                 "click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/AutoExploreButton", nullptr,
-                 false, false, true});
-  out.push_back({"backpack drag", "click **/HubButtons/BackpackButton\nframes 2",
+                 "click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/AutoExploreButton",
+                 nullptr,
+                 false,
+                 false,
+                 true,
+                 {}});
+  out.push_back({"backpack drag",
+                 "click **/HubButtons/BackpackButton\nframes 2",
                  [](Engine& e, ScriptDriver&, int frame) {
                    static Vec2 from;
                    if (frame == 0) from = CentreOf(e, "**/BackpackGrid/Slot_0", {200, 900});
                    Finger(e, from, {540, 1000}, frame, {400, 500});
                  },
-                 true, true, false});
+                 true,
+                 true,
+                 false,
+                 {}});
   for (const float zoom : {0.4f, 1.0f, 1.3f, 2.0f}) {
     std::string script = "click **/HubButtons/MapButton\nframes 2\n";
     const int steps = static_cast<int>(std::lround((zoom - 1.0f) / 0.1f));
@@ -194,32 +237,40 @@ std::vector<Scenario> Scenarios() {
     script += "frames 2";
     char name[64];
     std::snprintf(name, sizeof name, "map drag, zoom %.1f", static_cast<double>(zoom));
-    out.push_back({name, script,
+    out.push_back({name,
+                   script,
                    [](Engine& e, ScriptDriver&, int frame) {
                      Finger(e, {540, 1000}, {540, 1000}, frame, {350, 450});
                    },
-                   false, true, false});
+                   false,
+                   true,
+                   false,
+                   {}});
   }
-  // Every screen in turn, a command every 0.3 s: the longest frame is what counts.
-  out.push_back({"every screen", "",
-                 [](Engine&, ScriptDriver& driver, int frame) {
-                   static double next = 0;
-                   static size_t step = 0;
-                   if (frame == 0) next = WallSeconds(), step = 0;
-                   static const std::vector<std::string> steps{"click **/HubButtons/ExploreButton",
-                                                               "click **/ExplorationPanel/**/ExploreButton",
-                                                               "key Space",
-                                                               "click **/HubButtons/MapButton",
-                                                               "click **/ZoomUpButton",
-                                                               "key Escape",
-                                                               "click **/HubButtons/BackpackButton",
-                                                               "key Escape",
-                                                               "key Escape"};
-                   if (WallSeconds() < next) return;
-                   next += 0.3;  // an idle window wakes at least every 0.25 s
-                   (void)driver.Run(steps[step++ % steps.size()]);
-                 },
-                 false, false, false});
+  // Every screen in turn, opened as a player would: the longest frame of each is what counts.
+  // The game is seeded so that the exploration step finds the same thing every run.
+  Scenario session{"every screen", "", nullptr, false, false, false, {}};
+  session.session = {
+      {"exploration", "click **/HubButtons/ExploreButton"},
+      {"exploration step", "click **/ExplorationPanel/**/ExploreButton", 1.3},
+      {"hub", "key Space"},
+      {"map", "click **/HubButtons/MapButton"},
+      {"map zoomed", "click **/ZoomUpButton"},
+      {"hub", "key Escape"},
+      {"backpack", "click **/HubButtons/BackpackButton"},
+      {"hub", "key Escape"},
+      {"traders", "click **/HubButtons/TradersButton"},
+      {"hub", "key Escape"},
+      {"anomaly field", "anomaly 7 3"},
+      {"hub", "key Escape"},
+      {"Lab X", "click **/MainMenuPanel/**/LabXButton"},
+      {"hub", "key Escape"},
+      {"settings", "click **/MainMenuPanel/**/SettingsButton"},
+      {"hub", "key Escape"},
+      {"shop", "click **/MainMenuPanel/**/ShopButton"},
+      {"hub", "key Escape"},
+  };
+  out.push_back(std::move(session));
   return out;
 }
 
@@ -308,6 +359,24 @@ int main(int argc, char** argv) {
     std::printf("%-34s %7.1f %7.1f %10.2f %9.1f %10.2f %9.2f %9.2f\n", name.c_str(), med(name, &Sample::Fps),
                 med(name, &Sample::LoopRate), cpu, share, worst(name), bareCpu > 0 ? cpu / bareCpu : 0,
                 bareShare > 0 ? share / bareShare : 0);
+  }
+  for (const auto& p : presenters) {
+    for (const auto& s : scenarios) {
+      if (s.session.empty()) continue;
+      const std::string name = s.name + " [" + p + "]";
+      std::printf("\nLongest frame on each screen, %s, ms (median of the rounds):\n", name.c_str());
+      std::vector<std::string> screens;
+      for (const auto& step : s.session) {
+        if (std::find(screens.begin(), screens.end(), step.screen) == screens.end()) screens.push_back(step.screen);
+      }
+      for (const auto& screen : screens) {
+        std::vector<double> v;
+        for (const auto& sample : samples[name]) {
+          if (auto it = sample.worstByScreen.find(screen); it != sample.worstByScreen.end()) v.push_back(it->second);
+        }
+        std::printf("  %-32s %8.2f\n", screen.c_str(), Median(v));
+      }
+    }
   }
   std::printf(
       "\nGoals: exploring at most 5%% of one core; drags at 120 fps with at most %.2f ms CPU a frame\n"
