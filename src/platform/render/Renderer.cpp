@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <list>
 #include <numbers>
 #include <string_view>
@@ -51,7 +52,20 @@ constexpr size_t kGlyphBytes = size_t{64} << 20;
 constexpr size_t kSpriteEntries = 256;
 constexpr size_t kSpriteBytes = size_t{96} << 20;
 constexpr size_t kLayoutEntries = 512;
-constexpr size_t kFontEntries = 24;
+// Room for every size and weight the screens use (about 30), so that none is opened twice.
+constexpr size_t kFontEntries = 48;
+// Fonts are warmed ahead (see Prepare) up to this many and this size: a warm font keeps the
+// pixmaps of the alphabet below, about 0.6 KB a glyph at the window's usual sizes and at most
+// 64 x 64 bytes, so warm fonts hold at most 32 x 160 x 4 KB (20 MB), typically 3 MB.
+constexpr size_t kMaxWarmFonts = 32;
+constexpr int kMaxWarmPixelSize = 64;
+// The letters of the game's three languages, digits and the punctuation its texts use, a
+// piece at a time (a piece takes about a millisecond to load into a new font).
+constexpr std::string_view kWarmAlphabet[] = {"АБВГҐДЕЄЖЗИІЇЙКЛМН", "ОПРСТУФХЦЧШЩЬЮЯЁЪЫЭ",
+                                              "абвгґдеєжзиіїйклмн", "опрстуфхцчшщьюяёъыэ",
+                                              "ABCDEFGHIJKLM",      "NOPQRSTUVWXYZ",
+                                              "abcdefghijklm",      "nopqrstuvwxyz",
+                                              "0123456789 .,:;!?",  "-–—'\"«»()[]%/+×№#*<>=·…’"};
 constexpr int kMaxSegmentWidth = 8192;  // wider text could never be seen; keeps surfaces bounded
 constexpr int kMaxScratchSide = 4096;
 // Pictures larger than this are cut into tiles, each painted once when it first shows: a map
@@ -332,6 +346,19 @@ struct Renderer::Impl {
   SDL_Surface* PaintedSprite(const std::string& name, int w, int h, const Color& tint, const SDL_Rect& part);
   void PaintSprite(const std::string& name, SDL_Surface* target, const SDL_Rect& rect, const Color& tint);
   LruCache<std::string, TextLayout> layouts{kLayoutEntries, SIZE_MAX};
+
+  // Fonts warmed ahead of use: FreeType loads each glyph of a new size the first time it is
+  // measured or drawn (50-70 us a glyph), which made a screen's first frame 10-20 ms longer.
+  struct WarmFont {
+    int pixelSize;
+    bool bold;
+    size_t piece = 0;  // of kWarmAlphabet
+  };
+  std::vector<WarmFont> warmQueue;
+  std::vector<int> warmKeys;  // every font ever queued: none is warmed twice
+  bool warmScanDue = true;    // something new was drawn since the last look for fonts
+  void QueueFontsOf(const GameObject& object);
+  bool Prepare(double seconds);
 
   float scale = 1.0f;  // surface pixels per canvas unit
   [[nodiscard]] Rect Px(const Rect& r) const {
@@ -640,6 +667,50 @@ const TextLayout* Renderer::Impl::Layout(const TextStyle& style, int width) {
     for (const auto& seg : line.segments) bytes += seg.text.size() + sizeof(Segment);
   }
   return &layouts.Insert(key, std::move(built), bytes);
+}
+
+void Renderer::Impl::QueueFontsOf(const GameObject& object) {
+  if (object.IsDestroyed()) return;
+  auto queue = [&](float size, bool bold) {
+    const int pixelSize = PixelSize(size * scale);
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    if (pixelSize > kMaxWarmPixelSize || warmKeys.size() >= kMaxWarmFonts ||
+        std::find(warmKeys.begin(), warmKeys.end(), key) != warmKeys.end())
+      return;
+    warmKeys.push_back(key);
+    // Fonts already open were loaded by drawing: only their missing letters are left to load,
+    // which costs little, so they are warmed too.
+    warmQueue.push_back({pixelSize, bold});
+  };
+  // Hidden screens too: they are the ones about to open.
+  for (const auto& c : object.Components()) {
+    if (const auto* label = dynamic_cast<const Label*>(c.get())) {
+      queue(label->fontSize, label->bold);
+      if (label->richText && label->text.find("<b>") != std::string::npos) queue(label->fontSize, true);
+    }
+  }
+  for (const auto& child : object.Children()) QueueFontsOf(*child);
+}
+
+bool Renderer::Impl::Prepare(double seconds) {
+  if (warmScanDue && warmKeys.size() < kMaxWarmFonts && LoadFonts()) {
+    for (const auto& child : scene.Root().Children()) QueueFontsOf(*child);
+  }
+  warmScanDue = false;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const auto ticks = static_cast<double>(SDL_GetPerformanceFrequency()) * seconds;
+  while (!warmQueue.empty() && static_cast<double>(SDL_GetPerformanceCounter() - start) < ticks) {
+    WarmFont& warm = warmQueue.front();
+    TTF_Font* font = Font(warm.pixelSize, warm.bold);
+    // Drawing loads the metrics and the pixmaps of every glyph, as a label's first frame would.
+    if (font) {
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, std::string(kWarmAlphabet[warm.piece]).c_str(),
+                                                  SDL_Color{255, 255, 255, 255}))
+        SDL_FreeSurface(s);
+    }
+    if (!font || ++warm.piece == std::size(kWarmAlphabet)) warmQueue.erase(warmQueue.begin());
+  }
+  return !warmQueue.empty();
 }
 
 const TextLayout* Renderer::Impl::DrawText(const TextStyle& style, const Rect& box, float alpha, float shift) {
@@ -1191,6 +1262,7 @@ void Renderer::Impl::Draw(bool all) {
   }
   treeOccluder = occluder;
   if (whole) {
+    warmScanDue = true;  // a new screen: it may use sizes not seen yet
     // The background is filled only if no full-screen panel is going to hide it.
     damage.assign(1, full);
     pendingClear = true;
@@ -1241,6 +1313,16 @@ void Renderer::SetPixelScale(float scale) {
 }
 
 float Renderer::PixelScale() const { return impl->scale; }
+
+bool Renderer::Prepare(double seconds) {
+  try {
+    return impl->Prepare(seconds);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[Render] Помилка підготовки шрифтів: ") + e.what());
+    impl->warmQueue.clear();
+    return false;
+  }
+}
 
 SDL_Surface* Renderer::Surface() const { return impl->canvas.get(); }
 

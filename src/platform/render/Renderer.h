@@ -53,6 +53,11 @@ class Renderer {
   // scale with it. Screenshots are drawn at 1.
   void SetPixelScale(float scale);
   [[nodiscard]] float PixelScale() const;
+  // Work done ahead so that a screen's first frame only draws: loads the glyphs of every font
+  // size the scene's labels use (hidden screens too) into the fonts, for at most about
+  // `seconds`. True while work is left; nothing is left to do until a screen is drawn whole
+  // again, and a bounded number of fonts is ever warmed, so an idle screen stays idle.
+  bool Prepare(double seconds);
   // The last frame drawn; nullptr before the first Render (or if the surface could not be made).
   [[nodiscard]] SDL_Surface* Surface() const;
 

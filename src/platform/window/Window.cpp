@@ -530,12 +530,19 @@ bool Window::Frame() {
     }
     engine.needsRedraw = false;
   }
+  // What is left of a short frame goes to preparing the screens not shown yet (bounded work
+  // that ends; then the window sleeps as before).
+  bool preparing = false;
+  if (!minimised) {
+    const double spent = Seconds(start, SDL_GetPerformanceCounter());
+    if (spent < kPrepareUntil) preparing = l.canvas.Prepare(kPrepareUntil - spent);
+  }
   ++stats.frames;
   const double took = Seconds(start, SDL_GetPerformanceCounter());
   stats.worstFrameSeconds = std::max(stats.worstFrameSeconds, took);
   stats.busySeconds += took;
   if (drew) stats.busyDrawnSeconds += took;
-  l.busy = !minimised && (drew || routines || wanted);
+  l.busy = !minimised && (drew || routines || wanted || preparing);
   return !l.Stop();
 }
 

@@ -32,6 +32,8 @@ class Window {
   static constexpr int kDefaultHeight = 960;
   static constexpr int kIdleWaitMs = 250;
   static constexpr float kMaxFrameStep = 0.1f;
+  // A frame whose own work took less than this spends the rest preparing screens ahead.
+  static constexpr double kPrepareUntil = 0.004;
 
   Window();
   ~Window();
