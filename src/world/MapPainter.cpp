@@ -221,12 +221,11 @@ MapPainter::~MapPainter() {
 }
 
 SDL_Surface* MapPainter::Picture() {
-  if (!built) Build();
+  std::call_once(built, [this] { Build(); });
   return picture;
 }
 
 void MapPainter::Build() {
-  built = true;
   const int w = std::max(1, static_cast<int>(plan.size.x * detail));
   const int h = std::max(1, static_cast<int>(plan.size.y * detail));
   picture = Raster::CreateSurface(w, h);
@@ -462,14 +461,23 @@ void MapPainter::Paint(SDL_Surface* target, SDL_Rect rect, Color tint) {
 
 void RegisterMapSprites() {
   // One painter for the run: its picture is worked out on the first draw and kept.
-  static const auto painter = std::make_shared<std::unique_ptr<MapPainter>>();
+  // It costs about 200 ms, so the window has it worked out on another thread ahead of time.
+  struct Shared {
+    std::mutex mutex;  // over making the painter; the painter guards its own picture
+    std::unique_ptr<MapPainter> painter;
+    MapPainter& Get() {
+      std::lock_guard lock(mutex);
+      if (!painter) painter = std::make_unique<MapPainter>(ZoneMapPlan::Load());
+      return *painter;
+    }
+  };
+  static Shared shared;
+  static bool registered = false;
   SpritePainter::Register(
-      "zone_map",
-      [](SDL_Surface* target, SDL_Rect rect, Color tint) {
-        if (!*painter) *painter = std::make_unique<MapPainter>(ZoneMapPlan::Load());
-        (*painter)->Paint(target, rect, tint);
-      },
+      "zone_map", [](SDL_Surface* target, SDL_Rect rect, Color tint) { shared.Get().Paint(target, rect, tint); },
       /*opaque=*/true);
+  if (!registered) SpritePainter::RegisterPreparation([] { (void)shared.Get().Picture(); });
+  registered = true;
 }
 
 }  // namespace ash

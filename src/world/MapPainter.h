@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +43,8 @@ class MapPainter {
 
   // Draws the map scaled into rect of an ARGB8888 target, multiplied by tint.
   void Paint(SDL_Surface* target, SDL_Rect rect, Color tint);
-  // The worked-out picture (built on first use); null if it could not be made.
+  // The worked-out picture (built on first use; a call while another thread builds it waits for
+  // it); null if it could not be made.
   [[nodiscard]] SDL_Surface* Picture();
   [[nodiscard]] const ZoneMapPlan& Plan() const { return plan; }
 
@@ -57,11 +59,12 @@ class MapPainter {
   ZoneMapPlan plan;
   float detail;
   SDL_Surface* picture = nullptr;
-  bool built = false;
+  std::once_flag built;
 };
 
 // Registers the sprite "zone_map" (the map screen's picture) with the sprite painter. The plan is
-// read from the locations file when the picture is first drawn.
+// read from the locations file and the picture worked out ahead, off the main thread, when the
+// window prepares its screens (or at the first draw, whichever comes first).
 void RegisterMapSprites();
 
 }  // namespace ash

@@ -76,8 +76,9 @@ struct Scratch {
   std::vector<const Edge*> active;
 };
 
+// One set per thread: pictures may be prepared off the main thread (SpritePainter).
 Scratch& Buffers() {
-  static Scratch scratch;
+  thread_local Scratch scratch;
   return scratch;
 }
 

@@ -56,16 +56,15 @@ constexpr size_t kLayoutEntries = 512;
 constexpr size_t kFontEntries = 48;
 // Fonts are warmed ahead (see Prepare) up to this many and this size: a warm font keeps the
 // pixmaps of the alphabet below, about 0.6 KB a glyph at the window's usual sizes and at most
-// 64 x 64 bytes, so warm fonts hold at most 32 x 160 x 4 KB (20 MB), typically 3 MB.
+// 64 x 64 bytes, so warm fonts hold at most 32 x 170 x 4 KB (22 MB), typically 3 MB.
 constexpr size_t kMaxWarmFonts = 32;
 constexpr int kMaxWarmPixelSize = 64;
-// The letters of the game's three languages, digits and the punctuation its texts use, a
-// piece at a time (a piece takes about a millisecond to load into a new font).
-constexpr std::string_view kWarmAlphabet[] = {"АБВГҐДЕЄЖЗИІЇЙКЛМН", "ОПРСТУФХЦЧШЩЬЮЯЁЪЫЭ",
-                                              "абвгґдеєжзиіїйклмн", "опрстуфхцчшщьюяёъыэ",
-                                              "ABCDEFGHIJKLM",      "NOPQRSTUVWXYZ",
-                                              "abcdefghijklm",      "nopqrstuvwxyz",
-                                              "0123456789 .,:;!?",  "-–—'\"«»()[]%/+×№#*<>=·…’"};
+// The letters of the game's three languages, digits and the punctuation its texts use, loaded a
+// few at a time (a glyph takes 50-150 us to load into a new font, more on a busy machine).
+constexpr std::string_view kWarmAlphabet =
+    "АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯЁЪЫЭабвгґдеєжзиіїйклмнопрстуфхцчшщьюяёъыэ"
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?-–—'\"«»()[]%/+×№#*<>=·…’";
+constexpr int kWarmGlyphsAtOnce = 4;
 constexpr int kMaxSegmentWidth = 8192;  // wider text could never be seen; keeps surfaces bounded
 constexpr int kMaxScratchSide = 4096;
 // Pictures larger than this are cut into tiles, each painted once when it first shows: a map
@@ -352,7 +351,8 @@ struct Renderer::Impl {
   struct WarmFont {
     int pixelSize;
     bool bold;
-    size_t piece = 0;  // of kWarmAlphabet
+    size_t done = 0;  // bytes of kWarmAlphabet loaded
+    bool opened = false;
   };
   std::vector<WarmFont> warmQueue;
   std::vector<int> warmKeys;  // every font ever queued: none is warmed twice
@@ -693,6 +693,7 @@ void Renderer::Impl::QueueFontsOf(const GameObject& object) {
 }
 
 bool Renderer::Impl::Prepare(double seconds) {
+  SpritePainter::PrepareInBackground();  // once per run: the costly pictures, on their own thread
   if (warmScanDue && warmKeys.size() < kMaxWarmFonts && LoadFonts()) {
     for (const auto& child : scene.Root().Children()) QueueFontsOf(*child);
   }
@@ -702,13 +703,22 @@ bool Renderer::Impl::Prepare(double seconds) {
   while (!warmQueue.empty() && static_cast<double>(SDL_GetPerformanceCounter() - start) < ticks) {
     WarmFont& warm = warmQueue.front();
     TTF_Font* font = Font(warm.pixelSize, warm.bold);
+    if (!warm.opened) {  // opening a font can take milliseconds itself: a step of its own
+      warm.opened = true;
+      if (font) continue;
+    }
     // Drawing loads the metrics and the pixmaps of every glyph, as a label's first frame would.
+    size_t end = warm.done;
+    for (int n = 0; end < kWarmAlphabet.size() && n <= kWarmGlyphsAtOnce; ++end) {
+      if ((static_cast<unsigned char>(kWarmAlphabet[end]) & 0xC0) != 0x80 && n++ == kWarmGlyphsAtOnce) break;
+    }
     if (font) {
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, std::string(kWarmAlphabet[warm.piece]).c_str(),
-                                                  SDL_Color{255, 255, 255, 255}))
+      const std::string piece(kWarmAlphabet.substr(warm.done, end - warm.done));
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, piece.c_str(), SDL_Color{255, 255, 255, 255}))
         SDL_FreeSurface(s);
     }
-    if (!font || ++warm.piece == std::size(kWarmAlphabet)) warmQueue.erase(warmQueue.begin());
+    warm.done = end;
+    if (!font || warm.done >= kWarmAlphabet.size()) warmQueue.erase(warmQueue.begin());
   }
   return !warmQueue.empty();
 }

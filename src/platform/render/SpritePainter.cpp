@@ -6,6 +6,9 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/io/Log.h"
 #include "platform/render/Raster.h"
@@ -127,7 +130,19 @@ void PaintRadiation(SDL_Surface* s, SDL_Rect rect, Color tint) {
 struct Registry {
   std::map<std::string, SpritePainter::PaintFunction, std::less<>> paints;
   std::set<std::string, std::less<>> opaque;
+  std::vector<SpritePainter::PrepareFunction> preparations;
   std::uint64_t generation = 1;
+};
+
+// Joined when the program ends, before the pictures' own data (made earlier) is destroyed.
+struct Preparer {
+  std::thread thread;
+  Preparer() = default;
+  Preparer(const Preparer&) = delete;
+  Preparer& operator=(const Preparer&) = delete;
+  ~Preparer() {
+    if (thread.joinable()) thread.join();
+  }
 };
 
 Registry& Pictures() {
@@ -163,6 +178,26 @@ void SpritePainter::Register(std::string name, PaintFunction paint, bool opaque)
     r.paints[std::move(name)] = std::move(paint);
   }
   ++r.generation;
+}
+
+void SpritePainter::RegisterPreparation(PrepareFunction prepare) {
+  if (prepare) Pictures().preparations.push_back(std::move(prepare));
+}
+
+void SpritePainter::PrepareInBackground() {
+#ifndef ASH_WEB
+  static Preparer preparer;
+  if (preparer.thread.joinable() || Pictures().preparations.empty()) return;
+  preparer.thread = std::thread([work = Pictures().preparations] {
+    for (const auto& prepare : work) {
+      try {
+        prepare();
+      } catch (const std::exception& e) {
+        Log::Error(std::string("[Sprite] Підготовка: ") + e.what());
+      }
+    }
+  });
+#endif
 }
 
 bool SpritePainter::IsOpaque(std::string_view name) { return Pictures().opaque.contains(name); }

@@ -31,6 +31,15 @@ class SpritePainter {
   static bool Paint(std::string_view name, SDL_Surface* target, SDL_Rect rect, Color tint);
   // The box drawn for an unknown name.
   static void PaintPlaceholder(SDL_Surface* target, SDL_Rect rect, Color tint);
+  // Work a picture can do before it is first drawn (the zone map works out its ground once),
+  // run on a thread of its own: it may touch nothing but its own data, and its paint function
+  // must wait for it where they share that data.
+  using PrepareFunction = std::function<void()>;
+  static void RegisterPreparation(PrepareFunction prepare);
+  // Starts the registered preparations once, one after another on one thread, the first time it
+  // is called (the window does, once it has shown a frame). The browser build has no threads:
+  // there the first draw does the work, as before. The thread is joined at exit.
+  static void PrepareInBackground();
   // Changes whenever a picture is registered, so cached frames know to redraw.
   [[nodiscard]] static std::uint64_t Generation();
 };
