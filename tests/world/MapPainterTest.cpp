@@ -63,5 +63,19 @@ TEST_F(MapPainterTest, TheMapSpriteIsKnownOnceTheMapIsRegistered) {
   EXPECT_TRUE(SpritePainter::Has("zone_map"));
 }
 
+// The window has the picture worked out on another thread; a draw that comes while it is being
+// built waits for it and shows exactly what a painter of its own would.
+TEST_F(MapPainterTest, APictureWorkedOutAheadOnAnotherThreadIsTheSameAsOneDrawnAtOnce) {
+  RegisterMapComponents();
+  SpritePainter::PrepareInBackground();
+  SpritePainter::PrepareInBackground();  // once per run, however often asked
+  const SDL_Rect box{0, 0, 220, 300};
+  Surface prepared(Raster::CreateSurface(box.w, box.h)), direct(Raster::CreateSurface(box.w, box.h));
+  ASSERT_TRUE(SpritePainter::Paint("zone_map", prepared.get(), box, {1, 1, 1, 1}));
+  MapPainter(ZoneMapPlan::Load()).Paint(direct.get(), box, {1, 1, 1, 1});
+  ASSERT_EQ(prepared->pitch, direct->pitch);
+  EXPECT_EQ(0, std::memcmp(prepared->pixels, direct->pixels, static_cast<size_t>(direct->pitch) * box.h));
+}
+
 }  // namespace
 }  // namespace ash
