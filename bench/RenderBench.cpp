@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/Engine.h"
@@ -85,6 +86,27 @@ void BM_RenderBusyScreenFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderBusyScreenFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The same first frame once the renderer has prepared ahead (as the window does in the spare
+// part of earlier frames): only drawing is left. The preparing is not timed.
+void BM_RenderBusyScreenFirstFramePrepared(benchmark::State& state) {
+  Engine engine;
+  BuildBusyScreen(engine.GetScene());
+  GameObject* canvas = engine.GetScene().Find("Canvas");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto renderer = std::make_unique<Renderer>(engine.GetScene());
+    canvas->SetActive(false);  // the screen not shown yet
+    renderer->Render();
+    while (renderer->Prepare(1.0)) {
+    }
+    canvas->SetActive(true);
+    state.ResumeTiming();
+    renderer->Render();
+    benchmark::DoNotOptimize(renderer->Surface()->pixels);
+  }
+}
+BENCHMARK(BM_RenderBusyScreenFirstFramePrepared)->Unit(benchmark::kMillisecond);
 
 void BM_NeedsRedrawUnchanged(benchmark::State& state) {
   BusyScreen screen;

@@ -19,6 +19,7 @@
 #include "player/PlayerCharacter.h"
 #include "traders/SellNPCUI.h"
 #include "traders/UpgradeWorkshopPanel.h"
+#include "world/MapPainter.h"
 
 namespace ash {
 namespace {
@@ -114,6 +115,21 @@ void BM_FrameAfterAnomalyStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameAfterAnomalyStep)->Unit(benchmark::kMillisecond);
+
+// The zone picture resampled into the map's box at zoom 1 in the 540x960 window (what its first
+// frame on screen, and each new tile of a drag, pays once the ground is worked out).
+void BM_PaintZoneMap(benchmark::State& state) {
+  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  MapPainter painter(ZoneMapPlan::Load());
+  (void)painter.Picture();
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 550, 750, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (auto _ : state) {
+    painter.Paint(target, {0, 0, 550, 750}, {1, 1, 1, 1});
+    benchmark::DoNotOptimize(target->pixels);
+  }
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_PaintZoneMap)->Unit(benchmark::kMillisecond);
 // The traders' screens with a full backpack: `count` items of every kind, levels 1-25, some
 // with affixes, priced so that all of them are for sale.
 std::unique_ptr<GameScreen> TraderScreen(int count, const char* tab) {

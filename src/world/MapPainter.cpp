@@ -434,9 +434,14 @@ void MapPainter::Paint(SDL_Surface* target, SDL_Rect rect, Color tint) {
   const Uint32 tr = static_cast<Uint32>(Clamp01(tint.r) * 256.0f), tg = static_cast<Uint32>(Clamp01(tint.g) * 256.0f);
   const Uint32 tb = static_cast<Uint32>(Clamp01(tint.b) * 256.0f);
   const Uint32 alpha = static_cast<Uint32>(Clamp01(tint.a) * 255.0f + 0.5f) << 24;
-  auto channel = [](Uint32 p, int shift) { return (p >> shift) & 0xFFu; };
-  auto blend = [&](Uint32 a, Uint32 b, Uint32 f, int shift) {
-    return (channel(a, shift) * (256 - f) + channel(b, shift) * f) >> 8;
+  const bool white = tr == 256 && tg == 256 && tb == 256;
+  // Red and blue blend together in 16-bit lanes of one word (a lane's sum never passes 255 x 256),
+  // green on its own: the same integers as three separate channels, in two multiplies not three.
+  constexpr Uint32 kRedBlue = 0x00FF00FFu, kGreen = 0x0000FF00u;
+  auto lerp = [](Uint32 a, Uint32 b, Uint32 f) {
+    const Uint32 rb = (((a & kRedBlue) * (256 - f) + (b & kRedBlue) * f) >> 8) & kRedBlue;
+    const Uint32 g = (((a & kGreen) >> 8) * (256 - f) + ((b & kGreen) >> 8) * f) & kGreen;
+    return rb | g;
   };
   for (int y = area.y; y < area.y + area.h; ++y) {
     const Tap row = tap(y, rect.y, rect.h, src->h);
@@ -445,15 +450,13 @@ void MapPainter::Paint(SDL_Surface* target, SDL_Rect rect, Color tint) {
     Uint32* out = Row(target, y) + area.x;
     for (int x = 0; x < area.w; ++x) {
       const Tap& c = columns[static_cast<size_t>(x)];
-      Uint32 pixel = 0;
-      for (int shift : {16, 8, 0}) {
-        const Uint32 top = blend(r0[c.i0], r0[c.i1], c.f, shift);
-        const Uint32 bottom = blend(r1[c.i0], r1[c.i1], c.f, shift);
-        const Uint32 mixed = (top * (256 - row.f) + bottom * row.f) >> 8;
-        const Uint32 t = shift == 16 ? tr : shift == 8 ? tg : tb;
-        pixel |= std::min<Uint32>(255u, (mixed * t) >> 8) << shift;
+      Uint32 mixed = lerp(lerp(r0[c.i0], r0[c.i1], c.f), lerp(r1[c.i0], r1[c.i1], c.f), row.f);
+      if (!white) {
+        mixed = std::min<Uint32>(255u, (((mixed >> 16) & 0xFFu) * tr) >> 8) << 16 |
+                std::min<Uint32>(255u, (((mixed >> 8) & 0xFFu) * tg) >> 8) << 8 |
+                std::min<Uint32>(255u, ((mixed & 0xFFu) * tb) >> 8);
       }
-      out[x] = pixel | alpha;
+      out[x] = (mixed & 0x00FFFFFFu) | alpha;
     }
   }
   if (lockTarget) SDL_UnlockSurface(target);
