@@ -179,7 +179,7 @@ void RenderTraderTab(benchmark::State& state, int count, const char* tab) {
   auto owned = TraderScreen(count, tab);
   GameScreen& screen = *owned;
   for (auto _ : state) {
-    screen.renderer->Render();
+    screen.renderer->RenderAll();  // a full redraw: Render() would find nothing changed
     benchmark::DoNotOptimize(screen.renderer->Surface()->pixels);
   }
 }
