@@ -1,19 +1,9 @@
 #include <string>
-#include <vector>
 
 #include "platform/render/RenderTestSupport.h"
 
 namespace ash::test {
 namespace {
-
-std::vector<Uint32> Pixels(SDL_Surface* s) {
-  std::vector<Uint32> out;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    out.insert(out.end(), row, row + s->w);
-  }
-  return out;
-}
 
 // A shown title and a hidden panel whose labels use other sizes and weights.
 constexpr const char* kScreens = R"({"name": "Root", "rect": [0, 0, 200, 200], "children": [

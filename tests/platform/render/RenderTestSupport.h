@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/io/Preferences.h"
@@ -42,6 +43,16 @@ class RenderTest : public ::testing::Test {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Renderer> renderer;
 };
+
+// Every pixel of the surface, row after row (for comparing two frames whole).
+inline std::vector<Uint32> Pixels(SDL_Surface* s) {
+  std::vector<Uint32> out;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    out.insert(out.end(), row, row + s->w);
+  }
+  return out;
+}
 
 inline Color PixelAt(SDL_Surface* s, int x, int y) {
   const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);

@@ -10,14 +10,6 @@ namespace {
 class RenderTextTest : public RenderTest {
  protected:
   Label* MakeLabel(const std::string& layout) { return Build(layout)->GetComponent<Label>(); }
-  std::vector<Uint32> Pixels(SDL_Surface* s) {
-    std::vector<Uint32> out;
-    for (int y = 0; y < s->h; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-      out.insert(out.end(), row, row + s->w);
-    }
-    return out;
-  }
 };
 
 TEST_F(RenderTextTest, CyrillicLettersDrawInsideTheLabelOnly) {
