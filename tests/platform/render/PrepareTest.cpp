@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrepareCase{"no_text", R"({"name": "I", "Image": {"color": "#FFFFFF"}})", false},
                       // Huge sizes show a few big digits; a whole alphabet of them would cost megabytes.
                       PrepareCase{"huge_size", R"({"name": "L", "Label": {"text": "7", "size": 220}})", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A new screen with a size not seen before brings work again.
 TEST_F(RenderPrepareTest, ANewSizeAfterAWholeRedrawIsWarmedToo) {
