@@ -31,6 +31,7 @@
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
+#include "platform/render/SpritePainter.h"
 #include "platform/window/Window.h"
 
 namespace ash {
@@ -66,10 +67,11 @@ struct Sample {
 class Stopwatch {
  public:
   explicit Stopwatch(double seconds) : seconds(seconds), begin(WallSeconds()) {}
-  bool Tick(long presents, double worstMs) {
+  // `ready`: the window has nothing left to prepare (the warm-up lasts until then too).
+  bool Tick(long presents, double worstMs, bool ready = true) {
     const double now = WallSeconds();
     if (measuring) ++ticks;
-    if (!measuring && now - begin >= kWarmUp) {
+    if (!measuring && ready && now - begin >= kWarmUp) {
       measuring = true;
       startWall = now, startCpu = CpuSeconds(), startPresents = presents;
       return true;
@@ -182,9 +184,12 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
   std::string screen;
   std::map<std::string, double> worstByScreen;
   window.beforeFrame = [&](Engine& e) {
-    if (!watch.Measuring() && watch.WarmedUp()) window.ResetStats();  // counts start with the measuring
+    // The one-time work of a fresh window (fonts warmed, the zone picture worked out on its
+    // thread: about half a second) is left out, as the window opening is.
+    const bool ready = !window.Preparing() && !SpritePainter::Preparing();
+    if (!watch.Measuring() && watch.WarmedUp() && ready) window.ResetStats();  // counts start with the measuring
     const auto& stats = window.RunStats();
-    if (!watch.Tick(stats.presents, stats.worstFrameSeconds * 1000.0)) return false;
+    if (!watch.Tick(stats.presents, stats.worstFrameSeconds * 1000.0, ready)) return false;
     if (scenario.drive) scenario.drive(e, driver, frame++);
     if (!watch.Measuring() || scenario.session.empty()) return true;
     if (!screen.empty()) {  // the frame before this one: its own work, as the window timed it

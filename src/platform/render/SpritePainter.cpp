@@ -1,6 +1,7 @@
 #include "platform/render/SpritePainter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -145,6 +146,8 @@ struct Preparer {
   }
 };
 
+std::atomic<bool> preparing{false};  // set by the preparing thread, read by tools
+
 Registry& Pictures() {
   static Registry registry = [] {
     Registry r;
@@ -188,6 +191,7 @@ void SpritePainter::PrepareInBackground() {
 #ifndef ASH_WEB
   static Preparer preparer;
   if (preparer.thread.joinable() || Pictures().preparations.empty()) return;
+  preparing = true;
   preparer.thread = std::thread([work = Pictures().preparations] {
     for (const auto& prepare : work) {
       try {
@@ -196,9 +200,12 @@ void SpritePainter::PrepareInBackground() {
         Log::Error(std::string("[Sprite] Підготовка: ") + e.what());
       }
     }
+    preparing = false;
   });
 #endif
 }
+
+bool SpritePainter::Preparing() { return preparing; }
 
 bool SpritePainter::IsOpaque(std::string_view name) { return Pictures().opaque.contains(name); }
 

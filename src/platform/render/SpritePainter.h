@@ -40,6 +40,8 @@ class SpritePainter {
   // is called (the window does, once it has shown a frame). The browser build has no threads:
   // there the first draw does the work, as before. The thread is joined at exit.
   static void PrepareInBackground();
+  // True from the start of the preparations until the last has ended (tools wait for it).
+  [[nodiscard]] static bool Preparing();
   // Changes whenever a picture is registered, so cached frames know to redraw.
   [[nodiscard]] static std::uint64_t Generation();
 };

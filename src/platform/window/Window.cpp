@@ -532,7 +532,7 @@ bool Window::Frame() {
   }
   // What is left of a short frame goes to preparing the screens not shown yet (bounded work
   // that ends; then the window sleeps as before).
-  bool preparing = false;
+  preparing = false;
   if (!minimised) {
     const double spent = Seconds(start, SDL_GetPerformanceCounter());
     if (spent < kPrepareUntil) preparing = l.canvas.Prepare(kPrepareUntil - spent);

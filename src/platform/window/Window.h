@@ -68,6 +68,8 @@ class Window {
   };
   [[nodiscard]] const Stats& RunStats() const { return stats; }
   void ResetStats() { stats = {}; }
+  // Whether the last frame left preparing work for the next (see Renderer::Prepare).
+  [[nodiscard]] bool Preparing() const { return preparing; }
   // The presenter in use ("surface" or the SDL renderer's name), once open.
   [[nodiscard]] const std::string& PresenterName() const { return presenterName; }
 
@@ -114,6 +116,7 @@ class Window {
   bool windowPaused = false;
   bool minimised = false;
   bool exposed = false;  // the window needs the last frame shown again (resize, uncovered)
+  bool preparing = false;
   std::optional<SDL_FingerID> activeFinger;
 };
 
