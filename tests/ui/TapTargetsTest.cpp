@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "anomaly/AnomalyFixture.h"
 #include "audio/AudioBackend.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
@@ -14,6 +15,7 @@
 #include "items/EquipmentSlotType.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
+#include "items/ui/ItemSlotUI.h"
 #include "items/Inventory.h"
 #include "platform/io/Log.h"
 #include "platform/ui/Widgets.h"
@@ -81,8 +83,11 @@ class TapTargetsTest : public EngineFixture {
   void TapOn(const std::string& path) {
     GameObject* target = Find(path);
     ASSERT_NE(target, nullptr) << path;
+    TapOn(*target);
+  }
+  void TapOn(const GameObject& target) {
     GetScene().ApplyLayouts();
-    const Rect r = target->WorldRect();
+    const Rect r = target.WorldRect();
     driver->Tap({r.x + r.w / 2, r.y + r.h / 2});
     Wait(0.5f);
   }
@@ -151,18 +156,35 @@ TEST_F(TapTargetsTest, ExplorationFightsAndTheField) {
   LoadScene("GameScene");
   Frames(2);
   StartGame();
+  // A charged detector offers the anomaly field on the exploration screen.
+  auto detector = std::make_unique<ItemInstance>(ItemDatabase::GetById("detector_tin_clicker"), 1);
+  detector->detectorCharge = 1000;
+  player->equipment->SetItem(static_cast<int>(EquipmentSlotType::Detector), std::move(detector));
   Run("click **/HubButtons/ExploreButton\nframes 2");
+  EXPECT_TRUE(Find("**/ExplorationPanel/AnomalyStartButton")->IsVisible());
   Check("exploration", "**/ExplorationPanel");
-  Run("click **/HubButtons/MapButton\nframes 2");
+  Run("key Space\nframes 1\nclick **/HubButtons/MapButton\nframes 2\nclick **/Location_2\nframes 1");
+  Run("click **/LocationInfoPanel/**/TravelButton\nframes 2");
+  Check("travelling", "**/ExplorationPanel/TravelStatus");
   Run("key Space\nframes 1");
   Run("fight ash_hound 3\nframes 2");
   Check("battle", "**/BattlePanel");
   Run("click **/BattlePanel/**/EscapeButton\nwait 2\nframes 2");
   Run("anomaly 5 1\nframes 2");
   Check("anomaly field", "**/AnomalyPanel");
+  // A step onto radiation with one life left ends the search and offers a life for an ad.
+  auto* grid = GetScene().FindObjectOfType<GridManager>(true);
+  ASSERT_NE(grid, nullptr);
+  ClearField(*grid, {0, 2});
+  grid->playerHealth = 1;
+  grid->CellAt({1, 2})->anomaly = Anomaly{AnomalyType::Radiation};
+  grid->CellAt({1, 2})->AddProperty(CellProperty::Anomaly);
+  Run("click **/Cell_1_2\nframes 2");
+  EXPECT_TRUE(Find("**/AnomalyPanel/**/NewLifebtn")->IsVisible());
+  Check("anomaly field, lost", "**/AnomalyPanel");
   Run("key Space\nframes 2\nanomaly 30 3\nframes 2");
   Check("large anomaly field", "**/AnomalyPanel");
-  EXPECT_EQ(screens, 4);
+  EXPECT_EQ(screens, 6);
 }
 
 TEST_F(TapTargetsTest, BackpackTradersAndWorkshop) {
@@ -178,6 +200,14 @@ TEST_F(TapTargetsTest, BackpackTradersAndWorkshop) {
   Run("key Space\nframes 1");
   TapOn("**/EquipmentSlots/Helmet");
   Check("item panel", "**/ItemInfoPanel/Card");
+  // A carried helmet beside the worn one offers the comparison.
+  Run("key Space\nframes 1");
+  for (ItemSlotUI* slot : Find("**/BackpackGrid")->GetComponentsInChildren<ItemSlotUI>()) {
+    const ItemInstance* item = slot->Item();
+    if (item && item->baseData->uniqueId == "helmet_felt_hood") TapOn(*slot->gameObject);
+  }
+  EXPECT_TRUE(Find("**/ItemInfoPanel/**/CompareButton")->IsVisible());
+  Check("item panel with comparison", "**/ItemInfoPanel/Card");
   Run("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/TradersButton\nframes 1");
   for (const char* tab : {"Medic", "Technician", "Trader", "Workshop"}) {
     Run(std::string("click **/TradersPanel/Tabs/") + tab + "Button\nframes 1");
@@ -189,7 +219,7 @@ TEST_F(TapTargetsTest, BackpackTradersAndWorkshop) {
   }
   Run("click **/WorkshopScreen/ItemListParent/Row_0/SelectButton\nframes 1");
   Check("workshop detail", "**/TradersPanel/SelectedItemModal/Card");
-  EXPECT_EQ(screens, 9);
+  EXPECT_EQ(screens, 10);
 }
 
 TEST_F(TapTargetsTest, ShopSettingsPromoAndAds) {
