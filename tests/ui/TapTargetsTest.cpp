@@ -259,6 +259,7 @@ TEST_F(TapTargetsTest, LabXScreens) {
   Run("wait 2.2");
   Check("Lab X fight", "**/BattlePanel/Actions");
   Run("click **/BattlePanel/**/EscapeButton\nframes 1");
+  EXPECT_TRUE(Find("**/ShopListParent/Offer_0/BuyButton")->IsVisible());
   Check("Lab X results", "**/LabXPanel/ResultsPanel");
   EXPECT_EQ(screens, 4);
 }
