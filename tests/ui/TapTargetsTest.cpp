@@ -13,10 +13,10 @@
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/EquipmentSlotType.h"
+#include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
 #include "items/ui/ItemSlotUI.h"
-#include "items/Inventory.h"
 #include "platform/io/Log.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
@@ -31,9 +31,8 @@ constexpr float kMinTarget = 126.0f;
 
 // Anything a finger presses: an object with a component that takes taps or drags.
 bool TakesPointer(const GameObject& object) {
-  return std::any_of(object.Components().begin(), object.Components().end(), [](const auto& c) {
-    return c->Enabled() && (c->HandlesClick() || c->HandlesDrag());
-  });
+  return std::any_of(object.Components().begin(), object.Components().end(),
+                     [](const auto& c) { return c->Enabled() && (c->HandlesClick() || c->HandlesDrag()); });
 }
 
 void CollectTargets(const GameObject& object, std::vector<const GameObject*>& out) {
