@@ -3,25 +3,20 @@
 #include <algorithm>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "anomaly/AnomalyFixture.h"
-#include "audio/AudioBackend.h"
 #include "core/GameManager.h"
-#include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/EquipmentSlotType.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
 #include "items/ui/ItemSlotUI.h"
-#include "platform/io/Log.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
-#include "support/EngineFixture.h"
-#include "support/SceneBuilder.h"
+#include "support/GameSceneTest.h"
 
 namespace ash::test {
 namespace {
@@ -43,19 +38,8 @@ void CollectTargets(const GameObject& object, std::vector<const GameObject*>& ou
 
 // Every screen of the game visited as a player reaches it, with every shown tap target measured
 // on the real layouts. A target too small is reported once, on the first screen that shows it.
-class TapTargetsTest : public EngineFixture {
+class TapTargetsTest : public QuietGameTest {
  protected:
-  void SetUp() override {
-    AudioBackend::UseSilent();
-    EngineFixture::SetUp();
-    Log::SetStderr(false);
-    Localization::SetLanguage(Localization::Language::English);
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    Log::SetStderr(true);
-  }
-
   // Measures what is shown now. `screen` must be visible and hold at least one target, so that a
   // screen that failed to open does not pass unseen.
   void Check(const std::string& screen, const std::string& shownPath) {
@@ -77,7 +61,6 @@ class TapTargetsTest : public EngineFixture {
     EXPECT_GT(own, 0) << screen << ": no tap target under " << shownPath;
     ++screens;
   }
-  void Run(const std::string& commands) { Script(commands); }
   // A tap in the middle of an object, through the pointer dispatch (item slots are no buttons).
   void TapOn(const std::string& path) {
     GameObject* target = Find(path);
@@ -91,7 +74,7 @@ class TapTargetsTest : public EngineFixture {
     Wait(0.5f);
   }
   void StartGame() {
-    Run("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
+    Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
     player = GameManager::Instance->Player;
     ASSERT_NE(player, nullptr);
   }
@@ -114,22 +97,22 @@ TEST_F(TapTargetsTest, TitleScreensAndTheirDialogs) {
   LoadScene("GameScene");
   Frames(2);
   StartGame();
-  Run("pause\nresume\nframes 1");
+  Script("pause\nresume\nframes 1");
   player->currentMoney += 10;
-  Run("pause\nresume\nframes 1\nclick **/MainMenuPanel/MenuButton\nwait 2.6");
+  Script("pause\nresume\nframes 1\nclick **/MainMenuPanel/MenuButton\nwait 2.6");
 
   Check("title", "**/TitleMenu");
-  Run("click **/TitleMenu/SettingsButton\nframes 2");
+  Script("click **/TitleMenu/SettingsButton\nframes 2");
   Check("title settings and backups", "**/SettingsPanel");
-  Run("click **/Backups/Rows/Backup0/RestoreButton\nframes 1");
+  Script("click **/Backups/Rows/Backup0/RestoreButton\nframes 1");
   Check("restore confirmation", "**/ConfirmDialog/Box");
-  Run("click **/ConfirmDialog/**/NoButton\nframes 1\nkey Space\nframes 1");
-  Run("click **/TitleMenu/NewGameButton\nframes 1");
+  Script("click **/ConfirmDialog/**/NoButton\nframes 1\nkey Space\nframes 1");
+  Script("click **/TitleMenu/NewGameButton\nframes 1");
   Check("new game confirmation", "**/ConfirmDialog/Box");
-  Run("click **/ConfirmDialog/**/NoButton\nframes 1");
-  Run("click **/TitleMenu/HelpButton\nframes 1");
+  Script("click **/ConfirmDialog/**/NoButton\nframes 1");
+  Script("click **/TitleMenu/HelpButton\nframes 1");
   Check("questions", "**/HelpPanel");
-  Run("click **/HelpPanel/Questions/Radiation/QuestionButton\nframes 1");
+  Script("click **/HelpPanel/Questions/Radiation/QuestionButton\nframes 1");
   Check("answer", "**/HelpPanel/PanelAnswer");
   EXPECT_EQ(screens, 6);
 }
@@ -140,13 +123,13 @@ TEST_F(TapTargetsTest, HubMapAndPlaces) {
   Check("class choice", "**/ClassSelectionPanel");
   StartGame();
   Check("hub", "**/MainMenuPanel");
-  Run("click **/HubButtons/MapButton\nframes 2");
+  Script("click **/HubButtons/MapButton\nframes 2");
   Check("map", "**/MapPanel");
-  Run("click **/MapPanel/FactionViewButton\nframes 1");
+  Script("click **/MapPanel/FactionViewButton\nframes 1");
   Check("map, faction view", "**/MapPanel");
-  Run("click **/MapPanel/LocationCarousel/DetailsButton\nframes 1");
+  Script("click **/MapPanel/LocationCarousel/DetailsButton\nframes 1");
   Check("location panel from the cards", "**/LocationInfoPanel/Card");
-  Run("key Space\nframes 1\nclick **/Location_2\nframes 1");
+  Script("key Space\nframes 1\nclick **/Location_2\nframes 1");
   Check("location panel from a marker", "**/LocationInfoPanel/Card");
   EXPECT_EQ(screens, 6);
 }
@@ -159,17 +142,17 @@ TEST_F(TapTargetsTest, ExplorationFightsAndTheField) {
   auto detector = std::make_unique<ItemInstance>(ItemDatabase::GetById("detector_tin_clicker"), 1);
   detector->detectorCharge = 1000;
   player->equipment->SetItem(static_cast<int>(EquipmentSlotType::Detector), std::move(detector));
-  Run("click **/HubButtons/ExploreButton\nframes 2");
+  Script("click **/HubButtons/ExploreButton\nframes 2");
   EXPECT_TRUE(Find("**/ExplorationPanel/AnomalyStartButton")->IsVisible());
   Check("exploration", "**/ExplorationPanel");
-  Run("key Space\nframes 1\nclick **/HubButtons/MapButton\nframes 2\nclick **/Location_2\nframes 1");
-  Run("click **/LocationInfoPanel/**/TravelButton\nframes 2");
+  Script("key Space\nframes 1\nclick **/HubButtons/MapButton\nframes 2\nclick **/Location_2\nframes 1");
+  Script("click **/LocationInfoPanel/**/TravelButton\nframes 2");
   Check("travelling", "**/ExplorationPanel/TravelStatus");
-  Run("key Space\nframes 1");
-  Run("fight ash_hound 3\nframes 2");
+  Script("key Space\nframes 1");
+  Script("fight ash_hound 3\nframes 2");
   Check("battle", "**/BattlePanel");
-  Run("click **/BattlePanel/**/EscapeButton\nwait 2\nframes 2");
-  Run("anomaly 5 1\nframes 2");
+  Script("click **/BattlePanel/**/EscapeButton\nwait 2\nframes 2");
+  Script("anomaly 5 1\nframes 2");
   Check("anomaly field", "**/AnomalyPanel");
   // A step onto radiation with one life left ends the search and offers a life for an ad.
   auto* grid = GetScene().FindObjectOfType<GridManager>(true);
@@ -178,10 +161,10 @@ TEST_F(TapTargetsTest, ExplorationFightsAndTheField) {
   grid->playerHealth = 1;
   grid->CellAt({1, 2})->anomaly = Anomaly{AnomalyType::Radiation};
   grid->CellAt({1, 2})->AddProperty(CellProperty::Anomaly);
-  Run("click **/Cell_1_2\nframes 2");
+  Script("click **/Cell_1_2\nframes 2");
   EXPECT_TRUE(Find("**/AnomalyPanel/**/NewLifebtn")->IsVisible());
   Check("anomaly field, lost", "**/AnomalyPanel");
-  Run("key Space\nframes 2\nanomaly 30 3\nframes 2");
+  Script("key Space\nframes 2\nanomaly 30 3\nframes 2");
   Check("large anomaly field", "**/AnomalyPanel");
   EXPECT_EQ(screens, 6);
 }
@@ -192,31 +175,31 @@ TEST_F(TapTargetsTest, BackpackTradersAndWorkshop) {
   StartGame();
   Give("helmet_felt_hood", 3);
   Give("helmet_felt_hood", 5, static_cast<int>(EquipmentSlotType::Helmet));
-  Run("click **/HubButtons/BackpackButton\nframes 2");
+  Script("click **/HubButtons/BackpackButton\nframes 2");
   Check("backpack", "**/BackpackPanel");
-  Run("click **/BackpackPanel/EquipmentCard/RarityButton\nframes 1");
+  Script("click **/BackpackPanel/EquipmentCard/RarityButton\nframes 1");
   Check("rarity chances", "**/RarityChancePanel/Card");
-  Run("key Space\nframes 1");
+  Script("key Space\nframes 1");
   TapOn("**/EquipmentSlots/Helmet");
   Check("item panel", "**/ItemInfoPanel/Card");
   // A carried helmet beside the worn one offers the comparison.
-  Run("key Space\nframes 1");
+  Script("key Space\nframes 1");
   for (ItemSlotUI* slot : Find("**/BackpackGrid")->GetComponentsInChildren<ItemSlotUI>()) {
     const ItemInstance* item = slot->Item();
     if (item && item->baseData->uniqueId == "helmet_felt_hood") TapOn(*slot->gameObject);
   }
   EXPECT_TRUE(Find("**/ItemInfoPanel/**/CompareButton")->IsVisible());
   Check("item panel with comparison", "**/ItemInfoPanel/Card");
-  Run("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/TradersButton\nframes 1");
+  Script("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/TradersButton\nframes 1");
   for (const char* tab : {"Medic", "Technician", "Trader", "Workshop"}) {
-    Run(std::string("click **/TradersPanel/Tabs/") + tab + "Button\nframes 1");
+    Script(std::string("click **/TradersPanel/Tabs/") + tab + "Button\nframes 1");
     Check(std::string("traders: ") + tab, "**/TradersPanel");
     if (std::string(tab) == "Trader") {
-      Run("click **/TraderPanel/**/ToBuyBackSwicher\nframes 1");
+      Script("click **/TraderPanel/**/ToBuyBackSwicher\nframes 1");
       Check("traders: buy back", "**/TradersPanel");
     }
   }
-  Run("click **/WorkshopScreen/ItemListParent/Row_0/SelectButton\nframes 1");
+  Script("click **/WorkshopScreen/ItemListParent/Row_0/SelectButton\nframes 1");
   Check("workshop detail", "**/TradersPanel/SelectedItemModal/Card");
   EXPECT_EQ(screens, 10);
 }
@@ -225,18 +208,18 @@ TEST_F(TapTargetsTest, ShopSettingsPromoAndAds) {
   LoadScene("GameScene");
   Frames(2);
   StartGame();
-  Run("click **/HubButtons/ShopButton\nframes 2");
+  Script("click **/HubButtons/ShopButton\nframes 2");
   Check("shop", "**/ShopPanel");
-  Run("click **/ShopPanel/MoneyPack0\nframes 1");
+  Script("click **/ShopPanel/MoneyPack0\nframes 1");
   Check("store confirmation", "**/StoreConfirmPanel/Dialog");
-  Run("click **/StoreConfirmPanel/**/CancelButton\nframes 1\nkey Space\nframes 1");
-  Run("click **/HubButtons/SettingsButton\nframes 1");
+  Script("click **/StoreConfirmPanel/**/CancelButton\nframes 1\nkey Space\nframes 1");
+  Script("click **/HubButtons/SettingsButton\nframes 1");
   Check("settings", "**/SettingsPanel");
-  Run("click **/SettingsPanel/PromoCodeButton\nframes 1");
+  Script("click **/SettingsPanel/PromoCodeButton\nframes 1");
   Check("promo code", "**/PromoCodePanel");
-  Run("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/HelpButton\nframes 1");
+  Script("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/HelpButton\nframes 1");
   Check("help in the game", "**/HelpPanel");
-  Run("key Space\nframes 1\nads seconds 5\nshowad ArtifactRecovery\nframes 2");
+  Script("key Space\nframes 1\nads seconds 5\nshowad ArtifactRecovery\nframes 2");
   Check("rewarded ad", "**/RewardedAdPanel");
   EXPECT_EQ(screens, 6);
 }
@@ -251,13 +234,13 @@ TEST_F(TapTargetsTest, LabXScreens) {
   player->equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
                              std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
   player->currentMoney = 5000;
-  Run("click **/MainMenuPanel/**/LabXButton\nframes 1");
+  Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
-  Run("click **/EntryPanel/StartButton\nframes 1");
+  Script("click **/EntryPanel/StartButton\nframes 1");
   Check("Lab X depth intro", "**/BattlePanel");
-  Run("wait 2.2");
+  Script("wait 2.2");
   Check("Lab X fight", "**/BattlePanel/Actions");
-  Run("click **/BattlePanel/**/EscapeButton\nframes 1");
+  Script("click **/BattlePanel/**/EscapeButton\nframes 1");
   EXPECT_TRUE(Find("**/ShopListParent/Offer_0/BuyButton")->IsVisible());
   Check("Lab X results", "**/LabXPanel/ResultsPanel");
   EXPECT_EQ(screens, 4);
