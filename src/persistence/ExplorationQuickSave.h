@@ -29,9 +29,18 @@ class ExplorationQuickSave {
   // run of the game, but tests give every case a folder of its own.
   static std::filesystem::path FilePath();
 
-  // The mark of the save on disk is stamped in. With `onlyIfChanged`, nothing is written when the
-  // text is the one this run wrote last.
+  // Writes at once, after the save writer is done. The mark of the save on disk is stamped in.
+  // With `onlyIfChanged`, nothing is written when the text is the one this run wrote last.
   static void Save(const ExplorationManagerState& state, bool onlyIfChanged = false);
+  // The text to write with the save of `saveMark` (which goes to the SaveWriter with it), or none
+  // when `onlyIfChanged` and it is the text this run handed on last.
+  static std::optional<std::string> Prepare(const ExplorationManagerState& state, const std::string& saveMark,
+                                            bool onlyIfChanged);
+  // The handed-on text did not reach the disk: the next Prepare hands it on again.
+  static void ForgetWritten();
+  // The atomic write of a prepared text; safe on the writer thread (it touches only the storage
+  // and the log). False, with a warning in the log, when it failed.
+  static bool WriteText(std::string_view text);
   // `state` is none unless a record came out. A missing file is no snapshot (false, no warning).
   // `saveMark`, when given, receives the mark the snapshot carries.
   static bool TryLoad(std::optional<ExplorationManagerState>& state, std::string* saveMark = nullptr);

@@ -155,9 +155,11 @@ TEST_F(GameSceneSave, FailingSavesShowALastingWarningUntilOneGoesThrough) {
   EXPECT_EQ(Find("**/SaveWarning/**/Text")->GetComponent<Label>()->text,
             Localization::GetLocalisedValue("_save_failing_warning"));
   Wait(SaveAndLoadManager::kAutosaveSeconds + 1);  // the autosave tries again, still in vain
+  SaveAndLoadManager::FlushWrites();               // the writer is done with the hook
   EXPECT_TRUE(warning->ActiveInHierarchy());
   DataStorage::Instance().faultHook = nullptr;
   Wait(SaveAndLoadManager::kAutosaveSeconds + 1);
+  SaveAndLoadManager::FlushWrites();
   EXPECT_FALSE(warning->ActiveInHierarchy());
   EXPECT_TRUE(std::filesystem::exists(dataDir / "save.json"));
 }
