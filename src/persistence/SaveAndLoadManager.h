@@ -72,6 +72,8 @@ class SaveAndLoadManager : public Component {
   void Flush();
   // Flush on the manager, when there is one.
   static void FlushWrites();
+  // Whether the writer still has a save waiting or under way.
+  [[nodiscard]] bool Writing() const { return own.writer && own.writer->Busy(); }
   void LoadGame();
   void DeleteSave();
 

@@ -53,7 +53,7 @@ std::uint64_t SaveWriter::Submit(SaveWrite write) {
 
 void SaveWriter::Flush() {}
 
-bool SaveWriter::Busy() { return false; }
+bool SaveWriter::Busy() const { return false; }
 
 std::vector<SaveWriteOutcome> SaveWriter::TakeOutcomes() { return std::exchange(outcomes, {}); }
 
@@ -128,7 +128,7 @@ void SaveWriter::Flush() {
   finished.wait(lock, [this] { return done == submitted; });
 }
 
-bool SaveWriter::Busy() {
+bool SaveWriter::Busy() const {
   std::lock_guard lock(mutex);
   return done != submitted;
 }

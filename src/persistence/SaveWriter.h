@@ -55,7 +55,7 @@ class SaveWriter {
   // Returns once every save handed on so far is on disk or has failed.
   void Flush();
   // Whether a save is still waiting or being written.
-  [[nodiscard]] bool Busy();
+  [[nodiscard]] bool Busy() const;
   // The outcomes of finished saves, oldest first, since the last call.
   std::vector<SaveWriteOutcome> TakeOutcomes();
 
@@ -68,7 +68,7 @@ class SaveWriter {
 #ifndef ASH_WEB
   void Loop();
 
-  std::mutex mutex;
+  mutable std::mutex mutex;
   std::condition_variable wake;      // a save is waiting, or the writer is to stop
   std::condition_variable finished;  // a save is done
   std::optional<SaveWrite> waiting;
