@@ -49,7 +49,8 @@ class GameManager : public Component {
   void SetHotKeyLockState(bool locked);
 
  private:
-  // Writes the save and, when that succeeded, the snapshot that goes with it.
+  // Hands the save and the snapshot that goes with it to the save writer (the snapshot is written
+  // once the save is); the autosave (`onlyIfChanged`) does not wait for the disk.
   void Save(bool onlyIfChanged);
   std::vector<std::string> hotKeyButtonNames;
   Signal<>::Token sceneLeavingToken = 0;
