@@ -10,8 +10,8 @@
 namespace ash {
 
 // The exploration snapshot "exploration_state.json": where the player explores, the trip under
-// way and the safe-step count (the text is ExplorationStateJson's). Written right after each
-// save that succeeded, marked with that save (SaveAndLoadManager::SaveMark), and read once after
+// way and the safe-step count (the text is ExplorationStateJson's). Prepared with each save and
+// marked with it, written by the save writer right after that save succeeded, and read once after
 // the save is loaded. Every operation catches its own errors and reports them as warnings; a
 // snapshot that cannot be read is moved aside (so the next write cannot destroy it) and the
 // player is told.

@@ -175,9 +175,7 @@ TEST_F(GameSceneSave, AnAutosaveThatFailsOnTheWriterShowsTheWarningOnTheNextFram
   ASSERT_NE(warning, nullptr);
   SaveAndLoadManager& saves = *SaveAndLoadManager::Instance;
   {
-    WriterGate gate;
-    const auto hold = std::move(DataStorage::Instance().faultHook);
-    DataStorage::Instance().faultHook = [&hold](WriteStep step) { return hold(step) && step != WriteStep::Sync; };
+    WriterGate gate(WriteStep::Sync);
     player->currentMoney += 5;
     Wait(SaveAndLoadManager::kAutosaveSeconds + 0.5f);
     gate.AwaitHeld();

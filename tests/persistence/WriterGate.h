@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "persistence/SaveAndLoadManager.h"
@@ -11,14 +12,15 @@
 namespace ash::test {
 
 // Holds the save writer at the start of every atomic write until Open, so that a test can look
-// at the files while a save is surely still under way. A write held ten seconds goes on anyway:
-// a save that wrongly ran on the frame thread then fails its test instead of hanging it.
+// at the files while a save is surely still under way; with `failing`, every write then fails at
+// that step. A write held ten seconds goes on anyway: a save that wrongly ran on the frame thread
+// then fails its test instead of hanging it.
 class WriterGate {
  public:
-  WriterGate() {
-    DataStorage::Instance().faultHook = [this](WriteStep step) {
+  explicit WriterGate(std::optional<WriteStep> failing = std::nullopt) {
+    DataStorage::Instance().faultHook = [this, failing](WriteStep step) {
       if (step == WriteStep::Open) Pass();
-      return true;
+      return step != failing;
     };
   }
   ~WriterGate() {

@@ -62,7 +62,8 @@ class LogDeferral {
   LogDeferral(const LogDeferral&) = delete;
   LogDeferral& operator=(const LogDeferral&) = delete;
 
-  // The lines held back so far; the deferral goes on holding back.
+  // The lines held back so far; the deferral goes on holding back. Lines not taken are written
+  // when it ends, on the thread that ends it.
   std::vector<LogLine> Take();
 
  private:
