@@ -43,6 +43,7 @@ fs::path SaveTransfer::DocumentsFolder() {
 
 SaveTransfer::Outcome SaveTransfer::Export(std::time_t now) {
   Outcome outcome;
+  SaveAndLoadManager::FlushWrites();  // the files as the last save left them
   auto& storage = DataStorage::Instance();
   const auto save = storage.ReadAll(SaveAndLoadManager::kFileName);
   if (!save) {
@@ -86,6 +87,7 @@ SaveTransfer::Outcome SaveTransfer::Import(const fs::path& file, std::time_t now
   if (!in && !in.eof()) return refuse("_import_unreadable", "read error");
   const auto read = SaveExportFile::Read(text.str());
   if (!read.ok) return refuse("_import_refused", read.error);
+  SaveAndLoadManager::FlushWrites();
   auto& storage = DataStorage::Instance();
   if (storage.Exists(SaveAndLoadManager::kFileName) && !SaveBackups::KeepCurrent(now))
     return refuse("_import_failed", "the current game could not be backed up");
