@@ -89,7 +89,7 @@ void AskToConfirm(Component& asker, const std::string& dialogName, const std::st
 
 SaveTransfer::Outcome ReplaceRunningGame(const std::function<SaveTransfer::Outcome()>& replace) {
   GameManager* game = GameManager::Instance;
-  if (game) game->SaveNow();
+  if (game) game->SaveNow();  // on disk before `replace` keeps it as a backup
   SaveTransfer::Outcome outcome = replace();
   if (!outcome.ok || !game) return outcome;
   game->StopSaving();

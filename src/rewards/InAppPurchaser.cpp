@@ -106,7 +106,8 @@ void InAppPurchaser::OnDestroy() {
 
 void InAppPurchaser::PrepareGrants() {
   grant.clear();
-  for (const auto& pack : kMoneyPacks) grant[std::string(kMoneyPrefix).append(pack.suffix)] = [this, pack] { AddFlatMoney(pack.money); };
+  for (const auto& pack : kMoneyPacks)
+    grant[std::string(kMoneyPrefix).append(pack.suffix)] = [this, pack] { AddFlatMoney(pack.money); };
   for (const auto& pack : kKitPacks) {
     grant[std::string(kKitsPrefix).append(pack.suffix)] = [this, pack] { AddDet(pack.kits); };
   }
@@ -118,7 +119,8 @@ std::string InAppPurchaser::TitleOf(std::string_view productId) {
   };
   for (const auto& pack : kMoneyPacks) {
     if (suffix(kMoneyPrefix) == pack.suffix)
-      return FormatIndexed("{0}: + {1}", {Localization::GetLocalisedValue("_shop_money_title"), MoneyPackAmount(pack.money)});
+      return FormatIndexed("{0}: + {1}",
+                           {Localization::GetLocalisedValue("_shop_money_title"), MoneyPackAmount(pack.money)});
   }
   for (const auto& pack : kKitPacks) {
     if (suffix(kKitsPrefix) == pack.suffix)

@@ -83,8 +83,9 @@ TEST_F(ModalKeysTest, InTheGameOnlyTheTopModalTakesSpaceAndEscape) {
          Script("wait 4");  // past the countdown: a closed ad never rewards
          EXPECT_EQ(rewards, 0);
        }},
-      {"restore question", "click **/HubButtons/SettingsButton\nframes 1\nclick **/BackupsButton\nframes 1\n"
-                           "click **/BackupsPanel/**/Backup0/RestoreButton",
+      {"restore question",
+       "click **/HubButtons/SettingsButton\nframes 1\nclick **/BackupsButton\nframes 1\n"
+       "click **/BackupsPanel/**/Backup0/RestoreButton",
        "**/ConfirmDialog", "**/BackupsPanel",
        [&] {
          EXPECT_EQ(SaveBackups::List().size(), 1u);  // nothing restored
@@ -122,7 +123,8 @@ TEST_F(ModalKeysTest, OnTheTitleScreenTheQuestionTakesTheKeysBeforeTheSettings) 
 TEST_F(ModalKeysTest, OnlyTheTopMostOfTwoModalsActs) {
   StartGameWithABackup();
   // The purchase dialog, then an ad over it: Escape closes the ad alone, the next one the dialog.
-  Script("click **/HubButtons/ShopButton\nframes 1\nclick **/ShopPanel/MoneyPack0\nframes 1\nshowad X2Reward\nframes 1");
+  Script(
+      "click **/HubButtons/ShopButton\nframes 1\nclick **/ShopPanel/MoneyPack0\nframes 1\nshowad X2Reward\nframes 1");
   ASSERT_EQ(Modal::Top(GetScene()), Find("**/RewardedAdPanel")->GetComponent<Modal>());
   Script("key Escape\nframes 2");
   EXPECT_FALSE(Shown("**/RewardedAdPanel"));

@@ -108,8 +108,7 @@ TEST_F(InGameReplaceTest, AFileDroppedDuringAGameIsCheckedAskedAboutThenPlayed) 
   const std::string good = write("friend.ashsave", *SaveExportFile::Write(save.dump(), std::nullopt));
   // A wrong file is refused at once, without a question, and changes nothing.
   Script("drop " + write("notes.ashsave", "{}") + "\nframes 1");
-  EXPECT_EQ(Text("**/Banner/MessageText"),
-            "Це не експортована гра Ashwalker або файл пошкоджено; нічого не змінено.");
+  EXPECT_EQ(Text("**/Banner/MessageText"), "Це не експортована гра Ashwalker або файл пошкоджено; нічого не змінено.");
   EXPECT_FALSE(Shown("**/ConfirmDialog"));
   const struct {
     Localization::Language language;
