@@ -108,9 +108,8 @@ void InAppPurchaser::PrepareGrants() {
   grant.clear();
   for (const auto& pack : kMoneyPacks)
     grant[std::string(kMoneyPrefix).append(pack.suffix)] = [this, pack] { AddFlatMoney(pack.money); };
-  for (const auto& pack : kKitPacks) {
+  for (const auto& pack : kKitPacks)
     grant[std::string(kKitsPrefix).append(pack.suffix)] = [this, pack] { AddDet(pack.kits); };
-  }
 }
 
 std::string InAppPurchaser::TitleOf(std::string_view productId) {

@@ -142,7 +142,7 @@ void StandInStore::Purchase(const std::string& productId, const std::string& tit
   }
   dialogOpen = true;
   SetLabel(*dialog, "PriceText", price);
-  SetLabel(*dialog, "ProductText", title);
+  SetLabel(*dialog, "ProductText", title.empty() ? productId : title);
   std::weak_ptr<StandInStore> self = weak_from_this();
   auto bind = [&](const char* name, bool buy) {
     GameObject* object = dialog->FindDescendant(name);

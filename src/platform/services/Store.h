@@ -71,10 +71,11 @@ inline constexpr std::string_view kStoreFailConfirmPreference = "service.store.f
 
 // This machine has no store: the stand-in sells every product whose id ends in _N (N whole)
 // for N - 0.01 dollars. A purchase shows the layout "panels/StoreConfirmPanel" over the canvas
-// ("PriceText", the product's title in "ProductText", "BuyButton", "CancelButton"); Buy reports the order pending,
-// Cancel reports it failed ("UserCancelled"). Pending orders not yet confirmed are kept in the
-// preferences and delivered again after the next connection, as a real store does. Without
-// internet reachability it neither connects nor sells.
+// ("PriceText", "ProductText" with the title, or the id when the title is empty, "BuyButton",
+// "CancelButton"); Buy reports the order pending, Cancel reports it failed ("UserCancelled").
+// Pending orders not yet confirmed are kept in the preferences and delivered again after the
+// next connection, as a real store does. Without internet reachability it neither connects nor
+// sells.
 class StandInStore : public Store, public std::enable_shared_from_this<StandInStore> {
  public:
   void Connect(std::function<void(const std::string& error)> done) override;
