@@ -98,7 +98,12 @@ TEST_F(ModalKeysTest, InTheGameOnlyTheTopModalTakesSpaceAndEscape) {
       Script("key Escape\nframes 1\nkey Escape\nframes 1");  // back to the hub
       ASSERT_TRUE(Shown("**/MainMenuPanel"));
     });
-  }
+  }  // The promo screen is a panel over the settings, not a dialog: Escape closes it alone.
+  Script("click **/HubButtons/SettingsButton\nframes 1\nclick **/SettingsPanel/PromoCodeButton\nframes 1");
+  ASSERT_TRUE(Shown("**/PromoCodePanel"));
+  Script("key Escape\nframes 1");
+  EXPECT_FALSE(Shown("**/PromoCodePanel"));
+  EXPECT_TRUE(Shown("**/SettingsPanel"));
 }
 
 TEST_F(ModalKeysTest, OnTheTitleScreenTheQuestionTakesTheKeysBeforeTheSettings) {
