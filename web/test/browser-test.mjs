@@ -6,21 +6,19 @@
 //   node browser-test.mjs BUILD_DIR        (BUILD_DIR holds ashwalker.html, .js, .wasm, .data)
 // Prints timings on stdout; exits 1 naming the step that failed.
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
-import { GamePage } from './game-page.mjs';
+import { GamePage, launchBrowser } from './game-page.mjs';
 
 const buildDir = process.argv[2];
 if (!buildDir) {
   console.error('usage: node browser-test.mjs BUILD_DIR');
   process.exit(2);
 }
-const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const server = await serve(buildDir);
 const url = `http://127.0.0.1:${server.address().port}/ashwalker.html`;
 
 let failed = null;
-const browser = await chromium.launch({ executablePath: browserPath, headless: true, args: ['--no-sandbox'] });
+const browser = await launchBrowser();
 const context = await browser.newContext({ viewport: { width: 432, height: 768 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
 const page = await context.newPage();
 const log = [];

@@ -1,6 +1,31 @@
 // The game's page as its tests see it: the object tree the headless driver dumps, objects found
-// by path, and taps on them through the canvas's letterbox.
+// by path, and taps on them through the canvas's letterbox; and the headless browser they run in.
+import { accessSync, constants } from 'node:fs';
+import { delimiter, join } from 'node:path';
+import { chromium } from 'playwright-core';
+
 const kCanvas = { w: 1080, h: 1920 };
+
+// Chromium from $CHROMIUM, else the first of the usual names on PATH (Debian's is
+// /usr/bin/chromium). Playwright passes --no-sandbox itself; the other flags keep the browser from
+// calling home, which a closed network refuses many times over.
+export function findBrowser() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    for (const dir of (process.env.PATH || '').split(delimiter)) {
+      try {
+        accessSync(join(dir, name), constants.X_OK);
+        return join(dir, name);
+      } catch { /* not here */ }
+    }
+  }
+  throw new Error('no Chromium found: install it (scripts/web-setup) or set CHROMIUM to its path');
+}
+
+export function launchBrowser() {
+  const quiet = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
+  return chromium.launch({ executablePath: findBrowser(), headless: true, args: quiet });
+}
 
 export class GamePage {
   constructor(page) {

@@ -10,9 +10,8 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
-import { GamePage } from './game-page.mjs';
+import { GamePage, launchBrowser } from './game-page.mjs';
 
 const [buildDir, native, runsText] = process.argv.slice(2);
 if (!buildDir || !native) {
@@ -36,7 +35,7 @@ console.log(`download: ${kib(packed)} gzip-compressed (${kib(raw)} as built): ${
 
 const server = await serve(buildDir);
 const url = `http://127.0.0.1:${server.address().port}/ashwalker.html`;
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+const browser = await launchBrowser();
 const viewport = { viewport: { width: 432, height: 768 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 
 async function browserFirstFrame() {
