@@ -14,6 +14,7 @@
 #include "support/EngineFixture.h"
 
 namespace ash::test {
+namespace {
 
 // Space and Escape while a dialog or the ad's countdown is up: the top-most modal takes them,
 // and the panel beneath never sees them.
@@ -61,8 +62,6 @@ class ModalKeysTest : public EngineFixture {
     reset();
   }
 };
-
-namespace {
 
 TEST_F(ModalKeysTest, InTheGameOnlyTheTopModalTakesSpaceAndEscape) {
   StartGameWithABackup();
