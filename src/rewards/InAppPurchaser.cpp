@@ -118,8 +118,8 @@ std::string InAppPurchaser::TitleOf(std::string_view productId) {
   };
   for (const auto& pack : kMoneyPacks) {
     if (suffix(kMoneyPrefix) == pack.suffix)
-      return FormatIndexed("{0}: + {1}",
-                           {Localization::GetLocalisedValue("_shop_money_title"), MoneyPackAmount(pack.money)});
+      return FormatIndexed("{0}: {1}",
+                           {Localization::GetLocalisedValue("_shop_money_title"), PackAmountText(pack.money)});
   }
   for (const auto& pack : kKitPacks) {
     if (suffix(kKitsPrefix) == pack.suffix)
@@ -155,6 +155,8 @@ int InAppPurchaser::MoneyPackAmount(int count) {
   const float factor = std::max(1.0f + 0.05f * average, 1.0f);
   return static_cast<int>(factor * static_cast<float>(count));
 }
+
+std::string InAppPurchaser::PackAmountText(int count) { return FormatIndexed("+ {0}", {MoneyPackAmount(count)}); }
 
 void InAppPurchaser::AddFlatMoney(int count) {
   if (PlayerCharacter* player = Player()) player->AddMoney(static_cast<float>(MoneyPackAmount(count)));
@@ -251,8 +253,7 @@ std::string InAppPurchaser::PriceOf(std::string_view productId) const {
 void ShowNewPrices::Configure(const LayoutNode& node) { price = layout::Int(node, "price", price); }
 
 void ShowNewPrices::OnEnable() {
-  if (auto* label = gameObject->GetComponent<Label>())
-    label->text = FormatIndexed("+ {0}", {InAppPurchaser::MoneyPackAmount(price)});
+  if (auto* label = gameObject->GetComponent<Label>()) label->text = InAppPurchaser::PackAmountText(price);
 }
 
 void ShopButton::Configure(const LayoutNode& node) {

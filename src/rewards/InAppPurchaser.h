@@ -57,6 +57,8 @@ class InAppPurchaser : public Component {
   // What a money pack of `count` adds at the player's gear level: the whole part of
   // max(1 + 0.05 x average equipped item level, 1) x count.
   static int MoneyPackAmount(int count);
+  // "+ {0}" with that amount: how the shop and the purchase dialog show a money pack.
+  [[nodiscard]] static std::string PackAmountText(int count);
   // How the shop names a product, in the player's language: its section and what it gives
   // ("Money: + 20000" at the player's gear level, "Upgrade kits: 50 Uncommon, 15 Rare"); the
   // id itself for a product the grant table does not know.
