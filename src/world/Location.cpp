@@ -55,10 +55,20 @@ void Location::Configure(const LayoutNode& node) {
 
 void Location::Start() {
   if (!playerAnchor && !playerAnchorName.empty()) playerAnchor = gameObject->FindDescendant(playerAnchorName);
-  if (gameObject->ChildCount() > 0) {
-    textID = gameObject->Child(0)->GetComponent<Label>();
-    if (textID) textID->text = std::to_string(id);
+  textID = IdLabel();
+  if (textID) textID->text = std::to_string(id);
+}
+
+Image* Location::MarkerImage() const {
+  if (GameObject* dot = gameObject->FindChild("Dot")) {
+    if (auto* image = dot->GetComponent<Image>()) return image;
   }
+  return gameObject->GetComponent<Image>();
+}
+
+Label* Location::IdLabel() const {
+  if (auto* label = FindInChildren<Label>("IdLabel")) return label;
+  return gameObject->ChildCount() > 0 ? gameObject->Child(0)->GetComponent<Label>() : nullptr;
 }
 
 std::string Location::LocalisedPlaceName() const { return Localization::GetLocalisedValue(subLocationName); }
@@ -102,7 +112,7 @@ CategoryWeights Location::GetDropModifiersAsDictionary() const {
 
 void Location::ApplyVisualStyle(bool securityView, bool factionView, const std::vector<Color>& securityColors,
                                 const std::vector<Color>& factionColors) {
-  auto* image = gameObject->GetComponent<Image>();
+  Image* image = MarkerImage();
   if (!image) return;
   auto pick = [](const std::vector<Color>& colors, size_t index) -> const Color* {
     return index < colors.size() ? &colors[index] : nullptr;

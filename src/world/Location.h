@@ -88,6 +88,11 @@ class Location : public Component {
   [[nodiscard]] CategoryWeights GetDropModifiersAsDictionary() const;
   void ApplyVisualStyle(bool securityView, bool factionView, const std::vector<Color>& securityColors,
                         const std::vector<Color>& factionColors);
+  // The picture that takes the marker's colours: its child "Dot" when the marker is a tap area
+  // larger than the dot it shows, else the marker's own image.
+  [[nodiscard]] Image* MarkerImage() const;
+  // The label that shows the id: "IdLabel" anywhere below the marker, else its first child's.
+  [[nodiscard]] Label* IdLabel() const;
   [[nodiscard]] LocationData GetSaveData() const;
   void ApplySaveData(const LocationData& data);
 

@@ -208,9 +208,7 @@ GameObject* MapManager::MakeMarker(GameObject& parent, const LayoutNode& record)
   auto location = std::make_unique<Location>();
   location->Configure(record);
   auto* loc = static_cast<Location*>(marker->AddComponent(std::move(location)));
-  if (marker->ChildCount() > 0) {
-    if (auto* label = marker->Child(0)->GetComponent<Label>()) label->text = std::to_string(id);
-  }
+  if (Label* label = loc->IdLabel()) label->text = std::to_string(id);
   if (auto* button = marker->GetComponent<Button>()) {
     button->onClick.Subscribe([loc] {
       if (LocationUIManager::instance) LocationUIManager::instance->ShowLocationInfo(*loc);

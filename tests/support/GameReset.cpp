@@ -4,6 +4,7 @@
 #include "core/ExplorationNotifier.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "core/SceneTransition.h"
 #include "items/AffixDatabase.h"
 #include "items/AffixLimitDatabase.h"
 #include "items/ItemDatabase.h"
@@ -18,6 +19,8 @@ void ResetGameState() {
   ExplorationNotifier::ResetStatics();
   Localization::Reset();
   Input::Clear();
+  // A scene switch in the last test would otherwise fade the next test's first scene in.
+  SceneTransition::shouldPlayOpeningAnimation = false;
   ItemDatabase::Clear();
   MutantDatabase::Clear();
   AffixDatabase::All.clear();

@@ -14,15 +14,29 @@
 
 namespace ash::test {
 
-// The real game scene, in English, on the silent audio backend, on the hub. A new game starts
-// on the class choice, which is put away: these tests bring their own items.
-class GameSceneTest : public EngineFixture {
+// The shipped data in English, on the silent audio backend, with the log kept off the console;
+// no scene loaded yet.
+class QuietGameTest : public EngineFixture {
  protected:
   void SetUp() override {
     AudioBackend::UseSilent();
     EngineFixture::SetUp();
     Log::SetStderr(false);
     Localization::SetLanguage(Localization::Language::English);
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    Log::SetStderr(true);
+    AudioBackend::UseSilent();
+  }
+};
+
+// The real game scene, in English, on the silent audio backend, on the hub. A new game starts
+// on the class choice, which is put away: these tests bring their own items.
+class GameSceneTest : public QuietGameTest {
+ protected:
+  void SetUp() override {
+    QuietGameTest::SetUp();
     LoadScene("GameScene");
     BuildLayout(GetScene(), R"({"name":"Audio","AudioManager":{"soundBG":false}})");
     Frames(2);
@@ -33,11 +47,6 @@ class GameSceneTest : public EngineFixture {
     equipment = player->equipment;
     ASSERT_NE(backpack, nullptr);
     ASSERT_NE(equipment, nullptr);
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    Log::SetStderr(true);
-    AudioBackend::UseSilent();
   }
 
   std::string Text(const std::string& path) {

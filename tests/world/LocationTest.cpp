@@ -50,6 +50,20 @@ TEST(SafetyLevels, ThresholdsSplitTheRatingIntoFourLevels) {
 
 TEST_F(LocationTest, TheMarkerShowsTheId) { EXPECT_EQ(Find("World/Marker/IdLabel")->GetComponent<Label>()->text, "7"); }
 
+// A marker wider than the dot it shows (a tap area round it): the dot takes the colours and the
+// label inside it the id.
+TEST_F(LocationTest, AMarkerAroundADotColoursTheDot) {
+  BuildLayout(GetScene(), R"({"name":"Wide","Button":{},"Location":{"id":9},"children":[
+    {"name":"Dot","Image":{},"children":[{"name":"IdLabel","Label":{}}]}]})");
+  Frames(1);
+  auto* wide = Find("Wide")->GetComponent<Location>();
+  const Color plain{0.25f, 0.5f, 0.75f, 1};
+  wide->ApplyVisualStyle(false, false, {{0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0.5f, 0, 1}, {1, 0, 0, 1}, plain}, {});
+  EXPECT_EQ(wide->MarkerImage(), Find("Wide/Dot")->GetComponent<Image>());
+  EXPECT_EQ(Find("Wide/Dot")->GetComponent<Image>()->color, plain);
+  EXPECT_EQ(Find("Wide/Dot/IdLabel")->GetComponent<Label>()->text, "9");
+}
+
 TEST_F(LocationTest, RatingChangesStayWithinBoundsAndMoveTheLevel) {
   struct Case {
     int start;

@@ -106,7 +106,7 @@ class MapFixture : public EngineFixture {
     GameObject* marker = Find("**/Location_" + std::to_string(id));
     return marker ? marker->GetComponent<Location>() : nullptr;
   }
-  Color MarkerColour(int id) { return Find("**/Location_" + std::to_string(id))->GetComponent<Image>()->color; }
+  Color MarkerColour(int id) { return Loc(id)->MarkerImage()->color; }
   // Puts the player (and the exploration manager) at a location, as arrival does.
   void StandAt(Location* loc) {
     player->currentLocation = loc;

@@ -21,7 +21,7 @@ TEST_F(MapSceneTest, FromTheHubToAMarkerAndOntoTheRoad) {
   ASSERT_TRUE(Find("**/MapPanel")->IsVisible());
   EXPECT_EQ(map->locations.size(), 22u);
   EXPECT_EQ(Text("**/MapPanel/**/ZoomText"), "1");
-  EXPECT_EQ(Text("**/Location_7/IdLabel"), "7");
+  EXPECT_EQ(Text("**/Location_7/Dot/IdLabel"), "7");
   EXPECT_EQ(Centre(Find("**/PlayerMarker")), Centre(Find("**/Location_1")));
   const Rect window = Find("**/MapPanel/**/Viewport")->WorldRect();
   EXPECT_TRUE(window.Contains(Centre(Find("**/PlayerMarker"))));

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "anomaly/AnomalyFixture.h"
+#include "core/GameManager.h"
+#include "items/EquipmentContainer.h"
+#include "items/EquipmentSlotType.h"
+#include "items/Inventory.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemInstance.h"
+#include "items/ui/ItemSlotUI.h"
+#include "platform/ui/Widgets.h"
+#include "player/PlayerCharacter.h"
+#include "support/GameSceneTest.h"
+
+namespace ash::test {
+namespace {
+
+// A finger is 48 dp wide: 126 pixels of the 1080-wide canvas.
+constexpr float kMinTarget = 126.0f;
+
+// Anything a finger presses: an object with a component that takes taps or drags.
+bool TakesPointer(const GameObject& object) {
+  return std::any_of(object.Components().begin(), object.Components().end(),
+                     [](const auto& c) { return c->Enabled() && (c->HandlesClick() || c->HandlesDrag()); });
+}
+
+void CollectTargets(const GameObject& object, std::vector<const GameObject*>& out) {
+  if (!object.ActiveSelf() || object.IsDestroyed()) return;
+  if (object.IsVisible() && IsInteractableInTree(object) && TakesPointer(object)) out.push_back(&object);
+  for (const auto& child : object.Children()) CollectTargets(*child, out);
+}
+
+// Every screen of the game visited as a player reaches it, with every shown tap target measured
+// on the real layouts. A target too small is reported once, on the first screen that shows it.
+class TapTargetsTest : public QuietGameTest {
+ protected:
+  // Measures what is shown now. `screen` must be visible and hold at least one target, so that a
+  // screen that failed to open does not pass unseen.
+  void Check(const std::string& screen, const std::string& shownPath) {
+    GameObject* shown = Find(shownPath);
+    if (!shown || !shown->IsVisible()) {
+      ADD_FAILURE() << screen << ": " << shownPath << " is not shown";
+      return;
+    }
+    GetScene().ApplyLayouts();
+    std::vector<const GameObject*> targets;
+    CollectTargets(GetScene().Root(), targets);
+    int own = 0;
+    for (const GameObject* target : targets) {
+      own += shown == target || shown->IsAncestorOf(target);
+      const Rect r = target->WorldRect();
+      if (std::min(r.w, r.h) >= kMinTarget - 0.5f || !reported.insert(target->Path()).second) continue;
+      ADD_FAILURE() << screen << ": " << target->Path() << " is " << r.w << " x " << r.h << " px";
+    }
+    EXPECT_GT(own, 0) << screen << ": no tap target under " << shownPath;
+    ++screens;
+  }
+  // A tap in the middle of an object, through the pointer dispatch (item slots are no buttons).
+  void TapOn(const std::string& path) {
+    GameObject* target = Find(path);
+    ASSERT_NE(target, nullptr) << path;
+    TapOn(*target);
+  }
+  void TapOn(const GameObject& target) {
+    GetScene().ApplyLayouts();
+    const Rect r = target.WorldRect();
+    driver->Tap({r.x + r.w / 2, r.y + r.h / 2});
+    Wait(0.5f);
+  }
+  void StartGame() {
+    Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
+    player = GameManager::Instance->Player;
+    ASSERT_NE(player, nullptr);
+  }
+  void Give(const char* id, int level, int slot = -1) {
+    auto item = std::make_unique<ItemInstance>(ItemDatabase::GetById(id), level);
+    if (slot >= 0) {
+      player->equipment->SetItem(slot, std::move(item));
+    } else {
+      ASSERT_TRUE(player->inventory->TryAddItem(item));
+    }
+  }
+
+  std::set<std::string> reported;
+  int screens = 0;
+  PlayerCharacter* player = nullptr;
+};
+
+TEST_F(TapTargetsTest, TitleScreensAndTheirDialogs) {
+  // Two saves first, so that the title offers a backup to restore and asks before starting over.
+  LoadScene("GameScene");
+  Frames(2);
+  StartGame();
+  Script("pause\nresume\nframes 1");
+  player->currentMoney += 10;
+  Script("pause\nresume\nframes 1\nclick **/MainMenuPanel/MenuButton\nwait 2.6");
+
+  Check("title", "**/TitleMenu");
+  Script("click **/TitleMenu/SettingsButton\nframes 2");
+  Check("title settings and backups", "**/SettingsPanel");
+  Script("click **/Backups/Rows/Backup0/RestoreButton\nframes 1");
+  Check("restore confirmation", "**/ConfirmDialog/Box");
+  Script("click **/ConfirmDialog/**/NoButton\nframes 1\nkey Space\nframes 1");
+  Script("click **/TitleMenu/NewGameButton\nframes 1");
+  Check("new game confirmation", "**/ConfirmDialog/Box");
+  Script("click **/ConfirmDialog/**/NoButton\nframes 1");
+  Script("click **/TitleMenu/HelpButton\nframes 1");
+  Check("questions", "**/HelpPanel");
+  Script("click **/HelpPanel/Questions/Radiation/QuestionButton\nframes 1");
+  Check("answer", "**/HelpPanel/PanelAnswer");
+  EXPECT_EQ(screens, 6);
+}
+
+TEST_F(TapTargetsTest, HubMapAndPlaces) {
+  LoadScene("GameScene");
+  Frames(2);
+  Check("class choice", "**/ClassSelectionPanel");
+  StartGame();
+  Check("hub", "**/MainMenuPanel");
+  Script("click **/HubButtons/MapButton\nframes 2");
+  Check("map", "**/MapPanel");
+  Script("click **/MapPanel/FactionViewButton\nframes 1");
+  Check("map, faction view", "**/MapPanel");
+  Script("click **/MapPanel/LocationCarousel/DetailsButton\nframes 1");
+  Check("location panel from the cards", "**/LocationInfoPanel/Card");
+  Script("key Space\nframes 1\nclick **/Location_2\nframes 1");
+  Check("location panel from a marker", "**/LocationInfoPanel/Card");
+  EXPECT_EQ(screens, 6);
+}
+
+TEST_F(TapTargetsTest, ExplorationFightsAndTheField) {
+  LoadScene("GameScene");
+  Frames(2);
+  StartGame();
+  // A charged detector offers the anomaly field on the exploration screen.
+  auto detector = std::make_unique<ItemInstance>(ItemDatabase::GetById("detector_tin_clicker"), 1);
+  detector->detectorCharge = 1000;
+  player->equipment->SetItem(static_cast<int>(EquipmentSlotType::Detector), std::move(detector));
+  Script("click **/HubButtons/ExploreButton\nframes 2");
+  EXPECT_TRUE(Find("**/ExplorationPanel/AnomalyStartButton")->IsVisible());
+  Check("exploration", "**/ExplorationPanel");
+  Script("key Space\nframes 1\nclick **/HubButtons/MapButton\nframes 2\nclick **/Location_2\nframes 1");
+  Script("click **/LocationInfoPanel/**/TravelButton\nframes 2");
+  Check("travelling", "**/ExplorationPanel/TravelStatus");
+  Script("key Space\nframes 1");
+  Script("fight ash_hound 3\nframes 2");
+  Check("battle", "**/BattlePanel");
+  Script("click **/BattlePanel/**/EscapeButton\nwait 2\nframes 2");
+  Script("anomaly 5 1\nframes 2");
+  Check("anomaly field", "**/AnomalyPanel");
+  // A step onto radiation with one life left ends the search and offers a life for an ad.
+  auto* grid = GetScene().FindObjectOfType<GridManager>(true);
+  ASSERT_NE(grid, nullptr);
+  ClearField(*grid, {0, 2});
+  grid->playerHealth = 1;
+  grid->CellAt({1, 2})->anomaly = Anomaly{AnomalyType::Radiation};
+  grid->CellAt({1, 2})->AddProperty(CellProperty::Anomaly);
+  Script("click **/Cell_1_2\nframes 2");
+  EXPECT_TRUE(Find("**/AnomalyPanel/**/NewLifebtn")->IsVisible());
+  Check("anomaly field, lost", "**/AnomalyPanel");
+  Script("key Space\nframes 2\nanomaly 30 3\nframes 2");
+  Check("large anomaly field", "**/AnomalyPanel");
+  EXPECT_EQ(screens, 6);
+}
+
+TEST_F(TapTargetsTest, BackpackTradersAndWorkshop) {
+  LoadScene("GameScene");
+  Frames(2);
+  StartGame();
+  Give("helmet_felt_hood", 3);
+  Give("helmet_felt_hood", 5, static_cast<int>(EquipmentSlotType::Helmet));
+  Script("click **/HubButtons/BackpackButton\nframes 2");
+  Check("backpack", "**/BackpackPanel");
+  Script("click **/BackpackPanel/EquipmentCard/RarityButton\nframes 1");
+  Check("rarity chances", "**/RarityChancePanel/Card");
+  Script("key Space\nframes 1");
+  TapOn("**/EquipmentSlots/Helmet");
+  Check("item panel", "**/ItemInfoPanel/Card");
+  // A carried helmet beside the worn one offers the comparison.
+  Script("key Space\nframes 1");
+  for (ItemSlotUI* slot : Find("**/BackpackGrid")->GetComponentsInChildren<ItemSlotUI>()) {
+    const ItemInstance* item = slot->Item();
+    if (item && item->baseData->uniqueId == "helmet_felt_hood") TapOn(*slot->gameObject);
+  }
+  EXPECT_TRUE(Find("**/ItemInfoPanel/**/CompareButton")->IsVisible());
+  Check("item panel with comparison", "**/ItemInfoPanel/Card");
+  Script("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/TradersButton\nframes 1");
+  for (const char* tab : {"Medic", "Technician", "Trader", "Workshop"}) {
+    Script(std::string("click **/TradersPanel/Tabs/") + tab + "Button\nframes 1");
+    Check(std::string("traders: ") + tab, "**/TradersPanel");
+    if (std::string(tab) == "Trader") {
+      Script("click **/TraderPanel/**/ToBuyBackSwicher\nframes 1");
+      Check("traders: buy back", "**/TradersPanel");
+    }
+  }
+  Script("click **/WorkshopScreen/ItemListParent/Row_0/SelectButton\nframes 1");
+  Check("workshop detail", "**/TradersPanel/SelectedItemModal/Card");
+  EXPECT_EQ(screens, 10);
+}
+
+TEST_F(TapTargetsTest, ShopSettingsPromoAndAds) {
+  LoadScene("GameScene");
+  Frames(2);
+  StartGame();
+  Script("click **/HubButtons/ShopButton\nframes 2");
+  Check("shop", "**/ShopPanel");
+  Script("click **/ShopPanel/MoneyPack0\nframes 1");
+  Check("store confirmation", "**/StoreConfirmPanel/Dialog");
+  Script("click **/StoreConfirmPanel/**/CancelButton\nframes 1\nkey Space\nframes 1");
+  Script("click **/HubButtons/SettingsButton\nframes 1");
+  Check("settings", "**/SettingsPanel");
+  Script("click **/SettingsPanel/PromoCodeButton\nframes 1");
+  Check("promo code", "**/PromoCodePanel");
+  Script("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/HelpButton\nframes 1");
+  Check("help in the game", "**/HelpPanel");
+  Script("key Space\nframes 1\nads seconds 5\nshowad ArtifactRecovery\nframes 2");
+  Check("rewarded ad", "**/RewardedAdPanel");
+  EXPECT_EQ(screens, 6);
+}
+
+TEST_F(TapTargetsTest, LabXScreens) {
+  LoadScene("GameScene");
+  Frames(2);
+  StartGame();
+  for (int slot = 0; slot < player->equipment->SlotCount(); ++slot) {
+    player->equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
+  }
+  player->equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
+                             std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
+  player->currentMoney = 5000;
+  Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
+  Check("Lab X entry", "**/LabXPanel/EntryPanel");
+  Script("click **/EntryPanel/StartButton\nframes 1");
+  Check("Lab X depth intro", "**/BattlePanel");
+  Script("wait 2.2");
+  Check("Lab X fight", "**/BattlePanel/Actions");
+  Script("click **/BattlePanel/**/EscapeButton\nframes 1");
+  EXPECT_TRUE(Find("**/ShopListParent/Offer_0/BuyButton")->IsVisible());
+  Check("Lab X results", "**/LabXPanel/ResultsPanel");
+  EXPECT_EQ(screens, 4);
+}
+
+}  // namespace
+}  // namespace ash::test
