@@ -51,11 +51,14 @@ class InGameReplaceTest : public EngineFixture {
     return std::nullopt;
   }
   bool HasBackupWith(float money) { return RowOf(money).has_value(); }
-  // The scene switch: the closing cover, the loading, the new scene's start.
-  void AwaitReload(GameManager* old) {
-    for (int i = 0; i < 600 && GameManager::Instance == old; ++i) Frames(1);
-    ASSERT_NE(GameManager::Instance, old);
-    Frames(3);
+  // The scene switch: the closing cover, the loading, then the new scene's game loaded (counted
+  // by its signal, since the new game manager may take the old one's address).
+  void AwaitReload() {
+    int loads = 0;
+    Connection counting = GameManager::OnGameLoaded.Connect([&loads] { ++loads; });
+    for (int i = 0; i < 600 && loads == 0; ++i) Frames(1);
+    ASSERT_EQ(loads, 1);
+    Frames(1);
   }
   void Restart() {
     NewProcess();
@@ -75,14 +78,13 @@ TEST_F(InGameReplaceTest, ARestoreReplacesTheRunningGameAndSurvivesTheAutosaveAn
   // No: nothing changes, and the game goes on saving.
   Script("click " + restore + "\nframes 1\nclick **/ConfirmDialog/**/NoButton\nframes 1");
   EXPECT_FLOAT_EQ(Player()->currentMoney, 3333.0f);
-  GameManager* old = GameManager::Instance;
   Script("click " + restore + "\nframes 1");
   EXPECT_TRUE(Text("**/ConfirmDialog/**/Message").starts_with("Відновити гру від "));
   Script("click **/ConfirmDialog/**/YesButton\nframes 1");
   // The game on screen was kept first, with its latest play.
   EXPECT_TRUE(HasBackupWith(3333.0f));
   EXPECT_FLOAT_EQ(MoneyIn(*Storage().ReadAll("save.json")), 1111.0f);
-  AwaitReload(old);
+  AwaitReload();
   ASSERT_NE(Player(), nullptr);
   EXPECT_FLOAT_EQ(Player()->currentMoney, 1111.0f);
   EXPECT_EQ(Text("**/Banner/MessageText"), "Гру відновлено з резервної копії.");
@@ -128,9 +130,8 @@ TEST_F(InGameReplaceTest, AFileDroppedDuringAGameIsCheckedAskedAboutThenPlayed) 
     EXPECT_FALSE(Shown("**/ConfirmDialog"));
   }
   EXPECT_FLOAT_EQ(MoneyIn(*Storage().ReadAll("save.json")), 2222.0f);
-  GameManager* old = GameManager::Instance;
   Script("drop " + good + "\nframes 1\nclick **/ConfirmDialog/**/YesButton");
-  AwaitReload(old);
+  AwaitReload();
   EXPECT_FLOAT_EQ(Player()->currentMoney, 4444.0f);
   EXPECT_EQ(Text("**/Banner/MessageText"), "Гру імпортовано; попередню збережено як резервну копію.");
   EXPECT_TRUE(HasBackupWith(3333.0f));
