@@ -26,6 +26,8 @@
 #include "platform/io/Log.h"
 #include "platform/ui/Layout.h"
 #include "player/PlayerCharacter.h"
+#include "world/ExplorationManager.h"
+#include "world/ExplorationManagerState.h"
 #include "world/MapComponents.h"
 #include "world/WorldComponents.h"
 
@@ -56,6 +58,7 @@ struct LargeGame {
     Layout::Build(LayoutNode::parse(R"({"name":"World","children":[
       {"name":"Hub","GameManager":{}},
       {"name":"Saves","SaveAndLoadManager":{}},
+      {"name":"Exploration","ExplorationManager":{}},
       {"name":"Items","ItemRegistry":{}},
       {"name":"Player","PlayerCharacter":{"currentHealth":100,"baseStats":{"maxHealth":100}},"children":[
         {"name":"Backpack","Inventory":{"baseSlotCount":60}},{"name":"Equipment","EquipmentContainer":{}}]},
@@ -185,22 +188,35 @@ void BM_SaveAndLoadAgainstRawWriteAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAndLoadAgainstRawWriteAndRead)->Unit(benchmark::kMillisecond);
 
-// The frame in which the autosave comes due (once a minute of play): the record gathered and
-// written as text, compared with the last one, and written (atomic, with fsync) only when it
-// differs. "budget_share" is that frame's save work against the 8.33 ms of a frame at 120 fps.
+// The frame in which the autosave comes due (once a minute of play), as the game manager does it:
+// the record gathered and written as text, compared with the last one, the snapshot beside it,
+// and both handed to the writer thread when they changed. "frame_ms" is what that frame pays
+// (the benchmark's own time is the same wall time); "budget_share" is it against the 8.33 ms of a
+// frame at 120 fps. "writer_ms" is what the writer still needed after the frame had gone on (the
+// atomic write with its fsync, the backup rotation), waited for outside the frame: the autosave
+// comes a minute apart, so the writer is idle when the next one arrives.
 void AutosaveFrame(benchmark::State& state, bool changed) {
   LargeGame game;
   PlayerCharacter& player = *GameManager::Instance->Player;
-  double total = 0;
+  ExplorationManager& exploration = *GameManager::Instance->Exploration;
+  double frame = 0;
+  double writer = 0;
   for (auto _ : state) {
     if (changed) player.currentMoney += 1.0f;
     const auto a = Clock::now();
-    benchmark::DoNotOptimize(game.saves->SaveIfChanged());
-    total += Seconds(Clock::now() - a);
+    const ExplorationManagerState snapshot = exploration.GetState();
+    benchmark::DoNotOptimize(game.saves->Save(true, false, &snapshot));
+    const auto b = Clock::now();
+    state.PauseTiming();
+    game.saves->Flush();
+    writer += Seconds(Clock::now() - b);
+    state.ResumeTiming();
+    frame += Seconds(b - a);
   }
-  const double frameMs = 1e3 * total / static_cast<double>(state.iterations());
-  state.counters["frame_ms"] = frameMs;
-  state.counters["budget_share"] = frameMs / (1000.0 / GameManager::kTargetFrameRate);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frame_ms"] = 1e3 * frame / n;
+  state.counters["budget_share"] = 1e3 * frame / n / (1000.0 / GameManager::kTargetFrameRate);
+  state.counters["writer_ms"] = 1e3 * writer / n;
 }
 void BM_AutosaveFrameNothingChanged(benchmark::State& state) { AutosaveFrame(state, false); }
 void BM_AutosaveFrameSomethingChanged(benchmark::State& state) { AutosaveFrame(state, true); }

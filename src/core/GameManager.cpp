@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include <optional>
+
 #include "core/ExecutionOrder.h"
 #include "core/PanelHierarchyController.h"
 #include "items/AffixLimitDatabase.h"
@@ -9,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "player/PlayerCharacter.h"
 #include "world/ExplorationManager.h"
+#include "world/ExplorationManagerState.h"
 #include "world/MapManager.h"
 
 namespace ash {
@@ -71,8 +74,12 @@ void GameManager::Save(bool onlyIfChanged) {
   // The snapshot belongs to the save it is written with: none without one (no save manager, the
   // class still to be chosen, a failed write).
   if (!saves) return;
-  const bool saved = onlyIfChanged ? saves->SaveIfChanged() : saves->SaveGame();
-  if (saved && Exploration) Exploration->SaveExplorationLight(onlyIfChanged);
+  std::optional<ExplorationManagerState> snapshot;
+  if (Exploration) snapshot = Exploration->GetState();
+  // Only the autosave leaves the writing to the writer thread: after the other moments (leaving
+  // the scene, going to the background, quitting) the program may end at once, so they wait.
+  const bool wait = !onlyIfChanged;
+  saves->Save(onlyIfChanged, wait, snapshot ? &*snapshot : nullptr);
 }
 
 void GameManager::OnApplicationPause(bool paused) {

@@ -18,7 +18,8 @@ class PanelHierarchyController;  // the field of the same name follows the hub's
 // start-up sequence, saves, and counts hot-key locks. The game is saved (the save, then the
 // exploration snapshot that belongs to it) when the app is paused or closed, when the game scene
 // is left for another scene, and every SaveAndLoadManager::kAutosaveSeconds of play when
-// something changed, so that a crash costs at most that much play.
+// something changed, so that a crash costs at most that much play. The autosave is written on the
+// save writer's thread while play goes on; the other moments wait until the files are on disk.
 // Layout settings: "hotKeyButtons": [object names of HotKeyButtonLocker buttons].
 class GameManager : public Component {
   ASH_COMPONENT(GameManager)
@@ -55,7 +56,8 @@ class GameManager : public Component {
   [[nodiscard]] bool SavingStopped() const { return replaced; }
 
  private:
-  // Writes the save and, when that succeeded, the snapshot that goes with it.
+  // Hands the save and the snapshot that goes with it to the save writer (the snapshot is written
+  // once the save is); the autosave (`onlyIfChanged`) does not wait for the disk.
   void Save(bool onlyIfChanged);
   bool replaced = false;
   std::vector<std::string> hotKeyButtonNames;

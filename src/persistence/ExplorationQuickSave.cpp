@@ -41,31 +41,52 @@ std::filesystem::path ExplorationQuickSave::FilePath() {
 }
 
 namespace {
-std::string lastWritten;  // this run's last snapshot text, for the autosave's "only if changed"
+// This run's last snapshot text handed on to be written, for the autosave's "only if changed".
+// Frame thread only.
+std::string lastWritten;
 }  // namespace
+
+std::optional<std::string> ExplorationQuickSave::Prepare(const ExplorationManagerState& state,
+                                                         const std::string& saveMark, bool onlyIfChanged) {
+  try {
+    std::string text = ExplorationStateJson::Write(state, saveMark);
+    if (onlyIfChanged && text == lastWritten) return std::nullopt;
+    lastWritten = text;
+    return text;
+  } catch (const std::exception& e) {
+    Log::Warning("[ExplorationQuickSave] Save failed: " + std::string(e.what()));
+    return std::nullopt;
+  }
+}
+
+void ExplorationQuickSave::ForgetWritten() { lastWritten.clear(); }
+
+bool ExplorationQuickSave::WriteText(std::string_view text) {
+  DataStorage& storage = DataStorage::Instance();
+  if (storage.Root().empty()) {
+    Log::Warning("[ExplorationQuickSave] Save failed: no data folder");
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(storage.Root(), error);
+  if (error) {
+    Log::Warning("[ExplorationQuickSave] Save failed: " + error.message());
+    return false;
+  }
+  // Atomic: a failed write leaves the previous snapshot whole (the storage logs the cause).
+  if (!storage.WriteAll(kFileName, text)) {
+    Log::Warning("[ExplorationQuickSave] Save failed: could not write " + FilePath().string());
+    return false;
+  }
+  return true;
+}
 
 void ExplorationQuickSave::Save(const ExplorationManagerState& state, bool onlyIfChanged) {
   try {
-    const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
-    std::string text = ExplorationStateJson::Write(state, saves ? saves->SaveMark() : std::string());
-    if (onlyIfChanged && text == lastWritten) return;
-    DataStorage& storage = DataStorage::Instance();
-    if (storage.Root().empty()) {
-      Log::Warning("[ExplorationQuickSave] Save failed: no data folder");
-      return;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(storage.Root(), error);
-    if (error) {
-      Log::Warning("[ExplorationQuickSave] Save failed: " + error.message());
-      return;
-    }
-    // Atomic: a failed write leaves the previous snapshot whole (the storage logs the cause).
-    if (!storage.WriteAll(kFileName, text)) {
-      Log::Warning("[ExplorationQuickSave] Save failed: could not write " + FilePath().string());
-      return;
-    }
-    lastWritten = std::move(text);
+    SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+    if (saves) saves->Flush();  // the writer must not be writing the same file
+    const auto text = Prepare(state, saves ? saves->SaveMark() : std::string(), onlyIfChanged);
+    if (text && !WriteText(*text)) ForgetWritten();
   } catch (const std::exception& e) {
     Log::Warning("[ExplorationQuickSave] Save failed: " + std::string(e.what()));
   }
@@ -130,6 +151,7 @@ bool ExplorationQuickSave::TryLoadForLoadedSave(std::optional<ExplorationManager
 
 void ExplorationQuickSave::Delete() {
   try {
+    if (SaveAndLoadManager::Instance) SaveAndLoadManager::Instance->Flush();
     DataStorage& storage = DataStorage::Instance();
     if (storage.Root().empty() || !storage.Exists(kFileName)) return;
     if (!storage.Delete(kFileName))

@@ -10,8 +10,8 @@
 namespace ash {
 
 // The exploration snapshot "exploration_state.json": where the player explores, the trip under
-// way and the safe-step count (the text is ExplorationStateJson's). Written right after each
-// save that succeeded, marked with that save (SaveAndLoadManager::SaveMark), and read once after
+// way and the safe-step count (the text is ExplorationStateJson's). Prepared with each save and
+// marked with it, written by the save writer right after that save succeeded, and read once after
 // the save is loaded. Every operation catches its own errors and reports them as warnings; a
 // snapshot that cannot be read is moved aside (so the next write cannot destroy it) and the
 // player is told.
@@ -29,9 +29,18 @@ class ExplorationQuickSave {
   // run of the game, but tests give every case a folder of its own.
   static std::filesystem::path FilePath();
 
-  // The mark of the save on disk is stamped in. With `onlyIfChanged`, nothing is written when the
-  // text is the one this run wrote last.
+  // Writes at once, after the save writer is done. The mark of the save on disk is stamped in.
+  // With `onlyIfChanged`, nothing is written when the text is the one this run wrote last.
   static void Save(const ExplorationManagerState& state, bool onlyIfChanged = false);
+  // The text to write with the save of `saveMark` (which goes to the SaveWriter with it), or none
+  // when `onlyIfChanged` and it is the text this run handed on last.
+  static std::optional<std::string> Prepare(const ExplorationManagerState& state, const std::string& saveMark,
+                                            bool onlyIfChanged);
+  // The handed-on text did not reach the disk: the next Prepare hands it on again.
+  static void ForgetWritten();
+  // The atomic write of a prepared text; safe on the writer thread (it touches only the storage
+  // and the log). False, with a warning in the log, when it failed.
+  static bool WriteText(std::string_view text);
   // `state` is none unless a record came out. A missing file is no snapshot (false, no warning).
   // `saveMark`, when given, receives the mark the snapshot carries.
   static bool TryLoad(std::optional<ExplorationManagerState>& state, std::string* saveMark = nullptr);

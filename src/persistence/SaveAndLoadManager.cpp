@@ -11,9 +11,9 @@
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemUtils.h"
+#include "persistence/ExplorationQuickSave.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/PlayerSaveMapping.h"
-#include "persistence/SaveBackups.h"
 #include "persistence/SaveRanges.h"
 #include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"
@@ -74,8 +74,13 @@ void SaveAndLoadManager::Awake() {
   savePath = storage.Root().empty() ? std::string(kFileName) : (storage.Root() / std::string(kFileName)).string();
 }
 
+void SaveAndLoadManager::Update() { TakeOutcomes(); }
+
 void SaveAndLoadManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (Instance != this) return;
+  // Whatever was handed on is finished first; nobody is left to take in how it went.
+  own.writer.reset();
+  Instance = nullptr;
 }
 
 // --- saving -------------------------------------------------------------------------------------
@@ -109,11 +114,7 @@ std::string SaveAndLoadManager::ContentMark(std::string_view text) {
   return buffer;
 }
 
-bool SaveAndLoadManager::SaveGame() { return Write(false); }
-
-bool SaveAndLoadManager::SaveIfChanged() { return Write(true); }
-
-bool SaveAndLoadManager::Write(bool onlyIfChanged) {
+bool SaveAndLoadManager::Save(bool onlyIfChanged, bool wait, const ExplorationManagerState* exploration) {
   try {
     // A save written now would be loaded next time as a game under way: the class choice, and
     // the starting kit that comes with it, would be skipped for good.
@@ -123,6 +124,12 @@ bool SaveAndLoadManager::Write(bool onlyIfChanged) {
     }
     // The file in the way could be neither read nor moved: writing would destroy it.
     if (savesBlocked) return false;
+    // A save that waits compares with what is on disk, not with what is still on its way.
+    if (wait) {
+      Flush();
+    } else {
+      TakeOutcomes();
+    }
     GameData data = GatherGameData();
     if (!data.playerData) Log::Error("[Save] PlayerData is NULL");
     if (!data.inventoryData) Log::Error("[Save] InventoryData is NULL");
@@ -130,22 +137,53 @@ bool SaveAndLoadManager::Write(bool onlyIfChanged) {
     if (!data.mapData) Log::Error("[Save] MapData is NULL");
     PutBackUnresolved(data);
     std::string text = GameDataJson::Write(data);
-    if (onlyIfChanged && !savesFailing && text == lastText) return true;
-    // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups.
-    if (const auto previous = DataStorage::Instance().ReadAll(kFileName); previous && *previous != text)
-      SaveBackups::KeepCurrent();
-    // Atomic: on any failure the previous file stays whole (the storage logs the cause).
-    const bool ok = DataStorage::Instance().WriteAll(kFileName, text);
-    if (ok) {
-      mark = ContentMark(text);
-      lastText = std::move(text);
+    SaveWrite write;
+    const bool unchanged = onlyIfChanged && !savesFailing && text == lastText;
+    if (!unchanged) {
+      lastMark = ContentMark(text);
+      lastText = text;
+      write.save = std::move(text);
     }
-    ReportWrite(ok);
-    return ok;
+    write.saveMark = lastMark;
+    if (exploration) write.snapshot = ExplorationQuickSave::Prepare(*exploration, lastMark, onlyIfChanged);
+    if (!write.save && !write.snapshot) return true;
+    if (!own.writer) own.writer = std::make_unique<SaveWriter>();
+    own.writer->Submit(std::move(write));
+    if (!wait) return true;
+    Flush();
+    return unchanged || lastSaveOk;
   } catch (const std::exception& e) {
     Log::Error(FormatIndexed("[SaveAndLoadManager] Failed to save game: {0}", {std::string(e.what())}));
+    lastText.clear();
     ReportWrite(false);
     return false;
+  }
+}
+
+void SaveAndLoadManager::Flush() {
+  if (!own.writer) return;
+  own.writer->Flush();
+  TakeOutcomes();
+}
+
+void SaveAndLoadManager::FlushWrites() {
+  if (Instance) Instance->Flush();
+}
+
+void SaveAndLoadManager::TakeOutcomes() {
+  if (!own.writer) return;
+  for (SaveWriteOutcome& outcome : own.writer->TakeOutcomes()) {
+    Log::Replay(outcome.log);
+    if (outcome.hadSave) {
+      if (outcome.saveOk) {
+        mark = outcome.saveMark;
+      } else {
+        lastText.clear();  // not on disk: the next save writes it again
+      }
+      lastSaveOk = outcome.saveOk;
+      ReportWrite(outcome.saveOk);
+    }
+    if (!outcome.snapshotOk) ExplorationQuickSave::ForgetWritten();
   }
 }
 
@@ -267,6 +305,7 @@ void SaveAndLoadManager::ApplyGameData(const GameData& data) {
 }
 
 void SaveAndLoadManager::LoadGame() {
+  Flush();
   saveLoaded = false;
   DataStorage& storage = DataStorage::Instance();
   if (storage.Root().empty() || !storage.Occupied(kFileName)) {
@@ -302,6 +341,7 @@ void SaveAndLoadManager::LoadGame() {
     for (const std::string& note : bounded) Log::Warning(std::string(kLogTag) + note);
     KeepUnresolved(*read.data);
     mark = ContentMark(*text);
+    lastMark = mark;
     lastText = *text;
     saveLoaded = true;
     ApplyGameData(*read.data);
@@ -328,6 +368,7 @@ void SaveAndLoadManager::KeepUnreadableFile() {
 }
 
 void SaveAndLoadManager::DeleteSave() {
+  Flush();
   DataStorage& storage = DataStorage::Instance();
   if (storage.Root().empty() || !storage.Exists(kFileName)) return;
   if (storage.Delete(kFileName)) Log::Info("[SaveAndLoadManager] Save deleted.");

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "persistence/SaveRecords.h"
+#include "persistence/SaveWriter.h"
 #include "platform/Signal.h"
 #include "platform/scene/Component.h"
 
 namespace ash {
+
+struct ExplorationManagerState;
 
 // Writes and reads "save.json": the player, the backpack, the equipment and the map. The game
 // manager loads it once at start-up and saves when the app is paused or closed, when the game
@@ -19,6 +23,9 @@ namespace ash {
 // ones destroy themselves.
 //
 // Beyond the file format, these guards keep progress from being lost:
+// - the files are written by a writer thread (SaveWriter), so the autosave never stalls a frame;
+//   every other save moment waits for it, and so does everything that reads or replaces the
+//   files (Flush);
 // - every write replaces the file atomically (a failed write leaves the old file whole); while
 //   writes fail, a lasting warning shows and every save moment tries again;
 // - anything under the name that cannot be read (a damaged file, a folder, a pipe, a file without
@@ -46,13 +53,27 @@ class SaveAndLoadManager : public Component {
   std::string savePath;  // the full path, for the log and tools; reads and writes go by name
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
-  // Neither throws; failures are logged and play goes on. SaveGame is true when the file now holds
-  // the running game. SaveIfChanged writes only when the text differs from the last one written
-  // or read (the autosave), and is true when the file holds the running game.
-  bool SaveGame();
-  bool SaveIfChanged();
+  // Hands the running game to the writer, with the exploration snapshot that belongs to it when
+  // `exploration` is given (written only once the save is). With `onlyIfChanged`, a save whose
+  // text is the one last handed on or read is not written again (the snapshot still is, when it
+  // changed). With `wait`, returns once the writes are done: true when the file holds the running
+  // game. Without, returns at once: true when the save was handed on or had not changed; a failed
+  // write is taken in on a later frame (SavesFailing, OnSaveStatusChanged). Never throws;
+  // failures are logged and play goes on.
+  bool Save(bool onlyIfChanged, bool wait, const ExplorationManagerState* exploration = nullptr);
+  // Save and wait, with no snapshot: true when the file now holds the running game.
+  bool SaveGame() { return Save(false, true); }
+  bool SaveIfChanged() { return Save(true, true); }
+  // Waits until everything handed on is on disk (or failed) and takes in what the writer
+  // reported. Whatever reads the files, or writes them itself, flushes first.
+  void Flush();
+  // Flush on the manager, when there is one.
+  static void FlushWrites();
+  // Whether the writer still has a save waiting or under way.
+  [[nodiscard]] bool Writing() const { return own.writer && own.writer->Busy(); }
   void LoadGame();
   void DeleteSave();
 
@@ -80,7 +101,8 @@ class SaveAndLoadManager : public Component {
   static void BoundSlotBonuses(GameData& data);
 
  private:
-  bool Write(bool onlyIfChanged);
+  // Takes in the outcomes of finished writes (frame thread).
+  void TakeOutcomes();
   void ReportWrite(bool ok);
   void KeepUnreadableFile();
   // Remembers what the running game cannot hold, so that Write can put it back.
@@ -92,8 +114,22 @@ class SaveAndLoadManager : public Component {
   bool keptUnreadableSave = false;
   bool savesFailing = false;
   bool savesBlocked = false;
-  std::string mark;
-  std::string lastText;  // the text on disk, as far as this run knows
+  bool lastSaveOk = true;  // the outcome of the last save the writer finished
+  std::string mark;        // of the save on disk
+  std::string lastText;    // the text last handed on or read: on disk once the writer is done
+  std::string lastMark;    // its mark
+  // The writer belongs to the manager it was made for: a copy of the manager (components are
+  // cloned from their templates) starts without one.
+  struct OwnWriter {
+    std::unique_ptr<SaveWriter> writer;
+    OwnWriter() = default;
+    OwnWriter(const OwnWriter& /*other*/) {}
+    OwnWriter& operator=(const OwnWriter& /*other*/) { return *this; }
+    OwnWriter(OwnWriter&&) = default;
+    OwnWriter& operator=(OwnWriter&&) = default;
+    ~OwnWriter() = default;
+  };
+  OwnWriter own;  // its writer is made with the first save
   // Records read but not resolved: backpack and equipment items by their index, locations, and a
   // class name.
   std::vector<std::pair<std::size_t, ItemInstanceData>> unresolvedBackpack;

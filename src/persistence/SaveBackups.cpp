@@ -122,12 +122,14 @@ std::optional<std::string> SaveBackups::KeepCurrent(std::time_t now) {
 }
 
 std::vector<SaveBackupEntry> SaveBackups::List() {
+  SaveAndLoadManager::FlushWrites();  // a save under way may be rotating the backups
   std::vector<SaveBackupEntry> out;
   for (auto& found : Scan()) out.push_back(std::move(found.entry));
   return out;
 }
 
 bool SaveBackups::Restore(const SaveBackupEntry& entry, std::time_t now) {
+  SaveAndLoadManager::FlushWrites();
   auto& storage = DataStorage::Instance();
   if (!entry.readable) return false;
   auto save = storage.ReadAll(entry.saveFile);

@@ -28,7 +28,9 @@ class SaveBackups {
   static constexpr std::string_view kSnapshotPrefix = "exploration_state.backup-";
 
   // Copies the current save (and snapshot) into a new backup. The backup's save name, or none
-  // when there is no save or a write failed (logged; nothing half-written stays).
+  // when there is no save or a write failed (logged; nothing half-written stays). The save
+  // writer calls it on its own thread, so it does not flush; callers on the frame thread flush
+  // first (SaveAndLoadManager::FlushWrites).
   static std::optional<std::string> KeepCurrent(std::time_t now = std::time(nullptr));
   // Backups and kept-aside saves, newest first.
   static std::vector<SaveBackupEntry> List();

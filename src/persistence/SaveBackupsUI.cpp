@@ -124,6 +124,7 @@ void TitleSaveUI::OnEnable() {
 }
 
 void TitleSaveUI::StartNewGame() {
+  SaveAndLoadManager::FlushWrites();
   auto& storage = DataStorage::Instance();
   if (storage.Exists(SaveAndLoadManager::kFileName) && !SaveBackups::KeepCurrent()) {
     // Never start over without a copy of the old game.

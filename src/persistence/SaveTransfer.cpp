@@ -44,6 +44,7 @@ fs::path SaveTransfer::DocumentsFolder() {
 
 SaveTransfer::Outcome SaveTransfer::Export(std::time_t now) {
   Outcome outcome;
+  SaveAndLoadManager::FlushWrites();  // the files as the last save left them
   auto& storage = DataStorage::Instance();
   const auto save = storage.ReadAll(SaveAndLoadManager::kFileName);
   if (!save) {
@@ -119,6 +120,7 @@ SaveTransfer::Outcome SaveTransfer::Import(const fs::path& file, std::time_t now
   Outcome outcome;
   const auto read = ReadChecked(file, outcome);
   if (!read) return outcome;
+  SaveAndLoadManager::FlushWrites();
   auto& storage = DataStorage::Instance();
   if (storage.Exists(SaveAndLoadManager::kFileName) && !SaveBackups::KeepCurrent(now))
     return Refuse(outcome, "_import_failed", "the current game could not be backed up");

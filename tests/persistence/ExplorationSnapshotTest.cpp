@@ -85,7 +85,6 @@ class ExplorationSnapshot : public SaveWorld {
     dataDir.Write("exploration_state.json", text);
     Restart();
   }
-  bool SnapshotExists() const { return std::filesystem::exists(dataDir / "exploration_state.json"); }
 };
 
 TEST_F(ExplorationSnapshot, NoFileMeansNoSnapshotAndNoWarning) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "WriterGate.h"
 #include "audio/AudioBackend.h"
 #include "audio/AudioComponents.h"
 #include "core/GameManager.h"
@@ -10,6 +11,7 @@
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
+#include "persistence/ExplorationStateJson.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "platform/io/DataStorage.h"
@@ -155,11 +157,100 @@ TEST_F(GameSceneSave, FailingSavesShowALastingWarningUntilOneGoesThrough) {
   EXPECT_EQ(Find("**/SaveWarning/**/Text")->GetComponent<Label>()->text,
             Localization::GetLocalisedValue("_save_failing_warning"));
   Wait(SaveAndLoadManager::kAutosaveSeconds + 1);  // the autosave tries again, still in vain
+  SaveAndLoadManager::FlushWrites();               // the writer is done with the hook
   EXPECT_TRUE(warning->ActiveInHierarchy());
   DataStorage::Instance().faultHook = nullptr;
   Wait(SaveAndLoadManager::kAutosaveSeconds + 1);
+  SaveAndLoadManager::FlushWrites();
   EXPECT_FALSE(warning->ActiveInHierarchy());
   EXPECT_TRUE(std::filesystem::exists(dataDir / "save.json"));
+}
+
+// An autosave that fails on the writer thread reaches the frame thread as the same lasting
+// warning: not while the write is under way, and on the first frame after it failed.
+TEST_F(GameSceneSave, AnAutosaveThatFailsOnTheWriterShowsTheWarningOnTheNextFrame) {
+  StartGame();
+  Script("click **/ClassSelectionPanel/ContinueButton\nframes 1");
+  GameObject* warning = engine->GetScene().Root().FindDescendant("SaveWarning")->FindDescendant("Content");
+  ASSERT_NE(warning, nullptr);
+  SaveAndLoadManager& saves = *SaveAndLoadManager::Instance;
+  {
+    WriterGate gate(WriteStep::Sync);
+    player->currentMoney += 5;
+    Wait(SaveAndLoadManager::kAutosaveSeconds + 0.5f);
+    gate.AwaitHeld();
+    EXPECT_TRUE(saves.Writing());
+    EXPECT_FALSE(warning->ActiveInHierarchy()) << "a failure was shown before the write ended";
+    gate.Open();
+    while (saves.Writing()) std::this_thread::yield();
+    EXPECT_FALSE(saves.SavesFailing()) << "taken in only on a frame";
+    Frames(1);
+    EXPECT_TRUE(saves.SavesFailing());
+    EXPECT_TRUE(warning->ActiveInHierarchy());
+    EXPECT_EQ(Find("**/SaveWarning/**/Text")->GetComponent<Label>()->text,
+              Localization::GetLocalisedValue("_save_failing_warning"));
+  }
+  // Nothing changed since, but the failed save is written again at the next autosave.
+  Wait(SaveAndLoadManager::kAutosaveSeconds + 0.5f);
+  SaveAndLoadManager::FlushWrites();
+  EXPECT_FALSE(warning->ActiveInHierarchy());
+  ASSERT_TRUE(std::filesystem::exists(dataDir / "save.json"));
+  EXPECT_EQ(GameDataJson::Read(dataDir.Read("save.json")).data->playerData->currentMoney, player->currentMoney);
+}
+
+// Going to the background, quitting and leaving the scene wait for the writer, even with an
+// autosave still under way: right after them the files on disk hold the running game, paired.
+TEST_F(GameSceneSave, BackgroundQuitAndLeavingFindTheGameOnDiskAtOnce) {
+  struct Files {
+    std::string save, snapshot;
+  };
+  // Read past the game: nothing here waits for the writer.
+  const auto read = [this] { return Files{dataDir.Read("save.json"), dataDir.Read("exploration_state.json")}; };
+  struct Case {
+    const char* moment;
+    std::function<Files()> act;  // the files right after the moment
+  };
+  const Case cases[] = {
+      {"going to the background",
+       [&] {
+         engine->Pause(true);
+         return read();
+       }},
+      {"quitting",
+       [&] {
+         engine->Quit();
+         return read();
+       }},
+      {"leaving the scene",
+       [&] {
+         Files files;  // read as the scene is left, after the game manager's save
+         const auto token = Engine::OnSceneLeaving.Subscribe([&] { files = read(); });
+         Script("click **/MenuButton\nwait 2.2");
+         Engine::OnSceneLeaving.Unsubscribe(token);
+         return files;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moment);
+    NewProcess();
+    std::filesystem::remove(dataDir / "save.json");
+    std::filesystem::remove(dataDir / "exploration_state.json");
+    StartGame();
+    Script("click **/ClassSelectionPanel/ContinueButton\nframes 1");
+    SlowWriter slow(std::chrono::milliseconds(60));
+    player->currentMoney = 111;
+    Wait(SaveAndLoadManager::kAutosaveSeconds + 0.1f);  // the autosave, slow to finish
+    player->currentMoney = 222;
+    gm->Exploration->safeStepCounter = 9;
+    const Files files = c.act();
+    const auto save = GameDataJson::Read(files.save);
+    ASSERT_TRUE(save.data && save.data->playerData);
+    EXPECT_EQ(save.data->playerData->currentMoney, 222.0f);
+    const auto snapshot = ExplorationStateJson::Read(files.snapshot);
+    ASSERT_TRUE(snapshot.state);
+    EXPECT_EQ(snapshot.state->safeStepCounter, 9);
+    EXPECT_EQ(snapshot.saveMark, SaveAndLoadManager::ContentMark(files.save));
+  }
 }
 
 }  // namespace

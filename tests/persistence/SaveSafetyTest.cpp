@@ -20,7 +20,6 @@ const std::string kBom = "\xEF\xBB\xBF";
 
 class SaveSafety : public SaveWorld {
  protected:
-  [[nodiscard]] bool SnapshotExists() const { return std::filesystem::exists(dataDir / "exploration_state.json"); }
   [[nodiscard]] std::string Banner() { return Find("**/Banner/MessageText")->GetComponent<Label>()->text; }
   // A snapshot of a trip from place 1 to place 3, marked as written with the given save mark.
   static std::string Trip(const std::string& mark) {

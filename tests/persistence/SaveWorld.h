@@ -127,10 +127,22 @@ class SaveWorld : public EngineFixture {
     return out;
   }
 
-  [[nodiscard]] bool SaveExists() const { return std::filesystem::exists(dataDir / "save.json"); }
-  [[nodiscard]] std::string SaveText() const { return dataDir.Read("save.json"); }
+  // Each look at the files waits for the save writer first, as the game does before it reads them.
+  [[nodiscard]] bool SaveExists() const {
+    SaveAndLoadManager::FlushWrites();
+    return std::filesystem::exists(dataDir / "save.json");
+  }
+  [[nodiscard]] bool SnapshotExists() const {
+    SaveAndLoadManager::FlushWrites();
+    return std::filesystem::exists(dataDir / "exploration_state.json");
+  }
+  [[nodiscard]] std::string SaveText() const {
+    SaveAndLoadManager::FlushWrites();
+    return dataDir.Read("save.json");
+  }
   // Files of the data folder whose names start with the prefix, sorted.
   [[nodiscard]] std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+    SaveAndLoadManager::FlushWrites();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir.Path())) {
       const std::string name = entry.path().filename().string();

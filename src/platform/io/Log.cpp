@@ -29,6 +29,8 @@ struct LogState {
   int lastSinkId = 0;
 };
 
+thread_local LogDeferral* deferral = nullptr;
+
 LogState& State() {
   // Leaked on purpose: lines written from static destructors must still find a live log.
   static LogState* state = new LogState();
@@ -102,6 +104,10 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  if (deferral) {
+    deferral->lines.push_back({level, std::string(text)});
+    return;
+  }
   LogState& state = State();
   std::shared_ptr<const SinkList> sinks;
   {
@@ -194,6 +200,19 @@ void Log::RemoveSink(int id) {
   }
   state.sinks = std::move(next);
 }
+
+void Log::Replay(const std::vector<LogLine>& lines) {
+  for (const LogLine& line : lines) Write(line.level, line.text);
+}
+
+LogDeferral::LogDeferral() : outer(deferral) { deferral = this; }
+
+LogDeferral::~LogDeferral() {
+  deferral = outer;
+  Log::Replay(lines);
+}
+
+std::vector<LogLine> LogDeferral::Take() { return std::exchange(lines, {}); }
 
 LogCapture::LogCapture() {
   sinkId = Log::AddSink([this](const LogLine& line) { lines.push_back(line); });

@@ -28,6 +28,8 @@ class Log {
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+  // Writes lines held back by a LogDeferral, in their order.
+  static void Replay(const std::vector<LogLine>& lines);
 
   // The file is rotated when it reaches this size: it becomes "<name>.1", the older ones move up,
   // and only kLogFilesKept of them stay beside the current one.
@@ -48,6 +50,26 @@ class Log {
   // sink list, so a sink may add or remove sinks (itself included) while a line is delivered.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
+};
+
+// Holds back what this thread logs while it lives, so that a worker thread never calls the sinks
+// (which belong to the frame thread: the tests' captures, the screens). The owner hands the lines
+// to the thread that delivers them, which replays them with Log::Replay. Deferrals nest.
+class LogDeferral {
+ public:
+  LogDeferral();
+  ~LogDeferral();
+  LogDeferral(const LogDeferral&) = delete;
+  LogDeferral& operator=(const LogDeferral&) = delete;
+
+  // The lines held back so far; the deferral goes on holding back. Lines not taken are written
+  // when it ends, on the thread that ends it.
+  std::vector<LogLine> Take();
+
+ private:
+  friend class Log;
+  std::vector<LogLine> lines;
+  LogDeferral* outer = nullptr;
 };
 
 // RAII capture sink for tests: records every line written while it lives.
