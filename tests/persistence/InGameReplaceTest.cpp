@@ -8,6 +8,7 @@
 
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "persistence/SaveAndLoadManager.h"
 #include "persistence/SaveBackups.h"
 #include "persistence/SaveExportFile.h"
 #include "platform/io/DataStorage.h"
@@ -92,6 +93,7 @@ TEST_F(InGameReplaceTest, ARestoreReplacesTheRunningGameAndSurvivesTheAutosaveAn
   // The next autosave writes the restored game, now played on.
   Player()->currentMoney += 1.0f;
   Script("wait 61");
+  SaveAndLoadManager::FlushWrites();  // the autosave is written in the background
   EXPECT_FLOAT_EQ(MoneyIn(*Storage().ReadAll("save.json")), 1112.0f);
   Restart();
   ASSERT_NE(Player(), nullptr);
