@@ -69,7 +69,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Save(bool onlyIfChanged) {
-  if (Instance != this) return;
+  if (Instance != this || replaced) return;
   SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
   // The snapshot belongs to the save it is written with: none without one (no save manager, the
   // class still to be chosen, a failed write).

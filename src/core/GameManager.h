@@ -48,10 +48,18 @@ class GameManager : public Component {
 
   void SetHotKeyLockState(bool locked);
 
+  // Writes the running game now (the save, then its snapshot).
+  void SaveNow() { Save(false); }
+  // The files on disk hold another game from now on (a restore or an import): this running game
+  // is never saved again, so nothing writes it over the new one before the scene reloads.
+  void StopSaving() { replaced = true; }
+  [[nodiscard]] bool SavingStopped() const { return replaced; }
+
  private:
   // Hands the save and the snapshot that goes with it to the save writer (the snapshot is written
   // once the save is); the autosave (`onlyIfChanged`) does not wait for the disk.
   void Save(bool onlyIfChanged);
+  bool replaced = false;
   std::vector<std::string> hotKeyButtonNames;
   Signal<>::Token sceneLeavingToken = 0;
   float sinceAutosave = 0.0f;

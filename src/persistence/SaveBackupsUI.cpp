@@ -3,6 +3,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "core/GameManager.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
@@ -52,6 +53,12 @@ std::string DateText(std::time_t when) {
   return text;
 }
 
+// The banner line of the game the scene reloads into, once it has loaded.
+Connection& AfterReload() {
+  static Connection connection;
+  return connection;
+}
+
 std::string ClassName(std::string key) {
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return L("_class_" + key + "_name");
@@ -78,6 +85,22 @@ void AskToConfirm(Component& asker, const std::string& dialogName, const std::st
   });
   no->onClick.Subscribe([dialog] { dialog->SetActive(false); });
   dialog->SetActive(true);
+}
+
+SaveTransfer::Outcome ReplaceRunningGame(const std::function<SaveTransfer::Outcome()>& replace) {
+  GameManager* game = GameManager::Instance;
+  if (game) game->SaveNow();  // on disk before `replace` keeps it as a backup
+  SaveTransfer::Outcome outcome = replace();
+  if (!outcome.ok || !game) return outcome;
+  game->StopSaving();
+  Log::Info("[SaveBackupsUI] The running game was replaced; the game scene reloads from the new save");
+  AfterReload() = GameManager::OnGameLoaded.Connect([key = outcome.messageKey] {
+    const std::string text = L(key);
+    AfterReload().Disconnect();  // once
+    GameNotifier::ShowMessage(text);
+  });
+  SceneSwitcher::SwitchScene("GameScene");
+  return outcome;
 }
 
 void TitleSaveUI::Configure(const LayoutNode& node) { dialog = layout::String(node, "dialog", dialog); }
@@ -139,10 +162,21 @@ void SaveBackupsUI::ShowStatus(const std::string& text) {
 }
 
 void HandleDroppedFile(const std::string& path) {
-  if (!TitleSaveUI::Instance) {
-    GameNotifier::ShowMessage(L("_import_title_only"));
+  if (GameManager::Instance) {
+    // Refused before the question, so a wrong file never asks to replace anything.
+    const auto checked = SaveTransfer::Check(path);
+    if (!checked.ok) {
+      GameNotifier::ShowMessage(L(checked.messageKey));
+      return;
+    }
+    const std::string name = std::filesystem::path(path).filename().string();
+    AskToConfirm(*GameManager::Instance, "ConfirmDialog", FormatIndexed(L("_ui_import_confirm"), {name}), [path] {
+      const auto outcome = ReplaceRunningGame([&path] { return SaveTransfer::Import(path); });
+      if (!outcome.ok) GameNotifier::ShowMessage(L(outcome.messageKey));
+    });
     return;
   }
+  if (!TitleSaveUI::Instance) return;
   const auto outcome = SaveTransfer::Import(path);
   TitleSaveUI::Instance->OnEnable();  // Continue now, if the import gave a save
   if (PanelHierarchyController::Instance) {
@@ -179,9 +213,17 @@ void SaveBackupsUI::Refresh() {
     if (auto* button = restore->GetComponent<Button>()) {
       button->onClick.Subscribe([this, entry, date] {
         AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_restore_confirm"), {date}), [this, entry] {
-          const bool done = SaveBackups::Restore(entry);
+          const auto outcome = ReplaceRunningGame([&entry] {
+            SaveTransfer::Outcome restored;
+            restored.ok = SaveBackups::Restore(entry);
+            restored.messageKey = !restored.ok            ? "_ui_backup_failed"
+                                  : GameManager::Instance ? "_ui_backup_restored_game"
+                                                          : "_ui_backup_restored";
+            return restored;
+          });
+          if (outcome.ok && GameManager::Instance) return;  // the scene reloads
           Refresh();
-          if (status) status->text = L(done ? "_ui_backup_restored" : "_ui_backup_failed");
+          ShowStatus(L(outcome.messageKey));
         });
       });
     }

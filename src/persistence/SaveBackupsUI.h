@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "persistence/SaveTransfer.h"
 #include "platform/ui/ComponentFactory.h"
 
 namespace ash {
@@ -25,9 +26,9 @@ class TitleSaveUI : public Component {
   void StartNewGame();
 };
 
-// The backups section of the title screen's settings: one row per backup (date, place and
-// class, a restore button asking for confirmation first) and per save kept aside as unreadable.
-// Rows are copies of the hidden "RowTemplate" under "Rows".
+// The backups section of the settings (the title screen's, and the game's backups panel): one row
+// per backup (date, place and class, a restore button asking for confirmation first) and per save
+// kept aside as unreadable. Rows are copies of the hidden "RowTemplate" under "Rows".
 // Its "ExportButton" writes the game to the documents folder and says where.
 class SaveBackupsUI : public Component {
   ASH_COMPONENT(SaveBackupsUI)
@@ -48,9 +49,15 @@ class SaveBackupsUI : public Component {
 };
 
 // What a file dropped onto the window does: on the title screen it is imported (the settings
-// open on the backups, with the outcome); during a game the player is told to go to the title
-// screen first, since the game's next save would overwrite the import.
+// open on the backups, with the outcome); during a game it is checked, and after a confirmation
+// it replaces the running game (ReplaceRunningGame). A refused file changes nothing and says why.
 void HandleDroppedFile(const std::string& path);
+
+// Puts another game (a backup, an import) in place of the save on disk through `replace`. During
+// a game the running game is saved first, so the backup `replace` keeps holds its latest play;
+// once replaced it is never saved again, and the game scene reloads from the new save, whose
+// banner shows the outcome's message. On the title screen only `replace` runs.
+SaveTransfer::Outcome ReplaceRunningGame(const std::function<SaveTransfer::Outcome()>& replace);
 
 // "ConfirmDialog": "Message", "YesButton", "NoButton". Shows the question; Yes runs `onYes`.
 void AskToConfirm(Component& asker, const std::string& dialogName, const std::string& question,

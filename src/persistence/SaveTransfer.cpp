@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "persistence/ExplorationQuickSave.h"
@@ -68,35 +69,66 @@ SaveTransfer::Outcome SaveTransfer::Export(std::time_t now) {
   return outcome;
 }
 
-SaveTransfer::Outcome SaveTransfer::Import(const fs::path& file, std::time_t now) {
-  Outcome outcome;
+namespace {
+
+SaveTransfer::Outcome& Refuse(SaveTransfer::Outcome& outcome, std::string key, std::string why) {
+  outcome.ok = false;
+  outcome.messageKey = std::move(key);
+  outcome.error = std::move(why);
+  Log::Error("[SaveTransfer] Import of " + outcome.path.string() + " refused: " + outcome.error);
+  return outcome;
+}
+
+// Reads and checks an exported file; `outcome` says why when it is refused.
+std::optional<SaveExportFile::ReadResult> ReadChecked(const fs::path& file, SaveTransfer::Outcome& outcome) {
   outcome.path = file;
-  auto refuse = [&outcome](std::string key, std::string why) {
-    outcome.messageKey = std::move(key);
-    outcome.error = std::move(why);
-    Log::Error("[SaveTransfer] Import of " + outcome.path.string() + " refused: " + outcome.error);
-    return outcome;
-  };
   std::error_code error;
   const auto size = fs::file_size(file, error);
-  if (error || !fs::is_regular_file(file, error)) return refuse("_import_unreadable", "not a readable file");
-  if (size > SaveExportFile::kMaxBytes) return refuse("_import_refused", "too large");
+  if (error || !fs::is_regular_file(file, error)) {
+    Refuse(outcome, "_import_unreadable", "not a readable file");
+    return std::nullopt;
+  }
+  if (size > SaveExportFile::kMaxBytes) {
+    Refuse(outcome, "_import_refused", "too large");
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  if (!in && !in.eof()) return refuse("_import_unreadable", "read error");
-  const auto read = SaveExportFile::Read(text.str());
-  if (!read.ok) return refuse("_import_refused", read.error);
+  if (!in && !in.eof()) {
+    Refuse(outcome, "_import_unreadable", "read error");
+    return std::nullopt;
+  }
+  auto read = SaveExportFile::Read(text.str());
+  if (!read.ok) {
+    Refuse(outcome, "_import_refused", read.error);
+    return std::nullopt;
+  }
+  outcome.ok = true;
+  return read;
+}
+
+}  // namespace
+
+SaveTransfer::Outcome SaveTransfer::Check(const fs::path& file) {
+  Outcome outcome;
+  ReadChecked(file, outcome);
+  return outcome;
+}
+
+SaveTransfer::Outcome SaveTransfer::Import(const fs::path& file, std::time_t now) {
+  Outcome outcome;
+  const auto read = ReadChecked(file, outcome);
+  if (!read) return outcome;
   SaveAndLoadManager::FlushWrites();
   auto& storage = DataStorage::Instance();
   if (storage.Exists(SaveAndLoadManager::kFileName) && !SaveBackups::KeepCurrent(now))
-    return refuse("_import_failed", "the current game could not be backed up");
-  const bool written = (read.snapshot ? storage.WriteAll(ExplorationQuickSave::kFileName, *read.snapshot)
-                                      : (storage.Delete(ExplorationQuickSave::kFileName), true)) &&
-                       storage.WriteAll(SaveAndLoadManager::kFileName, read.save);
-  if (!written) return refuse("_import_failed", "the data folder could not be written");
+    return Refuse(outcome, "_import_failed", "the current game could not be backed up");
+  const bool written = (read->snapshot ? storage.WriteAll(ExplorationQuickSave::kFileName, *read->snapshot)
+                                       : (storage.Delete(ExplorationQuickSave::kFileName), true)) &&
+                       storage.WriteAll(SaveAndLoadManager::kFileName, read->save);
+  if (!written) return Refuse(outcome, "_import_failed", "the data folder could not be written");
   Log::Info("[SaveTransfer] Imported " + file.string());
-  outcome.ok = true;
   outcome.messageKey = "_import_done";
   return outcome;
 }

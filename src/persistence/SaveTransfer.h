@@ -19,9 +19,11 @@ class SaveTransfer {
   static std::filesystem::path DocumentsFolder();
   // Writes "ashwalker-YYYYMMDD-HHMMSS.ashsave" (atomically) to the documents folder.
   static Outcome Export(std::time_t now = std::time(nullptr));
+  // Checks the file fully and changes nothing: ok when Import would take it.
+  static Outcome Check(const std::filesystem::path& file);
   // Checks the file fully; only then keeps the current game as a backup and puts the imported
-  // save and snapshot in place. A wrong or damaged file changes nothing. Call it only while no
-  // game scene runs (its next save would overwrite the import).
+  // save and snapshot in place. A wrong or damaged file changes nothing. During a game, go through
+  // ReplaceRunningGame (SaveBackupsUI), which keeps the running game from saving over the import.
   static Outcome Import(const std::filesystem::path& file, std::time_t now = std::time(nullptr));
 };
 

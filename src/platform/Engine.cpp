@@ -4,6 +4,7 @@
 
 #include "platform/io/Log.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -102,6 +103,7 @@ void Engine::Frame(float unscaledStep) {
   clock.Advance(unscaledStep);
   Input::BeginFrame();
   scene->RunStarts();
+  Modal::RouteKeys(*scene);  // after the starts, so a dialog opened by one already holds the keys
   scene->RunUpdates();
   scene->RunRoutines();
   scene->RunLateUpdates();

@@ -26,6 +26,29 @@ std::string ProductOf(const StoreOrder& order) {
   return item ? item->productId : std::string();
 }
 
+// The grant table: what each pack gives, and the shop's text of a kit pack.
+constexpr std::string_view kMoneyPrefix = "com.velmora.ashwalker.addflatmoney_";
+constexpr std::string_view kKitsPrefix = "com.velmora.ashwalker.addcomponents_";
+
+struct MoneyPack {
+  std::string_view suffix;
+  int money;
+};
+constexpr MoneyPack kMoneyPacks[] = {{"1", 20000}, {"4", 100000}, {"10", 300000}, {"25", 1000000}};
+
+struct KitPack {
+  std::string_view suffix;
+  std::string_view contentsKey;
+  std::pair<ItemRarity, int> kits[4];
+};
+using R = ItemRarity;
+constexpr KitPack kKitPacks[] = {
+    {"1", "_shop_kits_0", {{R::Uncommon, 50}, {R::Rare, 15}, {R::Epic, 0}, {R::Legendary, 0}}},
+    {"4", "_shop_kits_1", {{R::Uncommon, 150}, {R::Rare, 75}, {R::Epic, 10}, {R::Legendary, 0}}},
+    {"10", "_shop_kits_2", {{R::Uncommon, 450}, {R::Rare, 225}, {R::Epic, 30}, {R::Legendary, 5}}},
+    {"25", "_shop_kits_3", {{R::Uncommon, 1500}, {R::Rare, 700}, {R::Epic, 100}, {R::Legendary, 20}}},
+};
+
 std::vector<std::string> Strings(const LayoutNode& node, std::string_view key, std::vector<std::string> fallback) {
   const LayoutNode* found = layout::Find(node, key);
   if (!found || !found->is_array()) return fallback;
@@ -83,17 +106,27 @@ void InAppPurchaser::OnDestroy() {
 
 void InAppPurchaser::PrepareGrants() {
   grant.clear();
-  const std::string money = "com.velmora.ashwalker.addflatmoney_";
-  grant[money + "1"] = [this] { AddFlatMoney(20000); };
-  grant[money + "4"] = [this] { AddFlatMoney(100000); };
-  grant[money + "10"] = [this] { AddFlatMoney(300000); };
-  grant[money + "25"] = [this] { AddFlatMoney(1000000); };
-  const std::string kits = "com.velmora.ashwalker.addcomponents_";
-  using R = ItemRarity;
-  grant[kits + "1"] = [this] { AddDet({{R::Uncommon, 50}, {R::Rare, 15}}); };
-  grant[kits + "4"] = [this] { AddDet({{R::Uncommon, 150}, {R::Rare, 75}, {R::Epic, 10}}); };
-  grant[kits + "10"] = [this] { AddDet({{R::Uncommon, 450}, {R::Rare, 225}, {R::Epic, 30}, {R::Legendary, 5}}); };
-  grant[kits + "25"] = [this] { AddDet({{R::Uncommon, 1500}, {R::Rare, 700}, {R::Epic, 100}, {R::Legendary, 20}}); };
+  for (const auto& pack : kMoneyPacks)
+    grant[std::string(kMoneyPrefix).append(pack.suffix)] = [this, pack] { AddFlatMoney(pack.money); };
+  for (const auto& pack : kKitPacks)
+    grant[std::string(kKitsPrefix).append(pack.suffix)] = [this, pack] { AddDet(pack.kits); };
+}
+
+std::string InAppPurchaser::TitleOf(std::string_view productId) {
+  auto suffix = [productId](std::string_view prefix) {
+    return productId.starts_with(prefix) ? productId.substr(prefix.size()) : std::string_view();
+  };
+  for (const auto& pack : kMoneyPacks) {
+    if (suffix(kMoneyPrefix) == pack.suffix)
+      return FormatIndexed("{0}: {1}",
+                           {Localization::GetLocalisedValue("_shop_money_title"), PackAmountText(pack.money)});
+  }
+  for (const auto& pack : kKitPacks) {
+    if (suffix(kKitsPrefix) == pack.suffix)
+      return FormatIndexed("{0}: {1}", {Localization::GetLocalisedValue("_shop_kits_title"),
+                                        Localization::GetLocalisedValue(pack.contentsKey)});
+  }
+  return std::string(productId);
 }
 
 void InAppPurchaser::FetchProducts() {
@@ -109,7 +142,8 @@ void InAppPurchaser::FetchProducts() {
 void InAppPurchaser::Buy(const std::vector<std::string>& ids, int index) {
   if (index < 0 || index >= static_cast<int>(ids.size())) return;
   if (!connected) Connect();  // the network may be back since the start
-  store->Purchase(ids[static_cast<size_t>(index)]);
+  const std::string& id = ids[static_cast<size_t>(index)];
+  store->Purchase(id, TitleOf(id));
 }
 
 void InAppPurchaser::BuyaddFlatMoney(int index) { Buy(addFlatMoney, index); }
@@ -122,14 +156,18 @@ int InAppPurchaser::MoneyPackAmount(int count) {
   return static_cast<int>(factor * static_cast<float>(count));
 }
 
+std::string InAppPurchaser::PackAmountText(int count) { return FormatIndexed("+ {0}", {MoneyPackAmount(count)}); }
+
 void InAppPurchaser::AddFlatMoney(int count) {
   if (PlayerCharacter* player = Player()) player->AddMoney(static_cast<float>(MoneyPackAmount(count)));
 }
 
-void InAppPurchaser::AddDet(std::initializer_list<std::pair<ItemRarity, int>> kits) {
+void InAppPurchaser::AddDet(std::span<const std::pair<ItemRarity, int>> kits) {
   PlayerCharacter* player = Player();
   if (!player) return;
-  for (const auto& [rarity, count] : kits) player->upgradeKits.AddKit(rarity, count);
+  for (const auto& [rarity, count] : kits) {
+    if (count > 0) player->upgradeKits.AddKit(rarity, count);
+  }
 }
 
 const CartItem* InAppPurchaser::First(const StoreOrder& order) {
@@ -215,8 +253,7 @@ std::string InAppPurchaser::PriceOf(std::string_view productId) const {
 void ShowNewPrices::Configure(const LayoutNode& node) { price = layout::Int(node, "price", price); }
 
 void ShowNewPrices::OnEnable() {
-  if (auto* label = gameObject->GetComponent<Label>())
-    label->text = FormatIndexed("+ {0}", {InAppPurchaser::MoneyPackAmount(price)});
+  if (auto* label = gameObject->GetComponent<Label>()) label->text = InAppPurchaser::PackAmountText(price);
 }
 
 void ShopButton::Configure(const LayoutNode& node) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +41,7 @@ class InAppPurchaser : public Component {
   void BuyaddFlatMoney(int index);
   void BuyaddComponents(int index);
   void AddFlatMoney(int count);
-  void AddDet(std::initializer_list<std::pair<ItemRarity, int>> kits);
+  void AddDet(std::span<const std::pair<ItemRarity, int>> kits);
   static const CartItem* First(const StoreOrder& order);
   void FetchProducts();
   void PrepareGrants();
@@ -57,6 +57,12 @@ class InAppPurchaser : public Component {
   // What a money pack of `count` adds at the player's gear level: the whole part of
   // max(1 + 0.05 x average equipped item level, 1) x count.
   static int MoneyPackAmount(int count);
+  // "+ {0}" with that amount: how the shop and the purchase dialog show a money pack.
+  [[nodiscard]] static std::string PackAmountText(int count);
+  // How the shop names a product, in the player's language: its section and what it gives
+  // ("Money: + 20000" at the player's gear level, "Upgrade kits: 50 Uncommon, 15 Rare"); the
+  // id itself for a product the grant table does not know.
+  [[nodiscard]] static std::string TitleOf(std::string_view productId);
   // The store's price of a product once fetched; empty before.
   [[nodiscard]] std::string PriceOf(std::string_view productId) const;
   [[nodiscard]] bool Connected() const { return connected; }

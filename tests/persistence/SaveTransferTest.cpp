@@ -111,14 +111,5 @@ TEST_F(SaveTransferTest, TheTitleScreenExportsAndImportsADroppedFile) {
   EXPECT_EQ(Text("**/Backups/Status"), "Це не експортована гра Ashwalker або файл пошкоджено; нічого не змінено.");
 }
 
-TEST_F(SaveTransferTest, ADropDuringAGameIsTurnedAway) {
-  ASSERT_TRUE(Storage().WriteAll("save.json", kSave));
-  LoadScene("GameScene");
-  Frames(2);
-  Script("drop " + WriteFile("game.ashsave", *SaveExportFile::Write(kSave, std::nullopt)).string() + "\nframes 1");
-  EXPECT_EQ(Text("**/Banner/MessageText"), "Щоб імпортувати гру, спершу вийдіть у головне меню.");
-  EXPECT_TRUE(SaveBackups::List().empty());
-}
-
 }  // namespace
 }  // namespace ash::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
@@ -110,6 +111,40 @@ TEST_F(PurchaseTest, TheShopShowsStorePricesAndWhatAMoneyPackGivesAtTheGearLevel
     Buy("MoneyPack0");
     EXPECT_FLOAT_EQ(player->currentMoney, money + c.granted);
   }
+}
+
+TEST_F(PurchaseTest, TheConfirmationNamesTheProductAsTheShopDoesInThePlayersLanguage) {
+  Start();
+  WearEverythingAt(10);  // a money pack gives half as much again: the name follows the gear
+  using Lang = Localization::Language;
+  const struct {
+    Lang language;
+    const char* title;
+    const char* money;
+    const char* kits;
+  } languages[] = {
+      {Lang::Ukraine, "Підтвердіть покупку", "Гроші: + 150000", "Набори для покращення: 50 незвичайних, 15 рідкісних"},
+      {Lang::Russ, "Подтвердите покупку", "Деньги: + 150000", "Наборы для улучшения: 50 необычных, 15 редких"},
+      {Lang::English, "Confirm your purchase", "Money: + 150000", "Upgrade kits: 50 Uncommon, 15 Rare"},
+  };
+  for (const auto& c : languages) {
+    SCOPED_TRACE(c.money);
+    Localization::SetLanguage(c.language);
+    Script("key Space\nframes 1\nclick **/HubButtons/ShopButton\nframes 1");  // shown again: read again
+    EXPECT_EQ(Text("**/ShopPanel/MoneyPack1/Amount"), "+ 150000");
+    Script("click **/ShopPanel/MoneyPack1\nframes 1");
+    EXPECT_EQ(Text("**/StoreConfirmPanel/**/Title"), c.title);
+    EXPECT_EQ(Text("**/StoreConfirmPanel/**/ProductText"), c.money);
+    EXPECT_EQ(Text("**/StoreConfirmPanel/**/PriceText"), "$3.99");
+    Script("click **/StoreConfirmPanel/**/CancelButton\nframes 1\nclick **/ShopPanel/KitPack0\nframes 1");
+    EXPECT_EQ(Text("**/StoreConfirmPanel/**/ProductText"), c.kits);
+    EXPECT_EQ(Text("**/ShopPanel/KitPack0/Contents"), std::string(c.kits).substr(std::string(c.kits).find(": ") + 2));
+    EXPECT_EQ(Text("**/StoreConfirmPanel/**/PriceText"), "$0.99");
+    Script("click **/StoreConfirmPanel/**/CancelButton\nframes 1");
+  }
+  // An id the grant table does not know is shown as it is rather than as nothing.
+  EXPECT_EQ(InAppPurchaser::TitleOf("com.velmora.ashwalker.addflatmoney_7"), "com.velmora.ashwalker.addflatmoney_7");
+  Localization::SetLanguage(Lang::Ukraine);
 }
 
 TEST_F(PurchaseTest, CancelledDeclinedAndFailedConfirmationsGrantNothingMore) {

@@ -217,11 +217,18 @@ TEST_F(TapTargetsTest, ShopSettingsPromoAndAds) {
   Check("settings", "**/SettingsPanel");
   Script("click **/SettingsPanel/PromoCodeButton\nframes 1");
   Check("promo code", "**/PromoCodePanel");
-  Script("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/HelpButton\nframes 1");
+  // Two saves that differ, so the game's backups panel has a row to restore.
+  Script("key Space\nframes 1\npause\nresume");
+  player->currentMoney += 1.0f;
+  Script("pause\nresume\nclick **/SettingsPanel/BackupsButton\nframes 1");
+  Check("backups in the game", "**/BackupsPanel");
+  Script("click **/BackupsPanel/**/Backup0/RestoreButton\nframes 1");
+  Check("restore confirmation in the game", "**/ConfirmDialog/Box");
+  Script("key Escape\nframes 1\nkey Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/HelpButton\nframes 1");
   Check("help in the game", "**/HelpPanel");
   Script("key Space\nframes 1\nads seconds 5\nshowad ArtifactRecovery\nframes 2");
   Check("rewarded ad", "**/RewardedAdPanel");
-  EXPECT_EQ(screens, 6);
+  EXPECT_EQ(screens, 8);
 }
 
 TEST_F(TapTargetsTest, LabXScreens) {

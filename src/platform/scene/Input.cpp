@@ -16,6 +16,7 @@ std::set<Key>& Input::Down() {
 }
 
 bool Input::GetKeyDown(Key key) { return Down().count(key) > 0; }
+bool Input::AnyKeyDown() { return !Down().empty(); }
 void Input::QueueKey(Key key) { Queued().insert(key); }
 
 void Input::BeginFrame() {
@@ -27,6 +28,8 @@ void Input::Clear() {
   Down().clear();
   Queued().clear();
 }
+
+void Input::ClearFrame() { Down().clear(); }
 
 bool Input::ParseKey(std::string_view name, Key& out) {
   static constexpr std::array<std::pair<std::string_view, Key>, 10> names{{{"Space", Key::Space},

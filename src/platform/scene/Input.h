@@ -12,9 +12,12 @@ enum class Key { Space, F, Escape, Backspace, Return, Left, Right, Up, Down };
 class Input {
  public:
   static bool GetKeyDown(Key key);
+  static bool AnyKeyDown();
   static void QueueKey(Key key);
   static void BeginFrame();  // queued presses become this frame's
   static void Clear();
+  // This frame's presses are used up (a modal took them); queued ones stay for the next frame.
+  static void ClearFrame();
   static bool ParseKey(std::string_view name, Key& out);
 
  private:

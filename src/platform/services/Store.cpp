@@ -121,7 +121,7 @@ void StandInStore::Fail(const std::string& productId, const std::string& reason,
   OnPurchaseFailed.Raise(order);
 }
 
-void StandInStore::Purchase(const std::string& productId) {
+void StandInStore::Purchase(const std::string& productId, const std::string& title) {
   if (!connected || !IsInternetReachable()) {
     Fail(productId, "StoreNotConnected", "The store is not connected");
     return;
@@ -142,7 +142,7 @@ void StandInStore::Purchase(const std::string& productId) {
   }
   dialogOpen = true;
   SetLabel(*dialog, "PriceText", price);
-  SetLabel(*dialog, "ProductText", productId);
+  SetLabel(*dialog, "ProductText", title.empty() ? productId : title);
   std::weak_ptr<StandInStore> self = weak_from_this();
   auto bind = [&](const char* name, bool buy) {
     GameObject* object = dialog->FindDescendant(name);

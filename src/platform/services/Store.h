@@ -52,7 +52,9 @@ class Store {
   // `done` gets an empty text on success, the error otherwise.
   virtual void Connect(std::function<void(const std::string& error)> done) = 0;
   virtual void FetchProducts(const std::vector<ProductDefinition>& products) = 0;
-  virtual void Purchase(const std::string& productId) = 0;
+  // `title` is how the game names the product to the player, in the player's language (a real
+  // store shows the name of its own listing instead).
+  virtual void Purchase(const std::string& productId, const std::string& title) = 0;
   virtual void ConfirmPurchase(const StoreOrder& order) = 0;
 };
 
@@ -69,15 +71,16 @@ inline constexpr std::string_view kStoreFailConfirmPreference = "service.store.f
 
 // This machine has no store: the stand-in sells every product whose id ends in _N (N whole)
 // for N - 0.01 dollars. A purchase shows the layout "panels/StoreConfirmPanel" over the canvas
-// ("PriceText", "ProductText", "BuyButton", "CancelButton"); Buy reports the order pending,
-// Cancel reports it failed ("UserCancelled"). Pending orders not yet confirmed are kept in the
-// preferences and delivered again after the next connection, as a real store does. Without
-// internet reachability it neither connects nor sells.
+// ("PriceText", "ProductText" with the title, or the id when the title is empty, "BuyButton",
+// "CancelButton"); Buy reports the order pending, Cancel reports it failed ("UserCancelled").
+// Pending orders not yet confirmed are kept in the preferences and delivered again after the
+// next connection, as a real store does. Without internet reachability it neither connects nor
+// sells.
 class StandInStore : public Store, public std::enable_shared_from_this<StandInStore> {
  public:
   void Connect(std::function<void(const std::string& error)> done) override;
   void FetchProducts(const std::vector<ProductDefinition>& products) override;
-  void Purchase(const std::string& productId) override;
+  void Purchase(const std::string& productId, const std::string& title) override;
   void ConfirmPurchase(const StoreOrder& order) override;
 
   // "$0.99" for an id ending in _1; empty when the id does not end in _N.

@@ -9,6 +9,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/RecordReader.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -129,6 +130,10 @@ void RegisterWidgetKinds() {
     c.text = String(n, "text");
     c.placeholder = String(n, "placeholder");
     c.characterLimit = Int(n, "characterLimit", c.characterLimit);
+  });
+  Add<Modal>([](Modal& c, const LayoutNode& n) {
+    c.escapeButton = String(n, "escape");
+    c.spaceButton = String(n, "space");
   });
   Add<ScrollView>([](ScrollView& c, const LayoutNode& n) {
     c.horizontal = Bool(n, "horizontal", c.horizontal);
