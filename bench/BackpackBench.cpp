@@ -32,7 +32,7 @@ struct BackpackScreen {
 
   BackpackScreen() {
     Log::SetStderr(false);
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     Preferences::Instance().Reset();
     AudioBackend::UseSilent();
     RegisterGameComponents();

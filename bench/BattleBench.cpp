@@ -28,7 +28,7 @@ struct BattleWorld {
 
   BattleWorld() {
     Log::SetStderr(false);
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     Random::Seed(11);
     RegisterGameComponents();
     Localization::SetLanguage(Localization::Language::English);

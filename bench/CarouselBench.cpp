@@ -20,7 +20,7 @@ namespace {
 // frame's logic, the ease, the change check and the redraw. The budget at 120 Hz is 8.33 ms.
 void BM_FrameWhileCarouselSnaps(benchmark::State& state) {
   Log::SetStderr(false);
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   Preferences::Instance().Reset();
   AudioBackend::UseSilent();
   RegisterGameComponents();

@@ -13,7 +13,7 @@ void UseShippedData() {
   if (done) return;
   done = true;
   Log::SetStderr(false);
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
 }
 
 // Start-up cost: reading the whole table into the three dictionaries.

@@ -30,7 +30,7 @@ struct ExplorationWorld {
 
   ExplorationWorld() {
     Log::SetStderr(false);
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     RegisterGameComponents();
     RegisterWorldComponents();
     Localization::SetLanguage(Localization::Language::English);

@@ -21,7 +21,7 @@ void UseShippedItems() {
   if (done) return;
   done = true;
   Log::SetStderr(false);
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   for (const auto& list : ItemRegistry::LoadAuthored("Items")) ItemRegistry::RegisterItems(list);
   AffixDatabase::Load();
 }

@@ -40,7 +40,7 @@ struct LabXWorld {
 
   LabXWorld() {
     Log::SetStderr(std::getenv("LABX_LOG") != nullptr);
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     std::filesystem::remove_all(folder);
     DataStorage::Instance().SetRoot(folder);
     Preferences::Instance().Reset();

@@ -18,7 +18,7 @@ namespace {
 const std::vector<const MutantDefinition*>& ShippedMutants() {
   static const std::vector<const MutantDefinition*>* mutants = [] {
     Log::SetStderr(false);
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     for (const auto& list : ItemRegistry::LoadAuthored("Items")) ItemRegistry::RegisterItems(list);
     AffixDatabase::Load();
     return &MutantRegistry::LoadAuthored("Mutants");

@@ -46,7 +46,7 @@ struct LargeGame {
 
   LargeGame() {
     Log::SetStderr(false);
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     char pattern[] = "/tmp/ashwalker-savebench-XXXXXX";
     folder = ::mkdtemp(pattern);
     DataStorage::Instance().SetRoot(folder);

@@ -32,7 +32,7 @@ struct GameScreen {
 
   explicit GameScreen(const std::string& script) {
     Log::SetStderr(false);
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     Preferences::Instance().Reset();
     AudioBackend::UseSilent();
     RegisterGameComponents();
@@ -119,7 +119,7 @@ BENCHMARK(BM_FrameAfterAnomalyStep)->Unit(benchmark::kMillisecond);
 // The zone picture resampled into the map's box at zoom 1 in the 540x960 window (what its first
 // frame on screen, and each new tile of a drag, pays once the ground is worked out).
 void BM_PaintZoneMap(benchmark::State& state) {
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   MapPainter painter(ZoneMapPlan::Load());
   (void)painter.Picture();
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 550, 750, 32, SDL_PIXELFORMAT_ARGB8888);

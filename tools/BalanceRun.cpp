@@ -218,7 +218,7 @@ int Run(int argc, char** argv) {
   }
 
   Log::SetStderr(false);
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   Preferences::Instance().Reset();
   AudioBackend::UseSilent();
   RegisterGameComponents();

@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
   Log::SetStderr(false);
   DataStorage::Instance().SetRoot(data);
   Preferences::Instance().Reset();
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   AudioBackend::UseSilent();  // the game scene plays nothing here; start-up is measured elsewhere
   RegisterGameComponents();
 

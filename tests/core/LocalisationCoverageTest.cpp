@@ -83,7 +83,7 @@ std::set<std::string> UsedKeys() {
 
 // Every key that the code or the data uses has a text in each of the three languages.
 TEST(LocalisationCoverage, EveryUsedKeyHasATextInEveryLanguage) {
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   Localization::Reset();
   Localization::Init();
   const auto keys = UsedKeys();

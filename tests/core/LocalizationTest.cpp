@@ -195,7 +195,7 @@ TEST_F(LocalTableTest, SetLanguageSwitchesDictionaryAndRaisesEveryTime) {
 // to the last column, and an unquoted comma in a text cuts it short.
 TEST(ShippedLocalTable, EveryLineHasItsFourCellsAndEveryText) {
   fs::path previousRoot = Assets::Root();
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   CSVLoader loader;
   loader.LoadCSV();
   Assets::SetRoot(previousRoot);

@@ -81,7 +81,7 @@ class ItemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetStderr(false);
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     previous = Random::SetSource(random);
     ResetTables();
     log = std::make_unique<LogCapture>();
@@ -90,7 +90,7 @@ class ItemTest : public ::testing::Test {
     log.reset();
     ResetTables();
     Random::SetSource(previous);
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     Log::SetStderr(true);
   }
   static void ResetTables() {

@@ -20,7 +20,7 @@ class LootOdds : public ::testing::Test {
   static constexpr int kRolls = 200000;
 
   void SetUp() override {
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     previous = Random::SetSource(std::make_shared<SeededRandom>(20240611));
   }
   void TearDown() override { Random::SetSource(previous); }

@@ -26,7 +26,7 @@ namespace {
 class ClassContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     ResetGameState();
     for (const auto& list : ItemRegistry::LoadAuthored("Items")) ItemRegistry::RegisterItems(list);
     Localization::Init();

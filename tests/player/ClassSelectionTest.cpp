@@ -138,7 +138,7 @@ TEST_F(ClassSelectionSceneTest, ChoosingACardAndSettingOutGivesThatClassAndOpens
 // Every bonus a class has is a line of its own, in the player's language; the Ukrainian lines
 // read as they always did.
 TEST(ClassBonusText, ListsEveryBonusInItsOrderAndLanguage) {
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   Localization::Reset();
   struct Case {
     bool faster;

@@ -10,7 +10,7 @@
 namespace ash::test {
 
 void EngineFixture::SetUp() {
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   DataStorage::Instance().SetRoot(dataDir.Path());
   Preferences::Instance().Reset();
   Preferences::Instance().Open(dataDir.Path() / "preferences.json");

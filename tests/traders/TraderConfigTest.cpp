@@ -15,7 +15,7 @@ class TraderConfigTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::SetStderr(false); }
   void TearDown() override {
-    Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+    Assets::SetRoot(Assets::SourceDataDir());
     TraderConfig::Reload();
     Log::SetStderr(true);
   }
@@ -36,7 +36,7 @@ class TraderConfigTest : public ::testing::Test {
 };
 
 TEST_F(TraderConfigTest, TheShippedSettingsAreTheRulesDefaultsAndReadCleanly) {
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   TraderConfig::Reload();
   const TraderConfig& c = TraderConfig::Get();
   EXPECT_FLOAT_EQ(c.levelFactorPerLevel, 0.1f);

@@ -68,7 +68,7 @@ TEST_F(UpgradeKitRoll, TheResultIsAtLeastUncommonAndAtMostTheLastStep) {
 // (data/Configs/UpgradeKitRarityConfig.md): many seeded rolls per rarity, shares compared with
 // generous bounds around the documented figures.
 TEST(UpgradeKitOddsTest, TheShippedTableGivesTheDocumentedOdds) {
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   auto previous = Random::SetSource(std::make_shared<SeededRandom>(20261230));
   const ProgressiveChanceConfig& table = ProgressiveChanceConfig::Load(UpgradeKitDropLogic::kConfigPath);
   ASSERT_EQ(table.maxSteps, 6);

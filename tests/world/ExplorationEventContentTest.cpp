@@ -24,7 +24,7 @@ bool AllOf(const std::vector<ExplorationEventDefinition>& pool, std::set<Type> t
 }
 
 TEST(ExplorationEventContent, TheShippedPoolsReadCleanlyAndHoldWhatEachPoolIsFor) {
-  Assets::SetRoot(ASH_SOURCE_DATA_DIR);
+  Assets::SetRoot(Assets::SourceDataDir());
   LogCapture log;
   const auto atmosphere = ExplorationEventData::LoadEvents("Events/Atmosphere");
   const auto hints = ExplorationEventData::LoadEvents("Events/Hints");

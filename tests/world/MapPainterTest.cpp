@@ -22,7 +22,7 @@ Uint32 Pixel(SDL_Surface* s, int x, int y) { return static_cast<Uint32*>(s->pixe
 // A coarse picture of the shipped plan keeps these quick.
 class MapPainterTest : public ::testing::Test {
  protected:
-  void SetUp() override { Assets::SetRoot(ASH_SOURCE_DATA_DIR); }
+  void SetUp() override { Assets::SetRoot(Assets::SourceDataDir()); }
 };
 
 TEST_F(MapPainterTest, TheShippedPlanGivesTheSamePictureEveryTime) {

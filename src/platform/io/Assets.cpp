@@ -69,6 +69,8 @@ void Assets::SetRoot(const fs::path& root) { RootStorage() = root; }
 
 const fs::path& Assets::Root() { return RootStorage(); }
 
+fs::path Assets::SourceDataDir() { return ASH_SOURCE_DATA_DIR; }
+
 fs::path Assets::FindDefaultRoot(const char* argv0) {
   std::vector<fs::path> candidates;
   fs::path executable;

@@ -23,6 +23,8 @@ class Assets {
   // installed game), then the compiled-in ASH_SOURCE_DATA_DIR. Returns the
   // first folder that exists, or an empty path (logged) when neither does.
   static std::filesystem::path FindDefaultRoot(const char* argv0);
+  // The checkout's data folder compiled in (empty in the browser build); tests and tools use it.
+  static std::filesystem::path SourceDataDir();
 
   static bool IsValidPath(std::string_view path);
   // True when the exact relative path names a file under the root; never logs, for optional assets.

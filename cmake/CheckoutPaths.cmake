@@ -1,0 +1,15 @@
+# The checkout's absolute paths (the game binary, the data folder) go only to the files that
+# name them, so that the compiler cache can share every other object between clones.
+function(ash_checkout_paths)
+  foreach(source ${ARGN})
+    file(READ ${source} text)
+    string(FIND "${text}" ASH_BINARY_PATH at)
+    if(at GREATER -1)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ASH_BINARY_PATH="$<TARGET_FILE:ashwalker>")
+    endif()
+    string(FIND "${text}" ASH_SOURCE_DATA_DIR at)
+    if(at GREATER -1)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS ASH_SOURCE_DATA_DIR="${ASH_SOURCE_DATA_DIR}")
+    endif()
+  endforeach()
+endfunction()
