@@ -11,7 +11,7 @@
 #include "combat/MutantDatabase.h"
 #include "combat/MutantDefinition.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
@@ -93,7 +93,6 @@ void BattleSystem::Configure(const LayoutNode& node) {
 // --- life cycle ---------------------------------------------------------------------------------
 
 void BattleSystem::Awake() {
-  FindPlayer();
   FindWidgets();
   BindButtons();
 }
@@ -105,9 +104,8 @@ void BattleSystem::OnDestroy() {
 }
 
 void BattleSystem::FindPlayer() {
-  if (player) return;
-  if (GameManager::Instance) player = GameManager::Instance->Player;
-  if (!player && GetScene()) player = GetScene()->FindObjectOfType<PlayerCharacter>(true);
+  // Taken when a fight starts, not on waking: the hub hands its pieces out after every wake.
+  if (!player) player = GameContext::Take(&GameContext::Player, KindName());
 }
 
 void BattleSystem::FindWidgets() {
@@ -424,9 +422,8 @@ void BattleSystem::EndBattle(bool playerWon, bool isEscape) {
       player->HandleDeathConsequences();
       player->RestoreHealthToMax();
     }
-    ExplorationManager* exploration = GameManager::Instance ? GameManager::Instance->Exploration : nullptr;
-    if (!exploration) exploration = GetScene()->FindObjectOfType<ExplorationManager>(true);
-    if (exploration) exploration->ClearTargetPathOnDeath();
+    if (auto* exploration = GameContext::Take(&GameContext::Exploration, KindName()))
+      exploration->ClearTargetPathOnDeath();
   }
 
   HidePanel();
@@ -479,7 +476,7 @@ void BattleSystem::LockHotKeys(bool locked) {
   // Exactly one lock per fight: the count is shared with exploration steps and Lab X.
   if (locked == holdsHotKeyLock) return;
   holdsHotKeyLock = locked;
-  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(locked);
+  if (GameContext::Current) GameContext::Current->SetHotKeyLockState(locked);
 }
 
 ItemInstance* BattleSystem::Equipped(ItemType type) const {
@@ -655,7 +652,7 @@ bool BattleSystem::FightCommand(std::string_view args, std::string& error) {
   }
 
   // As the exploration's fight event does: exploration is held for the fight's length.
-  auto exploration = [] { return GameManager::Instance ? GameManager::Instance->Exploration : nullptr; };
+  auto exploration = [] { return GameContext::Take(&GameContext::Exploration, "BattleSystem"); };
   if (ExplorationManager* e = exploration()) e->RequestPause(PauseReason::Battle);
   auto release = [exploration] {
     if (ExplorationManager* e = exploration()) e->ReleasePause(PauseReason::Battle);

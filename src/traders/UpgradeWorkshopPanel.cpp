@@ -100,7 +100,6 @@ void UpgradeWorkshopPanel::Awake() {
   itemsPerPage = TraderConfig::Get().itemsPerPage;
   chanceGetJunk = TraderConfig::Get().chanceGetJunk;
   FindWidgets();
-  if (!player) player = TraderUi::FindPlayer(GetScene());
   OnClick(upgradeButton, [this] { TryUpgrade(); });
   OnClick(upgradeAllButton, [this] { TryUpgradeAll(); });
   OnClick(nextPageButton, [this] { NextPage(); });
@@ -151,7 +150,7 @@ void UpgradeWorkshopPanel::FindWidgets() {
 }
 
 void UpgradeWorkshopPanel::OnEnable() {
-  if (!player) player = TraderUi::FindPlayer(GetScene());
+  if (!player) player = TraderUi::FindPlayer(KindName());
   PopulateItemList();
   ResetSelection();
   CloseSelectedItemModal();
