@@ -22,7 +22,9 @@ void ChargeNPCUI::Awake() {
   totalCostText = FindInChildren<Label>("TotalCostText");
   if (chargeToFull) {
     chargeToFull->onClick.Clear();
-    chargeToFull->onClick.Subscribe([this] { ChargeFull(); });
+    chargeToFull->onClick.Subscribe([this] {
+      if (shown.Seen()) ChargeFull();
+    });
   }
 }
 
@@ -99,7 +101,9 @@ void ChargeMedKitNPCUI::Awake() {
   healthText = FindInChildren<Label>("HealthText");
   if (healPlayerButton) {
     healPlayerButton->onClick.Clear();
-    healPlayerButton->onClick.Subscribe([this] { HealPlayer(); });
+    healPlayerButton->onClick.Subscribe([this] {
+      if (shown.Seen()) HealPlayer();
+    });
   }
 }
 
@@ -161,6 +165,7 @@ float ChargeMedKitNPCUI::CalculateHealCost(float& missingHP) const {
 
 void ChargeMedKitNPCUI::RefreshHeal() {
   if (!player) return;
+  shown.Changed();
   float missingHP = 0.0f;
   const float cost = CalculateHealCost(missingHP);
   TraderUi::SetText(healCostText, missingHP > 0.0f ? Money(cost) : "---");

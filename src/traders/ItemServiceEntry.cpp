@@ -29,6 +29,7 @@ void ServiceListUI::FindListWidgets() {
 }
 
 void ServiceListUI::ClearRows() {
+  shown.Changed();
   currentEntries.clear();
   if (!itemListParent || !GetScene()) return;
   for (const auto& child : itemListParent->Children()) {
@@ -108,7 +109,9 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
   TraderUi::SetText(costText, Money(cost));
   if (actionButton) {
     actionButton->onClick.Clear();
-    actionButton->onClick.Subscribe([this] { DoAction(); });
+    actionButton->onClick.Subscribe([this] {
+      if (!parentServiceUI || parentServiceUI->shown.Seen()) DoAction();
+    });
   }
   if (itemIconButton) {
     itemIconButton->onClick.Clear();

@@ -34,7 +34,9 @@ void SellNPCUI::Bind() {
     button->onClick.Clear();
     button->onClick.Subscribe(action);
   };
-  bind(sellAllButton, [this] { SellAllItems(); });
+  bind(sellAllButton, [this] {
+    if (shown.Seen()) SellAllItems();
+  });
   bind(nextPageButton, [this] { NextPage(); });
   bind(prevPageButton, [this] { PrevPage(); });
   bind(toBuyBackSwicher, [this] { ToggleBuybackMode(); });

@@ -176,16 +176,37 @@ TEST_F(SellTest, TwoTapsInOneFrameSellAndBuyBackOnce) {
   EXPECT_EQ(Screen()->buybackItems.size(), 1u);
 }
 
-TEST_F(SellTest, SellAllTappedTwiceSellsTheNextPageTooAndPaysExactlyWhatLeft) {
-  for (int i = 0; i < 10; ++i) Priced(i, 10, 0);
+TEST_F(SellTest, SellAllTappedTwiceSellsOnlyThePageThePlayerSaw) {
+  for (int i = 0; i < 10; ++i) Priced(i, static_cast<float>(10 + i), 0);
   OpenTab("Trader");
   Button* sellAll = ButtonAt("**/SellScreen/**/SellAllButton");
   sellAll->Click();
+  sellAll->Click();  // lands on the second page, rebuilt under the finger and never drawn
+  Frames(1);
+  EXPECT_FLOAT_EQ(player->currentMoney, 108);  // 10 + 11 + ... + 17
+  EXPECT_EQ(Carried(), 2);
+  EXPECT_EQ(Screen()->buybackItems.size(), 8u);  // the whole first page can still be bought back
+  EXPECT_EQ(Banner(), "The page sold for 108");
+  // Once drawn, the rest sells.
   sellAll->Click();
   Frames(1);
-  EXPECT_FLOAT_EQ(player->currentMoney, 100);
+  EXPECT_FLOAT_EQ(player->currentMoney, 145);
   EXPECT_EQ(Carried(), 0);
-  EXPECT_EQ(Screen()->buybackItems.size(), 8u);
+}
+
+TEST_F(SellTest, ASecondTapOnTheRowRebuiltUnderItSellsNothing) {
+  Priced(0, 10, 0);
+  Priced(1, 20, 0);
+  OpenTab("Trader");
+  ButtonAt(Row(0) + "/ActionButton")->Click();
+  // The next tap in the same place finds the new first row, the 20 the player has not seen.
+  ButtonAt(Row(0) + "/ActionButton")->Click();
+  Frames(1);
+  EXPECT_FLOAT_EQ(player->currentMoney, 10);
+  EXPECT_EQ(Carried(), 1);
+  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 30);
+  EXPECT_EQ(Carried(), 0);
 }
 
 TEST_F(SellTest, ABuybackNeedsTheMoneyButNotRoomInTheBackpack) {
