@@ -259,7 +259,7 @@ void BattleSystem::PlayerAttack() {
   const float damage = player->TotalStats().damage;
   const float raw = CalculateCriticalDamage(weapon, std::max(damage, 1.0f));
   const bool critical = raw > damage;
-  const float dealt = std::max(raw - currentMutant->scaledArmor, 1.0f);
+  const float dealt = std::max(raw - currentMutant->scaledArmor, kLeastStrike);
 
   ShowAttackEffect(true, critical ? CriticalHit : NormalHit, Floor(dealt, 1), critical ? kRed : kGreen);
   ShakeEnemyIcon();
@@ -357,7 +357,7 @@ void BattleSystem::EnemyAttack() {
   const MutantDefinition* def = currentMutant->definition;
   if (def && !def->attackSound.empty()) PlayClip(def->attackSound, kFallbackMutantSound);
 
-  const float dealt = std::max(currentMutant->scaledDamage - player->TotalStats().ProtectionVsMutants, 1.0f);
+  const float dealt = std::max(currentMutant->scaledDamage - player->TotalStats().ProtectionVsMutants, kLeastStrike);
   ShowAttackEffect(false, PlayerHit, Floor(dealt, 1), kRed);
   ShakePlayerIcon();
   Log::Info(FormatIndexed("[EnemyAttack] {0} атакував нас і завдав шкоди: {1}",

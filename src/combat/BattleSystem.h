@@ -44,6 +44,8 @@ class BattleSystem : public Component {
   ASH_COMPONENT(BattleSystem)
  public:
   static constexpr float kEnemyAnswerDelay = 0.1f;
+  // Every strike deals at least this much, whatever the armour.
+  static constexpr float kLeastStrike = 1.0f;
   static constexpr float kShakeDuration = 0.2f;
   static constexpr float kShakeAmplitude = 5.0f;
 

@@ -170,8 +170,7 @@ void ChargeMedKitNPCUI::RefreshHeal() {
   const float cost = CalculateHealCost(missingHP);
   TraderUi::SetText(healCostText, missingHP > 0.0f ? Money(cost) : "---");
   TraderUi::SetInteractable(healPlayerButton, missingHP > 0.0f && cost <= player->GetMoney());
-  TraderUi::SetText(healthText, ItemUtils::FloorToString(player->currentHealth, 0) + "/" +
-                                    ItemUtils::FloorToString(player->TotalStats().maxHealth, 0));
+  TraderUi::SetText(healthText, ItemUtils::HealthText(player->currentHealth, player->TotalStats().maxHealth));
   if (Label* caption = TraderUi::Caption(healPlayerButton)) {
     const char* key = missingHP <= 0.0f           ? "_ui_row_healthy"
                       : cost > player->GetMoney() ? "_ui_row_no_money"

@@ -146,7 +146,9 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
       break;
     }
     case ServiceType::Sell:
+      enabled = player && player->CanCredit(cost);
       labelKey = "_action_sell";
+      why = "_ui_row_purse_full";
       break;
     case ServiceType::Buyback:
       enabled = affordable;
@@ -244,6 +246,11 @@ void ItemServiceEntry::Sell() {
   }
   if (TraderUi::IsItemBusy(item)) {
     TraderUi::Refuse("_action_item_busy");
+    return;
+  }
+  // Paid in full or not sold: the purse may not take the price.
+  if (!player->CanCredit(cost)) {
+    TraderUi::Notify(TraderPrices::PurseFullText());
     return;
   }
   TraderUi::Play("Trade");
