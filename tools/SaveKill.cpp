@@ -5,6 +5,9 @@
 //
 // Usage: ash_save_kill GAME_BINARY [--kills N] [--seed S] [--dir FOLDER] [--max-ms M]
 // Prints one line per 100 kills and a summary; exits 0 when nothing was torn, lost or left over.
+//
+// With --paths all|NAME,NAME… it kills along the paths that give or take something instead, N
+// kills per path (SaveKillPaths.cpp).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "SaveKillPaths.h"
 #include "persistence/ExplorationStateJson.h"
 #include "persistence/GameDataJson.h"
 
@@ -109,9 +113,15 @@ int main(int argc, char** argv) {
   unsigned seed = 1;
   int maxMs = 2500;
   fs::path dir = fs::temp_directory_path() / ("ash-save-kill-" + std::to_string(::getpid()));
+  std::optional<std::vector<std::string>> paths;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--kills")
+    if (option == "--paths") {
+      paths.emplace();
+      std::stringstream list(argv[i + 1]);
+      for (std::string name; std::getline(list, name, ',');)
+        if (name != "all" && !name.empty()) paths->push_back(name);
+    } else if (option == "--kills")
       kills = std::atoi(argv[i + 1]);
     else if (option == "--seed")
       seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
@@ -120,6 +130,7 @@ int main(int argc, char** argv) {
     else if (option == "--max-ms")
       maxMs = std::atoi(argv[i + 1]);
   }
+  if (paths) return savekill::RunPaths(binary, *paths, kills, seed, dir);
   fs::remove_all(dir);
   fs::create_directories(dir / "game");
   const fs::path game = dir / "game";
