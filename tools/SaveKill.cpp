@@ -8,12 +8,8 @@
 //
 // With --paths all|NAME,NAME… it kills along the paths that give or take something instead, N
 // kills per path (SaveKillPaths.cpp).
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +18,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SaveKillPaths.h"
@@ -31,6 +26,7 @@
 
 namespace fs = std::filesystem;
 using namespace ash;
+using savekill::ReadFile;
 
 namespace {
 
@@ -48,14 +44,6 @@ std::string SessionScript(bool newGame) {
   return text;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 // What the player has gained, which nothing in the session takes away: the items they carry.
 int Progress(const GameData& data) {
   int items = 0;
@@ -67,28 +55,12 @@ int Progress(const GameData& data) {
 }
 
 int RunGame(const std::string& binary, const fs::path& dir, const fs::path& script, int killAfterMs, unsigned seed) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-      ::dup2(devNull, 1);
-      ::dup2(devNull, 2);
-    }
-    const std::string seedText = std::to_string(seed);
-    if (script.empty()) {
-      ::execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "5", "--data-dir", dir.c_str(), nullptr);
-    } else {
-      ::execl(binary.c_str(), binary.c_str(), "--headless", "--seed", seedText.c_str(), "--data-dir", dir.c_str(),
-              "--script", script.c_str(), nullptr);
-    }
-    std::_Exit(127);
-  }
-  if (killAfterMs >= 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
-    ::kill(pid, SIGKILL);
-  }
+  savekill::Run run;
+  run.args = script.empty() ? std::vector<std::string>{"--headless", "--frames", "5", "--data-dir", dir.string()}
+                            : std::vector<std::string>{"--headless", "--seed",   std::to_string(seed), "--data-dir",
+                                                       dir.string(), "--script", script.string()};
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  savekill::RunGame(binary, run, killAfterMs, &status);
   return status;
 }
 

@@ -41,18 +41,10 @@ namespace {
 constexpr double kBaseMoney = 11111;
 constexpr double kOtherMoney = 77777;
 constexpr int kLabDocs = 400;
-const char* const kZones[] = {"UTC",           "Asia/Tokyo",    "America/New_York", "Pacific/Kiritimati",
-                              "America/Adak",  "Europe/Kyiv",   "Australia/Lord_Howe", "Asia/Kathmandu"};
+const char* const kZones[] = {"UTC",          "Asia/Tokyo",  "America/New_York",    "Pacific/Kiritimati",
+                              "America/Adak", "Europe/Kyiv", "Australia/Lord_Howe", "Asia/Kathmandu"};
 
 const char* const kEnterGame = "frames 3\nclick **/PlayButton\nwait 2.6\n";
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 std::optional<nlohmann::json> ReadJson(const fs::path& path) {
   const auto text = ReadFile(path);
@@ -64,14 +56,17 @@ std::optional<nlohmann::json> ReadJson(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-struct Run {
-  std::vector<std::string> args;  // after the binary
-  std::string zone = "UTC";
-  fs::path documents;
-};
+}  // namespace
 
-// Runs the game; kills it after `killAfterMs` (never when negative). Returns the wall time in ms.
-long RunGame(const std::string& binary, const Run& run, int killAfterMs, int* exitStatus = nullptr) {
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+long RunGame(const std::string& binary, const Run& run, int killAfterMs, int* exitStatus) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -100,6 +95,8 @@ long RunGame(const std::string& binary, const Run& run, int killAfterMs, int* ex
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
+namespace {
+
 // A game told apart by its money and class.
 struct Game {
   double money = -1;
@@ -116,8 +113,8 @@ std::optional<Game> ReadGame(const fs::path& file) {
   game.playerClass = player.value("playerClassKey", std::string());
   for (const char* section : {"inventoryData", "equipmentData"}) {
     if (!json->contains(section)) continue;
-    const auto& list = (*json)[section].value(section == std::string("inventoryData") ? "items" : "slots",
-                                              nlohmann::json::array());
+    const auto& list =
+        (*json)[section].value(section == std::string("inventoryData") ? "items" : "slots", nlohmann::json::array());
     for (const auto& item : list) game.items += item.is_object() && !item.value("baseDataId", std::string()).empty();
   }
   return game;
@@ -232,7 +229,8 @@ std::vector<Path> Paths() {
                    std::string(kEnterGame) +
                        "click **/HubButtons/ShopButton\nframes 2\nclick **/ShopPanel/MoneyPack0\nframes 1\n"
                        "click **/StoreConfirmPanel/**/BuyButton\nframes 30\nwait 2\nquit\n",
-                   SettleInGame("wait 3\n"), nullptr,
+                   SettleInGame("wait 3\n"),
+                   nullptr,
                    [](const fs::path& game, const nlohmann::json& prefs, const fs::path&) {
                      Verdict v = JudgeBaseKept(game);
                      const bool paid = AnyPreferenceStartsWith(prefs, "iap.granted.") ||
@@ -247,14 +245,18 @@ std::vector<Path> Paths() {
                        v.why = "given twice (" + std::to_string(gained) + ")";
                      }
                      return v;
-                   }, {}});
+                   },
+                   {}});
 
   const std::string promo =
       "click **/HubButtons/SettingsButton\nframes 1\nclick **/SettingsPanel/PromoCodeButton\nframes 1\n"
       "type **/PromoCodePanel/InputField CINDER\nclick **/PromoCodePanel/ActivateButton\nframes 1\n";
-  paths.push_back({"promo", std::string(kEnterGame) + promo + "frames 30\nquit\n",
+  paths.push_back({"promo",
+                   std::string(kEnterGame) + promo + "frames 30\nquit\n",
                    // The code tried again: a used mark lost with the money kept would pay twice.
-                   SettleInGame(promo), nullptr, [](const fs::path& game, const nlohmann::json&, const fs::path&) {
+                   SettleInGame(promo),
+                   nullptr,
+                   [](const fs::path& game, const nlohmann::json&, const fs::path&) {
                      Verdict v = JudgeBaseKept(game);
                      const auto save = ReadGame(game / "save.json");
                      const double gained = save ? save->money - kBaseMoney : 0;
@@ -266,11 +268,14 @@ std::vector<Path> Paths() {
                        v.why = "paid twice (" + std::to_string(gained) + ")";
                      }
                      return v;
-                   }, {}});
+                   },
+                   {}});
 
   const std::string openLab = "click **/MainMenuPanel/**/LabXButton\nframes 2\n";
-  const std::string watch = "ads seconds 1\nshowad X2Reward\nwait 1.5\nclick **/RewardedAdPanel/CloseButton\nframes 2\n";
-  paths.push_back({"ad", std::string(kEnterGame) + openLab + watch + "frames 30\nquit\n",
+  const std::string watch =
+      "ads seconds 1\nshowad X2Reward\nwait 1.5\nclick **/RewardedAdPanel/CloseButton\nframes 2\n";
+  paths.push_back({"ad",
+                   std::string(kEnterGame) + openLab + watch + "frames 30\nquit\n",
                    SettleInGame(openLab + watch),
                    [](const fs::path& base, const fs::path&) { PendingLabResults(base); },
                    [](const fs::path& game, const nlohmann::json&, const fs::path&) {
@@ -286,32 +291,37 @@ std::vector<Path> Paths() {
                        v.why = "the doubling is used up and the documents were not doubled";
                      }
                      return v;
-                   }, {}});
+                   },
+                   {}});
 
   const std::string collect = "click **/ResultsPanel/**/ClaimButton\nframes 2\n";
-  paths.push_back({"labx",
-                   std::string(kEnterGame) + openLab + "click **/ResultsPanel/**/ShopListParent/*/BuyButton\nframes 2\n" +
-                       collect + "frames 30\nquit\n",
-                   // Collected again after the start, if the results still wait.
-                   SettleInGame(openLab + collect), [](const fs::path& base, const fs::path&) { PendingLabResults(base); },
-                   [](const fs::path& game, const nlohmann::json& prefsAtKill, const fs::path&) {
-                     Verdict v = JudgeBaseKept(game);
-                     const auto save = ReadGame(game / "save.json");
-                     const auto base = ReadGame(game.parent_path() / "base" / "save.json");
-                     const int gained = save && base ? save->items - base->items : 0;
-                     // Bought for sure once the record says so (taken, or the results collected).
-                     const std::string taken = PreferenceString(prefsAtKill, "LabX_RunTaken");
-                     const bool bought = PreferenceInt(prefsAtKill, "LabX_RunState", 0) == 0 ||
-                                         taken.find('1') != std::string::npos;
-                     if (bought && gained < 1) {
-                       v.lost = true;
-                       v.why = "bought with documents and not in the backpack";
-                     } else if (gained > (bought ? 1 : 0)) {
-                       v.doubled = true;
-                       v.why = "in the backpack more often than bought (" + std::to_string(gained) + ")";
-                     }
-                     return v;
-                   }, {}});
+  paths.push_back(
+      {"labx",
+       std::string(kEnterGame) + openLab + "click **/ResultsPanel/**/ShopListParent/*/BuyButton\nframes 2\n" + collect +
+           "frames 30\nquit\n",
+       // Collected again after the start, if the results still wait.
+       SettleInGame(openLab + collect),
+       [](const fs::path& base, const fs::path&) { PendingLabResults(base); },
+       [](const fs::path& game, const nlohmann::json& prefsAtKill, const fs::path&) {
+         Verdict v = JudgeBaseKept(game);
+         const auto save = ReadGame(game / "save.json");
+         const auto base = ReadGame(game.parent_path() / "base" / "save.json");
+         const int gained = save && base ? save->items - base->items : 0;
+         // Bought for sure once the record says so (taken, or the results collected).
+         const std::string taken = PreferenceString(prefsAtKill, "LabX_RunTaken");
+         const bool bought =
+             PreferenceInt(prefsAtKill, "LabX_RunState", 0) == 0 || taken.find('1') != std::string::npos;
+         if (bought && gained < 1) {
+           v.lost = true;
+           v.why = "bought with documents and not in the backpack (the record at the kill: state " +
+                   std::to_string(PreferenceInt(prefsAtKill, "LabX_RunState", 0)) + ", taken \"" + taken + "\")";
+         } else if (gained > (bought ? 1 : 0)) {
+           v.doubled = true;
+           v.why = "in the backpack more often than bought (" + std::to_string(gained) + ")";
+         }
+         return v;
+       },
+       {}});
 
   const auto bothKept = [](const fs::path& game, const char* what) {
     Verdict v;
@@ -326,7 +336,8 @@ std::vector<Path> Paths() {
                    "frames 3\nclick **/NewGameButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nwait 2.6\n"
                    "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n"
                    "pause\nresume\nframes 30\nquit\n",
-                   "frames 3\nquit\n", nullptr,
+                   "frames 3\nquit\n",
+                   nullptr,
                    [bothKept](const fs::path& game, const nlohmann::json&, const fs::path&) {
                      Verdict v = bothKept(game, "New game");
                      const auto save = ReadGame(game / "save.json");
@@ -335,7 +346,8 @@ std::vector<Path> Paths() {
                        v.why = "the save is neither the old game nor the new one";
                      }
                      return v;
-                   }, {}});
+                   },
+                   {}});
 
   paths.push_back(
       {"restore",
@@ -358,9 +370,13 @@ std::vector<Path> Paths() {
            v.why = "the save is neither the game played nor the one restored";
          }
          return v;
-       }, {}});
+       },
+       {}});
 
-  paths.push_back({"import", "frames 30\nquit\n", "frames 3\nquit\n", nullptr,
+  paths.push_back({"import",
+                   "frames 30\nquit\n",
+                   "frames 3\nquit\n",
+                   nullptr,
                    [bothKept](const fs::path& game, const nlohmann::json&, const fs::path&) {
                      Verdict v = bothKept(game, "the import");
                      const auto save = ReadGame(game / "save.json");
@@ -369,13 +385,15 @@ std::vector<Path> Paths() {
                        v.why = "the save is neither the game played nor the one imported";
                      }
                      return v;
-                   }, {}});
+                   },
+                   {}});
 
   paths.push_back({"export",
                    std::string(kEnterGame) +
                        "click **/HubButtons/SettingsButton\nframes 1\nclick **/SettingsPanel/BackupsButton\n"
                        "frames 1\nclick **/Backups/ExportButton\nframes 30\nquit\n",
-                   "frames 3\nquit\n", nullptr,
+                   "frames 3\nquit\n",
+                   nullptr,
                    [](const fs::path& game, const nlohmann::json&, const fs::path& documents) {
                      Verdict v = JudgeBaseKept(game);
                      if (!fs::exists(documents)) return v;
@@ -389,39 +407,47 @@ std::vector<Path> Paths() {
                        }
                      }
                      return v;
-                   }, {}});
+                   },
+                   {}});
   using Done = std::function<std::string(const fs::path&, const fs::path&)>;
   const std::map<std::string, Done> done{
-      {"purchase", [](const fs::path& game, const fs::path&) {
-         return Gained(game) >= 20000 ? std::string() : "no money pack was granted";
-       }},
-      {"promo", [](const fs::path& game, const fs::path&) {
+      {"purchase", [](const fs::path& game,
+                      const fs::path&) { return Gained(game) >= 20000 ? std::string() : "no money pack was granted"; }},
+      {"promo",
+       [](const fs::path& game, const fs::path&) {
          return Gained(game) == 1000 ? std::string() : "the code paid " + std::to_string(Gained(game));
        }},
-      {"ad", [](const fs::path& game, const fs::path&) {
+      {"ad",
+       [](const fs::path& game, const fs::path&) {
          return PreferenceInt(Preferences(game), "LabX_RunDocs", 0) == 2 * kLabDocs ? std::string()
-                                                                                     : "the documents were not doubled";
+                                                                                    : "the documents were not doubled";
        }},
-      {"labx", [](const fs::path& game, const fs::path&) {
+      {"labx",
+       [](const fs::path& game, const fs::path&) {
          const auto save = ReadGame(game / "save.json");
          const auto base = ReadGame(game.parent_path() / "base" / "save.json");
-         return save && base && save->items == base->items + 1 && PreferenceInt(Preferences(game), "LabX_RunState", 0) == 0
+         return save && base && save->items == base->items + 1 &&
+                        PreferenceInt(Preferences(game), "LabX_RunState", 0) == 0
                     ? std::string()
                     : "no offer was bought and collected";
        }},
-      {"newgame", [](const fs::path& game, const fs::path&) {
+      {"newgame",
+       [](const fs::path& game, const fs::path&) {
          const auto save = ReadGame(game / "save.json");
          return save && save->playerClass == "Stalker" ? std::string() : "no new game was started";
        }},
-      {"restore", [](const fs::path& game, const fs::path&) {
+      {"restore",
+       [](const fs::path& game, const fs::path&) {
          const auto save = ReadGame(game / "save.json");
          return save && IsOther(*save) ? std::string() : "the backup was not restored";
        }},
-      {"import", [](const fs::path& game, const fs::path&) {
+      {"import",
+       [](const fs::path& game, const fs::path&) {
          const auto save = ReadGame(game / "save.json");
          return save && IsOther(*save) ? std::string() : "the file was not imported";
        }},
-      {"export", [](const fs::path&, const fs::path& documents) {
+      {"export",
+       [](const fs::path&, const fs::path& documents) {
          return fs::exists(documents) && !fs::is_empty(documents) ? std::string() : "nothing was exported";
        }},
   };
@@ -532,7 +558,8 @@ int RunPaths(const std::string& binary, const std::vector<std::string>& names, i
       tally.lost += v.lost;
       tally.doubled += v.doubled;
       tally.older += v.older;
-      if (v.lost || v.doubled || v.older) std::fprintf(stderr, "%s, kill %d (%s): %s\n", path.name.c_str(), k, zone.c_str(), v.why.c_str());
+      if (v.lost || v.doubled || v.older)
+        std::fprintf(stderr, "%s, kill %d (%s): %s\n", path.name.c_str(), k, zone.c_str(), v.why.c_str());
     }
     std::printf("%-8s kills %d, lost %d, doubled %d, older %d (a whole run %ld ms)\n", path.name.c_str(), tally.kills,
                 tally.lost, tally.doubled, tally.older, whole);
