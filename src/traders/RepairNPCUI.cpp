@@ -15,7 +15,9 @@ void RepairNPCUI::Awake() {
   totalCostText = FindInChildren<Label>("TotalCostText");
   if (repairAllButton) {
     repairAllButton->onClick.Clear();
-    repairAllButton->onClick.Subscribe([this] { RepairAllItems(); });
+    repairAllButton->onClick.Subscribe([this] {
+      if (shown.Seen()) RepairAllItems();
+    });
   }
 }
 
