@@ -48,8 +48,12 @@ class GameManager : public Component {
 
   void SetHotKeyLockState(bool locked);
 
-  // Writes the running game now (the save, then its snapshot).
-  void SaveNow() { Save(false); }
+  // Writes the running game now (the save, then its snapshot); true once the save on disk holds
+  // it.
+  bool SaveNow() { return Save(false); }
+  // Whether the start-up sequence has loaded the save (or found none): from then on what the
+  // running game is given is not overwritten by the load.
+  [[nodiscard]] bool IsGameLoaded() const { return loaded; }
   // The files on disk hold another game from now on (a restore or an import): this running game
   // is never saved again, so nothing writes it over the new one before the scene reloads.
   void StopSaving() { replaced = true; }
@@ -58,8 +62,9 @@ class GameManager : public Component {
  private:
   // Hands the save and the snapshot that goes with it to the save writer (the snapshot is written
   // once the save is); the autosave (`onlyIfChanged`) does not wait for the disk.
-  void Save(bool onlyIfChanged);
+  bool Save(bool onlyIfChanged);
   bool replaced = false;
+  bool loaded = false;
   std::vector<std::string> hotKeyButtonNames;
   Signal<>::Token sceneLeavingToken = 0;
   float sinceAutosave = 0.0f;
