@@ -130,8 +130,8 @@ TEST_F(GoodsRestart, AnOrderLeftUnconfirmedIsGrantedAfterTheLoadAtTheNextStart) 
   ASSERT_TRUE(Preferences::Instance().Save());
 
   KillAndStart();
-  EXPECT_TRUE(log->Contains(LogLevel::Info, std::string("[IAP] Order standin-9 (") + kMoneyPack +
-                                                ") waits until the game has loaded."));
+  EXPECT_TRUE(log->Contains(
+      LogLevel::Info, std::string("[IAP] Order standin-9 (") + kMoneyPack + ") waits until the game has loaded."));
   EXPECT_FLOAT_EQ(player->currentMoney, saved + static_cast<float>(pack));
   EXPECT_EQ(Unconfirmed(), "");
   EXPECT_EQ(Preferences::Instance().GetInt("iap.granted.standin-9"), 1);
@@ -147,8 +147,9 @@ TEST_F(GoodsRestart, AnOrderDeliveredBeforeTheClassIsChosenIsConfirmedOnceTheGam
   player = GameManager::Instance->Player;
   ASSERT_TRUE(Find("**/ClassSelectionPanel")->IsVisible());
   EXPECT_EQ(Unconfirmed(), std::string("standin-4=") + kMoneyPack);  // nothing on disk yet
-  Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\npause\nresume\n"
-         "frames 1");
+  Script(
+      "click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\npause\nresume\n"
+      "frames 1");
   const float money = player->currentMoney;
   EXPECT_EQ(Unconfirmed(), "");
   EXPECT_EQ(Banner(), "Покупку отримано. Дякуємо!");
@@ -195,13 +196,14 @@ TEST_F(GoodsRestart, TheStartCodeAfterAKillWaitsItsCooldownAndNoLonger) {
   EXPECT_FLOAT_EQ(player->currentMoney, before + 500.0f);
   Activate("ember");
   // A few frames of play since the start: just under fifteen minutes to wait.
-  const float waited = PromoCodeManager::Instance->playtime -
-                       Preferences::Instance().GetFloat(PromoCodeManager::StartLastPlaytimeKey);
+  const float waited =
+      PromoCodeManager::Instance->playtime - Preferences::Instance().GetFloat(PromoCodeManager::StartLastPlaytimeKey);
   ASSERT_GT(waited, 0.0f);
   ASSERT_LT(waited, 1.0f);
   const int remaining = static_cast<int>(std::ceil(900.0f - waited));
   EXPECT_EQ(remaining, 900);
-  EXPECT_EQ(Banner(), FormatIndexed(Localization::GetLocalisedValue("_promo_too_early"), {remaining / 60, remaining % 60}));
+  EXPECT_EQ(Banner(),
+            FormatIndexed(Localization::GetLocalisedValue("_promo_too_early"), {remaining / 60, remaining % 60}));
   EXPECT_FLOAT_EQ(player->currentMoney, before + 500.0f);
 }
 
