@@ -188,6 +188,40 @@ void Preferences::SetInt(std::string_view key, int value) { Set(key, Value(value
 void Preferences::SetFloat(std::string_view key, float value) { Set(key, Value(value)); }
 void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, Value(std::string(value))); }
 
+namespace {
+
+std::string Describe(const Preferences::Value& value) {
+  if (const int* number = std::get_if<int>(&value)) return "int " + std::to_string(*number);
+  if (const float* real = std::get_if<float>(&value)) return "float " + FloatToJson(*real).dump();
+  return "text " + json(std::get<std::string>(value)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+int Preferences::ReadInt(std::string_view key, int lo, int hi, int fallback) {
+  const auto found = values.find(key);
+  if (found == values.end()) return fallback;
+  if (const int* value = std::get_if<int>(&found->second); value && *value >= lo && *value <= hi) return *value;
+  Log::Warning("Preferences: \"" + std::string(key) + "\" holds " + Describe(found->second) + ", not an int in " +
+               std::to_string(lo) + ".." + std::to_string(hi) + "; dropped");
+  values.erase(found);
+  dirty = true;
+  return fallback;
+}
+
+float Preferences::ReadFloat(std::string_view key, float lo, float hi, float fallback) {
+  const auto found = values.find(key);
+  if (found == values.end()) return fallback;
+  if (const float* value = std::get_if<float>(&found->second);
+      value && std::isfinite(*value) && *value >= lo && *value <= hi)
+    return *value;
+  Log::Warning("Preferences: \"" + std::string(key) + "\" holds " + Describe(found->second) + ", not a number in " +
+               FloatToJson(lo).dump() + ".." + FloatToJson(hi).dump() + "; dropped");
+  values.erase(found);
+  dirty = true;
+  return fallback;
+}
+
 bool Preferences::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
 
 void Preferences::DeleteKey(std::string_view key) {
