@@ -9,6 +9,7 @@
 
 #include "core/CSVLoader.h"
 #include "platform/io/DataStorage.h"
+#include "platform/io/JsonDepth.h"
 
 namespace ash {
 
@@ -33,6 +34,7 @@ std::optional<std::string> CheckJson(const fs::path& file) {
   std::string why;
   const std::optional<std::string> text = ReadRegularFile(file, kMaxDataFileBytes, why);
   if (!text) return why.empty() ? std::string("missing") : why;
+  if (!JsonDepthWithin(*text)) return JsonTooDeepMessage();
   const nlohmann::json value = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::string("not valid JSON (cut short or damaged)");
   if ((value.is_array() || value.is_object()) && value.empty()) return std::string("holds nothing");
