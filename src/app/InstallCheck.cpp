@@ -80,4 +80,15 @@ std::optional<std::string> FindInstallDamage(const fs::path& dataRoot) {
   return CheckTable(dataRoot);
 }
 
+std::string InstallDamageMessage(const std::string& what) {
+  return "Дані гри пошкоджено або їх бракує; перевстановіть гру.\n"
+         "Данные игры повреждены или отсутствуют; переустановите игру.\n"
+         "The game data is damaged or missing; reinstall the game.\n\n" +
+         what;
+}
+
+bool TellsInAWindow(bool headless, bool scripted, bool displayAvailable) {
+  return !headless && !scripted && displayAvailable;
+}
+
 }  // namespace ash
