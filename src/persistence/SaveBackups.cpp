@@ -151,6 +151,21 @@ std::string UtcStamp(std::time_t when) {
   return text;
 }
 
+// Snapshot backups whose save backup is gone (left by older versions, or by a kill between the two
+// deletions) go too: nothing lists or restores them.
+void RemoveOrphanSnapshots() {
+  DataStorage& storage = DataStorage::Instance();
+  std::error_code error;
+  std::vector<std::string> orphans;
+  for (const auto& file : std::filesystem::directory_iterator(storage.Root(), error)) {
+    const std::string name = file.path().filename().string();
+    if (!name.starts_with(SaveBackups::kSnapshotPrefix) || !name.ends_with(".json")) continue;
+    const std::string save = std::string(SaveBackups::kSavePrefix) + name.substr(SaveBackups::kSnapshotPrefix.size());
+    if (!storage.Occupied(save)) orphans.push_back(name);
+  }
+  for (const std::string& name : orphans) storage.Delete(name);
+}
+
 void Remove(const SaveBackupEntry& entry) {
   DataStorage& storage = DataStorage::Instance();
   // The save first: a backup whose save is gone is no backup, and the list shows none.
@@ -223,6 +238,7 @@ std::optional<std::string> SaveBackups::KeepCurrent(std::time_t now, BackupKind 
     if (kind == BackupKind::Autosave && ++rolling <= kKeep) continue;
     Remove(found.entry);
   }
+  RemoveOrphanSnapshots();
   if (!batch.Commit()) {
     // The backup may not last; the caller must not count on it.
     storage.Delete(saveName);

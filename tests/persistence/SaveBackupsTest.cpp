@@ -55,6 +55,8 @@ class SaveBackupsTest : public EngineFixture {
 
 TEST_F(SaveBackupsTest, BackupsKeepSaveAndSnapshotTogetherAndOnlyTheLastFive) {
   EXPECT_FALSE(SaveBackups::KeepCurrent(At(1, 10, 0)));  // nothing to keep
+  // A snapshot backup without its save (an older version's leftover) goes with the first rotation.
+  ASSERT_TRUE(Storage().WriteAll("exploration_state.backup-20261101-100000.json", "{}"));
   for (int i = 0; i < 7; ++i) {
     WriteGame(i + 1, "Stalker", "{\"n\": " + std::to_string(i) + "}");
     ASSERT_TRUE(SaveBackups::KeepCurrent(At(2, 10, i)));
