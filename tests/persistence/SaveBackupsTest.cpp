@@ -235,6 +235,7 @@ TEST_F(SaveBackupsTest, TheTitleScreenContinuesOrStartsOverAfterConfirmation) {
   auto list = SaveBackups::List();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].locationId, 3);
+  EXPECT_EQ(list[0].kind, BackupKind::NewGame);  // kept beside the autosaves, not rolled out by them
   EXPECT_EQ(engine->ActiveSceneName(), "GameScene");
   EXPECT_TRUE(Shown("**/ClassSelectionPanel"));
 }
