@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "persistence/SaveBackups.h"
 #include "platform/io/DataStorage.h"
 #include "platform/ui/Widgets.h"
