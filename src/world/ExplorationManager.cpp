@@ -61,7 +61,12 @@ void ExplorationManager::Awake() {
   // check belongs.
   equipmentChanged = EquipmentContainer::AfterEquipmentChanged.Connect([this] { CheckCanAnomaly(); });
   // The caption is ours, not a fixed label's: it follows the language in whichever state it is.
-  languageChanged = Localization::OnLanguageChanged.Connect([this] { SetAutoCaption(autoCaptionKey); });
+  // The status box and the trip's lines are ours too: every text on the screen follows at once.
+  languageChanged = Localization::OnLanguageChanged.Connect([this] {
+    SetAutoCaption(autoCaptionKey);
+    if (currentLocation) ShowStatus();
+    if (targetLocation) ShowTravelFromTo();
+  });
   SetAutoCaption(autoCaptionKey);
 }
 

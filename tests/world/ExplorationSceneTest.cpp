@@ -100,5 +100,29 @@ TEST_F(ExplorationSceneTest, TheAutoButtonRunsStepsAndItsCaptionFollows) {
   EXPECT_EQ(ScreenText("AutoExploreButton/Caption"), "Остановить авто");
 }
 
+// A language switch during play changes the status box and the trip's lines at once, not at the
+// next step.
+TEST_F(ExplorationSceneTest, EveryTextOnTheScreenFollowsALanguageSwitchAtOnce) {
+  Script("click **/MainMenuPanel/**/ExploreButton");
+  Location* target = nullptr;
+  for (Location* place : GetScene().FindObjectsOfType<Location>(true)) {
+    if (place != location && !target) target = place;
+  }
+  ASSERT_NE(target, nullptr);
+  manager->SetTargetLocation(target, 5);
+  Frames(1);
+  for (auto language :
+       {Localization::Language::English, Localization::Language::Russ, Localization::Language::Ukraine}) {
+    Localization::SetLanguage(language);
+    SCOPED_TRACE(Localization::GetLocalisedValue("_traveling_to"));
+    EXPECT_EQ(ScreenText("NameText"), location->LocalisedPlaceName());
+    EXPECT_EQ(ScreenText("SafetyText"),
+              Localization::GetLocalisedValue(std::string(SafetyLevelName(location->safetyLevel))));
+    EXPECT_EQ(ScreenText("LevelText").rfind(Localization::GetLocalisedValue("exploration_level"), 0), 0u);
+    EXPECT_NE(ScreenText("ToText").find(target->LocalisedPlaceName()), std::string::npos);
+    EXPECT_EQ(ScreenText("StatusText"), Localization::GetLocalisedValue("_traveling_to"));
+  }
+}
+
 }  // namespace
 }  // namespace ash::test
