@@ -5,6 +5,9 @@
 #include "combat/MutantDatabase.h"
 #include "core/GameManager.h"
 #include "core/Localization.h"
+#include "items/Inventory.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemInstance.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"
@@ -122,6 +125,30 @@ TEST_F(ExplorationSceneTest, EveryTextOnTheScreenFollowsALanguageSwitchAtOnce) {
     EXPECT_NE(ScreenText("ToText").find(target->LocalisedPlaceName()), std::string::npos);
     EXPECT_EQ(ScreenText("StatusText"), Localization::GetLocalisedValue("_traveling_to"));
   }
+}
+
+// A full backpack does not leave the auto button saying "stop" without a word: the notice says
+// why, and the step button, which cannot search now, becomes the way to the trader.
+TEST_F(ExplorationSceneTest, AFullBackpackSaysWhyAutoWaitsAndLeadsToTheTrader) {
+  Localization::SetLanguage(Localization::Language::Russ);
+  while (player->inventory->HasFreeSlot()) {
+    auto item = std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 1);
+    ASSERT_TRUE(player->inventory->TryAddItem(item));
+  }
+  Script("click **/MainMenuPanel/**/ExploreButton\nclick **/ExplorationPanel/**/AutoExploreButton\nframes 2");
+  EXPECT_EQ(ScreenText("NoticeText"), Localization::GetLocalisedValue("_action_auto_inventory_full"));
+  for (auto language :
+       {Localization::Language::Ukraine, Localization::Language::English, Localization::Language::Russ}) {
+    Localization::SetLanguage(language);
+    EXPECT_EQ(ScreenText("ExploreButton/Caption"), Localization::GetLocalisedValue("_ui_explore_to_dealer"));
+  }
+  Script("click **/ExplorationPanel/**/ExploreButton\nframes 2");
+  EXPECT_TRUE(Find("**/TradersPanel/**/TraderPanel")->IsVisible());
+  EXPECT_FALSE(Find("**/TradersPanel/**/MedicPanel")->IsVisible());
+  // Room again: the step button searches once more.
+  player->inventory->TakeItem(0);
+  Script("key Escape\nframes 1\nclick **/MainMenuPanel/**/ExploreButton\nframes 1");
+  EXPECT_EQ(ScreenText("ExploreButton/Caption"), Localization::GetLocalisedValue("_ui_explore_step"));
 }
 
 }  // namespace
