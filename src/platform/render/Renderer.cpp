@@ -161,6 +161,13 @@ Color ButtonTint(const GameObject& o) {
   return button->pressed ? button->pressedColor : button->normalColor;
 }
 
+// What a button that cannot act holds (its caption, its icons) fades with its background, so the
+// whole button looks unavailable, not only its box.
+float InsideAlpha(const GameObject& o) {
+  const Button* button = EnabledComponent<Button>(o);
+  return button && !button->IsClickable() ? kDisabledDim : 1.0f;
+}
+
 bool IsHiddenCheckmark(const Toggle* toggle, const GameObject& child) {
   return toggle && !toggle->isOn && child.name == "Checkmark";
 }
@@ -1005,7 +1012,7 @@ void Renderer::Impl::FindOccluder(const GameObject& object, const Rect& parent, 
   const Toggle* toggle = object.GetComponent<Toggle>();
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    FindOccluder(*child, r, alpha, clipped);
+    FindOccluder(*child, r, alpha * InsideAlpha(object), clipped);
   }
 }
 
@@ -1021,7 +1028,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
     const Toggle* toggle = object.GetComponent<Toggle>();
     for (const auto& child : object.Children()) {
       if (IsHiddenCheckmark(toggle, *child)) continue;
-      DrawTree(*child, r, alpha, clip);
+      DrawTree(*child, r, alpha * InsideAlpha(object), clip);
     }
     return;
   }
@@ -1063,7 +1070,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
   if (Empty(childClip)) return;
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    DrawTree(*child, r, alpha, childClip);
+    DrawTree(*child, r, alpha * InsideAlpha(object), childClip);
   }
 }
 
@@ -1121,7 +1128,7 @@ void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect
   const Toggle* toggle = EnabledComponent<Toggle>(object);
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    HashTree(hash, *child, r, alpha);
+    HashTree(hash, *child, r, alpha * InsideAlpha(object));
   }
   hash.Add(std::uint64_t{0xA2});
 }
@@ -1164,7 +1171,7 @@ void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, f
   }
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    CollectTree(*child, r, alpha, childClip, out);
+    CollectTree(*child, r, alpha * InsideAlpha(object), childClip, out);
   }
 }
 
