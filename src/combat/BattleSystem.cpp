@@ -275,7 +275,7 @@ void BattleSystem::PlayerAttack() {
 
   const std::string& name = currentMutant->definition->displayName;
   if (!IsHit(weapon)) {
-    ShowAttackEffect(true, Miss, "Miss!", kMissColour);
+    ShowAttackEffect(true, Miss, Localization::GetLocalisedValue("_combat_miss"), kMissColour);
     Log::Info("[PlayerAttack] " + name + " ухилився або промах!");
     ScheduleEnemyAttack();
     return;

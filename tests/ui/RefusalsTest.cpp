@@ -54,7 +54,8 @@ TEST_F(RefusalsTest, TheFightsFleeGrenadeAndMedkitSayWhyTheyCannotAct) {
     Localization::SetLanguage(language);
     EXPECT_FALSE(Find("**/BattlePanel/**/EscapeButton")->GetComponent<Button>()->interactable);
     TapOn("**/BattlePanel/**/EscapeButton");
-    EXPECT_EQ(Banner(), FormatIndexed(L("_combat_escape_refused"), {GetScene().FindObjectOfType<BattleSystem>()->LocationLevel, "0"}));
+    EXPECT_EQ(Banner(), FormatIndexed(L("_combat_escape_refused"),
+                                      {GetScene().FindObjectOfType<BattleSystem>()->LocationLevel, "0"}));
     TapOn("**/BattlePanel/**/GrenadeButton");
     EXPECT_EQ(Banner(), L("_combat_grenade_none"));
     TapOn("**/BattlePanel/**/MedkitButton");
