@@ -3,6 +3,7 @@
 #include "platform/ui/ComponentFactory.h"
 #include "player/ClassManager.h"
 #include "player/ClassSelectionUI.h"
+#include "player/FirstGameHint.h"
 
 namespace ash {
 
@@ -12,6 +13,7 @@ void RegisterPlayerComponents() {
   done = true;
   ComponentFactory::Register<ClassManager>();
   ComponentFactory::Register<ClassSelectionUI>();
+  ComponentFactory::Register<FirstGameHint>();
   RegisterClassPortraits();
 }
 
