@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/AudioManager.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "platform/io/Log.h"
@@ -94,8 +94,8 @@ void LocationUIManager::PlayClick() const {
 }
 
 Location* LocationUIManager::PlayerLocation() const {
-  GameManager* gm = GameManager::Instance;
-  return gm && gm->Player ? gm->Player->currentLocation : nullptr;
+  const PlayerCharacter* player = GameContext::Take(&GameContext::Player, KindName());
+  return player ? player->currentLocation : nullptr;
 }
 
 float LocationUIManager::SafetyMultiplier(SafetyLevel level) {
@@ -176,9 +176,9 @@ void LocationUIManager::HideLocationInfo() {
 
 bool LocationUIManager::IsReachable(const Location& loc) const {
   if (loc.id == 1 || loc.routeDiscovered) return true;
-  GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->Map) return false;
-  return std::any_of(gm->Map->locations.begin(), gm->Map->locations.end(), [&loc](const Location* other) {
+  const MapManager* map = GameContext::Take(&GameContext::Map, KindName());
+  if (!map) return false;
+  return std::any_of(map->locations.begin(), map->locations.end(), [&loc](const Location* other) {
     return other && other->id == loc.id - 1 && other->routeDiscovered;
   });
 }
@@ -214,17 +214,17 @@ void LocationUIManager::SayWhyNoTravel() const {
   }
   // Routes open one place at a time: the place before this one must be reached first.
   const Location* before = nullptr;
-  if (GameManager* gm = GameManager::Instance; gm && gm->Map)
-    before = gm->Map->GetLocationById(selectedLocation->id - 1);
+  if (MapManager* map = GameContext::Take(&GameContext::Map, KindName()))
+    before = map->GetLocationById(selectedLocation->id - 1);
   GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_ui_travel_too_far_why"),
                                           {before ? before->LocalisedPlaceName() : std::string("?")}));
 }
 
 void LocationUIManager::TravelToLocation() {
   PlayClick();
-  GameManager* gm = GameManager::Instance;
-  if (gm && gm->Exploration && selectedLocation) {
-    gm->Exploration->SetTargetLocation(selectedLocation, CalculateStepsToLocation(*selectedLocation));
+  ExplorationManager* exploration = GameContext::Take(&GameContext::Exploration, KindName());
+  if (exploration && selectedLocation) {
+    exploration->SetTargetLocation(selectedLocation, CalculateStepsToLocation(*selectedLocation));
   }
   HideLocationInfo();
   if (MapPanel) MapPanel->SetActive(false);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "combat/BattleSystem.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/EquipmentSlotType.h"
