@@ -97,7 +97,7 @@ void BattleSystem::Configure(const LayoutNode& node) {
 void BattleSystem::Awake() {
   FindWidgets();
   BindButtons();
-  gameLoaded = GameManager::OnGameLoaded.Connect([this] { SettleLeftFight(); });
+  gameLoaded = GameContext::OnGameLoaded.Connect([this] { SettleLeftFight(); });
 }
 
 void BattleSystem::OnDestroy() {
@@ -500,7 +500,7 @@ void BattleSystem::SettleLeftFight() {
     Log::Info("[BattleSystem] Незавершений бій належав іншій грі: не зараховано.");
     return;
   }
-  MapManager* map = GameManager::Instance ? GameManager::Instance->Map : nullptr;
+  MapManager* map = GameContext::Take(&GameContext::Map, KindName());
   Location* where = map && place > 0 ? map->GetLocationById(place) : nullptr;
   player->ChangeStamina(static_cast<float>(need));
   LoseEscapeSafety(where);
