@@ -3,8 +3,8 @@
 #include <string>
 
 #include "combat/BattleSystem.h"
-#include "game/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/EquipmentSlotType.h"
 #include "platform/text/TextFormat.h"
