@@ -194,7 +194,7 @@ GameObject* MapManager::MakeMarker(GameObject& parent, const LayoutNode& record)
     label->rect = RectTransform::Stretch();
     auto* text = label->AddComponent<Label>();
     text->align = TextAlign::Center;
-    text->fontSize = 32;
+    text->fontSize = 36;
     text->bold = true;
     text->color = {0.06f, 0.07f, 0.08f, 1};
   }
