@@ -29,9 +29,11 @@ asan: setup
 	@cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS) --output-on-failure
 
-# The Debian package: build/default/ashwalker_<version>_<arch>.deb
+# The Debian package: build/default/ashwalker_<version>_<arch>.deb, held to Debian's rules (no
+# lintian error or warning).
 package: release
 	@cmake --build --preset default --target package
+	lintian -I --pedantic --fail-on error,warning build/default/ashwalker_*.deb
 
 bench: release
 	./build/default/bench/ash_bench
