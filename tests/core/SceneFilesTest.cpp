@@ -53,6 +53,8 @@ TEST_F(GameSettingsTest, ListAndObjectSettingsOfAnotherShapeAreReported) {
       {"ArtifactPopupEffect", R"({"jumpCurve": 0.5})", "field 'jumpCurve' must be a list"},
       {"UIManager", R"({"boltactivity": "#FFFFFF"})", "field 'boltactivity' must be a list"},
       {"AnimationPlayer", R"({"clips": ["Show"]})", "field 'clips' must be an object"},
+      {"ItemServiceEntry", R"({"dataIcon": "icon_medkit"})", "field 'dataIcon' must be a list of strings"},
+      {"PanelHierarchyController", R"({"level1": "MapPanel"})", "field 'level1' must be a list of strings"},
       {"LocationUIManager", R"({"stalkerIcon": "stalker"})", "field 'stalkerIcon' must be an object"},
   };
   for (const Case& c : cases) {
