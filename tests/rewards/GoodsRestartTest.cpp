@@ -207,5 +207,82 @@ TEST_F(GoodsRestart, TheStartCodeAfterAKillWaitsItsCooldownAndNoLonger) {
   EXPECT_FLOAT_EQ(player->currentMoney, before + 500.0f);
 }
 
+// A one-time code's "used" entry that a damage changed still counts as used: a present mark of any
+// value or kind never pays again (it is put back as 1).
+TEST_F(GoodsRestart, ADamagedUsedMarkNeverPaysAgain) {
+  StartNewGame("pause\nresume");
+  const float before = player->currentMoney;
+  const char* files[] = {
+      R"({"int": {"promo.used.cinder": 2}})",       R"({"int": {"promo.used.cinder": -1}})",
+      R"({"string": {"promo.used.cinder": "1"}})",  R"({"float": {"promo.used.cinder": 1.0}})",
+      R"({"float": {"promo.used.cinder": "NaN"}})",
+  };
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    dataDir.Write("preferences.json", file);
+    KillAndStart();
+    Activate("cinder");
+    EXPECT_EQ(Banner(), "Цей код уже використано.");
+    EXPECT_FLOAT_EQ(player->currentMoney, before);
+    EXPECT_EQ(Preferences::Instance().ReadInt("promo.used.cinder", 1, 1, 0), 1);
+  }
+}
+
+// Play time and last uses out of their ranges are dropped: the cooldown can never grow beyond
+// itself, nor the play time start from a damaged number.
+TEST_F(GoodsRestart, DamagedPlayTimesAreDropped) {
+  StartNewGame("pause\nresume");
+  const float before = player->currentMoney;
+  dataDir.Write("preferences.json",
+                R"({"float": {"promo.playtime.total": "NaN", "promo.start.last_playtime": 1.0e30}})");
+  KillAndStart();
+  EXPECT_LT(PromoCodeManager::Instance->playtime, 1.0f);
+  Activate("ember");
+  EXPECT_EQ(Banner(), "Код активовано!");
+  EXPECT_FLOAT_EQ(player->currentMoney, before + 500.0f);
+}
+
+// The stand-in store's order counter at the int limit: each purchase still gets an order id of
+// its own, so none is taken for an order already granted.
+TEST_F(GoodsRestart, OrdersNearTheCounterLimitAreEachGranted) {
+  StartNewGame("pause\nresume");
+  dataDir.Write("preferences.json", R"({"int": {"service.store.next_order": 2147483646}})");
+  KillAndStart();
+  const float before = player->currentMoney;
+  const int pack = InAppPurchaser::MoneyPackAmount(20000);
+  for (int i = 1; i <= 3; ++i) {
+    Buy("MoneyPack0");
+    Script("key Space\nframes 1");
+    EXPECT_FLOAT_EQ(player->currentMoney, before + static_cast<float>(i * pack)) << i;
+  }
+  EXPECT_EQ(Preferences::Instance().GetInt("iap.granted.standin-2147483646"), 1);
+  for (const auto& line : log->Lines()) EXPECT_FALSE(line.text.starts_with("[IAP] Already granted")) << line.text;
+}
+
+TEST(PromoCodeNormalize, TrimsEveryKindOfWhiteSpace) {
+  const struct {
+    const char* typed;
+    const char* normalised;
+  } cases[] = {
+      {"\u00A0cinder", "cinder"},              // no-break space
+      {"cinder\u202F", "cinder"},              // narrow no-break space
+      {"\u3000\u2003Cinder\u2009", "cinder"},  // ideographic, em and thin spaces
+      {"\uFEFF\u200Bcinder\r\n", "cinder"},    // byte-order mark, zero-width space, line end
+      {"\u0085\u2028cinder\u2029", "cinder"},  // next line, line and paragraph separators
+      {"cin\u00A0der", "cin\u00A0der"},        // inside the code it stays
+      {"\u00A0\u3000 ", nullptr},              // nothing but spaces
+      {"\u00C0", "\u00C0"},                    // a letter starting with the same byte as U+00A0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto normalised = PromoCodeManager::Normalize(c.typed);
+    if (!c.normalised) {
+      EXPECT_FALSE(normalised.has_value());
+    } else {
+      EXPECT_EQ(normalised.value_or("<none>"), c.normalised);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ash::test
