@@ -238,12 +238,14 @@ void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
   rule->second();
   if (named) inHand.push_back(order.orderId);
   goods.After([this, order, id, grantedKey, named] {
-    if (named) {
-      Preferences::Instance().SetInt(grantedKey, 1);
-      Preferences::Instance().Save();
-      std::erase(inHand, order.orderId);
-    }
     Notify("_shop_received");
+    if (named) {
+      std::erase(inHand, order.orderId);
+      Preferences::Instance().SetInt(grantedKey, 1);
+      // Confirmed only with the mark on disk too; else the store delivers the order again, and the
+      // mark (kept in memory) confirms it then.
+      if (!Preferences::Instance().Save()) return;
+    }
     Confirm(order, id);
   });
 }
