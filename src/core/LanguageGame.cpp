@@ -25,7 +25,7 @@ void LanguageGame::Awake() {
   }
 }
 
-void LanguageGame::Start() { setLanguageId(Preferences::Instance().ReadInt("LangId", 0, 2, 0)); }
+void LanguageGame::Start() { setLanguageId(Preferences::Instance().GetInt("LangId", 0)); }
 
 void LanguageGame::OnDestroy() { clicks.clear(); }
 

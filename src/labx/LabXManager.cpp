@@ -10,7 +10,7 @@
 #include "combat/DropCategory.h"
 #include "combat/MutantDatabase.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
 #include "items/EquipmentContainer.h"
@@ -70,14 +70,13 @@ void LabXReward::Merge(LabXReward* other) {
 
 void LabXManager::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
-  player = FindPlayer();
   LoadPersistent();
 }
 
 void LabXManager::Update() { goods.Poll(); }
 
 void LabXManager::Start() {
-  if (Instance == this) gameLoaded = GameManager::OnGameLoaded.Connect([this] { SettleFee(); });
+  if (Instance == this) gameLoaded = GameContext::OnGameLoaded.Connect([this] { SettleFee(); });
   // The doubling ad pays out through the ads controller's signal, once per ad watched; it counts
   // only while results are open.
   if (AdsController::Instance && Instance == this) {
@@ -104,8 +103,7 @@ void LabXManager::OnDestroy() {
 
 PlayerCharacter* LabXManager::FindPlayer() const {
   if (player) return player;
-  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player;
-  return GetScene() ? GetScene()->FindObjectOfType<PlayerCharacter>(true) : nullptr;
+  return GameContext::Take(&GameContext::Player, KindName());
 }
 
 void LabXManager::FindScreens() {
@@ -121,7 +119,11 @@ void LabXManager::HoldHotKeys(bool held) {
   // never taken would free another part's lock.
   if (held == holdsHotKeyLock) return;
   holdsHotKeyLock = held;
-  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(held);
+  if (GameContext::Current) GameContext::Current->SetHotKeyLockState(held);
+}
+
+void LabXManager::OpenLabXPanel() const {
+  if (auto* panels = GameContext::Take(&GameContext::PanelHierarchyController, KindName())) panels->Open_LabX();
 }
 
 // --- entry --------------------------------------------------------------------------------------
@@ -162,6 +164,12 @@ bool LabXManager::CanStart(std::string& reason) const {
     return false;
   }
   const PlayerCharacter* p = FindPlayer();
+  // Every strike deals at least 1: with no more than that the first blow would end the run.
+  if (p && p->currentHealth <= BattleSystem::kLeastStrike) {
+    reason = FormatIndexed(Localization::GetLocalisedValue("_action_labx_heal_first"),
+                           {ItemUtils::HealthText(p->currentHealth, p->TotalStats().maxHealth)});
+    return false;
+  }
   const float money = p ? p->currentMoney : 0.0f;
   const int cost = GetEntryCost();
   if (money < static_cast<float>(cost)) {
@@ -198,8 +206,7 @@ void LabXManager::StartRun() {
   });
   FindScreens();
   if (controller) controller->ShowRunHud(*this);
-  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
-    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  OpenLabXPanel();
   NextEncounter();
 }
 
@@ -363,8 +370,7 @@ void LabXManager::CollectShopAndFinish() {
   shopBuilt = false;
   SaveAfterGoods();
   if (controller) controller->ShowEntry(*this);
-  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
-    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  OpenLabXPanel();
   HoldHotKeys(false);
 }
 
@@ -376,8 +382,7 @@ void LabXManager::Claim(bool) {
   std::erase_if(reward.items, [](const auto& item) { return !item; });
   SaveAfterGoods();
   if (controller) controller->ShowEntry(*this);
-  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
-    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  OpenLabXPanel();
   HoldHotKeys(false);
 }
 

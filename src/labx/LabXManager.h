@@ -158,6 +158,8 @@ class LabXManager : public Component {
   void SettleFee();
   // Writes the run record once the goods handed over (the fee, the purchases) are on disk.
   void SaveAfterGoods();
+  // Shows the Lab X screen through the hub's panel controller.
+  void OpenLabXPanel() const;
 
   std::vector<LabShopEntry> _shop;
   std::vector<std::unique_ptr<ItemInstance>> _purchased;

@@ -1,7 +1,6 @@
 #include "rewards/GoodsOnDisk.h"
 
-#include "core/GameManager.h"
-#include "persistence/SaveAndLoadManager.h"
+#include "core/GameContext.h"
 #include "platform/io/Log.h"
 
 namespace ash {
@@ -15,13 +14,12 @@ void Written() {
 }  // namespace
 
 void GoodsOnDisk::After(std::function<void()> then) {
-  SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
-  GameManager* game = GameManager::Instance;
-  if (!saves || !game) {
+  GameContext* game = GameContext::Current;
+  if (!game) {
     then();
     return;
   }
-  const std::uint64_t before = saves->HandedOn();
+  const std::uint64_t before = game->SavesHandedOn();
   if (game->SaveNow()) {
     Written();
     then();
@@ -34,18 +32,15 @@ void GoodsOnDisk::After(std::function<void()> then) {
 }
 
 std::optional<std::string> GoodsOnDisk::MarkOnDisk() {
-  SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
-  if (!saves || !GameManager::Instance) return std::nullopt;
-  saves->Flush();
-  return saves->SaveMark();
+  return GameContext::Current ? GameContext::Current->SaveMarkOnDisk() : std::nullopt;
 }
 
 void GoodsOnDisk::Poll() {
-  const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
-  if (waiting.empty() || !saves) return;
+  const GameContext* game = GameContext::Current;
+  if (waiting.empty() || !game) return;
   std::vector<Step> ready;
   std::erase_if(waiting, [&](Step& step) {
-    if (!saves->WrittenSince(step.handedOn)) return false;
+    if (!game->SavedSince(step.handedOn)) return false;
     ready.push_back(std::move(step));
     return true;
   });

@@ -18,15 +18,14 @@ class GoodsOnDisk {
  public:
   // Call right after the goods are in the running game: saves it now and runs `then` once a save
   // holding them is on disk, at once when this save is written, else on the first later save
-  // that is (Poll). Without a game manager and a save manager nothing is ever saved, and `then`
-  // runs at once.
+  // that is (Poll). Where nothing is ever saved (no hub, no save manager), `then` runs at once.
   void After(std::function<void()> then);
   // Runs what waited for a save that is now on disk.
   void Poll();
   [[nodiscard]] bool Waiting() const { return !waiting.empty(); }
 
   // The mark of the save on disk once every save handed on is written (empty when there is no
-  // save file); none when the game has no game manager and save manager to save it. Something paid
+  // save file); none where nothing is saved. Something paid
   // for in the running game is on disk once the mark differs from the one read before paying.
   [[nodiscard]] static std::optional<std::string> MarkOnDisk();
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
@@ -20,7 +20,7 @@ namespace ash {
 
 namespace {
 
-PlayerCharacter* Player() { return GameManager::Instance ? GameManager::Instance->Player : nullptr; }
+PlayerCharacter* Player() { return GameContext::Take(&GameContext::Player, InAppPurchaser::StaticKind); }
 
 void Notify(std::string_view key) { GameNotifier::ShowMessage(Localization::GetLocalisedValue(key)); }
 
@@ -185,7 +185,8 @@ const CartItem* InAppPurchaser::First(const StoreOrder& order) {
 }
 
 bool InAppPurchaser::ReadyToGrant() {
-  return GameManager::Instance && GameManager::Instance->IsGameLoaded() && Player();
+  const GameContext* game = GameContext::Current;
+  return game && game->IsGameLoaded() && game->Player;
 }
 
 void InAppPurchaser::Update() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/Inventory.h"
@@ -158,7 +158,7 @@ void PromoCodeManager::Reward(int money, int uncommon, int rare, int legendary) 
   if (legendary) GiveLeg(legendary);
 }
 
-PlayerCharacter* PromoCodeManager::Player() { return GameManager::Instance ? GameManager::Instance->Player : nullptr; }
+PlayerCharacter* PromoCodeManager::Player() { return GameContext::Take(&GameContext::Player, StaticKind); }
 
 void PromoCodeManager::GiveMoney(int amount) {
   if (PlayerCharacter* player = Player()) player->AddMoney(static_cast<float>(amount));

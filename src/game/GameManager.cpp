@@ -1,8 +1,9 @@
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 
 #include <optional>
 
 #include "core/ExecutionOrder.h"
+#include "core/HotKeyButtonLocker.h"
 #include "core/PanelHierarchyController.h"
 #include "items/AffixLimitDatabase.h"
 #include "persistence/SaveAndLoadManager.h"
@@ -29,6 +30,7 @@ int GameManager::ExecutionOrder() const { return ExecutionOrder::GameManager; }
 void GameManager::Awake() {
   if (!Instance) {
     Instance = this;
+    Install(this);
     Scene& scene = *GetScene();
     Player = scene.FindObjectOfType<PlayerCharacter>();
     Map = scene.FindObjectOfType<MapManager>();
@@ -67,6 +69,7 @@ void GameManager::OnDestroy() {
   if (sceneLeavingToken) Engine::OnSceneLeaving.Unsubscribe(sceneLeavingToken);
   sceneLeavingToken = 0;
   if (Instance == this) Instance = nullptr;
+  if (Current == this) Install(nullptr);
 }
 
 bool GameManager::Save(bool onlyIfChanged) {
@@ -83,21 +86,31 @@ bool GameManager::Save(bool onlyIfChanged) {
   return saves->Save(onlyIfChanged, wait, snapshot ? &*snapshot : nullptr);
 }
 
+bool GameManager::SaveNow() {
+  // Nothing is saved in a scene without a save manager: nothing to wait for.
+  if (!SaveAndLoadManager::Instance) return true;
+  return Save(false);
+}
+
+std::uint64_t GameManager::SavesHandedOn() const {
+  return SaveAndLoadManager::Instance ? SaveAndLoadManager::Instance->HandedOn() : 0;
+}
+
+bool GameManager::SavedSince(std::uint64_t count) const {
+  return !SaveAndLoadManager::Instance || SaveAndLoadManager::Instance->WrittenSince(count);
+}
+
+std::optional<std::string> GameManager::SaveMarkOnDisk() {
+  SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+  if (!saves) return std::nullopt;
+  saves->Flush();
+  return saves->SaveMark();
+}
+
 void GameManager::OnApplicationPause(bool paused) {
   if (paused) Save(false);
 }
 
 void GameManager::OnApplicationQuit() { Save(false); }
-
-void GameManager::SetHotKeyLockState(bool locked) {
-  if (locked) {
-    ++hotKeyLockCount;
-  } else if (hotKeyLockCount > 0) {
-    --hotKeyLockCount;
-  }
-  for (auto* button : hotKeyButtons) {
-    if (button) button->SetLocked(hotKeyLockCount > 0);
-  }
-}
 
 }  // namespace ash
