@@ -205,9 +205,9 @@ void AudioManager::SaveSettings() {
 }
 
 void AudioManager::LoadSettings() {
-  Preferences& prefs = Preferences::Instance();
-  masterVolume = prefs.ReadFloat(KEY_MASTER, 0.0f, 1.0f, masterVolume);
-  masterVolumeBG = prefs.ReadFloat(KEY_BG, 0.0f, 1.0f, masterVolumeBG);
+  const Preferences& prefs = Preferences::Instance();
+  if (prefs.HasKey(KEY_MASTER)) masterVolume = ClampVolume(prefs.GetFloat(KEY_MASTER, masterVolume));
+  if (prefs.HasKey(KEY_BG)) masterVolumeBG = ClampVolume(prefs.GetFloat(KEY_BG, masterVolumeBG));
 }
 
 }  // namespace ash

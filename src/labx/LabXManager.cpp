@@ -407,8 +407,10 @@ void LabXManager::LoadPersistent() {
   if (state != static_cast<int>(RunState::Fighting) && state != static_cast<int>(RunState::Results)) return;
   currentDepth = prefs.ReadInt(K_RUN_DEPTH, 1, kMaxDepth, 1);
   const bool doubled = state == static_cast<int>(RunState::Results) && prefs.ReadInt(K_RUN_DOUBLED, 0, 1, 0) == 1;
-  // Every won fight pays kDocsPerVictory, the doubling at most doubles them.
-  const int mostDocs = kDocsPerVictory * currentDepth * (doubled ? 2 : 1);
+  // Every won fight pays kDocsPerVictory, the doubling at most doubles them: no run holds more
+  // than the deepest run's documents doubled (bounded by the deepest depth, not this record's,
+  // since the kill tool's prepared results hold more documents than their depth could win).
+  constexpr int mostDocs = kDocsPerVictory * kMaxDepth * 2;
   reward = LabXReward{};
   reward.labDocs = prefs.ReadInt(K_RUN_DOCS, 0, mostDocs, 0);
   _docsThisRun = reward.labDocs;
