@@ -76,7 +76,11 @@ void LabXManager::Awake() {
 void LabXManager::Update() { goods.Poll(); }
 
 void LabXManager::Start() {
-  if (Instance == this) gameLoaded = GameContext::OnGameLoaded.Connect([this] { SettleFee(); });
+  if (Instance == this)
+    gameLoaded = GameContext::OnGameLoaded.Connect([this] {
+      SettleFee();
+      SettleCollect();
+    });
   // The doubling ad pays out through the ads controller's signal, once per ad watched; it counts
   // only while results are open.
   if (AdsController::Instance && Instance == this) {
@@ -354,6 +358,10 @@ void LabXManager::TryDoubleDocsOnceAndRefresh() {
 
 void LabXManager::CollectShopAndFinish() {
   EnsureShop();
+  if (const std::optional<std::string> before = GoodsOnDisk::MarkOnDisk()) {
+    Preferences::Instance().SetString(K_RUN_COLLECT, *before);
+    Preferences::Instance().Save();
+  }
   PlayerCharacter* p = FindPlayer();
   for (auto& item : _purchased) {
     // The backpack takes every item (a full one keeps the surplus past its end).
@@ -463,6 +471,27 @@ void LabXManager::SettleFee() {
   Save();
 }
 
+void LabXManager::SettleCollect() {
+  Preferences& prefs = Preferences::Instance();
+  if (!prefs.HasKey(K_RUN_COLLECT)) return;
+  const std::string before = prefs.GetString(K_RUN_COLLECT);
+  const std::optional<std::string> now = GoodsOnDisk::MarkOnDisk();
+  prefs.DeleteKey(K_RUN_COLLECT);
+  if (now && *now != before && _resultsPending) {
+    // The save holds the collected items: the results were handed over; they are not again.
+    Log::Info("[LabXManager] Зібрані предмети вже в збереженні; результати закрито.");
+    reward = LabXReward{};
+    _shop.clear();
+    _purchased.clear();
+    _docsThisRun = 0;
+    _doubledUsed = false;
+    _resultsPending = false;
+    shopBuilt = false;
+    runState = RunState::Idle;
+  }
+  Save();
+}
+
 void LabXManager::SaveAfterGoods() {
   goods.After([this] { Save(); });
 }
@@ -474,7 +503,7 @@ void LabXManager::Save() {
   prefs.SetInt(K_RUN_STATE, static_cast<int>(runState));
   if (runState == RunState::Idle) {
     for (std::string_view key :
-         {K_RUN_DEPTH, K_RUN_DOCS, K_RUN_DOUBLED, K_RUN_SEED, K_RUN_RARITY, K_RUN_TAKEN, K_RUN_FEE})
+         {K_RUN_DEPTH, K_RUN_DOCS, K_RUN_DOUBLED, K_RUN_SEED, K_RUN_RARITY, K_RUN_TAKEN, K_RUN_FEE, K_RUN_COLLECT})
       prefs.DeleteKey(key);
   } else {
     prefs.SetInt(K_RUN_DEPTH, currentDepth);

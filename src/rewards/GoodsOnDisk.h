@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ash {
@@ -22,6 +24,23 @@ class GoodsOnDisk {
   void After(std::function<void()> then);
   // Runs what waited for a save that is now on disk.
   void Poll();
+
+  // The marks a reward writes once its goods are on disk: preference keys with their int or
+  // float values.
+  struct Marks {
+    std::vector<std::pair<std::string, int>> ints;
+    std::vector<std::pair<std::string, float>> floats;
+  };
+  // Exactly once, whatever the kill: before the goods are given, the marks are noted in a journal
+  // in the preferences with the mark of the save then on disk; `give` runs; once the save holding
+  // the goods is on disk the marks are written, the note struck and `then` runs (as After). A kill
+  // in between is settled at the next load (Settle): a save other than the noted one holds the
+  // goods, so the marks are written; the same save does not, and the note is dropped. `id` names
+  // the note (the first mark's key will do).
+  void GiveOnce(const std::string& id, Marks marks, const std::function<void()>& give, std::function<void()> then);
+  // Right after the save is loaded, before anything saves: settles every note a kill left.
+  static void Settle();
+  static constexpr std::string_view kJournalKey = "goods.giving";
   [[nodiscard]] bool Waiting() const { return !waiting.empty(); }
 
   // The mark of the save on disk once every save handed on is written (empty when there is no

@@ -189,6 +189,10 @@ bool InAppPurchaser::ReadyToGrant() {
   return game && game->IsGameLoaded() && game->Player;
 }
 
+void InAppPurchaser::Start() {
+  if (Instance == this) gameLoaded = GameContext::OnGameLoaded.Connect([] { GoodsOnDisk::Settle(); });
+}
+
 void InAppPurchaser::Update() {
   if (!waiting.empty() && ReadyToGrant()) {
     const std::vector<StoreOrder> orders = std::move(waiting);
@@ -236,19 +240,23 @@ void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
     Log::Info("[IAP] Order " + order.orderId + " (" + id + ") waits until the game has loaded.");
     return;
   }
-  rule->second();
-  if (named) inHand.push_back(order.orderId);
-  goods.After([this, order, id, grantedKey, named] {
+  auto done = [this, order, id, named] {
     Notify("_shop_received");
     if (named) {
       std::erase(inHand, order.orderId);
-      Preferences::Instance().SetInt(grantedKey, 1);
       // Confirmed only with the mark on disk too; else the store delivers the order again, and the
       // mark (kept in memory) confirms it then.
       if (!Preferences::Instance().Save()) return;
     }
     Confirm(order, id);
-  });
+  };
+  if (!named) {
+    rule->second();
+    goods.After(done);
+    return;
+  }
+  inHand.push_back(order.orderId);
+  goods.GiveOnce(grantedKey, {{{grantedKey, 1}}, {}}, rule->second, done);
 }
 
 void InAppPurchaser::OnPurchaseConfirmed(const StoreOrder& order) {

@@ -152,7 +152,7 @@ TEST_F(LabXKill, AStartKilledAfterItsFeeWasSavedKeepsTheRun) {
   EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
 }
 
-TEST_F(LabXKill, CollectedItemsAreOnDiskAndAKillBeforeTheRecordClosesGivesThemAgain) {
+TEST_F(LabXKill, CollectedItemsReachTheBackpackOnceWhereverTheKillFalls) {
   WearSum(60);
   player->currentMoney = 5000;
   RunTo(9);
@@ -164,11 +164,28 @@ TEST_F(LabXKill, CollectedItemsAreOnDiskAndAKillBeforeTheRecordClosesGivesThemAg
   EXPECT_EQ(player->inventory->FilledSlotCount(), carried + 1);
   EXPECT_FALSE(lab->HasPendingResults());
 
-  // The one second giving: the save holds the item, the record still says "results".
+  // Killed after the save with the item, before the record was closed: the record says where the
+  // collect stood, and the results are closed, not handed over again.
   RunTo(9);
   ASSERT_TRUE(lab->TryBuyOffer(0));
   KeepPreferencesAtGoodsOnDisk();
   lab->CollectShopAndFinish();
+  dataDir.Write("preferences.json", *kept);
+  KillAndStart();
+  EXPECT_EQ(player->inventory->FilledSlotCount(), carried + 2);
+  EXPECT_FALSE(lab->HasPendingResults());
+  EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_COLLECT));
+
+  // Killed before the save with the item: the results are still open, with the offer taken.
+  RunTo(9);
+  ASSERT_TRUE(lab->TryBuyOffer(0));
+  Script("pause\nresume");
+  const std::string save = dataDir.Read("save.json");
+  const std::string snapshot = dataDir.Read("exploration_state.json");
+  kept.reset();
+  lab->CollectShopAndFinish();
+  dataDir.Write("save.json", save);
+  dataDir.Write("exploration_state.json", snapshot);
   dataDir.Write("preferences.json", *kept);
   KillAndStart();
   EXPECT_EQ(player->inventory->FilledSlotCount(), carried + 2);

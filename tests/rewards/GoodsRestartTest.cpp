@@ -81,9 +81,9 @@ TEST_F(GoodsRestart, APurchaseKilledRightAfterIsKeptAndNotGivenAgain) {
   EXPECT_FALSE(log->Contains(LogLevel::Info, std::string("[IAP] Already granted: standin-1 ") + kMoneyPack));
 }
 
-// The one case the design allows a second giving: the save holds the goods, the mark is not
-// written yet, the store still has the order.
-TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheMarkGivesThePurchaseAgainNeverLosesIt) {
+// Killed after the save holding the goods, before their mark: the journal noted the save from
+// before, the save on disk is another, so the next start marks the order granted and confirms it.
+TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheMarkGivesThePurchaseOnce) {
   StartNewGame("");
   const float before = player->currentMoney;
   const int pack = InAppPurchaser::MoneyPackAmount(20000);
@@ -92,9 +92,12 @@ TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheMarkGivesThePurchaseAgainNeverLose
   PutBackPreferencesOfThatMoment();
 
   KillAndStart();
-  EXPECT_FLOAT_EQ(player->currentMoney, before + 2.0f * static_cast<float>(pack));
+  EXPECT_FLOAT_EQ(player->currentMoney, before + static_cast<float>(pack));
   EXPECT_EQ(Unconfirmed(), "");
   EXPECT_EQ(Preferences::Instance().GetInt("iap.granted.standin-1"), 1);
+  EXPECT_FALSE(Preferences::Instance().HasKey(GoodsOnDisk::kJournalKey));
+  KillAndStart();
+  EXPECT_FLOAT_EQ(player->currentMoney, before + static_cast<float>(pack));
 }
 
 TEST_F(GoodsRestart, APurchaseWhoseSaveFailsIsNeitherConfirmedNorAnnouncedAndComesOnceAfterAKill) {
@@ -171,7 +174,7 @@ TEST_F(GoodsRestart, AOneTimeCodeKilledRightAfterKeepsItsMoneyAndStaysUsed) {
   EXPECT_FLOAT_EQ(player->currentMoney, before + 1000.0f);
 }
 
-TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheUsedMarkLeavesTheCodeUsableOnceMore) {
+TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheUsedMarkLeavesTheCodeUsed) {
   StartNewGame("");
   const float before = player->currentMoney;
   KillBetweenGoodsAndMark();
@@ -180,8 +183,27 @@ TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheUsedMarkLeavesTheCodeUsableOnceMor
   KillAndStart();
   EXPECT_FLOAT_EQ(player->currentMoney, before + 1000.0f);
   Activate("cinder");
+  EXPECT_EQ(Banner(), "Цей код уже використано.");
+  EXPECT_FLOAT_EQ(player->currentMoney, before + 1000.0f);
+}
+
+// Killed before the save with the goods: the journal's save is still the one on disk, so the code
+// was not given, and it works at the next start.
+TEST_F(GoodsRestart, AKillBeforeTheSaveLeavesTheCodeToBeGiven) {
+  StartNewGame("pause\nresume");
+  const float before = player->currentMoney;
+  const std::string save = dataDir.Read("save.json");
+  const std::string snapshot = dataDir.Read("exploration_state.json");
+  KillBetweenGoodsAndMark();
+  Activate("cinder");
+  PutBackPreferencesOfThatMoment();
+  dataDir.Write("save.json", save);
+  dataDir.Write("exploration_state.json", snapshot);
+  KillAndStart();
+  EXPECT_FLOAT_EQ(player->currentMoney, before);
+  Activate("cinder");
   EXPECT_EQ(Banner(), "Код активовано!");
-  EXPECT_FLOAT_EQ(player->currentMoney, before + 2000.0f);
+  EXPECT_FLOAT_EQ(player->currentMoney, before + 1000.0f);
 }
 
 // The start code's last use is written with the play-time total it is measured against: after a
