@@ -7,7 +7,7 @@
 #include "FullBackpack.h"
 #include "app/App.h"
 #include "audio/AudioBackend.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "player/PlayerCharacter.h"

@@ -11,7 +11,7 @@
 #include "combat/MutantDatabase.h"
 #include "combat/MutantDefinition.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
@@ -95,10 +95,9 @@ void BattleSystem::Configure(const LayoutNode& node) {
 // --- life cycle ---------------------------------------------------------------------------------
 
 void BattleSystem::Awake() {
-  FindPlayer();
   FindWidgets();
   BindButtons();
-  gameLoaded = GameManager::OnGameLoaded.Connect([this] { SettleLeftFight(); });
+  gameLoaded = GameContext::OnGameLoaded.Connect([this] { SettleLeftFight(); });
 }
 
 void BattleSystem::OnDestroy() {
@@ -109,9 +108,8 @@ void BattleSystem::OnDestroy() {
 }
 
 void BattleSystem::FindPlayer() {
-  if (player) return;
-  if (GameManager::Instance) player = GameManager::Instance->Player;
-  if (!player && GetScene()) player = GetScene()->FindObjectOfType<PlayerCharacter>(true);
+  // Taken when a fight starts, not on waking: the hub hands its pieces out after every wake.
+  if (!player) player = GameContext::Take(&GameContext::Player, KindName());
 }
 
 void BattleSystem::FindWidgets() {
@@ -429,9 +427,8 @@ void BattleSystem::EndBattle(bool playerWon, bool isEscape) {
       player->HandleDeathConsequences();
       player->RestoreHealthToMax();
     }
-    ExplorationManager* exploration = GameManager::Instance ? GameManager::Instance->Exploration : nullptr;
-    if (!exploration) exploration = GetScene()->FindObjectOfType<ExplorationManager>(true);
-    if (exploration) exploration->ClearTargetPathOnDeath();
+    if (auto* exploration = GameContext::Take(&GameContext::Exploration, KindName()))
+      exploration->ClearTargetPathOnDeath();
   }
 
   HidePanel();
@@ -478,7 +475,7 @@ void BattleSystem::SettleLeftFight() {
     Log::Info("[BattleSystem] Незавершений бій належав іншій грі: не зараховано.");
     return;
   }
-  MapManager* map = GameManager::Instance ? GameManager::Instance->Map : nullptr;
+  MapManager* map = GameContext::Take(&GameContext::Map, KindName());
   Location* where = map && place > 0 ? map->GetLocationById(place) : nullptr;
   player->ChangeStamina(static_cast<float>(need));
   LoseEscapeSafety(where);
@@ -529,7 +526,7 @@ void BattleSystem::LockHotKeys(bool locked) {
   // Exactly one lock per fight: the count is shared with exploration steps and Lab X.
   if (locked == holdsHotKeyLock) return;
   holdsHotKeyLock = locked;
-  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(locked);
+  if (GameContext::Current) GameContext::Current->SetHotKeyLockState(locked);
 }
 
 ItemInstance* BattleSystem::Equipped(ItemType type) const {
@@ -705,7 +702,7 @@ bool BattleSystem::FightCommand(std::string_view args, std::string& error) {
   }
 
   // As the exploration's fight event does: exploration is held for the fight's length.
-  auto exploration = [] { return GameManager::Instance ? GameManager::Instance->Exploration : nullptr; };
+  auto exploration = [] { return GameContext::Take(&GameContext::Exploration, "BattleSystem"); };
   if (ExplorationManager* e = exploration()) e->RequestPause(PauseReason::Battle);
   auto release = [exploration] {
     if (ExplorationManager* e = exploration()) e->ReleasePause(PauseReason::Battle);

@@ -5,7 +5,7 @@
 #include "platform/ui/ComponentFactory.h"
 #include "player/CharacterStats.h"
 #include "player/PlayerClass.h"
-#include "traders/UpgradeKitStorage.h"
+#include "player/UpgradeKitStorage.h"
 
 namespace ash {
 

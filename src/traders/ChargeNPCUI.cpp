@@ -29,7 +29,7 @@ void ChargeNPCUI::Awake() {
 }
 
 void ChargeNPCUI::OnEnable() {
-  if (!player) player = TraderUi::FindPlayer(GetScene());
+  if (!player) player = TraderUi::FindPlayer(KindName());
   RefreshList();
 }
 

@@ -25,7 +25,6 @@ void ServiceListUI::FindListWidgets() {
   rowTemplate = gameObject->FindDescendant("RowTemplate");
   hintText = FindInChildren<Label>("HintText");
   if (rowTemplate) rowTemplate->SetActive(false);
-  if (!player) player = TraderUi::FindPlayer(GetScene());
 }
 
 void ServiceListUI::ClearRows() {

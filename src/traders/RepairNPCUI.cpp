@@ -22,7 +22,7 @@ void RepairNPCUI::Awake() {
 }
 
 void RepairNPCUI::OnEnable() {
-  if (!player) player = TraderUi::FindPlayer(GetScene());
+  if (!player) player = TraderUi::FindPlayer(KindName());
   RefreshList();
 }
 

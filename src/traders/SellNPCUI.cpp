@@ -43,7 +43,7 @@ void SellNPCUI::Bind() {
 }
 
 void SellNPCUI::OnEnable() {
-  if (!player) player = TraderUi::FindPlayer(GetScene());
+  if (!player) player = TraderUi::FindPlayer(KindName());
   currentPage = 0;
   isBuybackMode = false;
   LabelSwitch("_ui_page_buyback");

@@ -30,8 +30,8 @@ class ShownState {
 namespace TraderUi {
 
 void Play(const char* sound);
-// The game manager's player, or the scene's.
-PlayerCharacter* FindPlayer(const Scene* scene);
+// The running game's player for the screen `who`; a missing one is logged, naming the screen.
+PlayerCharacter* FindPlayer(std::string_view who);
 // The banner with a localised text, formatted or not.
 void Notify(std::string_view text);
 // A refused action says why, on the banner, in the player's language.

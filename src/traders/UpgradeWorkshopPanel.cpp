@@ -102,7 +102,6 @@ void UpgradeWorkshopPanel::Awake() {
   itemsPerPage = TraderConfig::Get().itemsPerPage;
   chanceGetJunk = TraderConfig::Get().chanceGetJunk;
   FindWidgets();
-  if (!player) player = TraderUi::FindPlayer(GetScene());
   OnClick(upgradeButton, [this] {
     if (shown.Seen()) TryUpgrade();
   });
@@ -159,7 +158,7 @@ void UpgradeWorkshopPanel::FindWidgets() {
 }
 
 void UpgradeWorkshopPanel::OnEnable() {
-  if (!player) player = TraderUi::FindPlayer(GetScene());
+  if (!player) player = TraderUi::FindPlayer(KindName());
   PopulateItemList();
   ResetSelection();
   CloseSelectedItemModal();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "combat/BattleSystem.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "core/Localization.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "platform/io/Preferences.h"

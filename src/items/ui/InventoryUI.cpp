@@ -1,6 +1,6 @@
 #include "items/ui/InventoryUI.h"
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "items/EquipmentContainer.h"
 #include "items/EquipmentSlotType.h"
 #include "items/Inventory.h"
@@ -34,8 +34,7 @@ void InventoryUI::Configure(const LayoutNode& node) {
 }
 
 void InventoryUI::Awake() {
-  if (!character && GameManager::Instance) character = GameManager::Instance->Player;
-  if (!character) Log::Error("[InventoryUI] Гравця не знайдено: екран рюкзака нічого не покаже.");
+  if (!character) character = GameContext::Take(&GameContext::Player, KindName());
   if (character) {
     if (!inventory) inventory = character->inventory;
     if (!equipmentContainer) equipmentContainer = character->equipment;
