@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -212,6 +213,26 @@ void PendingLabResults(const fs::path& base) {
   WriteFile(base / "preferences.json", prefs.dump());
 }
 
+// Backups written by a game played 14 hours ahead (Tokyo, say, before a flight to New York): their
+// names read later than any local time here, so a backup the game makes now sorts as the oldest.
+// `count` of them hold a third game (a Hunter); the last is `newest` when given.
+void BackupsFromAhead(const fs::path& base, const fs::path& work, int count, const fs::path& newest = {}) {
+  const std::time_t ahead = std::time(nullptr) + 14 * 3600;
+  for (int i = 0; i <= count; ++i) {
+    const std::time_t when = ahead + i * 60;
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const fs::path to = base / ("save.backup-" + std::string(stamp) + ".json");
+    if (i < count) {
+      fs::copy_file(work / "third-save.json", to);
+    } else if (!newest.empty()) {
+      fs::copy_file(newest, to);
+    }
+  }
+}
+
 Verdict JudgeBaseKept(const fs::path& game) {
   Verdict v;
   const auto save = ReadGame(game / "save.json");
@@ -337,7 +358,7 @@ std::vector<Path> Paths() {
                    "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n"
                    "pause\nresume\nframes 30\nquit\n",
                    "frames 3\nquit\n",
-                   nullptr,
+                   [](const fs::path& base, const fs::path& work) { BackupsFromAhead(base, work, 5); },
                    [bothKept](const fs::path& game, const nlohmann::json&, const fs::path&) {
                      Verdict v = bothKept(game, "New game");
                      const auto save = ReadGame(game / "save.json");
@@ -354,9 +375,8 @@ std::vector<Path> Paths() {
        "frames 3\nclick **/TitleMenu/SettingsButton\nframes 2\nclick **/Backups/Rows/Backup0/RestoreButton\n"
        "frames 1\nclick **/ConfirmDialog/**/YesButton\nframes 30\nquit\n",
        "frames 3\nquit\n",
-       [](const fs::path& base, const fs::path& work) {
-         fs::copy_file(work / "other-save.json", base / "save.backup-20200101-000000.json");
-       },
+       // The backup restored is the newest of five (the first row).
+       [](const fs::path& base, const fs::path& work) { BackupsFromAhead(base, work, 4, work / "other-save.json"); },
        [bothKept](const fs::path& game, const nlohmann::json&, const fs::path&) {
          Verdict v = bothKept(game, "the restore");
          const auto games = AllGames(game);
@@ -376,7 +396,7 @@ std::vector<Path> Paths() {
   paths.push_back({"import",
                    "frames 30\nquit\n",
                    "frames 3\nquit\n",
-                   nullptr,
+                   [](const fs::path& base, const fs::path& work) { BackupsFromAhead(base, work, 5); },
                    [bothKept](const fs::path& game, const nlohmann::json&, const fs::path&) {
                      Verdict v = bothKept(game, "the import");
                      const auto save = ReadGame(game / "save.json");
@@ -486,6 +506,10 @@ bool PrepareGames(const std::string& binary, const fs::path& work) {
   other["playerData"]["currentMoney"] = kOtherMoney;
   other["playerData"]["playerClassKey"] = "Stalker";
   WriteFile(work / "other-save.json", other.dump());
+  auto third = *save;
+  third["playerData"]["currentMoney"] = 33333;
+  third["playerData"]["playerClassKey"] = "Hunter";
+  WriteFile(work / "third-save.json", third.dump());
   const auto exported = SaveExportFile::Write(other.dump(), std::nullopt);
   if (!exported) return false;
   WriteFile(work / "other.ashsave", *exported);
