@@ -199,12 +199,12 @@ double Gained(const fs::path& game) {
 
 std::string SettleInGame(const std::string& extra) { return std::string(kEnterGame) + extra + "pause\nresume\nquit\n"; }
 
-// Lab X results waiting with kLabDocs documents, as a run that ended leaves them.
+// Lab X results waiting with kLabDocs documents, as a run that ended deep leaves them.
 void PendingLabResults(const fs::path& base) {
   auto prefs = Preferences(base);
   nlohmann::json& ints = prefs["int"];
   ints["LabX_RunState"] = 2;
-  ints["LabX_RunDepth"] = 3;
+  ints["LabX_RunDepth"] = 140;  // 3 documents a won fight: 400 are within what 140 depths pay
   ints["LabX_RunDocs"] = kLabDocs;
   ints["LabX_RunDoubled"] = 0;
   ints["LabX_RunShopSeed"] = 12345;
