@@ -176,6 +176,9 @@ std::string PreferenceString(const nlohmann::json& prefs, const std::string& key
 struct Verdict {
   bool lost = false;
   bool doubled = false;
+  // Given again in the one window the design allows: the kill fell after the goods reached the
+  // save and before their mark did (docs/Decisions.md, rewards).
+  bool again = false;
   bool older = false;
   std::string why;
 };
@@ -188,6 +191,9 @@ struct Path {
   std::function<void(const fs::path& base, const fs::path& work)> prepare;
   // State read right after the kill (what had been paid or marked by then).
   std::function<Verdict(const fs::path& game, const nlohmann::json& prefsAtKill, const fs::path& documents)> judge;
+  // Whether the save read right after the kill already held the goods while their mark was not
+  // yet written (a second giving then is the allowed one); none when the path has no such mark.
+  std::function<bool(double gainedAtKill, const nlohmann::json& prefsAtKill)> inWindow;
   // After a run that was not killed: empty when the path did what it is for, else what is missing.
   std::function<std::string(const fs::path& game, const fs::path& documents)> done;
 };
@@ -267,6 +273,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
 
   const std::string promo =
@@ -290,6 +297,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
 
   const std::string openLab = "click **/MainMenuPanel/**/LabXButton\nframes 2\n";
@@ -313,6 +321,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
 
   const std::string collect = "click **/ResultsPanel/**/ClaimButton\nframes 2\n";
@@ -342,6 +351,7 @@ std::vector<Path> Paths() {
          }
          return v;
        },
+       {},
        {}});
 
   const auto bothKept = [](const fs::path& game, const char* what) {
@@ -368,6 +378,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
 
   paths.push_back(
@@ -391,6 +402,7 @@ std::vector<Path> Paths() {
          }
          return v;
        },
+       {},
        {}});
 
   paths.push_back({"import",
@@ -406,6 +418,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
 
   paths.push_back({"export",
@@ -428,6 +441,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
   using Done = std::function<std::string(const fs::path&, const fs::path&)>;
   const std::map<std::string, Done> done{
@@ -472,6 +486,16 @@ std::vector<Path> Paths() {
        }},
   };
   for (Path& path : paths) path.done = done.at(path.name);
+  for (Path& path : paths) {
+    if (path.name == "purchase")
+      path.inWindow = [](double gained, const nlohmann::json& prefs) {
+        return gained >= 1 && !AnyPreferenceStartsWith(prefs, "iap.granted.");
+      };
+    if (path.name == "promo")
+      path.inWindow = [](double gained, const nlohmann::json& prefs) {
+        return gained >= 1 && !AnyPreferenceStartsWith(prefs, "promo.used.");
+      };
+  }
   return paths;
 }
 
@@ -517,7 +541,7 @@ bool PrepareGames(const std::string& binary, const fs::path& work) {
 }
 
 struct Tally {
-  int kills = 0, lost = 0, doubled = 0, older = 0, failedSettle = 0;
+  int kills = 0, lost = 0, doubled = 0, older = 0, again = 0;
 };
 
 }  // namespace
@@ -575,18 +599,25 @@ int RunPaths(const std::string& binary, const std::vector<std::string>& names, i
       const std::string zone = kZones[random() % std::size(kZones)];
       RunGame(binary, runOf(script, path.name == "import", zone), delay(random));
       const nlohmann::json prefsAtKill = Preferences(game);
+      const double gainedAtKill = Gained(game);
       // Started again in yet another zone, as after a flight.
       RunGame(binary, runOf(settle, false, kZones[random() % std::size(kZones)]), -1);
-      const Verdict v = path.judge(game, prefsAtKill, documents);
+      Verdict v = path.judge(game, prefsAtKill, documents);
+      if (v.doubled && path.inWindow && path.inWindow(gainedAtKill, prefsAtKill)) {
+        v.doubled = false;
+        v.again = true;
+      }
       ++tally.kills;
       tally.lost += v.lost;
       tally.doubled += v.doubled;
       tally.older += v.older;
+      tally.again += v.again;
       if (v.lost || v.doubled || v.older)
         std::fprintf(stderr, "%s, kill %d (%s): %s\n", path.name.c_str(), k, zone.c_str(), v.why.c_str());
     }
-    std::printf("%-8s kills %d, lost %d, doubled %d, older %d (a whole run %ld ms)\n", path.name.c_str(), tally.kills,
-                tally.lost, tally.doubled, tally.older, whole);
+    std::printf(
+        "%-8s kills %d, lost %d, doubled %d, older %d; given again in the allowed window %d (a whole run %ld ms)\n",
+        path.name.c_str(), tally.kills, tally.lost, tally.doubled, tally.older, tally.again, whole);
     std::fflush(stdout);
     ok = ok && tally.lost == 0 && tally.doubled == 0 && tally.older == 0;
   }
