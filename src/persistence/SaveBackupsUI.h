@@ -4,6 +4,7 @@
 #include <string>
 
 #include "persistence/SaveTransfer.h"
+#include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 
 namespace ash {
@@ -24,6 +25,9 @@ class TitleSaveUI : public Component {
   void OnDestroy() override;
   void OnEnable() override;
   void StartNewGame();
+
+ private:
+  Connection newGameClick;
 };
 
 // The backups section of the settings (the title screen's, and the game's backups panel): one row
@@ -43,6 +47,7 @@ class SaveBackupsUI : public Component {
   void ShowStatus(const std::string& text);
 
  private:
+  Connection exportClick;
   GameObject* rows = nullptr;
   GameObject* rowTemplate = nullptr;
   Label* status = nullptr;

@@ -18,6 +18,7 @@ class StatRowKeyHolder : public Component {
   ASH_COMPONENT(StatRowKeyHolder)
  public:
   std::string AffixKey;
+  Connection change;  // the row's lock toggle or button
 };
 
 // One row of the workshop list. Widgets below it: ItemIconImage, IconButton, ItemNameText,
@@ -43,6 +44,7 @@ class UpgradeItemEntry : public Component {
  private:
   void FindWidgets();
   bool widgetsFound = false;
+  Connection iconClick, selectClick, dismantleClick;
 };
 
 // The workshop: the worn and carried items that take affixes, page by page; for the selected
@@ -124,6 +126,7 @@ class UpgradeWorkshopPanel : public Component {
   void FindWidgets();
   void AfterItemsChanged();
   bool widgetsFound = false;
+  Connection upgradeClick, upgradeAllClick, nextPageClick, prevPageClick, rerollClick, closeClick;
 };
 
 }  // namespace ash

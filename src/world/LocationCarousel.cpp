@@ -19,12 +19,6 @@ namespace ash {
 
 namespace {
 
-template <typename T>
-T* Part(GameObject& card, std::string_view name) {
-  GameObject* o = card.FindDescendant(name);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 float Smoothstep(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   return t * t * (3.0f - 2.0f * t);
@@ -38,18 +32,17 @@ void LocationCarouselItem::Setup(Location* loc, int idx, std::function<void(Loca
                                  bool discovered, bool radiationDanger) {
   bg = gameObject->GetComponent<Image>();
   button = gameObject->GetComponent<Button>();
-  topStripe = Part<Image>(*gameObject, "TopStripe");
-  levelText = Part<Label>(*gameObject, "LevelText");
-  selectedRing = Part<Image>(*gameObject, "SelectedRing");
-  GameObject* icon = gameObject->FindDescendant("RadiationIcon");
-  radiationIcon = icon ? icon->GetComponent<Image>() : nullptr;
+  Bind(topStripe, "TopStripe");
+  Bind(levelText, "LevelText");
+  Bind(selectedRing, "SelectedRing");
+  Bind(radiationIcon, "RadiationIcon");
 
   location = loc;
   index = idx;
   onSelected = std::move(onSel);
   if (topStripe) topStripe->color = discovered ? kDiscoveredStripe : kUndiscoveredStripe;
   if (levelText && loc) levelText->text = std::to_string(loc->id);
-  if (icon) icon->SetActive(radiationDanger);
+  if (radiationIcon) radiationIcon->gameObject->SetActive(radiationDanger);
   if (button) {
     click = button->onClick.Connect([this] {
       if (onSelected) onSelected(*this);
@@ -174,8 +167,7 @@ void LocationCarousel::Build() {
   content->rect.SetFixed(content->rect.offsetMin.x, content->rect.offsetMin.y, width, std::max(height, cardHeight));
 
   if (detailsButton) {
-    detailsButton->onClick.Clear();
-    detailsButton->onClick.Subscribe([this] { OpenSelectedDetails(); });
+    detailsClick = detailsButton->onClick.Connect([this] { OpenSelectedDetails(); });
   }
 }
 
