@@ -34,6 +34,9 @@ const std::vector<Rule>& Rules() {
       {"a scene search for a piece of the game",
        std::regex(R"(FindObjectOfType<\s*(PlayerCharacter|MapManager|ExplorationManager|PanelHierarchyController)\b)"),
        "take it from the game's context: GameContext::Take(&GameContext::Player, KindName()) names what is missing"},
+      {"a reach through the context",
+       std::regex(R"(Current\s*->\s*(Player|Map|Exploration|PanelHierarchyController)\b)"),
+       "take the piece with GameContext::Take(&GameContext::Player, KindName()), which names what is missing"},
   };
   return rules;
 }
@@ -95,6 +98,8 @@ TEST(HouseRulesTest, ThePatternsTellBreachesFromTheRule) {
       {"  click = button->onClick.Connect([this] { Go(); });", nullptr},
       {"  player = GetScene()->FindObjectOfType<PlayerCharacter>(true);", "a scene search for a piece of the game"},
       {"  battle = scene->FindObjectOfType<BattleSystem>(true);", nullptr},
+      {"  if (GameContext::Current) return GameContext::Current->Player;", "a reach through the context"},
+      {"  if (GameContext::Current) GameContext::Current->SetHotKeyLockState(locked);", nullptr},
   };
   for (const Case& c : cases) {
     const char* matched = nullptr;
