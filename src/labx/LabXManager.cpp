@@ -160,6 +160,12 @@ bool LabXManager::CanStart(std::string& reason) const {
     return false;
   }
   const PlayerCharacter* p = FindPlayer();
+  // Every strike deals at least 1: with no more than that the first blow would end the run.
+  if (p && p->currentHealth <= BattleSystem::kLeastStrike) {
+    reason = FormatIndexed(Localization::GetLocalisedValue("_action_labx_heal_first"),
+                           {ItemUtils::HealthText(p->currentHealth, p->TotalStats().maxHealth)});
+    return false;
+  }
   const float money = p ? p->currentMoney : 0.0f;
   const int cost = GetEntryCost();
   if (money < static_cast<float>(cost)) {

@@ -1,6 +1,7 @@
 #include "player/PlayerCharacter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ExplorationNotifier.h"
 #include "core/GameContext.h"
@@ -130,7 +131,28 @@ void PlayerCharacter::AddStamina(float amount) {
 
 void PlayerCharacter::ChangeStamina(float count) { currentStamina -= count; }
 
-void PlayerCharacter::AddMoney(float amount) { currentMoney += amount; }
+void PlayerCharacter::AddMoney(float amount) {
+  if (amount > 0.0f) {
+    (void)Credit(amount);
+    return;
+  }
+  currentMoney += amount;
+}
+
+bool PlayerCharacter::CanCredit(float amount) const {
+  return std::isfinite(amount) && amount > 0.0f &&
+         static_cast<double>(currentMoney) + static_cast<double>(amount) <= static_cast<double>(MaxMoney);
+}
+
+bool PlayerCharacter::Credit(float amount) {
+  if (!CanCredit(amount)) {
+    Log::Warning("[Player] Гроші не зараховано: " + std::to_string(amount) + " (баланс " +
+                 std::to_string(currentMoney) + ", межа " + std::to_string(MaxMoney) + ").");
+    return false;
+  }
+  currentMoney += amount;
+  return true;
+}
 
 void PlayerCharacter::AddRadiation(float amount) {
   const float effective = std::max(0.0f, amount - TotalStats().RadiationProtection);

@@ -21,7 +21,9 @@ void ChargeNPCUI::Awake() {
   Bind(chargeToFull, "ChargeToFull");
   Bind(totalCostText, "TotalCostText");
   if (chargeToFull) {
-    chargeToFullClick = chargeToFull->onClick.Connect([this] { ChargeFull(); });
+    chargeToFullClick = chargeToFull->onClick.Connect([this] {
+      if (shown.Seen()) ChargeFull();
+    });
   }
 }
 
@@ -97,7 +99,9 @@ void ChargeMedKitNPCUI::Awake() {
   Bind(healCostText, "HealCostText");
   Bind(healthText, "HealthText");
   if (healPlayerButton) {
-    healClick = healPlayerButton->onClick.Connect([this] { HealPlayer(); });
+    healClick = healPlayerButton->onClick.Connect([this] {
+      if (shown.Seen()) HealPlayer();
+    });
   }
 }
 
@@ -159,12 +163,12 @@ float ChargeMedKitNPCUI::CalculateHealCost(float& missingHP) const {
 
 void ChargeMedKitNPCUI::RefreshHeal() {
   if (!player) return;
+  shown.Changed();
   float missingHP = 0.0f;
   const float cost = CalculateHealCost(missingHP);
   TraderUi::SetText(healCostText, missingHP > 0.0f ? Money(cost) : "---");
   TraderUi::SetInteractable(healPlayerButton, missingHP > 0.0f && cost <= player->GetMoney());
-  TraderUi::SetText(healthText, ItemUtils::FloorToString(player->currentHealth, 0) + "/" +
-                                    ItemUtils::FloorToString(player->TotalStats().maxHealth, 0));
+  TraderUi::SetText(healthText, ItemUtils::HealthText(player->currentHealth, player->TotalStats().maxHealth));
   if (Label* caption = TraderUi::Caption(healPlayerButton)) {
     const char* key = missingHP <= 0.0f           ? "_ui_row_healthy"
                       : cost > player->GetMoney() ? "_ui_row_no_money"

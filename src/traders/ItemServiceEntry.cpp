@@ -28,6 +28,7 @@ void ServiceListUI::FindListWidgets() {
 }
 
 void ServiceListUI::ClearRows() {
+  shown.Changed();
   currentEntries.clear();
   if (!itemListParent || !GetScene()) return;
   for (const auto& child : itemListParent->Children()) {
@@ -106,7 +107,9 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
   }
   TraderUi::SetText(costText, Money(cost));
   if (actionButton) {
-    actionClick = actionButton->onClick.Connect([this] { DoAction(); });
+    actionClick = actionButton->onClick.Connect([this] {
+      if (!parentServiceUI || parentServiceUI->shown.Seen()) DoAction();
+    });
   }
   if (itemIconButton) {
     iconClick = itemIconButton->onClick.Connect([this] {
@@ -140,7 +143,9 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
       break;
     }
     case ServiceType::Sell:
+      enabled = player && player->CanCredit(cost);
       labelKey = "_action_sell";
+      why = "_ui_row_purse_full";
       break;
     case ServiceType::Buyback:
       enabled = affordable;
@@ -238,6 +243,11 @@ void ItemServiceEntry::Sell() {
   }
   if (TraderUi::IsItemBusy(item)) {
     TraderUi::Refuse("_action_item_busy");
+    return;
+  }
+  // Paid in full or not sold: the purse may not take the price.
+  if (!player->CanCredit(cost)) {
+    TraderUi::Notify(TraderPrices::PurseFullText());
     return;
   }
   TraderUi::Play("Trade");

@@ -14,7 +14,9 @@ void RepairNPCUI::Awake() {
   Bind(repairAllButton, "RepairAllButton");
   Bind(totalCostText, "TotalCostText");
   if (repairAllButton) {
-    repairAllClick = repairAllButton->onClick.Connect([this] { RepairAllItems(); });
+    repairAllClick = repairAllButton->onClick.Connect([this] {
+      if (shown.Seen()) RepairAllItems();
+    });
   }
 }
 

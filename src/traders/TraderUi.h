@@ -12,6 +12,20 @@ class Label;
 class PlayerCharacter;
 class Scene;
 
+// What the player saw of a screen. The screen counts its changes and marks the count drawn at
+// the end of each frame; a tap acts only on the state drawn last, so a second tap that lands
+// on a list rebuilt under it (two taps before the next frame) does nothing.
+class ShownState {
+ public:
+  void Changed() { ++built; }
+  void Drawn() { seen = built; }
+  [[nodiscard]] bool Seen() const { return built == seen; }
+
+ private:
+  unsigned built = 0;
+  unsigned seen = 0;
+};
+
 // Small helpers the trader and workshop screens share.
 namespace TraderUi {
 

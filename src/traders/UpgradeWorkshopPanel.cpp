@@ -76,13 +76,15 @@ void UpgradeItemEntry::Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* p
     if (!gameObject->IsDestroyed()) ItemInfoPanelController::ShowItem(item, false);
   });
   OnClick(selectClick, selectButton, [this] {
-    if (!gameObject->IsDestroyed()) workshopPanel->SelectItemFromUI(item);
+    if (!gameObject->IsDestroyed() && workshopPanel->shown.Seen()) workshopPanel->SelectItemFromUI(item);
   });
   const bool canDismantle = !equipped && !item->locked && item->rarity > ItemRarity::Common;
   if (dismantleButton) {
     dismantleButton->gameObject->SetActive(canDismantle);
     if (canDismantle) {
-      OnClick(dismantleClick, dismantleButton, [this] { workshopPanel->TryDismantle(item); });
+      OnClick(dismantleClick, dismantleButton, [this] {
+        if (workshopPanel->shown.Seen()) workshopPanel->TryDismantle(item);
+      });
     } else {
       dismantleClick.Disconnect();
     }
@@ -94,11 +96,17 @@ void UpgradeWorkshopPanel::Awake() {
   itemsPerPage = TraderConfig::Get().itemsPerPage;
   chanceGetJunk = TraderConfig::Get().chanceGetJunk;
   FindWidgets();
-  OnClick(upgradeClick, upgradeButton, [this] { TryUpgrade(); });
-  OnClick(upgradeAllClick, upgradeAllButton, [this] { TryUpgradeAll(); });
+  OnClick(upgradeClick, upgradeButton, [this] {
+    if (shown.Seen()) TryUpgrade();
+  });
+  OnClick(upgradeAllClick, upgradeAllButton, [this] {
+    if (shown.Seen()) TryUpgradeAll();
+  });
   OnClick(nextPageClick, nextPageButton, [this] { NextPage(); });
   OnClick(prevPageClick, prevPageButton, [this] { PrevPage(); });
-  OnClick(rerollClick, rerollButton, [this] { TryRerollSelected(); });
+  OnClick(rerollClick, rerollButton, [this] {
+    if (shown.Seen()) TryRerollSelected();
+  });
 }
 
 void UpgradeWorkshopPanel::FindWidgets() {
@@ -166,6 +174,7 @@ int UpgradeWorkshopPanel::GetMaxAffixCount(const ItemInstance* item) {
 }
 
 void UpgradeWorkshopPanel::PopulateItemList() {
+  shown.Changed();
   ItemInstance* remembered = selectedItem;
   if (itemListParent && GetScene()) {
     for (const auto& child : itemListParent->Children()) {
@@ -229,6 +238,7 @@ void UpgradeWorkshopPanel::SelectItem(ItemInstance* item, bool clearLocks) {
     ResetSelection();
     return;
   }
+  shown.Changed();
   if (item != selectedItem || clearLocks) lockedAffixKeys.clear();
   for (auto it = lockedAffixKeys.begin(); it != lockedAffixKeys.end();) {
     it = item->affixes.Contains(*it) ? std::next(it) : lockedAffixKeys.erase(it);
@@ -269,7 +279,10 @@ void UpgradeWorkshopPanel::SelectItem(ItemInstance* item, bool clearLocks) {
 }
 
 void UpgradeWorkshopPanel::AfterItemsChanged() {
-  if (player) player->RecalculateBonusesFromEquipment();
+  if (player) {
+    player->RecalculateBonusesFromEquipment();
+    if (player->inventory) player->inventory->EnsureSlotCount();
+  }
   PopulateItemList();
   UpdateKitCountDisplay();
 }
@@ -299,10 +312,7 @@ void UpgradeWorkshopPanel::TryUpgrade() {
   TraderUi::Play("Craft");
   item->AddRandomAffix();
   TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_item_upgraded"), {RarityName(item->rarity)}));
-  player->RecalculateBonusesFromEquipment();
-  if (player->inventory) player->inventory->EnsureSlotCount();
-  PopulateItemList();
-  UpdateKitCountDisplay();
+  AfterItemsChanged();
 }
 
 void UpgradeWorkshopPanel::TryUpgradeAll() {
@@ -324,13 +334,10 @@ void UpgradeWorkshopPanel::TryUpgradeAll() {
   if (upgraded == 0) {
     TraderUi::Refuse("_action_no_items_or_kits");
   } else {
-    if (player) player->RecalculateBonusesFromEquipment();
     TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_items_upgraded"), {upgraded}));
   }
   TraderUi::Play("Craft");
-  if (player && player->inventory) player->inventory->EnsureSlotCount();
-  PopulateItemList();
-  UpdateKitCountDisplay();
+  AfterItemsChanged();
 }
 
 void UpgradeWorkshopPanel::UpdateKitCountDisplay() {
@@ -465,6 +472,7 @@ int UpgradeWorkshopPanel::CalcRerollCost() const {
 }
 
 void UpgradeWorkshopPanel::RefreshRerollCostAndButton() {
+  shown.Changed();  // the price shown
   if (!selectedItem || !player) {
     TraderUi::SetInteractable(rerollButton, false);
     TraderUi::SetText(rerollCostText, "");
@@ -511,9 +519,7 @@ void UpgradeWorkshopPanel::TryRerollSelected() {
     if (item->affixes.Count() <= before) break;
     ++added;
   }
-  player->RecalculateBonusesFromEquipment();
-  PopulateItemList();
-  UpdateKitCountDisplay();
+  AfterItemsChanged();
   RebuildRerollAffixList();
   RefreshRerollCostAndButton();
   TraderUi::Notify(added > 0 ? FormatIndexed(Localization::GetLocalisedValue("_action_affix_rerolled"), {added})

@@ -358,6 +358,8 @@ struct Renderer::Impl {
   std::vector<int> warmKeys;  // every font ever queued: none is warmed twice
   bool warmScanDue = true;    // something new was drawn since the last look for fonts
   void QueueFontsOf(const GameObject& object);
+  // The pictures the scene's images name, hidden screens included (see Prepare).
+  static void CollectPictures(const GameObject& object, std::vector<std::string>& names);
   bool Prepare(double seconds);
 
   float scale = 1.0f;  // surface pixels per canvas unit
@@ -692,8 +694,23 @@ void Renderer::Impl::QueueFontsOf(const GameObject& object) {
   for (const auto& child : object.Children()) QueueFontsOf(*child);
 }
 
+void Renderer::Impl::CollectPictures(const GameObject& object, std::vector<std::string>& names) {
+  if (object.IsDestroyed()) return;
+  for (const auto& c : object.Components()) {
+    if (const auto* image = ComponentCast<const Image>(c.get()); image && !image->sprite.empty()) {
+      if (std::find(names.begin(), names.end(), image->sprite) == names.end()) names.push_back(image->sprite);
+    }
+  }
+  for (const auto& child : object.Children()) CollectPictures(*child, names);
+}
+
 bool Renderer::Impl::Prepare(double seconds) {
-  SpritePainter::PrepareInBackground();  // once per run: the costly pictures, on their own thread
+  if (warmScanDue) {
+    // The costly pictures this scene shows, each once per run on a thread of its own.
+    std::vector<std::string> pictures;
+    for (const auto& child : scene.Root().Children()) CollectPictures(*child, pictures);
+    SpritePainter::PrepareInBackground(pictures);
+  }
   if (warmScanDue && warmKeys.size() < kMaxWarmFonts && LoadFonts()) {
     for (const auto& child : scene.Root().Children()) QueueFontsOf(*child);
   }
