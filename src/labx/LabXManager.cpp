@@ -17,6 +17,7 @@
 #include "items/ItemUtils.h"
 #include "items/LootGenerator.h"
 #include "labx/LabXUIController.h"
+#include "platform/Invariant.h"
 #include "platform/Random.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
@@ -182,9 +183,12 @@ void LabXManager::StartRun() {
   PlayClick();
   std::string reason;
   if (!CanStart(reason) || runState != RunState::Idle || _resultsPending) return;
+  PlayerCharacter* p = FindPlayer();
+  if (!ASH_INVARIANT(p, "a run starts only with a player: without one the gear average is 0 and CanStart refuses"))
+    return;
   const int cost = GetEntryCost();
   ++attemptsLeft;
-  FindPlayer()->AddMoney(-static_cast<float>(cost));
+  p->AddMoney(-static_cast<float>(cost));
   currentDepth = 0;
   reward = LabXReward{};
   runState = RunState::Fighting;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameContext.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
@@ -155,6 +156,7 @@ void LocationCarousel::Build() {
     card->rect.SetFixed(pad + static_cast<float>(i) * pitch, top, cardWidth, cardHeight);
     card->SetActive(true);
     auto* item = card->GetComponent<LocationCarouselItem>();
+    if (!ASH_INVARIANT(item, "the card template was checked to carry a LocationCarouselItem")) continue;
     const int idx = static_cast<int>(i);
     item->Setup(
         loc, idx, [this](LocationCarouselItem& selected) { OnItemButtonClicked(selected); },
