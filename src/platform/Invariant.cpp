@@ -13,7 +13,8 @@ namespace ash::invariant {
 void Broken(const char* condition, const char* message, const char* file, int line, bool stop) {
   std::string place = file;
   if (const auto slash = place.find_last_of("/\\"); slash != std::string::npos) place.erase(0, slash + 1);
-  const std::string text = "[Invariant] " + place + ":" + std::to_string(line) + ": " + message + " (" + condition + ")";
+  const std::string text =
+      "[Invariant] " + place + ":" + std::to_string(line) + ": " + message + " (" + condition + ")";
   if (stop) {
     Log::Error(text);
     std::abort();

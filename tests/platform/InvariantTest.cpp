@@ -9,11 +9,12 @@ namespace {
 // A release build logs a broken invariant once for each place and goes on with the value false.
 TEST(InvariantTest, WithoutStoppingEachPlaceIsLoggedOnceAndTheCallerGoesOn) {
   LogCapture log;
-  for (int i = 0; i < 3; ++i) invariant::Broken("p != nullptr", "a run starts only with a player", "src/labx/L.cpp", 7, false);
+  for (int i = 0; i < 3; ++i)
+    invariant::Broken("p != nullptr", "a run starts only with a player", "src/labx/L.cpp", 7, false);
   invariant::Broken("p != nullptr", "a run starts only with a player", "src/labx/L.cpp", 9, false);
-  EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                             "[Invariant] L.cpp:7: a run starts only with a player (p != nullptr)",
-                             "[Invariant] L.cpp:9: a run starts only with a player (p != nullptr)"}));
+  EXPECT_EQ(log.Texts(),
+            (std::vector<std::string>{"[Invariant] L.cpp:7: a run starts only with a player (p != nullptr)",
+                                      "[Invariant] L.cpp:9: a run starts only with a player (p != nullptr)"}));
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
 }
 
