@@ -30,7 +30,7 @@ void ArtifactPopupEffect::Configure(const LayoutNode& node) {
 void ArtifactPopupEffect::Awake() { FindWidgets(); }
 
 void ArtifactPopupEffect::FindWidgets() {
-  if (!iconImage) iconImage = FindInChildren<Image>("Icon");
+  if (!iconImage) Bind(iconImage, "Icon");
   if (!canvasGroup) canvasGroup = gameObject->GetComponent<FadeGroup>();
   if (!canvasGroup) canvasGroup = gameObject->AddComponent<FadeGroup>();
   // A flying picture never catches a tap meant for the field under it.

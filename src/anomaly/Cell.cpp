@@ -42,11 +42,11 @@ void Cell::OnDestroy() { Unbind(); }
 void Cell::FindWidgets() {
   if (cellImage) return;
   cellImage = gameObject->GetComponent<Image>();
-  stepIndicator = FindInChildren<Image>("StepIndicator");
-  playerIcon = FindInChildren<Image>("PlayerIcon");
-  boltIcon = FindInChildren<Image>("BoltIcon");
-  anomalyIcon = FindInChildren<Image>("AnomalyIcon");
-  artifactIcon = FindInChildren<Image>("ArtifactIcon");
+  Bind(stepIndicator, "StepIndicator");
+  Bind(playerIcon, "PlayerIcon");
+  Bind(boltIcon, "BoltIcon");
+  Bind(anomalyIcon, "AnomalyIcon");
+  Bind(artifactIcon, "ArtifactIcon");
   button = gameObject->GetComponent<Button>();
   if (button && clickToken == 0) {
     clickToken = button->onClick.Subscribe([this] {

@@ -7,7 +7,6 @@
 #include "anomaly/ArtifactPopupEffect.h"
 #include "anomaly/ArtifactRecoveryAd.h"
 #include "anomaly/Cell.h"
-#include "anomaly/PanelWidgets.h"
 #include "anomaly/PopUp.h"
 #include "anomaly/UIManager.h"
 #include "core/GameContext.h"
@@ -103,27 +102,27 @@ void GridManager::FindWidgets() {
   }
   const GameObject& under = *panel;
   anomalyPlace = under.FindDescendant("AnomalyPlace");
-  gridScroll = FindWidget<ScrollView>(under, "GridScroll");
+  Bind(gridScroll, &under, "GridScroll");
   gridParent = under.FindDescendant("GridParent");
-  cellTemplate = FindWidget<Cell>(under, "CellTemplate");
+  Bind(cellTemplate, &under, "CellTemplate");
   artifactIndicators.clear();
   anomalyIndicators.clear();
   for (int i = 1; i <= kLightCount; ++i) {
-    if (auto* light = FindWidget<Image>(under, "ArtifactLight" + std::to_string(i)))
-      artifactIndicators.push_back(light);
-    if (auto* light = FindWidget<Image>(under, "AnomalyLight" + std::to_string(i))) anomalyIndicators.push_back(light);
+    Image* light = nullptr;
+    if (Bind(light, &under, "ArtifactLight" + std::to_string(i))) artifactIndicators.push_back(light);
+    if (Bind(light, &under, "AnomalyLight" + std::to_string(i))) anomalyIndicators.push_back(light);
   }
-  indecatorTextArtifact = FindWidget<Label>(under, "IndecatorTextArtifact");
-  indecatorTextAnomaly = FindWidget<Label>(under, "IndecatorTextAnomaly");
+  Bind(indecatorTextArtifact, &under, "IndecatorTextArtifact");
+  Bind(indecatorTextAnomaly, &under, "IndecatorTextAnomaly");
   popupTextTemplate = under.FindDescendant("PopupTextTemplate");
   parentpPopup = under.FindDescendant("ParentpPopup");
   artifactPopupTemplate = under.FindDescendant("ArtifactPopupTemplate");
   artifactPopupParent = under.FindDescendant("ArtifactPopupParent");
-  noArtifactsText = FindWidget<Label>(under, "NoArtifactsText");
+  Bind(noArtifactsText, &under, "NoArtifactsText");
   exitSpace = under.FindDescendant("ExitSpace");
-  exitButton = FindWidget<Button>(under, "ExitButton");
-  NewLifebtn = FindWidget<Button>(under, "NewLifebtn");
-  throwMarker = FindWidget<Image>(under, "ThrowMarker");
+  Bind(exitButton, &under, "ExitButton");
+  Bind(NewLifebtn, &under, "NewLifebtn");
+  Bind(throwMarker, &under, "ThrowMarker");
   if (!gridParent || !cellTemplate) Log::Error("[GridManager] У панелі аномалії немає GridParent або CellTemplate.");
 }
 

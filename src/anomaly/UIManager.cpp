@@ -1,7 +1,6 @@
 #include "anomaly/UIManager.h"
 
 #include "anomaly/GridManager.h"
-#include "anomaly/PanelWidgets.h"
 #include "core/Localization.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
@@ -45,11 +44,11 @@ void UIManager::Awake() {
   if (!gridmanager) gridmanager = GetScene()->FindObjectOfType<GridManager>(true);
   GameObject* panel = GetScene()->Root().FindDescendant(panelName);
   if (!panel) return;
-  boltText = FindWidget<Label>(*panel, "BoltText");
-  lifeText = FindWidget<Label>(*panel, "LifeText");
-  stepText = FindWidget<Label>(*panel, "StepText");
-  boltButtonText = FindWidget<Label>(*panel, "BoltButtonText");
-  boltButton = FindWidget<Button>(*panel, "BoltButton");
+  Bind(boltText, panel, "BoltText");
+  Bind(lifeText, panel, "LifeText");
+  Bind(stepText, panel, "StepText");
+  Bind(boltButtonText, panel, "BoltButtonText");
+  Bind(boltButton, panel, "BoltButton");
   if (boltButton) {
     boltButtonImage = boltButton->gameObject->GetComponent<Image>();
     clickToken = boltButton->onClick.Subscribe([this] {

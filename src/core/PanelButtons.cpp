@@ -15,7 +15,7 @@ void PanelOpenButton::Configure(const LayoutNode& node) {
 void PanelOpenButton::Awake() {
   auto* button = gameObject->GetComponent<Button>();
   if (!button) return;
-  button->onClick.Subscribe([this] {
+  click = button->onClick.Connect([this] {
     auto* controller = PanelHierarchyController::Instance;
     GameObject* target = GetScene()->Root().FindDescendant(panel);
     if (!controller || !target) {

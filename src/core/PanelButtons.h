@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 
 namespace ash {
@@ -16,6 +17,9 @@ class PanelOpenButton : public Component {
   bool over = false;
   void Configure(const LayoutNode& node);
   void Awake() override;
+
+ private:
+  Connection click;
 };
 
 // A button that closes the top panel, as Space does.

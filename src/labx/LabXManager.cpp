@@ -18,6 +18,7 @@
 #include "items/ItemUtils.h"
 #include "items/LootGenerator.h"
 #include "labx/LabXUIController.h"
+#include "platform/Invariant.h"
 #include "platform/Random.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
@@ -190,12 +191,15 @@ void LabXManager::StartRun() {
   PlayClick();
   std::string reason;
   if (!CanStart(reason) || runState != RunState::Idle || _resultsPending) return;
+  PlayerCharacter* p = FindPlayer();
+  if (!ASH_INVARIANT(p, "a run starts only with a player: without one the gear average is 0 and CanStart refuses"))
+    return;
   const int cost = GetEntryCost();
   // The run record first, with the mark of the save on disk before the fee; then the save with
   // the fee. A kill between the two is told apart at the next start (SettleFee).
   const std::optional<std::string> before = GoodsOnDisk::MarkOnDisk();
   if (attemptsLeft < INT_MAX) ++attemptsLeft;
-  FindPlayer()->AddMoney(-static_cast<float>(cost));
+  p->AddMoney(-static_cast<float>(cost));
   currentDepth = 0;
   reward = LabXReward{};
   runState = RunState::Fighting;

@@ -32,11 +32,52 @@ class Fields {
 int Int(ItemRarity value) { return static_cast<int>(value); }
 int Int(Faction value) { return static_cast<int>(value); }
 
-// An item stat as the save file writes it: enums as integers, floats never as NaN or infinity.
+// The player's and a location's saved fields, each written down once: the key and the member, in
+// the file's order. Writing and reading both walk the table (the item's stats have theirs in
+// ASH_ITEM_SAVED_FIELDS).
+template <typename Record, typename Field>
+void PlayerFields(Record& d, Field&& field) {
+  field("characterName", d.characterName);
+  field("currentHealth", d.currentHealth);
+  field("currentStamina", d.currentStamina);
+  field("currentMoney", d.currentMoney);
+  field("currentRadiation", d.currentRadiation);
+  field("upgradeKits", d.upgradeKits);
+  field("playerClassKey", d.playerClassKey);
+  field("currentLocationKey", d.currentLocationKey);
+}
+
+template <typename Record, typename Field>
+void LocationFields(Record& d, Field&& field) {
+  field("id", d.id);
+  field("safetyRating", d.safetyRating);
+  field("faction", d.faction);
+  field("routeDiscovered", d.routeDiscovered);
+  field("explorationLevel", d.explorationLevel);
+  field("explorationSteps", d.explorationSteps);
+}
+
+OJson ToJson(const UpgradeKitStorageData& kits);
+
+// A field as the save file writes it: enums as integers, floats never as NaN or infinity, the
+// kit stock always (a record of no kits when there is none).
 int Saved(ItemRarity value) { return Int(value); }
+int Saved(Faction value) { return Int(value); }
 int Saved(int value) { return value; }
 bool Saved(bool value) { return value; }
 auto Saved(float value) { return JsonFloat(value); }
+const std::string& Saved(const std::string& value) { return value; }
+OJson Saved(const std::optional<UpgradeKitStorageData>& kits) { return ToJson(kits.value_or(UpgradeKitStorageData{})); }
+
+// A record written from its table.
+template <typename Record, typename Table>
+OJson Written(const Record& d, Table table) {
+  std::size_t count = 0;
+  table(d, [&count](const char*, const auto&) { ++count; });
+  Fields f(count);
+  table(d, [&f](const char* key, const auto& value) { f.Add(key, Saved(value)); });
+  return f.Done();
+}
 
 OJson ToJson(const RolledAffixData& affix) {
   return Fields(3).Add("key", affix.key).Add("value", JsonFloat(affix.value)).Add("tierName", affix.tierName).Done();
@@ -73,6 +114,17 @@ void ReadStat(Reader& r, const Json& node, const char* key, ItemRarity& out) {
 void ReadStat(Reader& r, const Json& node, const char* key, int& out) { r.Int(node, key, out); }
 void ReadStat(Reader& r, const Json& node, const char* key, float& out) { r.Float(node, key, out); }
 void ReadStat(Reader& r, const Json& node, const char* key, bool& out) { r.Bool(node, key, out); }
+void ReadStat(Reader& r, const Json& node, const char* key, std::string& out) { r.String(node, key, out); }
+void ReadStat(Reader& r, const Json& node, const char* key, Faction& out) {
+  r.EnumValue(node, key, out, static_cast<int>(kFactionNames.size()));
+}
+void Read(Reader& r, const Json& node, UpgradeKitStorageData& out);
+void ReadStat(Reader& r, const Json& node, const char* key, std::optional<UpgradeKitStorageData>& out) {
+  if (const Json* kits = Reader::Member(node, key); kits && r.IsRecord(*kits, key)) {
+    Reader::Scope at(r, key);
+    Read(r, *kits, out.emplace());
+  }
+}
 
 void Read(Reader& r, const Json& node, ItemInstanceData& out) {
   r.String(node, "baseDataId", out.baseDataId);
@@ -121,26 +173,11 @@ void Read(Reader& r, const Json& node, UpgradeKitStorageData& out) {
 }
 
 void Read(Reader& r, const Json& node, PlayerData& out) {
-  r.String(node, "characterName", out.characterName);
-  r.Float(node, "currentHealth", out.currentHealth);
-  r.Float(node, "currentStamina", out.currentStamina);
-  r.Float(node, "currentMoney", out.currentMoney);
-  r.Float(node, "currentRadiation", out.currentRadiation);
-  if (const Json* kits = Reader::Member(node, "upgradeKits"); kits && r.IsRecord(*kits, "upgradeKits")) {
-    Reader::Scope at(r, "upgradeKits");
-    Read(r, *kits, out.upgradeKits.emplace());
-  }
-  r.String(node, "playerClassKey", out.playerClassKey);
-  r.Int(node, "currentLocationKey", out.currentLocationKey);
+  PlayerFields(out, [&](const char* key, auto& value) { ReadStat(r, node, key, value); });
 }
 
 void Read(Reader& r, const Json& node, LocationData& out) {
-  r.Int(node, "id", out.id);
-  r.Int(node, "safetyRating", out.safetyRating);
-  r.EnumValue(node, "faction", out.faction, static_cast<int>(kFactionNames.size()));
-  r.Bool(node, "routeDiscovered", out.routeDiscovered);
-  r.Int(node, "explorationLevel", out.explorationLevel);
-  r.Int(node, "explorationSteps", out.explorationSteps);
+  LocationFields(out, [&](const char* key, auto& value) { ReadStat(r, node, key, value); });
 }
 
 void Read(Reader& r, const Json& node, MapData& out) {
@@ -179,27 +216,11 @@ OJson GameDataJson::ToJson(const ItemInstanceData& d) {
 }
 
 OJson GameDataJson::ToJson(const PlayerData& d) {
-  Fields f(8);
-  f.Add("characterName", d.characterName);
-  f.Add("currentHealth", JsonFloat(d.currentHealth));
-  f.Add("currentStamina", JsonFloat(d.currentStamina));
-  f.Add("currentMoney", JsonFloat(d.currentMoney));
-  f.Add("currentRadiation", JsonFloat(d.currentRadiation));
-  f.Add("upgradeKits", ash::ToJson(d.upgradeKits.value_or(UpgradeKitStorageData{})));
-  f.Add("playerClassKey", d.playerClassKey);
-  f.Add("currentLocationKey", d.currentLocationKey);
-  return f.Done();
+  return Written(d, [](const PlayerData& record, auto&& field) { PlayerFields(record, field); });
 }
 
 OJson GameDataJson::ToJson(const LocationData& d) {
-  Fields f(6);
-  f.Add("id", d.id);
-  f.Add("safetyRating", d.safetyRating);
-  f.Add("faction", Int(d.faction));
-  f.Add("routeDiscovered", d.routeDiscovered);
-  f.Add("explorationLevel", d.explorationLevel);
-  f.Add("explorationSteps", d.explorationSteps);
-  return f.Done();
+  return Written(d, [](const LocationData& record, auto&& field) { LocationFields(record, field); });
 }
 
 OJson GameDataJson::ToJson(const GameData& data) {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <ctime>
+#include <map>
+#include <utility>
 
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
@@ -31,12 +33,6 @@ std::string L(std::string_view key) { return Localization::GetLocalisedValue(key
 GameObject* FindInScene(const Component& c, std::string_view name) {
   Scene* scene = c.GetScene();
   return scene ? scene->Root().FindDescendant(name) : nullptr;
-}
-
-template <typename T>
-T* Below(GameObject* root, std::string_view name) {
-  GameObject* object = root ? root->FindDescendant(name) : nullptr;
-  return object ? object->GetComponent<T>() : nullptr;
 }
 
 void SetKey(GameObject* object, std::string_view key) {
@@ -74,17 +70,22 @@ void AskToConfirm(Component& asker, const std::string& dialogName, const std::st
     Log::Warning("[ConfirmDialog] No dialog " + dialogName);
     return;
   }
-  if (auto* message = Below<Label>(dialog, "Message")) message->text = question;
-  auto* yes = Below<Button>(dialog, "YesButton");
-  auto* no = Below<Button>(dialog, "NoButton");
+  Label* message = nullptr;
+  Button* yes = nullptr;
+  Button* no = nullptr;
+  if (asker.Bind(message, dialog, "Message")) message->text = question;
+  asker.Bind(yes, dialog, "YesButton");
+  asker.Bind(no, dialog, "NoButton");
   if (!yes || !no) return;
-  yes->onClick.Clear();
-  no->onClick.Clear();
-  yes->onClick.Subscribe([dialog, onYes] {
+  // A new question replaces the answers of the last one on that dialog; the buttons' other
+  // listeners (their sound) stay.
+  static std::map<const GameObject*, std::pair<Connection, Connection>> answers;
+  auto& [yesClick, noClick] = answers[dialog];
+  yesClick = yes->onClick.Connect([dialog, onYes] {
     dialog->SetActive(false);
     if (onYes) onYes();
   });
-  no->onClick.Subscribe([dialog] { dialog->SetActive(false); });
+  noClick = no->onClick.Connect([dialog] { dialog->SetActive(false); });
   dialog->SetActive(true);
 }
 
@@ -108,8 +109,9 @@ void TitleSaveUI::Configure(const LayoutNode& node) { dialog = layout::String(no
 
 void TitleSaveUI::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
-  if (auto* button = Below<Button>(gameObject, "NewGameButton")) {
-    button->onClick.Subscribe(
+  Button* button = nullptr;
+  if (Bind(button, "NewGameButton")) {
+    newGameClick = button->onClick.Connect(
         [this] { AskToConfirm(*this, dialog, L("_ui_new_game_confirm"), [this] { StartNewGame(); }); });
   }
 }
@@ -143,8 +145,9 @@ void SaveBackupsUI::Configure(const LayoutNode& node) { dialog = layout::String(
 
 void SaveBackupsUI::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
-  if (auto* button = Below<Button>(gameObject, "ExportButton")) {
-    button->onClick.Subscribe([this] {
+  Button* button = nullptr;
+  if (Bind(button, "ExportButton")) {
+    exportClick = button->onClick.Connect([this] {
       // What is being played, not the last save: the running game is written first.
       if (GameContext* game = GameContext::Current; game && !game->SavingStopped()) {
         game->SaveNow();
@@ -160,7 +163,7 @@ void SaveBackupsUI::Awake() {
   }
   rows = gameObject->FindDescendant("Rows");
   rowTemplate = gameObject->FindDescendant("RowTemplate");
-  status = Below<Label>(gameObject, "Status");
+  Bind(status, "Status");
   if (rowTemplate) rowTemplate->SetActive(false);
 }
 
@@ -257,7 +260,8 @@ void SaveBackupsUI::Refresh() {
         entry.readable ? FormatIndexed(L("_ui_backup_row"), {date, L("_loc_name_" + std::to_string(entry.locationId)),
                                                              ClassName(entry.playerClassKey), KindText(entry.kind)})
                        : FormatIndexed(L("_ui_backup_unreadable"), {date});
-    if (auto* info = Below<Label>(row, "Info")) info->text = text;
+    Label* info = nullptr;
+    if (Bind(info, row, "Info")) info->text = text;
     if (GameObject* restore = row->FindDescendant("RestoreButton")) {
       restore->SetActive(entry.readable);
       if (auto* button = restore->GetComponent<Button>()) {

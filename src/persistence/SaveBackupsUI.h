@@ -26,6 +26,9 @@ class TitleSaveUI : public Component {
   void OnDestroy() override;
   void OnEnable() override;
   void StartNewGame();
+
+ private:
+  Connection newGameClick;
 };
 
 // The backups section of the settings (the title screen's, and the game's backups panel): one row
@@ -53,6 +56,7 @@ class SaveBackupsUI : public Component {
   void Delete(const SaveBackupEntry& entry);
 
   Connection changed;  // follows the files while shown
+  Connection exportClick;
   GameObject* rows = nullptr;
   GameObject* rowTemplate = nullptr;
   Label* status = nullptr;

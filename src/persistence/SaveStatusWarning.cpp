@@ -9,7 +9,7 @@ namespace ash {
 
 void SaveStatusWarning::Start() {
   content = gameObject->FindDescendant("Content");
-  text = content ? FindInChildren<Label>("Text") : nullptr;
+  if (content) Bind(text, "Text");
   token = SaveAndLoadManager::OnSaveStatusChanged.Subscribe([this] { Refresh(); });
   Refresh();
 }

@@ -10,20 +10,6 @@
 
 namespace ash {
 
-namespace {
-
-void Bool(RecordReader& r, std::string_view key, bool& out) {
-  const nlohmann::json* value = r.Find(key);
-  if (!value) return;
-  if (!value->is_boolean()) {
-    r.Fail("field '" + std::string(key) + "' must be true or false");
-    return;
-  }
-  out = value->get<bool>();
-}
-
-}  // namespace
-
 std::optional<PlayerClassInfo> PlayerClassData::FromJson(const nlohmann::json& node, std::string_view source,
                                                          std::string& error) {
   RecordReader r(node);
@@ -33,12 +19,12 @@ std::optional<PlayerClassInfo> PlayerClassData::FromJson(const nlohmann::json& n
   r.String("sprite", info.sprite);
   r.String("nameKey", info.className);
   r.String("descriptionKey", info.description);
-  Bool(r, "canDetectAnomaliesFaster", info.canDetectAnomaliesFaster);
+  r.Bool("canDetectAnomaliesFaster", info.canDetectAnomaliesFaster);
   r.Float("rareArtifactBonus", info.rareArtifactBonus);
   r.Float("healEfficiencyBonus", info.healEfficiencyBonus);
   r.Float("craftingEfficiencyBonus", info.craftingEfficiencyBonus);
   r.Float("damageBonus", info.damageBonus);
-  Bool(r, "isRadiationResistant", info.isRadiationResistant);
+  r.Bool("isRadiationResistant", info.isRadiationResistant);
   int order = 0;
   r.Int("order", order);  // read by LoadFolder; asked for here so that it is not reported
 

@@ -18,11 +18,10 @@ using TraderPrices::Money;
 
 void ChargeNPCUI::Awake() {
   FindListWidgets();
-  chargeToFull = FindInChildren<Button>("ChargeToFull");
-  totalCostText = FindInChildren<Label>("TotalCostText");
+  Bind(chargeToFull, "ChargeToFull");
+  Bind(totalCostText, "TotalCostText");
   if (chargeToFull) {
-    chargeToFull->onClick.Clear();
-    chargeToFull->onClick.Subscribe([this] {
+    chargeToFullClick = chargeToFull->onClick.Connect([this] {
       if (shown.Seen()) ChargeFull();
     });
   }
@@ -96,12 +95,11 @@ void ChargeMedKitNPCUI::Awake() {
   priceToCharge = TraderConfig::Get().medkitPriceToCharge;
   healCostPerHP = TraderConfig::Get().healCostPerHP;
   ChargeNPCUI::Awake();
-  healPlayerButton = FindInChildren<Button>("HealPlayerButton");
-  healCostText = FindInChildren<Label>("HealCostText");
-  healthText = FindInChildren<Label>("HealthText");
+  Bind(healPlayerButton, "HealPlayerButton");
+  Bind(healCostText, "HealCostText");
+  Bind(healthText, "HealthText");
   if (healPlayerButton) {
-    healPlayerButton->onClick.Clear();
-    healPlayerButton->onClick.Subscribe([this] {
+    healClick = healPlayerButton->onClick.Connect([this] {
       if (shown.Seen()) HealPlayer();
     });
   }

@@ -29,6 +29,9 @@ class ChargeNPCUI : public ServiceListUI {
   // Lists the row; false when the item's values cannot be charged (then nothing is listed).
   bool ListRow(ItemInstance* item);
   void ShowTotal();
+
+ private:
+  Connection chargeToFullClick;
 };
 
 class ChargeGrenadeNPCUI : public ChargeNPCUI {
@@ -65,6 +68,9 @@ class ChargeMedKitNPCUI : public ChargeNPCUI {
 
  protected:
   [[nodiscard]] bool IsGrenade() const override { return false; }
+
+ private:
+  Connection healClick;
 };
 
 }  // namespace ash

@@ -23,7 +23,7 @@ using TraderPrices::Money;
 void ServiceListUI::FindListWidgets() {
   itemListParent = gameObject->FindDescendant("ItemListParent");
   rowTemplate = gameObject->FindDescendant("RowTemplate");
-  hintText = FindInChildren<Label>("HintText");
+  Bind(hintText, "HintText");
   if (rowTemplate) rowTemplate->SetActive(false);
 }
 
@@ -67,13 +67,13 @@ void ItemServiceEntry::Awake() { FindWidgets(); }
 void ItemServiceEntry::FindWidgets() {
   if (widgetsFound || !gameObject) return;
   widgetsFound = true;
-  itemIconImage = FindInChildren<Image>("ItemIconImage");
-  itemNameText = FindInChildren<Label>("ItemNameText");
-  durabilityText = FindInChildren<Label>("DurabilityText");
-  costText = FindInChildren<Label>("CostText");
-  actionButton = FindInChildren<Button>("ActionButton");
-  itemIconButton = FindInChildren<Button>("ItemIconButton");
-  iconTypeImage = FindInChildren<Image>("IconTypeImage");
+  Bind(itemIconImage, "ItemIconImage");
+  Bind(itemNameText, "ItemNameText");
+  Bind(durabilityText, "DurabilityText");
+  Bind(costText, "CostText");
+  Bind(actionButton, "ActionButton");
+  Bind(itemIconButton, "ItemIconButton");
+  Bind(iconTypeImage, "IconTypeImage");
   actionCaption = TraderUi::Caption(actionButton);
 }
 
@@ -100,14 +100,12 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
   }
   TraderUi::SetText(costText, Money(cost));
   if (actionButton) {
-    actionButton->onClick.Clear();
-    actionButton->onClick.Subscribe([this] {
+    actionClick = actionButton->onClick.Connect([this] {
       if (!parentServiceUI || parentServiceUI->shown.Seen()) DoAction();
     });
   }
   if (itemIconButton) {
-    itemIconButton->onClick.Clear();
-    itemIconButton->onClick.Subscribe([this] {
+    iconClick = itemIconButton->onClick.Connect([this] {
       // A row of a list being rebuilt may show an item that is gone: it no longer answers.
       if (item && !gameObject->IsDestroyed()) ItemInfoPanelController::ShowItem(item, false);
     });

@@ -102,6 +102,7 @@ class ItemServiceEntry : public Component {
   [[nodiscard]] bool Spent() const { return spent; }
 
  private:
+  Connection actionClick, iconClick;
   void FindWidgets();
   void ChargeToUse(bool grenade);
   // The item is still where this row found it (worn, carried or on the buyback list).

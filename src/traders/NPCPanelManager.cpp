@@ -21,19 +21,18 @@ void NPCPanelManager::Awake() {
   technicianPanel = gameObject->FindDescendant("TechnicianPanel");
   traderPanel = gameObject->FindDescendant("TraderPanel");
   workshopPanel = gameObject->FindDescendant("WorkshopPanel");
-  medicButton = FindInChildren<Button>("MedicButton");
-  technicianButton = FindInChildren<Button>("TechnicianButton");
-  traderButton = FindInChildren<Button>("TraderButton");
-  workshopButton = FindInChildren<Button>("WorkshopButton");
-  scrollRect = FindInChildren<ScrollView>("ScrollRect");
+  Bind(medicButton, "MedicButton");
+  Bind(technicianButton, "TechnicianButton");
+  Bind(traderButton, "TraderButton");
+  Bind(workshopButton, "WorkshopButton");
+  Bind(scrollRect, "ScrollRect");
   panelMap = {{medicButton, medicPanel},
               {technicianButton, technicianPanel},
               {traderButton, traderPanel},
               {workshopButton, workshopPanel}};
+  buttonClicks.clear();
   for (const auto& [button, panel] : panelMap) {
-    if (!button) continue;
-    button->onClick.Clear();
-    button->onClick.Subscribe([this, b = button] { ShowOnlyThisNPC(b); });
+    if (button) buttonClicks.push_back(button->onClick.Connect([this, b = button] { ShowOnlyThisNPC(b); }));
   }
 }
 

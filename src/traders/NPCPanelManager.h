@@ -51,6 +51,7 @@ class NPCPanelManager : public Component {
   void SetVerticalPosition(float position);
 
  private:
+  std::vector<Connection> buttonClicks;
   Routine ScrollToTop(float duration);
 };
 

@@ -11,11 +11,10 @@ namespace ash {
 
 void RepairNPCUI::Awake() {
   FindListWidgets();
-  repairAllButton = FindInChildren<Button>("RepairAllButton");
-  totalCostText = FindInChildren<Label>("TotalCostText");
+  Bind(repairAllButton, "RepairAllButton");
+  Bind(totalCostText, "TotalCostText");
   if (repairAllButton) {
-    repairAllButton->onClick.Clear();
-    repairAllButton->onClick.Subscribe([this] {
+    repairAllClick = repairAllButton->onClick.Connect([this] {
       if (shown.Seen()) RepairAllItems();
     });
   }

@@ -21,6 +21,9 @@ class RepairNPCUI : public ServiceListUI {
   void OnEnable() override;
   void RefreshList() override;
   void RepairAllItems();
+
+ private:
+  Connection repairAllClick;
 };
 
 }  // namespace ash

@@ -18,21 +18,20 @@ void SellNPCUI::Awake() {
   itemsPerPage = config.itemsPerPage;
   maxBuybackSlots = config.maxBuybackSlots;
   FindListWidgets();
-  totalSellText = FindInChildren<Label>("TotalSellText");
-  sellAllButton = FindInChildren<Button>("SellAllButton");
-  nextPageButton = FindInChildren<Button>("NextPageButton");
-  prevPageButton = FindInChildren<Button>("PrevPageButton");
-  pageIndicatorText = FindInChildren<Label>("PageIndicatorText");
-  toBuyBackSwicher = FindInChildren<Button>("ToBuyBackSwicher");
-  backpackCountText = FindInChildren<Label>("BackpackCountText");
-  Bind();
+  Bind(totalSellText, "TotalSellText");
+  Bind(sellAllButton, "SellAllButton");
+  Bind(nextPageButton, "NextPageButton");
+  Bind(prevPageButton, "PrevPageButton");
+  Bind(pageIndicatorText, "PageIndicatorText");
+  Bind(toBuyBackSwicher, "ToBuyBackSwicher");
+  Bind(backpackCountText, "BackpackCountText");
+  BindButtons();
 }
 
-void SellNPCUI::Bind() {
-  const auto bind = [](Button* button, auto action) {
-    if (!button) return;
-    button->onClick.Clear();
-    button->onClick.Subscribe(action);
+void SellNPCUI::BindButtons() {
+  buttonClicks.clear();
+  const auto bind = [this](Button* button, auto action) {
+    if (button) buttonClicks.push_back(button->onClick.Connect(action));
   };
   bind(sellAllButton, [this] {
     if (shown.Seen()) SellAllItems();

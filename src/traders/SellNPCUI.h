@@ -51,7 +51,8 @@ class SellNPCUI : public ServiceListUI {
   [[nodiscard]] std::vector<ItemInstance*> SellableItems() const;
 
  private:
-  void Bind();
+  std::vector<Connection> buttonClicks;
+  void BindButtons();
   void LabelSwitch(const char* key);
 };
 

@@ -34,16 +34,10 @@ std::string Colored(ItemRarity rarity, std::string_view text) {
 
 ItemRarity Next(ItemRarity rarity) { return static_cast<ItemRarity>(static_cast<int>(rarity) + 1); }
 
-template <typename T>
-T* Below(const GameObject* root, const char* name) {
-  GameObject* o = root->FindDescendant(name);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
-void OnClick(Button* button, std::function<void()> action) {
-  if (!button) return;
-  button->onClick.Clear();
-  button->onClick.Subscribe(std::move(action));
+// The button's click runs `action` for as long as `click` lives or until it is connected again;
+// the button's other listeners (its sound) stay.
+void OnClick(Connection& click, Button* button, std::function<void()> action) {
+  if (button) click = button->onClick.Connect(std::move(action));
 }
 
 }  // namespace
@@ -53,12 +47,12 @@ void UpgradeItemEntry::Awake() { FindWidgets(); }
 void UpgradeItemEntry::FindWidgets() {
   if (widgetsFound || !gameObject) return;
   widgetsFound = true;
-  itemIconImage = FindInChildren<Image>("ItemIconImage");
-  iconButton = FindInChildren<Button>("IconButton");
-  itemNameText = FindInChildren<Label>("ItemNameText");
-  locationLabel = FindInChildren<Label>("LocationLabel");
-  selectButton = FindInChildren<Button>("SelectButton");
-  dismantleButton = FindInChildren<Button>("DismantleButton");
+  Bind(itemIconImage, "ItemIconImage");
+  Bind(iconButton, "IconButton");
+  Bind(itemNameText, "ItemNameText");
+  Bind(locationLabel, "LocationLabel");
+  Bind(selectButton, "SelectButton");
+  Bind(dismantleButton, "DismantleButton");
   lockIMG = gameObject->FindDescendant("LockIMG");
 }
 
@@ -78,21 +72,21 @@ void UpgradeItemEntry::Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* p
     itemNameText->color = ItemUtils::GetRarityColor(item->rarity);
   }
   // A row of a list being rebuilt may hold an item that is gone: it no longer answers.
-  OnClick(iconButton, [this] {
+  OnClick(iconClick, iconButton, [this] {
     if (!gameObject->IsDestroyed()) ItemInfoPanelController::ShowItem(item, false);
   });
-  OnClick(selectButton, [this] {
+  OnClick(selectClick, selectButton, [this] {
     if (!gameObject->IsDestroyed() && workshopPanel->shown.Seen()) workshopPanel->SelectItemFromUI(item);
   });
   const bool canDismantle = !equipped && !item->locked && item->rarity > ItemRarity::Common;
   if (dismantleButton) {
     dismantleButton->gameObject->SetActive(canDismantle);
     if (canDismantle) {
-      OnClick(dismantleButton, [this] {
+      OnClick(dismantleClick, dismantleButton, [this] {
         if (workshopPanel->shown.Seen()) workshopPanel->TryDismantle(item);
       });
     } else {
-      dismantleButton->onClick.Clear();
+      dismantleClick.Disconnect();
     }
   }
   if (lockIMG) lockIMG->SetActive(item->locked);
@@ -102,15 +96,15 @@ void UpgradeWorkshopPanel::Awake() {
   itemsPerPage = TraderConfig::Get().itemsPerPage;
   chanceGetJunk = TraderConfig::Get().chanceGetJunk;
   FindWidgets();
-  OnClick(upgradeButton, [this] {
+  OnClick(upgradeClick, upgradeButton, [this] {
     if (shown.Seen()) TryUpgrade();
   });
-  OnClick(upgradeAllButton, [this] {
+  OnClick(upgradeAllClick, upgradeAllButton, [this] {
     if (shown.Seen()) TryUpgradeAll();
   });
-  OnClick(nextPageButton, [this] { NextPage(); });
-  OnClick(prevPageButton, [this] { PrevPage(); });
-  OnClick(rerollButton, [this] {
+  OnClick(nextPageClick, nextPageButton, [this] { NextPage(); });
+  OnClick(prevPageClick, prevPageButton, [this] { PrevPage(); });
+  OnClick(rerollClick, rerollButton, [this] {
     if (shown.Seen()) TryRerollSelected();
   });
 }
@@ -121,10 +115,10 @@ void UpgradeWorkshopPanel::FindWidgets() {
   itemListParent = gameObject->FindDescendant("ItemListParent");
   rowTemplate = gameObject->FindDescendant("RowTemplate");
   if (rowTemplate) rowTemplate->SetActive(false);
-  upgradeAllButton = FindInChildren<Button>("UpgradeAllButton");
-  nextPageButton = FindInChildren<Button>("NextPageButton");
-  prevPageButton = FindInChildren<Button>("PrevPageButton");
-  pageIndicatorText = FindInChildren<Label>("PageIndicatorText");
+  Bind(upgradeAllButton, "UpgradeAllButton");
+  Bind(nextPageButton, "NextPageButton");
+  Bind(prevPageButton, "PrevPageButton");
+  Bind(pageIndicatorText, "PageIndicatorText");
   if (GameObject* counts = gameObject->FindDescendant("KitCountTexts")) {
     for (const auto& child : counts->Children()) {
       if (auto* label = child->name == "Count" ? child->GetComponent<Label>() : nullptr) {
@@ -141,20 +135,21 @@ void UpgradeWorkshopPanel::FindWidgets() {
     Log::Error("[UpgradeWorkshopPanel] Немає вікна SelectedItemModal.");
     return;
   }
-  selectedItemIcon = Below<Image>(selectedItemModal, "SelectedItemIcon");
-  selectedItemName = Below<Label>(selectedItemModal, "SelectedItemName");
-  rarityInfoText = Below<Label>(selectedItemModal, "RarityInfoText");
-  upgradeButton = Below<Button>(selectedItemModal, "UpgradeButton");
-  upgradeButtonText = Below<Label>(selectedItemModal, "UpgradeButtonText");
-  warningText = Below<Label>(selectedItemModal, "WarningText");
-  rerollButton = Below<Button>(selectedItemModal, "RerollButton");
-  rerollCostText = Below<Label>(selectedItemModal, "RerollCostText");
-  rerollWarningText = Below<Label>(selectedItemModal, "RerollWarningText");
+  Bind(selectedItemIcon, selectedItemModal, "SelectedItemIcon");
+  Bind(selectedItemName, selectedItemModal, "SelectedItemName");
+  Bind(rarityInfoText, selectedItemModal, "RarityInfoText");
+  Bind(upgradeButton, selectedItemModal, "UpgradeButton");
+  Bind(upgradeButtonText, selectedItemModal, "UpgradeButtonText");
+  Bind(warningText, selectedItemModal, "WarningText");
+  Bind(rerollButton, selectedItemModal, "RerollButton");
+  Bind(rerollCostText, selectedItemModal, "RerollCostText");
+  Bind(rerollWarningText, selectedItemModal, "RerollWarningText", Need::Optional);  // why reroll is off
   rerollAffixParent = selectedItemModal->FindDescendant("RerollAffixParent");
   statRowTemplate = selectedItemModal->FindDescendant("StatRowTemplate");
   if (statRowTemplate) statRowTemplate->SetActive(false);
-  if (Button* close = Below<Button>(selectedItemModal, "CloseModalButton"))
-    OnClick(close, [this] { CloseSelectedItemModal(); });
+  Button* close = nullptr;
+  if (Bind(close, selectedItemModal, "CloseModalButton"))
+    OnClick(closeClick, close, [this] { CloseSelectedItemModal(); });
 }
 
 void UpgradeWorkshopPanel::OnEnable() {
@@ -453,9 +448,8 @@ void UpgradeWorkshopPanel::RebuildRerollAffixList() {
     if (!holder) holder = row.AddComponent<StatRowKeyHolder>();
     holder->AffixKey = key;
     if (Toggle* toggle = PickLockToggle(row)) {
-      toggle->onValueChanged.Clear();
       toggle->SetIsOnWithoutNotify(lockedAffixKeys.contains(key));
-      toggle->onValueChanged.Subscribe([this, key](bool on) {
+      holder->change = toggle->onValueChanged.Connect([this, key](bool on) {
         if (on) {
           lockedAffixKeys.insert(key);
         } else {
@@ -464,8 +458,7 @@ void UpgradeWorkshopPanel::RebuildRerollAffixList() {
         RefreshRerollCostAndButton();
       });
     } else if (auto buttons = row.GetComponentsInChildren<Button>(true); !buttons.empty()) {
-      buttons.front()->onClick.Clear();
-      buttons.front()->onClick.Subscribe([this, key] {
+      holder->change = buttons.front()->onClick.Connect([this, key] {
         if (!lockedAffixKeys.erase(key)) lockedAffixKeys.insert(key);
         RefreshRerollCostAndButton();
       });

@@ -19,6 +19,7 @@ class StatRowKeyHolder : public Component {
   ASH_COMPONENT(StatRowKeyHolder)
  public:
   std::string AffixKey;
+  Connection change;  // the row's lock toggle or button
 };
 
 // One row of the workshop list. Widgets below it: ItemIconImage, IconButton, ItemNameText,
@@ -44,6 +45,7 @@ class UpgradeItemEntry : public Component {
  private:
   void FindWidgets();
   bool widgetsFound = false;
+  Connection iconClick, selectClick, dismantleClick;
 };
 
 // The workshop: the worn and carried items that take affixes, page by page; for the selected
@@ -131,6 +133,7 @@ class UpgradeWorkshopPanel : public Component {
   // changed), the list and the kit counts. Every workshop action ends here.
   void AfterItemsChanged();
   bool widgetsFound = false;
+  Connection upgradeClick, upgradeAllClick, nextPageClick, prevPageClick, rerollClick, closeClick;
 };
 
 }  // namespace ash

@@ -46,9 +46,9 @@ void FaqController::Awake() {
       _buttonsByKey[Trim(child->name)] = button;
     }
   }
+  buttonClicks.clear();
   for (auto& [key, button] : _buttonsByKey) {
-    button->onClick.Clear();
-    button->onClick.Subscribe([this, k = key, b = button] { Show(k, b); });
+    buttonClicks.push_back(button->onClick.Connect([this, k = key, b = button] { Show(k, b); }));
   }
 }
 

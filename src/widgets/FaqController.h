@@ -28,6 +28,7 @@ class FaqController : public Component {
   static std::string Trim(std::string_view name);
 
  private:
+  std::vector<Connection> buttonClicks;
   std::string questionsName = "Questions", answersName = "Answers", panelName = "PanelAnswer", titleName = "TopTitle";
 };
 

@@ -19,16 +19,6 @@ void NoteUnknown(const RecordReader& r, const std::string& prefix, std::string* 
   r.AppendUnknownFields(*unknown, prefix);
 }
 
-void ReadBool(RecordReader& r, std::string_view key, bool& out) {
-  const nlohmann::json* value = r.Find(key);
-  if (!value) return;
-  if (!value->is_boolean()) {
-    r.Fail("field '" + std::string(key) + "' must be true or false");
-    return;
-  }
-  out = value->get<bool>();
-}
-
 }  // namespace
 
 std::string_view ExplorationEventTypeName(ExplorationEventType type) {
@@ -48,7 +38,7 @@ std::optional<ExplorationEventDefinition> ExplorationEventData::EventFromJson(co
   if (r.IsObject() && !r.Find("type")) r.Fail("no type");
   r.Name("type", kExplorationEventTypeNames, e.type);
   r.Float("weight", e.weight);
-  ReadBool(r, "isHintChainOnly", e.isHintChainOnly);
+  r.Bool("isHintChainOnly", e.isHintChainOnly);
   r.String("messageText", e.messageText);
   r.String("messageKey", e.messageKey);
   r.String("trigger", e.triggerKey);

@@ -67,7 +67,9 @@ Image* Location::MarkerImage() const {
 }
 
 Label* Location::IdLabel() const {
-  if (auto* label = FindInChildren<Label>("IdLabel")) return label;
+  // Optional: a marker may carry its number on its first child instead.
+  Label* label = nullptr;
+  if (Bind(label, "IdLabel", Need::Optional)) return label;
   return gameObject->ChildCount() > 0 ? gameObject->Child(0)->GetComponent<Label>() : nullptr;
 }
 

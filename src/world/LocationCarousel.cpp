@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/GameContext.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
@@ -19,12 +20,6 @@ namespace ash {
 
 namespace {
 
-template <typename T>
-T* Part(GameObject& card, std::string_view name) {
-  GameObject* o = card.FindDescendant(name);
-  return o ? o->GetComponent<T>() : nullptr;
-}
-
 float Smoothstep(float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   return t * t * (3.0f - 2.0f * t);
@@ -38,18 +33,17 @@ void LocationCarouselItem::Setup(Location* loc, int idx, std::function<void(Loca
                                  bool discovered, bool radiationDanger) {
   bg = gameObject->GetComponent<Image>();
   button = gameObject->GetComponent<Button>();
-  topStripe = Part<Image>(*gameObject, "TopStripe");
-  levelText = Part<Label>(*gameObject, "LevelText");
-  selectedRing = Part<Image>(*gameObject, "SelectedRing");
-  GameObject* icon = gameObject->FindDescendant("RadiationIcon");
-  radiationIcon = icon ? icon->GetComponent<Image>() : nullptr;
+  Bind(topStripe, "TopStripe");
+  Bind(levelText, "LevelText");
+  Bind(selectedRing, "SelectedRing");
+  Bind(radiationIcon, "RadiationIcon");
 
   location = loc;
   index = idx;
   onSelected = std::move(onSel);
   if (topStripe) topStripe->color = discovered ? kDiscoveredStripe : kUndiscoveredStripe;
   if (levelText && loc) levelText->text = std::to_string(loc->id);
-  if (icon) icon->SetActive(radiationDanger);
+  if (radiationIcon) radiationIcon->gameObject->SetActive(radiationDanger);
   if (button) {
     click = button->onClick.Connect([this] {
       if (onSelected) onSelected(*this);
@@ -162,6 +156,7 @@ void LocationCarousel::Build() {
     card->rect.SetFixed(pad + static_cast<float>(i) * pitch, top, cardWidth, cardHeight);
     card->SetActive(true);
     auto* item = card->GetComponent<LocationCarouselItem>();
+    if (!ASH_INVARIANT(item, "the card template was checked to carry a LocationCarouselItem")) continue;
     const int idx = static_cast<int>(i);
     item->Setup(
         loc, idx, [this](LocationCarouselItem& selected) { OnItemButtonClicked(selected); },
@@ -174,8 +169,7 @@ void LocationCarousel::Build() {
   content->rect.SetFixed(content->rect.offsetMin.x, content->rect.offsetMin.y, width, std::max(height, cardHeight));
 
   if (detailsButton) {
-    detailsButton->onClick.Clear();
-    detailsButton->onClick.Subscribe([this] { OpenSelectedDetails(); });
+    detailsClick = detailsButton->onClick.Connect([this] { OpenSelectedDetails(); });
   }
 }
 

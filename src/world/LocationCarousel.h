@@ -114,6 +114,7 @@ class LocationCarousel : public Component {
   [[nodiscard]] bool IsSnapping() const;
 
  private:
+  Connection detailsClick;
   [[nodiscard]] float ViewportWidth() const;
   [[nodiscard]] float EdgePadding() const;
   void SetScrollX(float x);

@@ -198,8 +198,7 @@ void LocationUIManager::UpdateMoveOnButton(Location& loc) {
     travelButton->interactable = true;
     SetButtonCaption(*travelButton, loc.routeDiscovered ? Localization::GetLocalisedValue("move_on")
                                                         : Localization::GetLocalisedValue("discover"));
-    travelButton->onClick.Clear();
-    travelButton->onClick.Subscribe([this] { TravelToLocation(); });
+    travelClick = travelButton->onClick.Connect([this] { TravelToLocation(); });
   } else {
     travelButton->interactable = false;
     SetButtonCaption(*travelButton, Localization::GetLocalisedValue("too_far_away"));

@@ -78,6 +78,7 @@ class LocationUIManager : public Component {
   [[nodiscard]] static float SafetyMultiplier(SafetyLevel level);
 
  private:
+  Connection travelClick;
   [[nodiscard]] Location* PlayerLocation() const;
   [[nodiscard]] bool IsReachable(const Location& loc) const;
   static void SetButtonCaption(Button& button, const std::string& text);

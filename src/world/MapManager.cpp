@@ -5,6 +5,7 @@
 
 #include "core/ExecutionOrder.h"
 #include "core/GameContext.h"
+#include "core/PanelButtons.h"
 #include "core/PanelHierarchyController.h"
 #include "platform/Random.h"
 #include "platform/io/Assets.h"
@@ -148,8 +149,10 @@ void MapManager::Awake() {
   ApplyZoomLayout();
   if (zoomText) zoomText->text = ZoomDisplayText(zoomLevel);
   if (mapOpener) {
-    mapOpener->onClick.Clear();
-    mapOpener->onClick.Subscribe([this] { OpenMap(); });
+    // The map opens itself (and draws its markers first): an authored panel opener on the same
+    // button goes, while the button's other listeners (its sound) stay.
+    if (auto* authored = mapOpener->gameObject->GetComponent<PanelOpenButton>()) GetScene()->Destroy(authored);
+    mapOpenerClick = mapOpener->onClick.Connect([this] { OpenMap(); });
   }
   BindButtons();
 }

@@ -90,6 +90,7 @@ class MapManager : public Component {
   [[nodiscard]] static Faction FactionForRoll(int position, int r);
 
  private:
+  Connection mapOpenerClick;
   struct ZoomOriginal {
     Vec2 centre;
     Vec2 size;

@@ -125,8 +125,7 @@ void ItemInfoPanelController::Show(ItemInstance* item, bool locker) {
   checkIsComparing(item);
 
   if (lockBtn) {
-    lockBtn->onClick.Clear();
-    lockBtn->onClick.Subscribe([this] { ToggleLockCurrentItem(); });
+    lockClick = lockBtn->onClick.Connect([this] { ToggleLockCurrentItem(); });
     lockBtn->interactable = !locker;
   }
   UpdateLockUI(item->locked);

@@ -76,6 +76,7 @@ class ItemInfoPanelController : public Component {
   [[nodiscard]] static Color DurabilityColor(float percent);
 
  private:
+  Connection lockClick;
   // The stat rows of an item (stored values, zeros left out) under a list.
   void AddBaseStatRows(GameObject& parent, const ItemInstance& item);
   std::string infoPanelName = "ItemInfoPanel";
