@@ -67,27 +67,6 @@ std::string ClassName(std::string key) {
 
 }  // namespace
 
-void AskToConfirm(Component& asker, const std::string& dialogName, const std::string& question,
-                  std::function<void()> onYes) {
-  GameObject* dialog = FindInScene(asker, dialogName);
-  if (!dialog) {
-    Log::Warning("[ConfirmDialog] No dialog " + dialogName);
-    return;
-  }
-  if (auto* message = Below<Label>(dialog, "Message")) message->text = question;
-  auto* yes = Below<Button>(dialog, "YesButton");
-  auto* no = Below<Button>(dialog, "NoButton");
-  if (!yes || !no) return;
-  yes->onClick.Clear();
-  no->onClick.Clear();
-  yes->onClick.Subscribe([dialog, onYes] {
-    dialog->SetActive(false);
-    if (onYes) onYes();
-  });
-  no->onClick.Subscribe([dialog] { dialog->SetActive(false); });
-  dialog->SetActive(true);
-}
-
 SaveTransfer::Outcome ReplaceRunningGame(const std::function<SaveTransfer::Outcome()>& replace) {
   GameContext* game = GameContext::Current;
   if (game) game->SaveNow();  // on disk before `replace` keeps it as a backup
