@@ -25,12 +25,10 @@ namespace {
 std::optional<LayoutNode> LoadOrdered(const std::string& name) {
   auto text = Assets::ReadText(name);
   if (!text) return std::nullopt;
-  try {
-    return LayoutNode::parse(*text);
-  } catch (const std::exception& e) {
-    Log::Error("[MapManager] Помилка розбору " + name + ": " + e.what());
-    return std::nullopt;
-  }
+  std::string error;
+  auto node = Layout::Parse(*text, error);
+  if (!node) Log::Error("[MapManager] Помилка розбору " + name + ": " + error);
+  return node;
 }
 
 bool IsFixed(const RectTransform& rt) { return rt.anchorMin == rt.anchorMax; }
