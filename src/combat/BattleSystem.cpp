@@ -338,9 +338,11 @@ void BattleSystem::UseMedkit() {
 
   medkit->medkitCharge -= need;
   const float amount = medkit->GetEffectiveStat("MedkitHealAmount");
+  const float before = player->currentHealth;
   player->Heal(amount);
 
-  const std::string shown = Floor(amount, 1);
+  // What the health bar gained, not the kit's strength: at 95/100 a 22-point kit restores 5.
+  const std::string shown = Floor(std::max(0.0f, player->currentHealth - before), 1);
   Log::Info("Відновлено " + shown + " HP (з афіксами)!");
   GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_heal_amount"), {shown}));
   UpdateConsumableUI();

@@ -53,6 +53,7 @@ class SellNPCUI : public ServiceListUI {
  private:
   void Bind();
   void LabelSwitch(const char* key);
+  bool soldThisGame = false;  // the buy-back list held something once
 };
 
 }  // namespace ash
