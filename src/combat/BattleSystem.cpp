@@ -132,6 +132,7 @@ void BattleSystem::FindWidgets() {
   Bind(enemyHealthFill, &under, "EnemyHealthFill");
   Bind(enemyDamageText, &under, "EnemyDamageText");
   Bind(enemyArmorText, &under, "EnemyArmorText");
+  Bind(titleText, &under, "Title", Need::Optional);
   Bind(playerAttackText, &under, "PlayerAttackText");
   Bind(playerAttackGrenadeText, &under, "PlayerAttackGrenadeText");
   Bind(playerChargeGrenadeText, &under, "PlayerChargeGrenadeText");
@@ -616,6 +617,9 @@ void BattleSystem::UpdateBattleUI() {
   SetText(enemyHealthText, ItemUtils::HealthText(m.currentHp, m.scaledMaxHealth));
   SetText(enemyDamageText, Floor(m.scaledDamage, 1));
   SetText(enemyArmorText, Floor(m.scaledArmor, 1));
+  if (m.definition)
+    SetText(titleText, FormatIndexed(Localization::GetLocalisedValue("_combat_title_fmt"),
+                                     {Localization::GetLocalisedValue(m.definition->displayName), m.level}));
   SetText(playerAttackText,
           Localization::GetLocalisedValue("_action_attack") + " <color=red>(" + Floor(stats.damage, 1) + ")</color>");
   auto fill = [](Image* bar, float value, float max) {
