@@ -63,32 +63,6 @@ std::string ClassName(std::string key) {
 
 }  // namespace
 
-void AskToConfirm(Component& asker, const std::string& dialogName, const std::string& question,
-                  std::function<void()> onYes) {
-  GameObject* dialog = FindInScene(asker, dialogName);
-  if (!dialog) {
-    Log::Warning("[ConfirmDialog] No dialog " + dialogName);
-    return;
-  }
-  Label* message = nullptr;
-  Button* yes = nullptr;
-  Button* no = nullptr;
-  if (asker.Bind(message, dialog, "Message")) message->text = question;
-  asker.Bind(yes, dialog, "YesButton");
-  asker.Bind(no, dialog, "NoButton");
-  if (!yes || !no) return;
-  // A new question replaces the answers of the last one on that dialog; the buttons' other
-  // listeners (their sound) stay.
-  static std::map<const GameObject*, std::pair<Connection, Connection>> answers;
-  auto& [yesClick, noClick] = answers[dialog];
-  yesClick = yes->onClick.Connect([dialog, onYes] {
-    dialog->SetActive(false);
-    if (onYes) onYes();
-  });
-  noClick = no->onClick.Connect([dialog] { dialog->SetActive(false); });
-  dialog->SetActive(true);
-}
-
 SaveTransfer::Outcome ReplaceRunningGame(const std::function<SaveTransfer::Outcome()>& replace) {
   GameContext* game = GameContext::Current;
   if (game) game->SaveNow();  // on disk before `replace` keeps it as a backup
