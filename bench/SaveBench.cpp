@@ -12,7 +12,7 @@
 
 #include "app/App.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/AffixDatabase.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"

@@ -9,7 +9,7 @@
 #include "combat/DropCategory.h"
 #include "combat/MutantDatabase.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
 #include "items/EquipmentContainer.h"
@@ -69,7 +69,6 @@ void LabXReward::Merge(LabXReward* other) {
 
 void LabXManager::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
-  player = FindPlayer();
   LoadPersistent();
 }
 
@@ -100,8 +99,7 @@ void LabXManager::OnDestroy() {
 
 PlayerCharacter* LabXManager::FindPlayer() const {
   if (player) return player;
-  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player;
-  return GetScene() ? GetScene()->FindObjectOfType<PlayerCharacter>(true) : nullptr;
+  return GameContext::Take(&GameContext::Player, KindName());
 }
 
 void LabXManager::FindScreens() {
@@ -117,7 +115,11 @@ void LabXManager::HoldHotKeys(bool held) {
   // never taken would free another part's lock.
   if (held == holdsHotKeyLock) return;
   holdsHotKeyLock = held;
-  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(held);
+  if (GameContext::Current) GameContext::Current->SetHotKeyLockState(held);
+}
+
+void LabXManager::OpenLabXPanel() const {
+  if (auto* panels = GameContext::Take(&GameContext::PanelHierarchyController, KindName())) panels->Open_LabX();
 }
 
 // --- entry --------------------------------------------------------------------------------------
@@ -158,6 +160,12 @@ bool LabXManager::CanStart(std::string& reason) const {
     return false;
   }
   const PlayerCharacter* p = FindPlayer();
+  // Every strike deals at least 1: with no more than that the first blow would end the run.
+  if (p && p->currentHealth <= BattleSystem::kLeastStrike) {
+    reason = FormatIndexed(Localization::GetLocalisedValue("_action_labx_heal_first"),
+                           {ItemUtils::HealthText(p->currentHealth, p->TotalStats().maxHealth)});
+    return false;
+  }
   const float money = p ? p->currentMoney : 0.0f;
   const int cost = GetEntryCost();
   if (money < static_cast<float>(cost)) {
@@ -186,8 +194,7 @@ void LabXManager::StartRun() {
   Save();
   FindScreens();
   if (controller) controller->ShowRunHud(*this);
-  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
-    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  OpenLabXPanel();
   NextEncounter();
 }
 
@@ -347,8 +354,7 @@ void LabXManager::CollectShopAndFinish() {
   shopBuilt = false;
   Save();
   if (controller) controller->ShowEntry(*this);
-  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
-    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  OpenLabXPanel();
   HoldHotKeys(false);
 }
 
@@ -360,8 +366,7 @@ void LabXManager::Claim(bool) {
   std::erase_if(reward.items, [](const auto& item) { return !item; });
   Save();
   if (controller) controller->ShowEntry(*this);
-  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
-    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  OpenLabXPanel();
   HoldHotKeys(false);
 }
 

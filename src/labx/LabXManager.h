@@ -143,6 +143,8 @@ class LabXManager : public Component {
   void EnsureShop();
   void BuildOffers();
   void HoldHotKeys(bool held);
+  // Shows the Lab X screen through the hub's panel controller.
+  void OpenLabXPanel() const;
 
   std::vector<LabShopEntry> _shop;
   std::vector<std::unique_ptr<ItemInstance>> _purchased;

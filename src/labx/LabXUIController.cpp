@@ -146,9 +146,9 @@ void LabXUIController::UpdateRunHud(LabXManager& m) {
   SetText(depthText, FormatIndexed("{0}: {1}", {Localization::GetLocalisedValue("_ui_labx_depth"), m.currentDepth}));
   SetText(hudDocsText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_docs"), {m.reward.labDocs}));
   if (const PlayerCharacter* player = m.FindPlayer()) {
-    SetText(hudHealthText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_health"),
-                                         {ItemUtils::FloorToString(player->currentHealth, 0),
-                                          ItemUtils::FloorToString(player->TotalStats().maxHealth, 0)}));
+    SetText(hudHealthText,
+            FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_health"),
+                          {ItemUtils::HealthText(player->currentHealth, player->TotalStats().maxHealth)}));
   }
 }
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <ctime>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
@@ -20,6 +20,7 @@
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
+#include "player/PlayerCharacter.h"
 
 namespace ash {
 
@@ -88,13 +89,13 @@ void AskToConfirm(Component& asker, const std::string& dialogName, const std::st
 }
 
 SaveTransfer::Outcome ReplaceRunningGame(const std::function<SaveTransfer::Outcome()>& replace) {
-  GameManager* game = GameManager::Instance;
+  GameContext* game = GameContext::Current;
   if (game) game->SaveNow();  // on disk before `replace` keeps it as a backup
   SaveTransfer::Outcome outcome = replace();
   if (!outcome.ok || !game) return outcome;
   game->StopSaving();
   Log::Info("[SaveBackupsUI] The running game was replaced; the game scene reloads from the new save");
-  AfterReload() = GameManager::OnGameLoaded.Connect([key = outcome.messageKey] {
+  AfterReload() = GameContext::OnGameLoaded.Connect([key = outcome.messageKey] {
     const std::string text = L(key);
     AfterReload().Disconnect();  // once
     GameNotifier::ShowMessage(text);
@@ -162,7 +163,7 @@ void SaveBackupsUI::ShowStatus(const std::string& text) {
 }
 
 void HandleDroppedFile(const std::string& path) {
-  if (GameManager::Instance) {
+  if (GameContext::Current) {
     // Refused before the question, so a wrong file never asks to replace anything.
     const auto checked = SaveTransfer::Check(path);
     if (!checked.ok) {
@@ -170,7 +171,10 @@ void HandleDroppedFile(const std::string& path) {
       return;
     }
     const std::string name = std::filesystem::path(path).filename().string();
-    AskToConfirm(*GameManager::Instance, "ConfirmDialog", FormatIndexed(L("_ui_import_confirm"), {name}), [path] {
+    PlayerCharacter* player = GameContext::Take(&GameContext::Player, "HandleDroppedFile");
+    if (!player) return;
+    // The player stands for the running game's scene, where the dialog is.
+    AskToConfirm(*player, "ConfirmDialog", FormatIndexed(L("_ui_import_confirm"), {name}), [path] {
       const auto outcome = ReplaceRunningGame([&path] { return SaveTransfer::Import(path); });
       if (!outcome.ok) GameNotifier::ShowMessage(L(outcome.messageKey));
     });
@@ -216,12 +220,12 @@ void SaveBackupsUI::Refresh() {
           const auto outcome = ReplaceRunningGame([&entry] {
             SaveTransfer::Outcome restored;
             restored.ok = SaveBackups::Restore(entry);
-            restored.messageKey = !restored.ok            ? "_ui_backup_failed"
-                                  : GameManager::Instance ? "_ui_backup_restored_game"
-                                                          : "_ui_backup_restored";
+            restored.messageKey = !restored.ok           ? "_ui_backup_failed"
+                                  : GameContext::Current ? "_ui_backup_restored_game"
+                                                         : "_ui_backup_restored";
             return restored;
           });
-          if (outcome.ok && GameManager::Instance) return;  // the scene reloads
+          if (outcome.ok && GameContext::Current) return;  // the scene reloads
           Refresh();
           ShowStatus(L(outcome.messageKey));
         });

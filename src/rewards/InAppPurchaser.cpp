@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
@@ -17,7 +17,7 @@ namespace ash {
 
 namespace {
 
-PlayerCharacter* Player() { return GameManager::Instance ? GameManager::Instance->Player : nullptr; }
+PlayerCharacter* Player() { return GameContext::Take(&GameContext::Player, InAppPurchaser::StaticKind); }
 
 void Notify(std::string_view key) { GameNotifier::ShowMessage(Localization::GetLocalisedValue(key)); }
 

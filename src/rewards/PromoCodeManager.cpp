@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/Inventory.h"
@@ -142,7 +142,7 @@ void PromoCodeManager::Reward(int money, int uncommon, int rare, int legendary) 
   Notify("_promo_activated");
 }
 
-PlayerCharacter* PromoCodeManager::Player() { return GameManager::Instance ? GameManager::Instance->Player : nullptr; }
+PlayerCharacter* PromoCodeManager::Player() { return GameContext::Take(&GameContext::Player, StaticKind); }
 
 void PromoCodeManager::GiveMoney(int amount) {
   if (PlayerCharacter* player = Player()) player->AddMoney(static_cast<float>(amount));

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/ExecutionOrder.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/PanelHierarchyController.h"
 #include "platform/Random.h"
 #include "platform/io/Assets.h"
@@ -456,8 +456,8 @@ void MapManager::ApplyZoomLayout() {
 // --- player marker and centring -----------------------------------------------------------------
 
 Location* MapManager::PlayerPlace() const {
-  GameManager* gm = GameManager::Instance;
-  return gm && gm->Exploration ? gm->Exploration->currentLocation : nullptr;
+  const ExplorationManager* exploration = GameContext::Take(&GameContext::Exploration, KindName());
+  return exploration ? exploration->currentLocation : nullptr;
 }
 
 void MapManager::UpdatePlayerMarker() {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "combat/BattleSystem.h"
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/EquipmentSlotType.h"
 #include "items/Inventory.h"

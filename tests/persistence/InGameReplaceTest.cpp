@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "persistence/SaveBackups.h"
 #include "persistence/SaveExportFile.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "persistence/SaveBackups.h"
 #include "platform/io/DataStorage.h"
 #include "platform/ui/Widgets.h"

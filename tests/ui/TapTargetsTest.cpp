@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "anomaly/AnomalyFixture.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/EquipmentSlotType.h"
 #include "items/Inventory.h"

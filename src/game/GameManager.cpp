@@ -1,8 +1,9 @@
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 
 #include <optional>
 
 #include "core/ExecutionOrder.h"
+#include "core/HotKeyButtonLocker.h"
 #include "core/PanelHierarchyController.h"
 #include "items/AffixLimitDatabase.h"
 #include "persistence/SaveAndLoadManager.h"
@@ -29,6 +30,7 @@ int GameManager::ExecutionOrder() const { return ExecutionOrder::GameManager; }
 void GameManager::Awake() {
   if (!Instance) {
     Instance = this;
+    Install(this);
     Scene& scene = *GetScene();
     Player = scene.FindObjectOfType<PlayerCharacter>();
     Map = scene.FindObjectOfType<MapManager>();
@@ -66,6 +68,7 @@ void GameManager::OnDestroy() {
   if (sceneLeavingToken) Engine::OnSceneLeaving.Unsubscribe(sceneLeavingToken);
   sceneLeavingToken = 0;
   if (Instance == this) Instance = nullptr;
+  if (Current == this) Install(nullptr);
 }
 
 void GameManager::Save(bool onlyIfChanged) {
@@ -87,16 +90,5 @@ void GameManager::OnApplicationPause(bool paused) {
 }
 
 void GameManager::OnApplicationQuit() { Save(false); }
-
-void GameManager::SetHotKeyLockState(bool locked) {
-  if (locked) {
-    ++hotKeyLockCount;
-  } else if (hotKeyLockCount > 0) {
-    --hotKeyLockCount;
-  }
-  for (auto* button : hotKeyButtons) {
-    if (button) button->SetLocked(hotKeyLockCount > 0);
-  }
-}
 
 }  // namespace ash
