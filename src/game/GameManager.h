@@ -31,8 +31,13 @@ class GameManager : public Component, public GameContext {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
-  // Writes the running game now (the save, then its snapshot).
-  void SaveNow() override { Save(false); }
+  // Writes the running game now (the save, then its snapshot); true once the save on disk holds
+  // it.
+  bool SaveNow() override { return Save(false); }
+  [[nodiscard]] bool IsGameLoaded() const override { return loaded; }
+  [[nodiscard]] std::optional<std::uint64_t> SavesHandedOn() const override;
+  [[nodiscard]] bool SavedSince(std::uint64_t count) const override;
+  [[nodiscard]] std::optional<std::string> SaveMarkOnDisk() override;
   // The files on disk hold another game from now on (a restore or an import): this running game
   // is never saved again, so nothing writes it over the new one before the scene reloads.
   void StopSaving() override { replaced = true; }
@@ -41,8 +46,9 @@ class GameManager : public Component, public GameContext {
  private:
   // Hands the save and the snapshot that goes with it to the save writer (the snapshot is written
   // once the save is); the autosave (`onlyIfChanged`) does not wait for the disk.
-  void Save(bool onlyIfChanged);
+  bool Save(bool onlyIfChanged);
   bool replaced = false;
+  bool loaded = false;
   std::vector<std::string> hotKeyButtonNames;
   Signal<>::Token sceneLeavingToken = 0;
   float sinceAutosave = 0.0f;

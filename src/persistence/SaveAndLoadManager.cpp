@@ -14,6 +14,7 @@
 #include "persistence/ExplorationQuickSave.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/PlayerSaveMapping.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveRanges.h"
 #include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"
@@ -149,7 +150,9 @@ bool SaveAndLoadManager::Save(bool onlyIfChanged, bool wait, const ExplorationMa
     if (exploration) write.snapshot = ExplorationQuickSave::Prepare(*exploration, lastMark, onlyIfChanged);
     if (!write.save && !write.snapshot) return true;
     if (!own.writer) own.writer = std::make_unique<SaveWriter>();
-    own.writer->Submit(std::move(write));
+    const bool hasSave = write.save.has_value();
+    const std::uint64_t serial = own.writer->Submit(std::move(write));
+    if (hasSave) handedOn = serial;
     if (!wait) return true;
     Flush();
     return unchanged || lastSaveOk;
@@ -178,11 +181,13 @@ void SaveAndLoadManager::TakeOutcomes() {
     if (outcome.hadSave) {
       if (outcome.saveOk) {
         mark = outcome.saveMark;
+        written = std::max(written, outcome.serial);
       } else {
         lastText.clear();  // not on disk: the next save writes it again
       }
       lastSaveOk = outcome.saveOk;
       ReportWrite(outcome.saveOk);
+      if (outcome.saveOk) SaveBackups::OnChanged.Raise();  // the write may have rotated the backups
     }
     if (!outcome.snapshotOk) ExplorationQuickSave::ForgetWritten();
   }

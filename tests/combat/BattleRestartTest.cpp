@@ -4,8 +4,8 @@
 #include <string>
 
 #include "combat/BattleSystem.h"
-#include "game/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "platform/io/Preferences.h"
 #include "platform/text/TextFormat.h"

@@ -33,10 +33,9 @@ TEST_F(GameContextTest, AMissingPieceIsAnErrorNamingWhoAndWhatOnce) {
   GameContext::Install(&game);
   EXPECT_EQ(GameContext::Take(&GameContext::PanelHierarchyController, "LabXManager"), nullptr);
   EXPECT_EQ(GameContext::Take(&GameContext::Player, "BattleSystem"), nullptr);
-  EXPECT_EQ(log.Texts(),
-            (std::vector<std::string>{
-                "[GameContext] LabXManager: немає PanelHierarchyController (гра його не знайшла в сцені)",
-                "[GameContext] BattleSystem: немає PlayerCharacter (гра його не знайшла в сцені)"}));
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                             "[GameContext] LabXManager: немає PanelHierarchyController (гра його не знайшла в сцені)",
+                             "[GameContext] BattleSystem: немає PlayerCharacter (гра його не знайшла в сцені)"}));
 }
 
 TEST_F(GameContextTest, ThePieceTheHubFoundIsGivenAndAnOptionalOneIsQuiet) {
@@ -57,7 +56,8 @@ TEST_F(GameContextTest, HotKeyLocksAreCounted) {
     bool locked;
     int count;
   };
-  for (const Step& step : {Step{true, 1}, Step{true, 2}, Step{false, 1}, Step{false, 0}, Step{false, 0}, Step{true, 1}}) {
+  for (const Step& step :
+       {Step{true, 1}, Step{true, 2}, Step{false, 1}, Step{false, 0}, Step{false, 0}, Step{true, 1}}) {
     game.SetHotKeyLockState(step.locked);
     EXPECT_EQ(game.hotKeyLockCount, step.count);
     EXPECT_EQ(game.isLocked(), step.count > 0);

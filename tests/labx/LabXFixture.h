@@ -58,6 +58,12 @@ class LabXFixture : public EngineFixture {
     StartGame(false);
   }
 
+  // The process killed (no pause, no quit) and the game started again from its files.
+  void KillAndStart() {
+    Kill();
+    StartGame(false);
+  }
+
   // Wears an item of level `levels[i]` in position i (0 leaves it empty); the rest of the
   // fifteen positions stay empty. Any definition will do: only the levels count.
   void Wear(const std::vector<int>& levels) {
