@@ -144,22 +144,23 @@ void PlayFight(Engine& engine, BattleSystem& battle, PlayerCharacter& player) {
   }
 }
 
-Tally PlaySession(const PlayerClassInfo& info, int place, const Settings& settings, unsigned seed,
-                  const std::filesystem::path& dataDir) {
+// A new game on fresh storage with the seed, the class chosen on the class screen.
+struct NewGame {
+  GameManager* gm = nullptr;
+  BattleSystem* battle = nullptr;
+};
+NewGame StartNewGame(Engine& engine, const PlayerClassInfo& info, unsigned seed, const std::filesystem::path& dataDir) {
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
   DataStorage::Instance().SetRoot(dataDir);
+  Preferences::Instance().Reset();
   Random::SetSource(std::make_shared<SeededRandom>(seed));
   GameManager::OnGameLoaded.Clear();
   ExplorationNotifier::ResetStatics();
 
-  Tally tally;
-  tally.sessions = 1;
-  Engine engine;
   engine.LoadScene("GameScene");
   engine.VirtualFrame();
   engine.VirtualFrame();
-
   Scene& scene = engine.GetScene();
   auto* selection = scene.FindObjectOfType<ClassSelectionUI>(true);
   GameManager* gm = GameManager::Instance;
@@ -168,10 +169,22 @@ Tally PlaySession(const PlayerClassInfo& info, int place, const Settings& settin
     std::fprintf(stderr, "The game scene lacks the class screen, the player, the map or the battle.\n");
     std::exit(1);
   }
-  PlayerCharacter& player = *gm->Player;
   selection->selectedClass = info.playerClass;
   selection->OnContinue();
+  if (GameObject* classes = scene.Find("**/ClassSelectionPanel")) classes->SetActive(false);
   engine.VirtualFrame();
+  return {gm, battle};
+}
+
+Tally PlaySession(const PlayerClassInfo& info, int place, const Settings& settings, unsigned seed,
+                  const std::filesystem::path& dataDir) {
+  Tally tally;
+  tally.sessions = 1;
+  Engine engine;
+  const NewGame game = StartNewGame(engine, info, seed, dataDir);
+  GameManager* gm = game.gm;
+  BattleSystem* battle = game.battle;
+  PlayerCharacter& player = *gm->Player;
   WearKit(player);
   if (player.inventory) TakeLoot(*player.inventory);  // what did not fit is no loot
 
@@ -526,31 +539,9 @@ double Median(std::vector<double> v) {
 
 SessionResult PlayWholeSession(const PlayerClassInfo& info, const Settings& settings, unsigned seed,
                                const std::filesystem::path& dataDir) {
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::create_directories(dataDir);
-  DataStorage::Instance().SetRoot(dataDir);
-  Preferences::Instance().Reset();
-  Random::SetSource(std::make_shared<SeededRandom>(seed));
-  GameManager::OnGameLoaded.Clear();
-  ExplorationNotifier::ResetStatics();
-
   Engine engine;
-  engine.LoadScene("GameScene");
-  engine.VirtualFrame();
-  engine.VirtualFrame();
-  Scene& scene = engine.GetScene();
-  auto* selection = scene.FindObjectOfType<ClassSelectionUI>(true);
-  GameManager* gm = GameManager::Instance;
-  auto* battle = scene.FindObjectOfType<BattleSystem>(true);
-  if (!selection || !gm || !gm->Player || !gm->Exploration || !gm->Map || !battle) {
-    std::fprintf(stderr, "The game scene lacks the class screen, the player, the map or the battle.\n");
-    std::exit(1);
-  }
-  selection->selectedClass = info.playerClass;
-  selection->OnContinue();
-  if (GameObject* classes = scene.Find("**/ClassSelectionPanel")) classes->SetActive(false);
-  engine.VirtualFrame();
-  SessionPlayer sessionPlayer(engine, *gm, *battle);
+  const NewGame game = StartNewGame(engine, info, seed, dataDir);
+  SessionPlayer sessionPlayer(engine, *game.gm, *game.battle);
   return sessionPlayer.Play(settings.playMinutes);
 }
 
