@@ -85,11 +85,8 @@ void BattleSystem::Configure(const LayoutNode& node) {
   panelName = layout::String(node, "panel", panelName);
   weaponDurabilityLossChance = layout::Float(node, "weaponDurabilityLossChance", weaponDurabilityLossChance);
   armorDurabilityLossChance = layout::Float(node, "armorDurabilityLossChance", armorDurabilityLossChance);
-  if (const LayoutNode* it = layout::Find(node, "popupIcons"); it && it->is_array()) {
-    for (std::size_t i = 0; i < imagePopupPoint.size() && i < it->size(); ++i) {
-      if ((*it)[i].is_string()) imagePopupPoint[i] = (*it)[i].get<std::string>();
-    }
-  }
+  const auto icons = layout::Strings(node, "popupIcons");
+  for (std::size_t i = 0; i < imagePopupPoint.size() && i < icons.size(); ++i) imagePopupPoint[i] = icons[i];
 }
 
 // --- life cycle ---------------------------------------------------------------------------------

@@ -20,8 +20,8 @@ namespace ash {
 namespace {
 
 FactionEmblem ReadEmblem(const LayoutNode& node, std::string_view key, const FactionEmblem& fallback) {
-  const LayoutNode* it = layout::Find(node, key);
-  if (!it || !it->is_object()) return fallback;
+  const LayoutNode* it = layout::Record(node, key);
+  if (!it) return fallback;
   return {layout::String(*it, "sprite", fallback.sprite), layout::ColorValue(*it, "tint", fallback.tint)};
 }
 
