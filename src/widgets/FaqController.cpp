@@ -100,4 +100,10 @@ void FPSCounter::Update() {
   }
 }
 
+std::string VersionLabel::Text() { return std::string("v") + ASH_VERSION; }
+
+void VersionLabel::Awake() {
+  if (auto* label = gameObject->GetComponent<Label>()) label->text = Text();
+}
+
 }  // namespace ash

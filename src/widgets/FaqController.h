@@ -53,4 +53,12 @@ class FPSCounter : public Component {
   void Update() override;
 };
 
+// The build's version ("v0.1.0"), the one --version prints: the layout holds no number of its own.
+class VersionLabel : public Component {
+  ASH_COMPONENT(VersionLabel)
+ public:
+  void Awake() override;
+  static std::string Text();
+};
+
 }  // namespace ash

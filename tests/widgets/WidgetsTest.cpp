@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"
@@ -84,6 +85,18 @@ TEST_F(CountersTest, MoneyFollowsThePlayerAndFpsRefreshesEveryHalfSecond) {
   EXPECT_EQ(Find("Hud/Fps")->GetComponent<Label>()->text, "");
   Wait(0.5f);
   EXPECT_EQ(Find("Hud/Fps")->GetComponent<Label>()->text, "FPS: 120");
+}
+
+// The title shows the build's version, the one --version prints (three parts, from the build),
+// not a number written into the layout.
+TEST_F(CountersTest, TheTitleShowsTheBuildsVersion) {
+  LoadScene("StartScene");
+  Frames(1);
+  GameObject* version = Find("**/TitleMenu/Version");
+  ASSERT_NE(version, nullptr);
+  const std::string built = ASH_VERSION;
+  EXPECT_EQ(version->GetComponent<Label>()->text, "v" + built);
+  EXPECT_EQ(std::count(built.begin(), built.end(), '.'), 2) << built;
 }
 
 }  // namespace
