@@ -3,7 +3,7 @@
 // app, a tap on Play reaches the class choice, a class and one exploration step, the page goes to
 // the background (the game saves), then a reload continues that same game, and so does one with
 // the network gone (the service worker's copy); a broken save is kept aside in the browser
-// storage; tabs closed right after a new game's first step keep that game (ASH_WEB_CLOSES of
+// storage; tabs ended right after a new game's first step keep that game (ASH_WEB_CLOSES of
 // them, 3 unless set).
 //
 //   node browser-test.mjs BUILD_DIR        (BUILD_DIR: what scripts/web-build made)
@@ -25,8 +25,7 @@ let failed = null;
 const phone = { viewport: { width: 432, height: 768 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 const context = await launchProfile(phone);
 const page = context.pages()[0] || (await context.newPage());
-// Private contexts, one a closed tab: a new game in each.
-const browser = await launchBrowser();
+
 const log = [];
 page.on('console', (message) => log.push(`[${message.type()}] ${message.text()}`));
 page.on('pageerror', (error) => log.push(`[pageerror] ${error.message}`));
@@ -163,8 +162,9 @@ try {
   const keptText = await page.evaluate((name) => FS.readFile(`/save/${name}`, { encoding: 'utf8' }), kept[0]);
   if (keptText !== '{"player": [broken') fail(`the kept save is not the broken file: "${keptText.slice(0, 40)}"`);
   step(`the broken save was kept aside as ${kept[0]}`);
-  // Tabs closed right after a new game's first step: each new game is there in the next tab.
+  // Tabs ended right after a new game's first step: each new game is there in the next tab.
   const closes = Number(process.env.ASH_WEB_CLOSES || 3);
+  const browser = await launchBrowser();
   for (let i = 1; i <= closes; ++i) {
     const fresh = await browser.newContext(phone);
     let tab = await fresh.newPage();
@@ -175,26 +175,29 @@ try {
     await g.tap(await g.waitFor(/ClassSelectionPanel\/(.*\/)?ContinueButton$/, `the class continue button (close ${i})`));
     await g.tap(await g.waitFor(/HubButtons\/ExploreButton$/, `the hub (close ${i})`));
     await g.tap(await g.waitFor(/ExplorationPanel\/(.*\/)?ExploreButton$/, `the exploration screen (close ${i})`));
+    // The tab is ended as a phone ends it: a write to the browser's storage that starts now
+    // (as the page goes) never completes; only what reached the storage before is kept.
+    await tab.evaluate(() => { FS.syncfs = () => {}; });
     await tab.close({ runBeforeUnload: true });
     tab = await fresh.newPage();
     g = new GamePage(tab);
     await tab.goto(url);
     await g.tap(await g.waitFor(/\/PlayButton$/, `the title screen after close ${i}`));
-    const where = await Promise.race([
-      g.waitFor(/HubButtons\/ExploreButton$/, 'the hub', 30000).then(() => 'hub'),
-      g.waitFor(/\/ClassButton_Scientist$/, 'the class choice', 30000).then(() => 'class choice'),
-    ]);
-    if (where !== 'hub') fail(`close ${i} of ${closes} lost the new game: the next tab showed the ${where}`);
+    await g.waitFor(/HubButtons\/ExploreButton$/, `the hub after close ${i}`, 30000);
+    // A lost game shows the class choice over the hub as the scene starts.
+    await tab.waitForTimeout(1000);
+    const lost = await g.find(/\/ClassButton_Scientist$/);
     await fresh.close();
+    if (lost) fail(`close ${i} of ${closes} lost the new game: the next tab showed the class choice`);
   }
-  step(`${closes} tabs closed right after a new game's first step, no game lost`);
+  await browser.close();
+  step(`${closes} tabs ended right after a new game's first step, no game lost`);
 } catch (error) {
   failed = error.message;
   // What the player would have seen, for finding the fault.
   await page.screenshot({ path: join(buildDir, 'browser-failure.png') }).catch(() => {});
 }
 await context.close();
-await browser.close();
 server.close();
 if (failed) {
   console.error(`browser: FAILED: ${failed}`);

@@ -33,13 +33,15 @@ export function launchBrowser() {
 
 // A browser with a profile of its own (a new empty folder, removed by close()): Chromium installs
 // apps only outside its private windows, which every launchBrowser() context is.
-export async function launchProfile(contextOptions) {
-  const folder = mkdtempSync(join(tmpdir(), 'ash-profile-'));
-  const context = await chromium.launchPersistentContext(folder, { executablePath: findBrowser(), headless: true, args: quiet, ...contextOptions });
+// keep: the folder stays for a later launch on it (given as `folder`).
+export async function launchProfile(contextOptions, { folder = null, keep = false } = {}) {
+  const dir = folder || mkdtempSync(join(tmpdir(), 'ash-profile-'));
+  const context = await chromium.launchPersistentContext(dir, { executablePath: findBrowser(), headless: true, args: quiet, ...contextOptions });
   const close = context.close.bind(context);
+  context.folder = dir;
   context.close = async () => {
     await close();
-    rmSync(folder, { recursive: true, force: true });
+    if (!keep) rmSync(dir, { recursive: true, force: true });
   };
   return context;
 }
