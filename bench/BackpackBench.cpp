@@ -7,7 +7,7 @@
 #include "FullBackpack.h"
 #include "app/App.h"
 #include "audio/AudioBackend.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
@@ -17,6 +17,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 
 namespace ash {
@@ -30,7 +31,7 @@ struct BackpackScreen {
   std::unique_ptr<Renderer> renderer;
   Vec2 start;
 
-  BackpackScreen() {
+  explicit BackpackScreen(int items = 60) {
     Log::SetStderr(false);
     Assets::SetRoot(Assets::SourceDataDir());
     Preferences::Instance().Reset();
@@ -39,7 +40,7 @@ struct BackpackScreen {
     engine.LoadScene("GameScene");
     driver.Frames(3);
     if (GameObject* classes = engine.GetScene().Find("**/ClassSelectionPanel")) classes->SetActive(false);
-    FillBackpackWithSixtyItems();
+    FillBackpack(items);
     auto result = driver.RunText("click **/HubButtons/BackpackButton\nframes 2", "bench");
     if (!result.ok) Log::Error(result.error);
     renderer = std::make_unique<Renderer>(engine.GetScene());
@@ -115,6 +116,39 @@ void BM_BackpackDropRoundTrip(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BackpackDropRoundTrip)->Unit(benchmark::kMillisecond);
+
+// A finger scrolling the backpack up and down, with 60, 2,000 and 20,000 items: each frame the
+// list moves and the cells that came into view are bound.
+void BM_BackpackScrollFrame(benchmark::State& state) {
+  BackpackScreen screen(static_cast<int>(state.range(0)));
+  auto* scroll = screen.engine.GetScene().Find("**/BackpackScroll")->GetComponent<ScrollView>();
+  int frame = 0;
+  for (auto _ : state) {
+    const float t = static_cast<float>(++frame) * 0.05f;
+    scroll->SetScrollOffset({0, scroll->MaxOffset().y * 0.5f * (1.0f + std::sin(t))});
+    screen.engine.VirtualFrame();
+    screen.renderer->Render();
+    benchmark::DoNotOptimize(screen.renderer->Surface()->pixels);
+  }
+}
+BENCHMARK(BM_BackpackScrollFrame)->Arg(60)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Opening the backpack screen (the tap's frame and the frame that draws it), with 60, 2,000 and
+// 20,000 items.
+void BM_BackpackOpen(benchmark::State& state) {
+  BackpackScreen screen(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto closed = screen.driver.RunText("key Escape\nframes 2", "bench");
+    if (!closed.ok) state.SkipWithError(closed.error.c_str());
+    screen.renderer->Render();
+    state.ResumeTiming();
+    auto result = screen.driver.RunText("click **/HubButtons/BackpackButton\nframes 1", "bench");
+    if (!result.ok) state.SkipWithError(result.error.c_str());
+    screen.renderer->Render();
+  }
+}
+BENCHMARK(BM_BackpackOpen)->Arg(60)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // One full redraw of the screen with 60 items.
 void BM_RenderBackpackScreen(benchmark::State& state) {

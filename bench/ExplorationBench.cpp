@@ -5,8 +5,8 @@
 
 #include "app/App.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"

@@ -6,7 +6,7 @@
 #include "anomaly/GridManager.h"
 #include "app/App.h"
 #include "audio/AudioBackend.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "platform/Engine.h"

@@ -21,7 +21,7 @@
 #include "audio/AudioBackend.h"
 #include "combat/BattleSystem.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemInstance.h"

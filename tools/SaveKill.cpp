@@ -5,12 +5,11 @@
 //
 // Usage: ash_save_kill GAME_BINARY [--kills N] [--seed S] [--dir FOLDER] [--max-ms M]
 // Prints one line per 100 kills and a summary; exits 0 when nothing was torn, lost or left over.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
+//
+// With --paths all|NAME,NAME… it kills along the paths that give or take something instead, N
+// kills per path (SaveKillPaths.cpp).
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,14 +18,15 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "SaveKillPaths.h"
 #include "persistence/ExplorationStateJson.h"
 #include "persistence/GameDataJson.h"
 
 namespace fs = std::filesystem;
 using namespace ash;
+using savekill::ReadFile;
 
 namespace {
 
@@ -44,14 +44,6 @@ std::string SessionScript(bool newGame) {
   return text;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 // What the player has gained, which nothing in the session takes away: the items they carry.
 int Progress(const GameData& data) {
   int items = 0;
@@ -63,28 +55,12 @@ int Progress(const GameData& data) {
 }
 
 int RunGame(const std::string& binary, const fs::path& dir, const fs::path& script, int killAfterMs, unsigned seed) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-      ::dup2(devNull, 1);
-      ::dup2(devNull, 2);
-    }
-    const std::string seedText = std::to_string(seed);
-    if (script.empty()) {
-      ::execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "5", "--data-dir", dir.c_str(), nullptr);
-    } else {
-      ::execl(binary.c_str(), binary.c_str(), "--headless", "--seed", seedText.c_str(), "--data-dir", dir.c_str(),
-              "--script", script.c_str(), nullptr);
-    }
-    std::_Exit(127);
-  }
-  if (killAfterMs >= 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
-    ::kill(pid, SIGKILL);
-  }
+  savekill::Run run;
+  run.args = script.empty() ? std::vector<std::string>{"--headless", "--frames", "5", "--data-dir", dir.string()}
+                            : std::vector<std::string>{"--headless", "--seed",   std::to_string(seed), "--data-dir",
+                                                       dir.string(), "--script", script.string()};
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  savekill::RunGame(binary, run, killAfterMs, &status);
   return status;
 }
 
@@ -109,9 +85,15 @@ int main(int argc, char** argv) {
   unsigned seed = 1;
   int maxMs = 2500;
   fs::path dir = fs::temp_directory_path() / ("ash-save-kill-" + std::to_string(::getpid()));
+  std::optional<std::vector<std::string>> paths;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--kills")
+    if (option == "--paths") {
+      paths.emplace();
+      std::stringstream list(argv[i + 1]);
+      for (std::string name; std::getline(list, name, ',');)
+        if (name != "all" && !name.empty()) paths->push_back(name);
+    } else if (option == "--kills")
       kills = std::atoi(argv[i + 1]);
     else if (option == "--seed")
       seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
@@ -120,6 +102,7 @@ int main(int argc, char** argv) {
     else if (option == "--max-ms")
       maxMs = std::atoi(argv[i + 1]);
   }
+  if (paths) return savekill::RunPaths(binary, *paths, kills, seed, dir);
   fs::remove_all(dir);
   fs::create_directories(dir / "game");
   const fs::path game = dir / "game";

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "anomaly/GridManager.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "platform/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
@@ -38,8 +38,7 @@ void AnomalyEvent::Unbind() {
 }
 
 ExplorationManager* AnomalyEvent::Exploration() const {
-  if (GameManager::Instance && GameManager::Instance->Exploration) return GameManager::Instance->Exploration;
-  return GetScene() ? GetScene()->FindObjectOfType<ExplorationManager>(true) : nullptr;
+  return GameContext::Take(&GameContext::Exploration, KindName());
 }
 
 void AnomalyEvent::StartAnomalyEvent(int gridCounter, int locationLvl) {

@@ -10,7 +10,7 @@
 #include "anomaly/PanelWidgets.h"
 #include "anomaly/PopUp.h"
 #include "anomaly/UIManager.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/Inventory.h"
@@ -78,9 +78,8 @@ void GridManager::Awake() {
 
 void GridManager::Start() {
   if (!playerInventory) {
-    if (GameManager::Instance && GameManager::Instance->Player)
-      playerInventory = GameManager::Instance->Player->inventory;
-    if (!playerInventory) playerInventory = GetScene()->FindObjectOfType<Inventory>(true);
+    if (PlayerCharacter* player = GameContext::Take(&GameContext::Player, KindName()))
+      playerInventory = player->inventory;
   }
   EnsureAdSubscription();
 }

@@ -3,6 +3,7 @@
 #include "audio/AudioComponents.h"
 #include "combat/CombatComponents.h"
 #include "core/CoreComponents.h"
+#include "game/HubComponents.h"
 #include "items/ItemComponents.h"
 #include "items/ui/ItemUiComponents.h"
 #include "labx/LabXComponents.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterHubComponents();
   RegisterCoreComponents();
   RegisterWidgetComponents();
   RegisterAudioComponents();

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "platform/io/Log.h"
 #include "world/ExplorationManager.h"
 #include "world/Location.h"
@@ -49,8 +49,9 @@ ActiveMutant::ActiveMutant(const MutantDefinition* def, int overrideLevel, float
 }
 
 int ActiveMutant::CurrentLocationLevel() {
-  const GameManager* game = GameManager::Instance;
-  if (game && game->Exploration && game->Exploration->currentLocation) return game->Exploration->currentLocation->id;
+  // Quiet: a mutant scaled outside a game (a balance run, a rule test) stands at level 1.
+  const ExplorationManager* exploration = GameContext::Take(&GameContext::Exploration, "ActiveMutant", Need::Optional);
+  if (exploration && exploration->currentLocation) return exploration->currentLocation->id;
   return 1;
 }
 

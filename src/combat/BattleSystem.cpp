@@ -11,7 +11,7 @@
 #include "combat/MutantDatabase.h"
 #include "combat/MutantDefinition.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
@@ -20,6 +20,7 @@
 #include "items/LootGenerator.h"
 #include "platform/Engine.h"
 #include "platform/io/Log.h"
+#include "platform/io/Preferences.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
@@ -27,6 +28,7 @@
 #include "player/PlayerCharacter.h"
 #include "world/ExplorationManager.h"
 #include "world/Location.h"
+#include "world/MapManager.h"
 
 namespace ash {
 
@@ -93,21 +95,21 @@ void BattleSystem::Configure(const LayoutNode& node) {
 // --- life cycle ---------------------------------------------------------------------------------
 
 void BattleSystem::Awake() {
-  FindPlayer();
   FindWidgets();
   BindButtons();
+  gameLoaded = GameContext::OnGameLoaded.Connect([this] { SettleLeftFight(); });
 }
 
 void BattleSystem::OnDestroy() {
+  gameLoaded.Disconnect();  // the signal is static and outlives the scene
   buttonClicks.clear();
   // A scene torn down mid-fight must not leave the hub's lock count raised.
   LockHotKeys(false);
 }
 
 void BattleSystem::FindPlayer() {
-  if (player) return;
-  if (GameManager::Instance) player = GameManager::Instance->Player;
-  if (!player && GetScene()) player = GetScene()->FindObjectOfType<PlayerCharacter>(true);
+  // Taken when a fight starts, not on waking: the hub hands its pieces out after every wake.
+  if (!player) player = GameContext::Take(&GameContext::Player, KindName());
 }
 
 void BattleSystem::FindWidgets() {
@@ -222,6 +224,8 @@ bool BattleSystem::StartBattle(const MutantDefinition* definition, std::function
   UpdateConsumableUI();
   UpdateEscapeButtonState();
   LockHotKeys(true);
+  // Lab X keeps its own run record and settles an unfinished fight itself.
+  if (!_labXMode) RememberOpenFight();
   // The screen reads right from its first frame, before the per-frame refresh.
   UpdateBattleUI();
   return true;
@@ -259,7 +263,7 @@ void BattleSystem::PlayerAttack() {
   const float damage = player->TotalStats().damage;
   const float raw = CalculateCriticalDamage(weapon, std::max(damage, 1.0f));
   const bool critical = raw > damage;
-  const float dealt = std::max(raw - currentMutant->scaledArmor, 1.0f);
+  const float dealt = std::max(raw - currentMutant->scaledArmor, kLeastStrike);
 
   ShowAttackEffect(true, critical ? CriticalHit : NormalHit, Floor(dealt, 1), critical ? kRed : kGreen);
   ShakeEnemyIcon();
@@ -357,7 +361,7 @@ void BattleSystem::EnemyAttack() {
   const MutantDefinition* def = currentMutant->definition;
   if (def && !def->attackSound.empty()) PlayClip(def->attackSound, kFallbackMutantSound);
 
-  const float dealt = std::max(currentMutant->scaledDamage - player->TotalStats().ProtectionVsMutants, 1.0f);
+  const float dealt = std::max(currentMutant->scaledDamage - player->TotalStats().ProtectionVsMutants, kLeastStrike);
   ShowAttackEffect(false, PlayerHit, Floor(dealt, 1), kRed);
   ShakePlayerIcon();
   Log::Info(FormatIndexed("[EnemyAttack] {0} атакував нас і завдав шкоди: {1}",
@@ -395,6 +399,7 @@ void BattleSystem::EndBattle(bool playerWon, bool isEscape) {
     return;
   }
 
+  ForgetOpenFight();
   if (_onFinished) {
     auto finished = std::move(_onFinished);
     _onFinished = nullptr;
@@ -408,9 +413,7 @@ void BattleSystem::EndBattle(bool playerWon, bool isEscape) {
     GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_victory_safety"), {delta}));
     Log::Info("Перемога! Можна дати лут.");
   } else if (isEscape) {
-    const int delta = -Random::Range(2, 7);
-    ChangeSafety(delta);
-    GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_loss_safety"), {delta}));
+    LoseEscapeSafety(player ? player->currentLocation : nullptr);
     ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_escape_battle"));
     Log::Info("Втеча..!");
   } else {
@@ -424,9 +427,8 @@ void BattleSystem::EndBattle(bool playerWon, bool isEscape) {
       player->HandleDeathConsequences();
       player->RestoreHealthToMax();
     }
-    ExplorationManager* exploration = GameManager::Instance ? GameManager::Instance->Exploration : nullptr;
-    if (!exploration) exploration = GetScene()->FindObjectOfType<ExplorationManager>(true);
-    if (exploration) exploration->ClearTargetPathOnDeath();
+    if (auto* exploration = GameContext::Take(&GameContext::Exploration, KindName()))
+      exploration->ClearTargetPathOnDeath();
   }
 
   HidePanel();
@@ -434,6 +436,51 @@ void BattleSystem::EndBattle(bool playerWon, bool isEscape) {
 
 void BattleSystem::ChangeSafety(int delta) {
   if (player && player->currentLocation) player->currentLocation->ChangeSafetyRating(delta);
+}
+
+void BattleSystem::LoseEscapeSafety(Location* where) {
+  const int delta = -Random::Range(2, 7);
+  if (where) where->ChangeSafetyRating(delta);
+  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_loss_safety"), {delta}));
+}
+
+void BattleSystem::RememberOpenFight() const {
+  Preferences& prefs = Preferences::Instance();
+  prefs.SetInt(kLeftFightNeedKey, LocationLevel);
+  prefs.SetInt(kLeftFightPlaceKey, player && player->currentLocation ? player->currentLocation->id : 0);
+  prefs.SetString(kLeftFightNameKey, player ? player->characterName : std::string());
+  prefs.Save();
+}
+
+void BattleSystem::ForgetOpenFight() {
+  Preferences& prefs = Preferences::Instance();
+  if (!prefs.HasKey(kLeftFightNeedKey)) return;
+  for (std::string_view key : {kLeftFightNeedKey, kLeftFightPlaceKey, kLeftFightNameKey}) prefs.DeleteKey(key);
+  prefs.Save();
+}
+
+void BattleSystem::SettleLeftFight() {
+  Preferences& prefs = Preferences::Instance();
+  if (!prefs.HasKey(kLeftFightNeedKey)) return;
+  // The cost is struck off the preferences before it is taken: a stop before the next save can
+  // let it go unpaid, never take it twice.
+  constexpr int kDeepestPlace = 1000;  // a damaged value cannot cost more than any place's escape
+  const int need = std::clamp(prefs.GetInt(kLeftFightNeedKey), 0, kDeepestPlace);
+  const int place = prefs.GetInt(kLeftFightPlaceKey);
+  const std::string name = prefs.GetString(kLeftFightNameKey);
+  ForgetOpenFight();
+  FindPlayer();
+  const ClassManager* classes = ClassManager::Instance;
+  if (!player || (classes && classes->IsNewGame()) || name != player->characterName) {
+    Log::Info("[BattleSystem] Незавершений бій належав іншій грі: не зараховано.");
+    return;
+  }
+  MapManager* map = GameContext::Take(&GameContext::Map, KindName());
+  Location* where = map && place > 0 ? map->GetLocationById(place) : nullptr;
+  player->ChangeStamina(static_cast<float>(need));
+  LoseEscapeSafety(where);
+  ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_left_fight"));
+  Log::Info(FormatIndexed("[BattleSystem] Бій покинуто посеред: зараховано як втечу (витривалість -{0}).", {need}));
 }
 
 void BattleSystem::HandleLootDrop() {
@@ -479,7 +526,7 @@ void BattleSystem::LockHotKeys(bool locked) {
   // Exactly one lock per fight: the count is shared with exploration steps and Lab X.
   if (locked == holdsHotKeyLock) return;
   holdsHotKeyLock = locked;
-  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(locked);
+  if (GameContext::Current) GameContext::Current->SetHotKeyLockState(locked);
 }
 
 ItemInstance* BattleSystem::Equipped(ItemType type) const {
@@ -655,7 +702,7 @@ bool BattleSystem::FightCommand(std::string_view args, std::string& error) {
   }
 
   // As the exploration's fight event does: exploration is held for the fight's length.
-  auto exploration = [] { return GameManager::Instance ? GameManager::Instance->Exploration : nullptr; };
+  auto exploration = [] { return GameContext::Take(&GameContext::Exploration, "BattleSystem"); };
   if (ExplorationManager* e = exploration()) e->RequestPause(PauseReason::Battle);
   auto release = [exploration] {
     if (ExplorationManager* e = exploration()) e->ReleasePause(PauseReason::Battle);

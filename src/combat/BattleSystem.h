@@ -17,6 +17,8 @@
 
 namespace ash {
 
+class Location;
+
 class DamagePopup;
 class PlayerCharacter;
 struct MutantDefinition;
@@ -44,6 +46,8 @@ class BattleSystem : public Component {
   ASH_COMPONENT(BattleSystem)
  public:
   static constexpr float kEnemyAnswerDelay = 0.1f;
+  // Every strike deals at least this much, whatever the armour.
+  static constexpr float kLeastStrike = 1.0f;
   static constexpr float kShakeDuration = 0.2f;
   static constexpr float kShakeAmplitude = 5.0f;
 
@@ -147,6 +151,15 @@ class BattleSystem : public Component {
   // running scene, holding exploration with the battle pause until it ends.
   static bool FightCommand(std::string_view args, std::string& error);
 
+  // Leaving mid-fight costs what an escape costs. An ordinary fight is written to the
+  // preferences at its start and struck off at its end; one still written at the next start of
+  // the same game (the window closed, the game killed) is settled as an escape then: the escape's
+  // stamina and a safety loss of 2 to 6 at the fight's place. A new game drops it unpaid.
+  static constexpr std::string_view kLeftFightNeedKey = "Battle_LeftNeed";
+  static constexpr std::string_view kLeftFightPlaceKey = "Battle_LeftPlace";
+  static constexpr std::string_view kLeftFightNameKey = "Battle_LeftName";
+  void SettleLeftFight();
+
  private:
   // Uses left of a charged item: floor(charge / need); none when the need is not positive.
   static int UsesOf(float charge, float need);
@@ -164,6 +177,10 @@ class BattleSystem : public Component {
   Routine Shake(Image* icon, Vec2 rest);
   void StartShake(Image* icon, Vec2 rest, RoutineId& routine);
   void ChangeSafety(int delta);
+  // The escape's safety loss at a place (none without one), with its banner.
+  static void LoseEscapeSafety(Location* where);
+  void RememberOpenFight() const;
+  static void ForgetOpenFight();
   [[nodiscard]] ItemInstance* Equipped(ItemType type) const;
   [[nodiscard]] const std::string& PopupSprite(PopupPicture picture) const;
 
@@ -178,6 +195,7 @@ class BattleSystem : public Component {
   // source would make the fight's rolls depend on the frame rate.
   SeededRandom shakeRandom{0x5EED5};
   std::vector<Connection> buttonClicks;
+  Connection gameLoaded;
 };
 
 }  // namespace ash

@@ -2,7 +2,6 @@
 
 #include "core/ExplorationNotifier.h"
 #include "core/GameEventController.h"
-#include "core/GameManager.h"
 #include "core/GameNotifier.h"
 #include "core/HotKeyButtonLocker.h"
 #include "core/LanguageGame.h"
@@ -12,13 +11,10 @@
 #include "core/SceneTransition.h"
 #include "core/TextLocalaserUI.h"
 #include "platform/ui/AnimationPlayer.h"
-#include "player/PlayerCharacter.h"
-#include "player/PlayerStatsUI.h"
 
 namespace ash {
 
 void RegisterCoreComponents() {
-  ComponentFactory::Register<GameManager>();
   ComponentFactory::Register<HotKeyButtonLocker>();
   ComponentFactory::Register<NotDestroyOnLoad>();
   ComponentFactory::Register<GameEventController>();
@@ -32,8 +28,6 @@ void RegisterCoreComponents() {
   ComponentFactory::Register<AnimationPlayer>();
   ComponentFactory::Register<TextLocalaserUI>();
   ComponentFactory::Register<LanguageGame>();
-  ComponentFactory::Register<PlayerCharacter>();
-  ComponentFactory::Register<PlayerStatsUI>();
 }
 
 }  // namespace ash

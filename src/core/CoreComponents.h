@@ -2,7 +2,7 @@
 
 namespace ash {
 
-// Registers the game-core and player behaviours with the layout loader.
+// Registers the game-core behaviours with the layout loader.
 void RegisterCoreComponents();
 
 }  // namespace ash

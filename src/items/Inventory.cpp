@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "items/ItemDatabase.h"
 #include "platform/io/Log.h"
 #include "platform/scene/GameObject.h"
@@ -19,8 +19,8 @@ Inventory::Inventory(const Inventory& other)
 void Inventory::Configure(const LayoutNode& node) { baseSlotCount = layout::Int(node, "baseSlotCount", baseSlotCount); }
 
 void Inventory::Start() {
-  if (GameManager::Instance && GameManager::Instance->Player) {
-    ownerCharacter = GameManager::Instance->Player;
+  if (PlayerCharacter* player = GameContext::Take(&GameContext::Player, KindName(), Need::Optional)) {
+    ownerCharacter = player;
   } else if (!ownerCharacter && gameObject) {
     // A scene without the hub (tools, small test worlds): the player this backpack hangs under.
     ownerCharacter = gameObject->GetComponentInParent<PlayerCharacter>();

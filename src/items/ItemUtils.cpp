@@ -153,7 +153,9 @@ std::string ItemUtils::SmartToString(float value, int decimals) {
 }
 
 std::string ItemUtils::HealthText(float current, float maximum) {
-  return SmartToString(std::min(current, maximum), 0) + "/" + SmartToString(maximum, 0);
+  // A living player never reads 0 (a fraction shows as 1); none left reads 0, everywhere.
+  const float shown = std::min(current, maximum);
+  return (shown <= 0.0f ? std::string("0") : SmartToString(shown, 0)) + "/" + SmartToString(maximum, 0);
 }
 
 std::string ItemUtils::StaminaText(float value) {

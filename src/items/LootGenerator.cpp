@@ -6,7 +6,7 @@
 #include <string>
 
 #include "combat/MutantDefinition.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "items/ItemDatabase.h"
 #include "items/ProgressiveChanceConfig.h"
 #include "items/ProgressiveChanceUtility.h"
@@ -52,12 +52,12 @@ std::unique_ptr<ItemInstance> LootGenerator::GenerateArtifact(int locationLevel,
 }
 
 float LootGenerator::GetPlayerRarityStatSafe() {
-  const GameManager* game = GameManager::Instance;
-  if (!game || !game->Player) {
+  const PlayerCharacter* player = GameContext::Take(&GameContext::Player, "LootGenerator", Need::Optional);
+  if (!player) {
     Log::Warning("[LootGenerator] PlayerCharacter не знайдено, використовую базовий rarity = 0");
     return 0.0f;
   }
-  return game->Player->TotalStats().Rarity;
+  return player->TotalStats().Rarity;
 }
 
 float LootGenerator::CalculateEffectiveRarityBonus(int gridSizeX, float baseRarity) {

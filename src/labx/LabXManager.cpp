@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "audio/AudioManager.h"
 #include "combat/BattleSystem.h"
 #include "combat/DropCategory.h"
 #include "combat/MutantDatabase.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
 #include "items/EquipmentContainer.h"
@@ -69,11 +70,13 @@ void LabXReward::Merge(LabXReward* other) {
 
 void LabXManager::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
-  player = FindPlayer();
   LoadPersistent();
 }
 
+void LabXManager::Update() { goods.Poll(); }
+
 void LabXManager::Start() {
+  if (Instance == this) gameLoaded = GameContext::OnGameLoaded.Connect([this] { SettleFee(); });
   // The doubling ad pays out through the ads controller's signal, once per ad watched; it counts
   // only while results are open.
   if (AdsController::Instance && Instance == this) {
@@ -100,8 +103,7 @@ void LabXManager::OnDestroy() {
 
 PlayerCharacter* LabXManager::FindPlayer() const {
   if (player) return player;
-  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player;
-  return GetScene() ? GetScene()->FindObjectOfType<PlayerCharacter>(true) : nullptr;
+  return GameContext::Take(&GameContext::Player, KindName());
 }
 
 void LabXManager::FindScreens() {
@@ -117,7 +119,11 @@ void LabXManager::HoldHotKeys(bool held) {
   // never taken would free another part's lock.
   if (held == holdsHotKeyLock) return;
   holdsHotKeyLock = held;
-  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(held);
+  if (GameContext::Current) GameContext::Current->SetHotKeyLockState(held);
+}
+
+void LabXManager::OpenLabXPanel() const {
+  if (auto* panels = GameContext::Take(&GameContext::PanelHierarchyController, KindName())) panels->Open_LabX();
 }
 
 // --- entry --------------------------------------------------------------------------------------
@@ -158,6 +164,12 @@ bool LabXManager::CanStart(std::string& reason) const {
     return false;
   }
   const PlayerCharacter* p = FindPlayer();
+  // Every strike deals at least 1: with no more than that the first blow would end the run.
+  if (p && p->currentHealth <= BattleSystem::kLeastStrike) {
+    reason = FormatIndexed(Localization::GetLocalisedValue("_action_labx_heal_first"),
+                           {ItemUtils::HealthText(p->currentHealth, p->TotalStats().maxHealth)});
+    return false;
+  }
   const float money = p ? p->currentMoney : 0.0f;
   const int cost = GetEntryCost();
   if (money < static_cast<float>(cost)) {
@@ -175,7 +187,10 @@ void LabXManager::StartRun() {
   std::string reason;
   if (!CanStart(reason) || runState != RunState::Idle || _resultsPending) return;
   const int cost = GetEntryCost();
-  ++attemptsLeft;
+  // The run record first, with the mark of the save on disk before the fee; then the save with
+  // the fee. A kill between the two is told apart at the next start (SettleFee).
+  const std::optional<std::string> before = GoodsOnDisk::MarkOnDisk();
+  if (attemptsLeft < INT_MAX) ++attemptsLeft;
   FindPlayer()->AddMoney(-static_cast<float>(cost));
   currentDepth = 0;
   reward = LabXReward{};
@@ -183,15 +198,23 @@ void LabXManager::StartRun() {
   HoldHotKeys(true);
   Log::Info(FormatIndexed("[LabXManager] Забіг розпочато, внесок {0}.", {cost}));
 
+  if (before) Preferences::Instance().SetString(K_RUN_FEE, *before);
   Save();
+  goods.After([] {
+    Preferences::Instance().DeleteKey(K_RUN_FEE);
+    Preferences::Instance().Save();
+  });
   FindScreens();
   if (controller) controller->ShowRunHud(*this);
-  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
-    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  OpenLabXPanel();
   NextEncounter();
 }
 
 void LabXManager::NextEncounter() {
+  if (currentDepth >= kMaxDepth) {
+    EndRun();
+    return;
+  }
   ++currentDepth;
   const int level = currentDepth;
   const MutantDefinition* mutant = MutantDatabase::GetRandomForLocation(level, nullptr, true);
@@ -345,10 +368,9 @@ void LabXManager::CollectShopAndFinish() {
   _resultsPending = false;
   runState = RunState::Idle;
   shopBuilt = false;
-  Save();
+  SaveAfterGoods();
   if (controller) controller->ShowEntry(*this);
-  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
-    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  OpenLabXPanel();
   HoldHotKeys(false);
 }
 
@@ -358,10 +380,9 @@ void LabXManager::Claim(bool) {
     if (p && p->inventory) p->inventory->TryAddItem(item);
   }
   std::erase_if(reward.items, [](const auto& item) { return !item; });
-  Save();
+  SaveAfterGoods();
   if (controller) controller->ShowEntry(*this);
-  if (GameManager::Instance && GameManager::Instance->PanelHierarchyController)
-    GameManager::Instance->PanelHierarchyController->Open_LabX();
+  OpenLabXPanel();
   HoldHotKeys(false);
 }
 
@@ -375,18 +396,21 @@ std::vector<LabXManager::LabXRewardPreview> LabXManager::BuildRewardPreview(int 
 // --- preferences --------------------------------------------------------------------------------
 
 void LabXManager::LoadPersistent() {
-  const Preferences& prefs = Preferences::Instance();
-  attemptsLeft = prefs.GetInt(K_ATTEMPTS, attemptsLeft);
-  bestDepth = prefs.GetInt(K_BEST, 0);
+  Preferences& prefs = Preferences::Instance();
+  attemptsLeft = prefs.ReadInt(K_ATTEMPTS, 0, INT_MAX, attemptsLeft);
+  bestDepth = prefs.ReadInt(K_BEST, 0, kMaxDepth, 0);
 
   // A run the game was closed in. A fight left unfinished counts as not won: the run ended there,
   // with the documents already won and the fee already paid. Pending results come back as they
   // were, with the same offers (same seed and rarity) and the same taken ones.
-  const int state = prefs.GetInt(K_RUN_STATE, 0);
+  const int state = prefs.ReadInt(K_RUN_STATE, 0, static_cast<int>(RunState::Results), 0);
   if (state != static_cast<int>(RunState::Fighting) && state != static_cast<int>(RunState::Results)) return;
-  currentDepth = std::max(1, prefs.GetInt(K_RUN_DEPTH, 1));
+  currentDepth = prefs.ReadInt(K_RUN_DEPTH, 1, kMaxDepth, 1);
+  const bool doubled = state == static_cast<int>(RunState::Results) && prefs.ReadInt(K_RUN_DOUBLED, 0, 1, 0) == 1;
+  // Every won fight pays kDocsPerVictory, the doubling at most doubles them.
+  const int mostDocs = kDocsPerVictory * currentDepth * (doubled ? 2 : 1);
   reward = LabXReward{};
-  reward.labDocs = std::max(0, prefs.GetInt(K_RUN_DOCS, 0));
+  reward.labDocs = prefs.ReadInt(K_RUN_DOCS, 0, mostDocs, 0);
   _docsThisRun = reward.labDocs;
   _doubledUsed = false;
   if (state == static_cast<int>(RunState::Fighting)) {
@@ -396,10 +420,15 @@ void LabXManager::LoadPersistent() {
     restoredTaken.clear();
     Log::Info(FormatIndexed("[LabXManager] Забіг перервано на глибині {0}; результати збережено.", {currentDepth}));
   } else {
-    _doubledUsed = prefs.GetInt(K_RUN_DOUBLED, 0) != 0;
-    shopSeed = static_cast<unsigned>(prefs.GetInt(K_RUN_SEED, 1));
-    shopRarity = prefs.GetFloat(K_RUN_RARITY, 0.0f);
+    _doubledUsed = doubled;
+    shopSeed = static_cast<unsigned>(prefs.ReadInt(K_RUN_SEED, 1, INT_MAX, 1));
+    shopRarity = prefs.ReadFloat(K_RUN_RARITY, 0.0f, 1.0e6f, 0.0f);
     restoredTaken = prefs.GetString(K_RUN_TAKEN);
+    if (restoredTaken.size() > static_cast<std::size_t>(kOfferAttempts) ||
+        restoredTaken.find_first_not_of("01") != std::string::npos) {
+      Log::Warning("Preferences: \"" + std::string(K_RUN_TAKEN) + "\" is no list of taken offers; dropped");
+      restoredTaken.clear();
+    }
   }
   bestDepth = std::max(bestDepth, currentDepth);
   runState = RunState::Results;
@@ -408,13 +437,42 @@ void LabXManager::LoadPersistent() {
   Save();
 }
 
+void LabXManager::SettleFee() {
+  Preferences& prefs = Preferences::Instance();
+  if (!prefs.HasKey(K_RUN_FEE)) return;
+  const std::string before = prefs.GetString(K_RUN_FEE);
+  const std::optional<std::string> now = GoodsOnDisk::MarkOnDisk();
+  if (now && *now == before && runState != RunState::Idle) {
+    // The save on disk is the one from before the fee: the run was never paid for. It did not
+    // happen: nothing charged, nothing counted, no results.
+    Log::Warning("[LabXManager] Внесок за забіг не дійшов до диска; забіг скасовано.");
+    if (attemptsLeft > 0) --attemptsLeft;
+    reward = LabXReward{};
+    _shop.clear();
+    _purchased.clear();
+    _docsThisRun = 0;
+    _doubledUsed = false;
+    _resultsPending = false;
+    shopBuilt = false;
+    currentDepth = 0;
+    runState = RunState::Idle;
+  }
+  prefs.DeleteKey(K_RUN_FEE);
+  Save();
+}
+
+void LabXManager::SaveAfterGoods() {
+  goods.After([this] { Save(); });
+}
+
 void LabXManager::Save() {
   Preferences& prefs = Preferences::Instance();
   prefs.SetInt(K_ATTEMPTS, attemptsLeft);
   prefs.SetInt(K_BEST, bestDepth);
   prefs.SetInt(K_RUN_STATE, static_cast<int>(runState));
   if (runState == RunState::Idle) {
-    for (std::string_view key : {K_RUN_DEPTH, K_RUN_DOCS, K_RUN_DOUBLED, K_RUN_SEED, K_RUN_RARITY, K_RUN_TAKEN})
+    for (std::string_view key :
+         {K_RUN_DEPTH, K_RUN_DOCS, K_RUN_DOUBLED, K_RUN_SEED, K_RUN_RARITY, K_RUN_TAKEN, K_RUN_FEE})
       prefs.DeleteKey(key);
   } else {
     prefs.SetInt(K_RUN_DEPTH, currentDepth);

@@ -9,6 +9,7 @@
 #include "items/ItemTypes.h"
 #include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
+#include "rewards/GoodsOnDisk.h"
 
 namespace ash {
 
@@ -70,6 +71,15 @@ class LabXManager : public Component {
   static constexpr std::string_view K_RUN_SEED = "LabX_RunShopSeed";
   static constexpr std::string_view K_RUN_RARITY = "LabX_RunShopRarity";
   static constexpr std::string_view K_RUN_TAKEN = "LabX_RunTaken";
+  // Written with the run record at a start: the mark of the save on disk before the fee was
+  // charged. Cleared once a save holding the fee is on disk; found at the next start with the
+  // same save still on disk, it means the fee never got there, and the run is called off.
+  static constexpr std::string_view K_RUN_FEE = "LabX_RunFeeSave";
+  // No run goes this deep (every fight is harder than the last); deeper values are a damaged
+  // file. It bounds the depth, the documents and the rows built from them.
+  static constexpr int kMaxDepth = 100000;
+  // The depth track shows at most this many rows, ending at the best depth + 5.
+  static constexpr int kTrackRows = 30;
 
   static constexpr int kCostPerLevel = 123;
   static constexpr float kMinAverageLevel = 3.0f;
@@ -98,6 +108,7 @@ class LabXManager : public Component {
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  void Update() override;
 
   // The hub's Lab X button: the results while they are pending, else the entry screen.
   void OpenEntryUI();
@@ -143,6 +154,12 @@ class LabXManager : public Component {
   void EnsureShop();
   void BuildOffers();
   void HoldHotKeys(bool held);
+  // Shows the Lab X screen through the hub's panel controller.
+  void OpenLabXPanel() const;
+  // Once the save is loaded: a start whose fee never reached the disk is called off.
+  void SettleFee();
+  // Writes the run record once the goods handed over (the fee, the purchases) are on disk.
+  void SaveAfterGoods();
 
   std::vector<LabShopEntry> _shop;
   std::vector<std::unique_ptr<ItemInstance>> _purchased;
@@ -157,6 +174,8 @@ class LabXManager : public Component {
   std::string restoredTaken;
   bool holdsHotKeyLock = false;
   Connection x2Reward;
+  Connection gameLoaded;
+  GoodsOnDisk goods;
 };
 
 }  // namespace ash

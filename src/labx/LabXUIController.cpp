@@ -146,15 +146,17 @@ void LabXUIController::UpdateRunHud(LabXManager& m) {
   SetText(depthText, FormatIndexed("{0}: {1}", {Localization::GetLocalisedValue("_ui_labx_depth"), m.currentDepth}));
   SetText(hudDocsText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_docs"), {m.reward.labDocs}));
   if (const PlayerCharacter* player = m.FindPlayer()) {
-    SetText(hudHealthText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_health"),
-                                         {ItemUtils::FloorToString(player->currentHealth, 0),
-                                          ItemUtils::FloorToString(player->TotalStats().maxHealth, 0)}));
+    SetText(hudHealthText,
+            FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_health"),
+                          {ItemUtils::HealthText(player->currentHealth, player->TotalStats().maxHealth)}));
   }
 }
 
 void LabXUIController::Update() {
   // Health changes blow by blow; the strip follows it while a run is on.
   if (_m && runHudPanel && runHudPanel->ActiveSelf()) UpdateRunHud(*_m);
+  // The network may go while the results are open.
+  if (_m && resultsPanel && resultsPanel->ActiveSelf()) ShowDoubling(*_m);
 }
 
 // --- depth intro --------------------------------------------------------------------------------
@@ -211,13 +213,15 @@ void LabXUIController::ShowResults(LabXManager& m, const LabXReward&, int depth)
     if (AudioManager::Instance) AudioManager::Instance->Play("Click");
     if (_m) _m->CollectShopAndFinish();
   });
-  // Offered only online and when the ad can be shown; once used it would pay nothing, so it stays
-  // hidden then.
-  if (doubleByAdButton && IsInternetReachable()) {
-    const bool ready = AdsController::Instance && AdsController::Instance->IsReady_X2Reward();
-    SetActive(doubleByAdButton->gameObject, ready && !m.DoubledUsed());
-  }
-  if (doubleByAdButton && m.DoubledUsed()) SetActive(doubleByAdButton->gameObject, false);
+  ShowDoubling(m);
+}
+
+// Offered only online and when the ad can be shown; once used it would pay nothing. Hidden
+// otherwise, also when it was shown on an earlier results screen.
+void LabXUIController::ShowDoubling(LabXManager& m) {
+  if (!doubleByAdButton) return;
+  const bool ready = IsInternetReachable() && AdsController::Instance && AdsController::Instance->IsReady_X2Reward();
+  SetActive(doubleByAdButton->gameObject, ready && !m.DoubledUsed() && m.HasPendingResults());
 }
 
 void LabXUIController::ClearRows(GameObject* parent) {
@@ -262,7 +266,11 @@ void LabXUIController::BuildTrack(LabXManager& m) {
   if (!trackParent || !trackEntryTemplate) return;
   ClearRows(trackParent);
   trackRows.clear();
-  for (const auto& preview : LabXManager::BuildRewardPreview(1, m.bestDepth + 5)) {
+  // Depths 1 to best + 5, or the last kTrackRows of them: a row per depth of a long record would
+  // build thousands of rows.
+  const int last = m.bestDepth + 5;
+  const int first = std::max(1, last - LabXManager::kTrackRows + 1);
+  for (const auto& preview : LabXManager::BuildRewardPreview(first, last - first + 1)) {
     GameObject* row = Layout::Instantiate(*trackEntryTemplate, *trackParent);
     row->name = "Depth_" + std::to_string(preview.depth);
     row->SetActive(true);

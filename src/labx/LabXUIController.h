@@ -71,6 +71,7 @@ class LabXUIController : public Component {
   void OnStartPressed();
   void ShowRunHud(LabXManager& m);
   void UpdateRunHud(LabXManager& m);
+  void ShowDoubling(LabXManager& m);
   // The intro as a routine the caller may wait for.
   Routine ShowDepthIntro(int depth, const MutantDefinition* definition, int enemyLevel, float autoStartDelay);
   // Starts the intro on this controller, ending one still running.

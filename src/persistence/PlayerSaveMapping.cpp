@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "player/PlayerCharacter.h"
 #include "world/ExplorationManager.h"
 #include "world/Location.h"
@@ -33,9 +33,10 @@ void PlayerSaveMapping::ApplySaveData(PlayerCharacter& player, const PlayerData*
   player.upgradeKits.ApplySaveData(data->upgradeKits ? &*data->upgradeKits : nullptr);
   if (auto cls = ParsePlayerClass(data->playerClassKey)) player.playerClass = *cls;
 
-  GameManager* gm = GameManager::Instance;
-  player.currentLocation = gm && gm->Map ? gm->Map->GetLocationById(data->currentLocationKey) : nullptr;
-  if (gm && gm->Exploration) gm->Exploration->SetLocation(player.currentLocation);
+  MapManager* map = GameContext::Take(&GameContext::Map, "PlayerSaveMapping");
+  player.currentLocation = map ? map->GetLocationById(data->currentLocationKey) : nullptr;
+  if (auto* exploration = GameContext::Take(&GameContext::Exploration, "PlayerSaveMapping"))
+    exploration->SetLocation(player.currentLocation);
 }
 
 }  // namespace ash

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
@@ -14,6 +14,7 @@
 #include "persistence/ExplorationQuickSave.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/PlayerSaveMapping.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveRanges.h"
 #include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"
@@ -87,14 +88,15 @@ void SaveAndLoadManager::OnDestroy() {
 
 GameData SaveAndLoadManager::GatherGameData() {
   GameData data;
-  GameManager* gm = GameManager::Instance;
-  PlayerCharacter* player = gm ? gm->Player : nullptr;
+  // Quiet: the save names a missing owner in lines of its own ("[Save] PlayerData is NULL").
+  PlayerCharacter* player = GameContext::Take(&GameContext::Player, StaticKind, Need::Optional);
   if (player) {
     data.playerData = PlayerSaveMapping::GetSaveData(*player);
     if (player->equipment) data.equipmentData = player->equipment->GetSaveData();
     if (player->inventory) data.inventoryData = player->inventory->GetSaveData();
   }
-  if (gm && gm->Map) data.mapData = gm->Map->GetSaveData();
+  if (const MapManager* map = GameContext::Take(&GameContext::Map, StaticKind, Need::Optional))
+    data.mapData = map->GetSaveData();
   return data;
 }
 
@@ -148,7 +150,9 @@ bool SaveAndLoadManager::Save(bool onlyIfChanged, bool wait, const ExplorationMa
     if (exploration) write.snapshot = ExplorationQuickSave::Prepare(*exploration, lastMark, onlyIfChanged);
     if (!write.save && !write.snapshot) return true;
     if (!own.writer) own.writer = std::make_unique<SaveWriter>();
-    own.writer->Submit(std::move(write));
+    const bool hasSave = write.save.has_value();
+    const std::uint64_t serial = own.writer->Submit(std::move(write));
+    if (hasSave) handedOn = serial;
     if (!wait) return true;
     Flush();
     return unchanged || lastSaveOk;
@@ -177,11 +181,13 @@ void SaveAndLoadManager::TakeOutcomes() {
     if (outcome.hadSave) {
       if (outcome.saveOk) {
         mark = outcome.saveMark;
+        written = std::max(written, outcome.serial);
       } else {
         lastText.clear();  // not on disk: the next save writes it again
       }
       lastSaveOk = outcome.saveOk;
       ReportWrite(outcome.saveOk);
+      if (outcome.saveOk) SaveBackups::OnChanged.Raise();  // the write may have rotated the backups
     }
     if (!outcome.snapshotOk) ExplorationQuickSave::ForgetWritten();
   }
@@ -212,7 +218,7 @@ void SaveAndLoadManager::KeepUnresolved(const GameData& data) {
   if (data.inventoryData) unknownItems(data.inventoryData->items, unresolvedBackpack);
   if (data.equipmentData) unknownItems(data.equipmentData->slots, unresolvedEquipment);
   // Looked up quietly: the map's own look-up warns, and it will when the records are applied.
-  const MapManager* map = GameManager::Instance ? GameManager::Instance->Map : nullptr;
+  const MapManager* map = GameContext::Take(&GameContext::Map, StaticKind, Need::Optional);
   if (data.mapData && map) {
     for (const LocationData& location : data.mapData->locations) {
       const bool known = std::any_of(map->locations.begin(), map->locations.end(),
@@ -278,8 +284,8 @@ void SaveAndLoadManager::BoundSlotBonuses(GameData& data) {
 }
 
 void SaveAndLoadManager::ApplyGameData(const GameData& data) {
-  GameManager* gm = GameManager::Instance;
-  PlayerCharacter* player = gm ? gm->Player : nullptr;
+  // Quiet: each missing owner is warned about below.
+  PlayerCharacter* player = GameContext::Take(&GameContext::Player, StaticKind, Need::Optional);
   // The player first, so that its location is found among the scene's locations; the equipment
   // before the backpack, which sizes itself from the "Slot" total the equipment gives.
   if (player) {
@@ -297,8 +303,8 @@ void SaveAndLoadManager::ApplyGameData(const GameData& data) {
   } else {
     Log::Warning("[SaveAndLoadManager] Inventory is null, cannot load inventory.");
   }
-  if (gm && gm->Map) {
-    gm->Map->ApplySaveData(data.mapData ? &*data.mapData : nullptr);
+  if (MapManager* map = GameContext::Take(&GameContext::Map, StaticKind, Need::Optional)) {
+    map->ApplySaveData(data.mapData ? &*data.mapData : nullptr);
   } else {
     Log::Warning("[SaveAndLoadManager] Map is null, cannot load map data.");
   }

@@ -72,6 +72,10 @@ class SaveAndLoadManager : public Component {
   void Flush();
   // Flush on the manager, when there is one.
   static void FlushWrites();
+  // Saves handed on so far, by number. A change made now is in every save handed on after the
+  // current count; WrittenSince(count) says whether one of those is on disk (taken in on a frame).
+  [[nodiscard]] std::uint64_t HandedOn() const { return handedOn; }
+  [[nodiscard]] bool WrittenSince(std::uint64_t count) const { return written > count; }
   // Whether the writer still has a save waiting or under way.
   [[nodiscard]] bool Writing() const { return own.writer && own.writer->Busy(); }
   void LoadGame();
@@ -114,10 +118,12 @@ class SaveAndLoadManager : public Component {
   bool keptUnreadableSave = false;
   bool savesFailing = false;
   bool savesBlocked = false;
-  bool lastSaveOk = true;  // the outcome of the last save the writer finished
-  std::string mark;        // of the save on disk
-  std::string lastText;    // the text last handed on or read: on disk once the writer is done
-  std::string lastMark;    // its mark
+  bool lastSaveOk = true;      // the outcome of the last save the writer finished
+  std::string mark;            // of the save on disk
+  std::uint64_t handedOn = 0;  // the writer's number of the last save handed on
+  std::uint64_t written = 0;   // the number of the last save written whole
+  std::string lastText;        // the text last handed on or read: on disk once the writer is done
+  std::string lastMark;        // its mark
   // The writer belongs to the manager it was made for: a copy of the manager (components are
   // cloned from their templates) starts without one.
   struct OwnWriter {

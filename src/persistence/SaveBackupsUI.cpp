@@ -3,7 +3,7 @@
 #include <cctype>
 #include <ctime>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
@@ -20,6 +20,7 @@
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
+#include "player/PlayerCharacter.h"
 
 namespace ash {
 
@@ -88,13 +89,13 @@ void AskToConfirm(Component& asker, const std::string& dialogName, const std::st
 }
 
 SaveTransfer::Outcome ReplaceRunningGame(const std::function<SaveTransfer::Outcome()>& replace) {
-  GameManager* game = GameManager::Instance;
+  GameContext* game = GameContext::Current;
   if (game) game->SaveNow();  // on disk before `replace` keeps it as a backup
   SaveTransfer::Outcome outcome = replace();
   if (!outcome.ok || !game) return outcome;
   game->StopSaving();
   Log::Info("[SaveBackupsUI] The running game was replaced; the game scene reloads from the new save");
-  AfterReload() = GameManager::OnGameLoaded.Connect([key = outcome.messageKey] {
+  AfterReload() = GameContext::OnGameLoaded.Connect([key = outcome.messageKey] {
     const std::string text = L(key);
     AfterReload().Disconnect();  // once
     GameNotifier::ShowMessage(text);
@@ -126,7 +127,8 @@ void TitleSaveUI::OnEnable() {
 void TitleSaveUI::StartNewGame() {
   SaveAndLoadManager::FlushWrites();
   auto& storage = DataStorage::Instance();
-  if (storage.Exists(SaveAndLoadManager::kFileName) && !SaveBackups::KeepCurrent()) {
+  if (storage.Exists(SaveAndLoadManager::kFileName) &&
+      !SaveBackups::KeepCurrent(std::time(nullptr), BackupKind::NewGame)) {
     // Never start over without a copy of the old game.
     AskToConfirm(*this, dialog, L("_ui_new_game_failed"), {});
     return;
@@ -143,6 +145,15 @@ void SaveBackupsUI::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
   if (auto* button = Below<Button>(gameObject, "ExportButton")) {
     button->onClick.Subscribe([this] {
+      // What is being played, not the last save: the running game is written first.
+      if (GameContext* game = GameContext::Current; game && !game->SavingStopped()) {
+        game->SaveNow();
+        const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+        if (saves && saves->SavesFailing()) {
+          ShowStatus(L("_export_not_saved"));
+          return;
+        }
+      }
       const auto outcome = SaveTransfer::Export();
       ShowStatus(outcome.ok ? FormatIndexed(L(outcome.messageKey), {outcome.path.string()}) : L(outcome.messageKey));
     });
@@ -155,14 +166,19 @@ void SaveBackupsUI::Awake() {
 
 void SaveBackupsUI::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
-void SaveBackupsUI::OnEnable() { Refresh(); }
+void SaveBackupsUI::OnEnable() {
+  changed = SaveBackups::OnChanged.Connect([this] { Refresh(); });
+  Refresh();
+}
+
+void SaveBackupsUI::OnDisable() { changed.Disconnect(); }
 
 void SaveBackupsUI::ShowStatus(const std::string& text) {
   if (status) status->text = text;
 }
 
 void HandleDroppedFile(const std::string& path) {
-  if (GameManager::Instance) {
+  if (GameContext::Current) {
     // Refused before the question, so a wrong file never asks to replace anything.
     const auto checked = SaveTransfer::Check(path);
     if (!checked.ok) {
@@ -170,7 +186,10 @@ void HandleDroppedFile(const std::string& path) {
       return;
     }
     const std::string name = std::filesystem::path(path).filename().string();
-    AskToConfirm(*GameManager::Instance, "ConfirmDialog", FormatIndexed(L("_ui_import_confirm"), {name}), [path] {
+    PlayerCharacter* player = GameContext::Take(&GameContext::Player, "HandleDroppedFile");
+    if (!player) return;
+    // The player stands for the running game's scene, where the dialog is.
+    AskToConfirm(*player, "ConfirmDialog", FormatIndexed(L("_ui_import_confirm"), {name}), [path] {
       const auto outcome = ReplaceRunningGame([&path] { return SaveTransfer::Import(path); });
       if (!outcome.ok) GameNotifier::ShowMessage(L(outcome.messageKey));
     });
@@ -189,6 +208,38 @@ void HandleDroppedFile(const std::string& path) {
   }
 }
 
+void SaveBackupsUI::Restore(const SaveBackupEntry& entry) {
+  // Pinned from before the running game's last save, whose rotation must not take it.
+  const SaveBackups::Pin pin(entry.saveFile);
+  const auto outcome = ReplaceRunningGame([&entry] {
+    SaveTransfer::Outcome restored;
+    const SaveBackups::RestoreResult result = SaveBackups::Restore(entry);
+    restored.ok = result == SaveBackups::RestoreResult::Restored;
+    restored.messageKey =
+        restored.ok && GameContext::Current ? "_ui_backup_restored_game" : std::string(SaveBackups::MessageKey(result));
+    return restored;
+  });
+  if (outcome.ok && GameContext::Current) return;  // the scene reloads
+  Refresh();
+  ShowStatus(L(outcome.messageKey));
+}
+
+void SaveBackupsUI::Delete(const SaveBackupEntry& entry) {
+  const bool deleted = SaveBackups::Delete(entry);
+  Refresh();
+  ShowStatus(L(deleted ? "_ui_backup_deleted" : "_ui_backup_gone"));
+}
+
+namespace {
+
+// Why the backup was made, for its row.
+std::string KindText(BackupKind kind) { return L("_ui_backup_kind_" + std::string(SaveBackups::KindName(kind))); }
+
+// Rolling backups go by themselves; the others stay until the player deletes them.
+bool Deletable(const SaveBackupEntry& entry) { return entry.kind != BackupKind::Autosave; }
+
+}  // namespace
+
 void SaveBackupsUI::Refresh() {
   if (!rows || !rowTemplate) return;
   for (const auto& child : rows->Children()) {
@@ -204,28 +255,26 @@ void SaveBackupsUI::Refresh() {
     const std::string date = DateText(entry.when);
     std::string text =
         entry.readable ? FormatIndexed(L("_ui_backup_row"), {date, L("_loc_name_" + std::to_string(entry.locationId)),
-                                                             ClassName(entry.playerClassKey)})
+                                                             ClassName(entry.playerClassKey), KindText(entry.kind)})
                        : FormatIndexed(L("_ui_backup_unreadable"), {date});
     if (auto* info = Below<Label>(row, "Info")) info->text = text;
-    GameObject* restore = row->FindDescendant("RestoreButton");
-    if (!restore) continue;
-    restore->SetActive(entry.readable);
-    if (auto* button = restore->GetComponent<Button>()) {
-      button->onClick.Subscribe([this, entry, date] {
-        AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_restore_confirm"), {date}), [this, entry] {
-          const auto outcome = ReplaceRunningGame([&entry] {
-            SaveTransfer::Outcome restored;
-            restored.ok = SaveBackups::Restore(entry);
-            restored.messageKey = !restored.ok            ? "_ui_backup_failed"
-                                  : GameManager::Instance ? "_ui_backup_restored_game"
-                                                          : "_ui_backup_restored";
-            return restored;
-          });
-          if (outcome.ok && GameManager::Instance) return;  // the scene reloads
-          Refresh();
-          ShowStatus(L(outcome.messageKey));
+    if (GameObject* restore = row->FindDescendant("RestoreButton")) {
+      restore->SetActive(entry.readable);
+      if (auto* button = restore->GetComponent<Button>()) {
+        button->onClick.Subscribe([this, entry, date] {
+          AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_restore_confirm"), {date}),
+                       [this, entry] { Restore(entry); });
         });
-      });
+      }
+    }
+    if (GameObject* remove = row->FindDescendant("DeleteButton")) {
+      remove->SetActive(Deletable(entry));
+      if (auto* button = remove->GetComponent<Button>()) {
+        button->onClick.Subscribe([this, entry, date] {
+          AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_delete_confirm"), {date}),
+                       [this, entry] { Delete(entry); });
+        });
+      }
     }
   }
 }

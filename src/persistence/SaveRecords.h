@@ -5,7 +5,7 @@
 
 #include "items/ContainerData.h"
 #include "items/ItemInstanceData.h"
-#include "traders/UpgradeKitStorage.h"
+#include "player/UpgradeKitStorage.h"
 #include "world/MapData.h"
 
 namespace ash {

@@ -1,7 +1,7 @@
 #include "player/ClassManager.h"
 
 #include "core/ExecutionOrder.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "items/Inventory.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "platform/io/Log.h"
@@ -29,7 +29,7 @@ void ClassManager::Awake() {
   if (!folder.empty()) classDefinitions = PlayerClassData::LoadFolder(folder);
   BuildClassInfoDict();
   if (!selectionPanel && !selectionPanelName.empty()) selectionPanel = gameObject->FindDescendant(selectionPanelName);
-  gameLoaded = GameManager::OnGameLoaded.Connect([this] { OnGameLoaded(); });
+  gameLoaded = GameContext::OnGameLoaded.Connect([this] { OnGameLoaded(); });
 }
 
 void ClassManager::OnDestroy() {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
@@ -167,7 +167,7 @@ void ClassSelectionUI::DisplayClassItems(const std::vector<const ItemBase*>& ite
 }
 
 void ClassSelectionUI::OnContinue() {
-  PlayerCharacter* player = GameManager::Instance ? GameManager::Instance->Player : nullptr;
+  PlayerCharacter* player = GameContext::Take(&GameContext::Player, KindName());
   if (!player || !ClassManager::Instance) {
     Log::Warning("[ClassSelectionUI] Немає гравця або менеджера класів: клас не застосовано.");
     return;

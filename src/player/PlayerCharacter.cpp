@@ -1,9 +1,10 @@
 #include "player/PlayerCharacter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
@@ -58,7 +59,8 @@ void PlayerCharacter::Awake() {
 
 void PlayerCharacter::Start() {
   if (currentLocation) return;
-  if (auto* gm = GameManager::Instance; gm && gm->Map) currentLocation = gm->Map->GetLocationById(startingLocation);
+  if (MapManager* map = GameContext::Take(&GameContext::Map, KindName()))
+    currentLocation = map->GetLocationById(startingLocation);
 }
 
 float PlayerCharacter::GetRadiationHealthMultiplier() const {
@@ -129,7 +131,28 @@ void PlayerCharacter::AddStamina(float amount) {
 
 void PlayerCharacter::ChangeStamina(float count) { currentStamina -= count; }
 
-void PlayerCharacter::AddMoney(float amount) { currentMoney += amount; }
+void PlayerCharacter::AddMoney(float amount) {
+  if (amount > 0.0f) {
+    (void)Credit(amount);
+    return;
+  }
+  currentMoney += amount;
+}
+
+bool PlayerCharacter::CanCredit(float amount) const {
+  return std::isfinite(amount) && amount > 0.0f &&
+         static_cast<double>(currentMoney) + static_cast<double>(amount) <= static_cast<double>(MaxMoney);
+}
+
+bool PlayerCharacter::Credit(float amount) {
+  if (!CanCredit(amount)) {
+    Log::Warning("[Player] Гроші не зараховано: " + std::to_string(amount) + " (баланс " +
+                 std::to_string(currentMoney) + ", межа " + std::to_string(MaxMoney) + ").");
+    return false;
+  }
+  currentMoney += amount;
+  return true;
+}
 
 void PlayerCharacter::AddRadiation(float amount) {
   const float effective = std::max(0.0f, amount - TotalStats().RadiationProtection);
@@ -179,14 +202,14 @@ void PlayerCharacter::HandleDeathConsequences() {
   if (!currentLocation) return;
   const int back = Random::Range(1, 3);
   const int targetId = std::max(1, currentLocation->id - back);
-  GameManager* gm = GameManager::Instance;
-  Location* target = gm && gm->Map ? gm->Map->GetLocationById(targetId) : nullptr;
+  MapManager* map = GameContext::Take(&GameContext::Map, KindName());
+  Location* target = map ? map->GetLocationById(targetId) : nullptr;
   if (!target) {
     Log::Warning("[Player] Не вдалося знайти локацію для переміщення після смерті.");
     return;
   }
   currentLocation = target;
-  if (gm->Exploration) gm->Exploration->SetLocation(target);
+  if (auto* exploration = GameContext::Take(&GameContext::Exploration, KindName())) exploration->SetLocation(target);
   ExplorationNotifier::Append(
       FormatIndexed(Localization::GetLocalisedValue("_action_exploration_fallback"), {target->LocalisedPlaceName()}));
   Log::Info(FormatIndexed("[Player] Гравця переміщено назад на локацію ID {0}", {target->id}));

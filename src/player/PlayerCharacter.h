@@ -5,7 +5,7 @@
 #include "platform/ui/ComponentFactory.h"
 #include "player/CharacterStats.h"
 #include "player/PlayerClass.h"
-#include "traders/UpgradeKitStorage.h"
+#include "player/UpgradeKitStorage.h"
 
 namespace ash {
 
@@ -23,6 +23,9 @@ class PlayerCharacter : public Component {
   ASH_COMPONENT(PlayerCharacter)
  public:
   static constexpr float MaxRadiation = 100.0f;
+  // The most money a player holds. Below it a float balance adds and spends whole units exactly
+  // (a float holds every whole number up to 16,777,216); far above it a sale of 735 paid 736.
+  static constexpr float MaxMoney = 10000000.0f;
 
   PlayerClass playerClass = PlayerClass::Stalker;
   std::string characterName;
@@ -58,7 +61,15 @@ class PlayerCharacter : public Component {
   void ClampHealthByRadiation();
   void AddStamina(float amount);
   void ChangeStamina(float count);
+  // Spends (a negative amount, no clamp: spenders check the balance); a positive amount is a
+  // credit and follows Credit's rule.
   void AddMoney(float amount);
+  // The one money rule for every credit (sales, loot, the store, promo codes, ads, Lab X): the
+  // whole amount or nothing. A credit that is not a finite amount above 0, or that would take the
+  // balance past MaxMoney (a loaded balance may already be past it), changes nothing and returns
+  // false, so the caller refuses the deal with the reason instead of reporting it done.
+  [[nodiscard]] bool CanCredit(float amount) const;
+  bool Credit(float amount);
   void AddRadiation(float amount);
   void RemoveRadiation(float amount);
   [[nodiscard]] float GetMoney() const { return currentMoney; }

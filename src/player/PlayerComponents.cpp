@@ -3,6 +3,8 @@
 #include "platform/ui/ComponentFactory.h"
 #include "player/ClassManager.h"
 #include "player/ClassSelectionUI.h"
+#include "player/PlayerCharacter.h"
+#include "player/PlayerStatsUI.h"
 
 namespace ash {
 
@@ -10,6 +12,8 @@ void RegisterPlayerComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  ComponentFactory::Register<PlayerCharacter>();
+  ComponentFactory::Register<PlayerStatsUI>();
   ComponentFactory::Register<ClassManager>();
   ComponentFactory::Register<ClassSelectionUI>();
   RegisterClassPortraits();

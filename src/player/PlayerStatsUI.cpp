@@ -1,5 +1,6 @@
 #include "player/PlayerStatsUI.h"
 
+#include "core/GameContext.h"
 #include "core/Localization.h"
 #include "items/ItemUtils.h"
 #include "platform/scene/Scene.h"
@@ -9,7 +10,6 @@
 namespace ash {
 
 void PlayerStatsUI::Awake() {
-  if (!player) player = GetScene()->FindObjectOfType<PlayerCharacter>(true);
   Bind(staminaText, "StaminaText");
   Bind(damageText, "DamageText");
   Bind(ProtectionVsBulletsText, "ProtectionVsBulletsText");
@@ -27,6 +27,8 @@ void PlayerStatsUI::Awake() {
 void PlayerStatsUI::Update() { Refresh(); }
 
 void PlayerStatsUI::Refresh() {
+  // Taken at the first refresh: the hub hands its pieces out after every wake.
+  if (!player) player = GameContext::Take(&GameContext::Player, KindName());
   if (!player) return;
   const CharacterStats total = player->TotalStats();
   const float uncutMaxHealth = player->baseStats.maxHealth + player->bonusFromEquipment.maxHealth;

@@ -2,6 +2,7 @@
 
 #include "platform/io/Log.h"
 #include "platform/scene/SingleInstance.h"
+#include "platform/services/Reachability.h"
 
 namespace ash {
 
@@ -80,6 +81,8 @@ void AdsController::RegisterReloadHandler(const Placement& placement, RewardedAd
 }
 
 bool AdsController::IsReady(const Placement& placement) const {
+  // Without a network no ad can be watched, whatever the service holds: none is offered or shown.
+  if (!IsInternetReachable()) return false;
   const auto& held = this->*placement.ad;
   return held && RewardedAds().CanShow(*held);
 }

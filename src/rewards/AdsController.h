@@ -13,7 +13,8 @@ namespace ash {
 // through the two signals, at most once per showing and only when the ad service reports the
 // reward earned: Lab X doubles its documents on OnX2RewardEarned, the anomaly field revives the
 // player on OnArtifactRecoveryEarned (they subscribe; this folder includes neither of them).
-// Callers check readiness (and internet reachability) before they offer an ad.
+// Callers check readiness before they offer an ad; without internet reachability no placement is
+// ready, so none is offered or shown.
 class AdsController : public Component {
   ASH_COMPONENT(AdsController)
  public:

@@ -1,11 +1,14 @@
 #include "rewards/InAppPurchaser.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
+#include "items/ItemInstance.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/scene/SingleInstance.h"
@@ -17,7 +20,7 @@ namespace ash {
 
 namespace {
 
-PlayerCharacter* Player() { return GameManager::Instance ? GameManager::Instance->Player : nullptr; }
+PlayerCharacter* Player() { return GameContext::Take(&GameContext::Player, InAppPurchaser::StaticKind); }
 
 void Notify(std::string_view key) { GameNotifier::ShowMessage(Localization::GetLocalisedValue(key)); }
 
@@ -151,9 +154,16 @@ void InAppPurchaser::BuyaddComponents(int index) { Buy(addFlatComponents, index)
 
 int InAppPurchaser::MoneyPackAmount(int count) {
   PlayerCharacter* player = Player();
-  const float average = player && player->equipment ? player->equipment->GetAverageEquippedItemLevel() : 0.0f;
-  const float factor = std::max(1.0f + 0.05f * average, 1.0f);
-  return static_cast<int>(factor * static_cast<float>(count));
+  const EquipmentContainer* worn = player ? player->equipment : nullptr;
+  // count x (1 + 0.05 x sum / slots) = count x (20 x slots + sum) / (20 x slots), in whole numbers.
+  std::int64_t sum = 0;
+  const std::int64_t slots = worn ? worn->SlotCount() : 0;
+  for (int i = 0; i < slots; ++i) {
+    if (const ItemInstance* item = worn->GetItem(i)) sum += item->itemLvl;
+  }
+  if (slots == 0 || sum < 0 || count <= 0) return count;  // the factor is at least 1
+  const std::int64_t amount = static_cast<std::int64_t>(count) * (20 * slots + sum) / (20 * slots);
+  return static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
 }
 
 std::string InAppPurchaser::PackAmountText(int count) { return FormatIndexed("+ {0}", {MoneyPackAmount(count)}); }
@@ -174,6 +184,24 @@ const CartItem* InAppPurchaser::First(const StoreOrder& order) {
   return order.cart.empty() ? nullptr : &order.cart.front();
 }
 
+bool InAppPurchaser::ReadyToGrant() {
+  return GameContext::Current && GameContext::Current->IsGameLoaded() && Player();
+}
+
+void InAppPurchaser::Update() {
+  if (!waiting.empty() && ReadyToGrant()) {
+    const std::vector<StoreOrder> orders = std::move(waiting);
+    waiting.clear();
+    for (const StoreOrder& order : orders) OnPurchasePending(order);
+  }
+  goods.Poll();
+}
+
+void InAppPurchaser::Confirm(const StoreOrder& order, const std::string& productId) {
+  store->ConfirmPurchase(order);
+  Log::Info("[IAP] Confirmed (pending→complete): " + productId);
+}
+
 void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
   const CartItem* item = First(order);
   if (!item) {
@@ -181,27 +209,43 @@ void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
     return;
   }
   const std::string id = item->productId;
-  auto& prefs = Preferences::Instance();
   const std::string grantedKey = std::string(GrantedOrderPrefix) + order.orderId;
-  auto rule = grant.find(id);
-  if (!order.orderId.empty() && prefs.GetInt(grantedKey, 0) == 1) {
+  const bool named = !order.orderId.empty();
+  // Any entry under the mark counts as granted: a damaged one must not pay twice.
+  if (named && Preferences::Instance().HasKey(grantedKey)) {
+    if (Preferences::Instance().ReadInt(grantedKey, 1, 1, 0) != 1) {
+      Preferences::Instance().SetInt(grantedKey, 1);
+      Preferences::Instance().Save();
+    }
     Log::Info("[IAP] Already granted: " + order.orderId + " " + id);
-  } else if (rule == grant.end()) {
-    Log::Warning("[IAP] No grant rule for " + id);
-  } else if (!Player()) {
-    // Confirming now would lose what was paid for; the store delivers the order again.
-    Log::Warning("[IAP] No player to receive " + id + "; the order stays pending");
+    Confirm(order, id);
     return;
-  } else {
-    rule->second();
-    if (!order.orderId.empty()) {
-      prefs.SetInt(grantedKey, 1);
-      prefs.Save();
+  }
+  if (named && std::find(inHand.begin(), inHand.end(), order.orderId) != inHand.end()) return;
+  auto rule = grant.find(id);
+  if (rule == grant.end()) {
+    Log::Warning("[IAP] No grant rule for " + id);
+    Confirm(order, id);
+    return;
+  }
+  if (!ReadyToGrant()) {
+    const bool known = std::any_of(waiting.begin(), waiting.end(),
+                                   [&](const StoreOrder& queued) { return named && queued.orderId == order.orderId; });
+    if (!known) waiting.push_back(order);
+    Log::Info("[IAP] Order " + order.orderId + " (" + id + ") waits until the game has loaded.");
+    return;
+  }
+  rule->second();
+  if (named) inHand.push_back(order.orderId);
+  goods.After([this, order, id, grantedKey, named] {
+    if (named) {
+      Preferences::Instance().SetInt(grantedKey, 1);
+      Preferences::Instance().Save();
+      std::erase(inHand, order.orderId);
     }
     Notify("_shop_received");
-  }
-  store->ConfirmPurchase(order);
-  Log::Info("[IAP] Confirmed (pending→complete): " + id);
+    Confirm(order, id);
+  });
 }
 
 void InAppPurchaser::OnPurchaseConfirmed(const StoreOrder& order) {

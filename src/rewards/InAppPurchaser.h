@@ -10,13 +10,18 @@
 #include "items/ItemTypes.h"
 #include "platform/services/Store.h"
 #include "platform/ui/ComponentFactory.h"
+#include "rewards/GoodsOnDisk.h"
 
 namespace ash {
 
 // Sells money packs and upgrade-kit packs through the in-app store. Goods are granted when the
-// store reports a purchase pending, then the order is confirmed. A granted order id is written
-// to the preferences before the confirmation, so an order the store delivers again (the game
-// stopped between grant and confirm) is confirmed without granting twice.
+// store reports a purchase pending, then saved with the game; once that save is on disk the order
+// id is marked granted in the preferences ("iap.granted.<order>"), the player is told and the
+// order is confirmed (GoodsOnDisk). An order the store delivers again is confirmed without a
+// second grant when its mark is there; a kill between the save and the mark grants it again.
+// Orders the store delivers before the game has loaded its save (at start-up the store hands over
+// what was left unconfirmed) wait, and are granted once it has: a grant before the load would be
+// overwritten by it.
 class InAppPurchaser : public Component {
   ASH_COMPONENT(InAppPurchaser)
  public:
@@ -36,6 +41,7 @@ class InAppPurchaser : public Component {
 
   void Configure(const LayoutNode& node);
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   void BuyaddFlatMoney(int index);
@@ -55,7 +61,8 @@ class InAppPurchaser : public Component {
   void OnProductsFetchedFailed(const std::string& reason, int count);
 
   // What a money pack of `count` adds at the player's gear level: the whole part of
-  // max(1 + 0.05 x average equipped item level, 1) x count.
+  // max(1 + 0.05 x average equipped item level, 1) x count, computed exactly (not in floats,
+  // whose rounding gives one less for some levels).
   static int MoneyPackAmount(int count);
   // "+ {0}" with that amount: how the shop and the purchase dialog show a money pack.
   [[nodiscard]] static std::string PackAmountText(int count);
@@ -66,12 +73,21 @@ class InAppPurchaser : public Component {
   // The store's price of a product once fetched; empty before.
   [[nodiscard]] std::string PriceOf(std::string_view productId) const;
   [[nodiscard]] bool Connected() const { return connected; }
+  // Orders delivered before the game could take them.
+  [[nodiscard]] std::size_t OrdersWaiting() const { return waiting.size(); }
 
  private:
   void Connect();
   void Buy(const std::vector<std::string>& ids, int index);
   void Unsubscribe();
+  void Confirm(const StoreOrder& order, const std::string& productId);
+  // The game has loaded its save and has a player to receive the goods.
+  [[nodiscard]] static bool ReadyToGrant();
   bool connected = false;
+  std::vector<StoreOrder> waiting;
+  // Orders granted whose save is not on disk yet: delivered again meanwhile, they wait.
+  std::vector<std::string> inHand;
+  GoodsOnDisk goods;
   std::map<std::string, std::string, std::less<>> prices;
   std::vector<std::function<void()>> unsubscribers;
 };

@@ -1,8 +1,9 @@
 #include "rewards/PromoCodeManager.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/Inventory.h"
@@ -80,9 +81,10 @@ void PromoCodeManager::Awake() {
 void PromoCodeManager::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
 void PromoCodeManager::Update() {
+  goods.Poll();
   // A game sent to the background is not being played (a phone would not run it at all).
   if (Engine* engine = Engine::Current(); engine && engine->IsPaused()) return;
-  playtime += Time::UnscaledDeltaTime();
+  playtime = std::min(playtime + Time::UnscaledDeltaTime(), kMaxPlaytime);
 }
 
 void PromoCodeManager::OnApplicationPause(bool paused) {
@@ -97,14 +99,29 @@ void PromoCodeManager::SavePlaytime() {
 }
 
 void PromoCodeManager::LoadPlaytime() {
-  playtime = Preferences::Instance().GetFloat(PlaytimeKey, 0.0f);
-  if (!std::isfinite(playtime) || playtime < 0.0f) playtime = 0.0f;
+  playtime = Preferences::Instance().ReadFloat(PlaytimeKey, 0.0f, kMaxPlaytime, 0.0f);
 }
 
+namespace {
+
+// The length of the white-space character that `s` starts with (or ends with, `back`); 0 when it
+// is none. UTF-8: Unicode's White_Space set, with the zero-width space and no-break space added.
+std::size_t SpaceAt(std::string_view s, bool back) {
+  static constexpr std::string_view kSpaces[] = {" ",      "\t",     "\n",     "\v",     "\f",     "\r",     "\u0085",
+                                                 "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
+                                                 "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u200B",
+                                                 "\u2028", "\u2029", "\u202F", "\u205F", "\u3000", "\uFEFF"};
+  for (std::string_view space : kSpaces) {
+    if (back ? s.ends_with(space) : s.starts_with(space)) return space.size();
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::optional<std::string> PromoCodeManager::Normalize(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  while (const std::size_t n = SpaceAt(s, false)) s.remove_prefix(n);
+  while (const std::size_t n = SpaceAt(s, true)) s.remove_suffix(n);
   if (s.empty()) return std::nullopt;
   std::string out(s);
   for (char& c : out) {
@@ -140,10 +157,9 @@ void PromoCodeManager::Reward(int money, int uncommon, int rare, int legendary) 
   if (uncommon) GiveUncommon(uncommon);
   if (rare) GiveRare(rare);
   if (legendary) GiveLeg(legendary);
-  Notify("_promo_activated");
 }
 
-PlayerCharacter* PromoCodeManager::Player() { return GameManager::Instance ? GameManager::Instance->Player : nullptr; }
+PlayerCharacter* PromoCodeManager::Player() { return GameContext::Take(&GameContext::Player, StaticKind); }
 
 void PromoCodeManager::GiveMoney(int amount) {
   if (PlayerCharacter* player = Player()) player->AddMoney(static_cast<float>(amount));
@@ -162,6 +178,41 @@ bool PromoCodeManager::TooEarly(float last, int cooldownSeconds) {
   return true;
 }
 
+bool PromoCodeManager::Used(const std::string& key) {
+  if (unsavedMarks.contains(key)) return true;
+  Preferences& prefs = Preferences::Instance();
+  if (!prefs.HasKey(key)) return false;
+  if (prefs.ReadInt(key, 1, 1, 0) != 1) {
+    prefs.SetInt(key, 1);
+    prefs.Save();
+    Log::Warning("[Promo] " + key + " read as used.");
+  }
+  return true;
+}
+
+float PromoCodeManager::LastUse(const std::string& key) {
+  if (auto unsaved = unsavedMarks.find(key); unsaved != unsavedMarks.end()) return unsaved->second;
+  return Preferences::Instance().ReadFloat(key, -1.0f, playtime, -1.0f);
+}
+
+void PromoCodeManager::MarkGiven(const std::string& key, float lastUse, std::function<void()> notice) {
+  unsavedMarks[key] = lastUse;
+  goods.After([this, key, lastUse, notice = std::move(notice)] {
+    Preferences& prefs = Preferences::Instance();
+    if (lastUse < 0.0f) {
+      prefs.SetInt(key, 1);
+    } else {
+      // With the total it is measured against: a total older than the last use would lengthen
+      // the cooldown after a kill.
+      prefs.SetFloat(key, lastUse);
+      prefs.SetFloat(PlaytimeKey, std::max(playtime, lastUse));
+    }
+    prefs.Save();
+    unsavedMarks.erase(key);
+    if (notice) notice();
+  });
+}
+
 void PromoCodeManager::ActivateCode(std::string_view raw) {
   auto code = Normalize(raw);
   if (!code) {
@@ -175,43 +226,50 @@ void PromoCodeManager::ActivateCode(std::string_view raw) {
     return;
   }
   const PromoDef& def = found->second;
-  auto& prefs = Preferences::Instance();
+  auto activated = [] { Notify("_promo_activated"); };
   if (def.reusable) {
-    if (TooEarly(prefs.GetFloat(StartLastPlaytimeKey, -1.0f), def.cooldownSeconds)) return;
+    const std::string key(StartLastPlaytimeKey);
+    if (TooEarly(LastUse(key), def.cooldownSeconds)) return;
     def.action();
-    prefs.SetFloat(StartLastPlaytimeKey, playtime);
-    prefs.Save();
+    MarkGiven(key, playtime, activated);
     return;
   }
   const std::string usedKey = UsedKey(def.id.empty() ? *code : def.id);
-  if (prefs.GetInt(usedKey, 0) == 1) {
+  if (Used(usedKey)) {
     Notify("_promo_already_used");
     return;
   }
   def.action();
-  prefs.SetInt(usedKey, 1);
-  prefs.Save();
+  MarkGiven(usedKey, -1.0f, activated);
 }
 
 bool PromoCodeManager::TryActivateBundle(const std::string& code) {
   auto found = bundleMap.find(Hash(code));
   if (found == bundleMap.end()) return false;
   const ItemBundle& bundle = found->second;
-  auto& prefs = Preferences::Instance();
+  auto notice = [](int added) {
+    return [added] {
+      if (added == 0) return;
+      const std::string pattern = L("_promo_items_added");
+      if (pattern.empty() || pattern.find("{0}") == std::string::npos) {
+        Notify("_promo_activated");
+        return;
+      }
+      GameNotifier::ShowMessage(FormatIndexed(pattern, {added, added}));
+    };
+  };
   if (!bundle.reusable) {
-    if (prefs.GetInt(BundleUsedKey(code), 0) == 1) {
+    const std::string key = BundleUsedKey(code);
+    if (Used(key)) {
       Notify("_promo_already_used");
       return true;
     }
-    GiveBundleItems(bundle);
-    prefs.SetInt(BundleUsedKey(code), 1);
-    prefs.Save();
+    MarkGiven(key, -1.0f, notice(GiveBundleItems(bundle)));
     return true;
   }
-  if (TooEarly(prefs.GetFloat(BundleLastPlaytimeKey(code), -1.0f), bundle.cooldownSeconds)) return true;
-  GiveBundleItems(bundle);
-  prefs.SetFloat(BundleLastPlaytimeKey(code), playtime);
-  prefs.Save();
+  const std::string key = BundleLastPlaytimeKey(code);
+  if (TooEarly(LastUse(key), bundle.cooldownSeconds)) return true;
+  MarkGiven(key, playtime, notice(GiveBundleItems(bundle)));
   return true;
 }
 
@@ -219,9 +277,9 @@ std::unique_ptr<ItemInstance> PromoCodeManager::BuildItemFromBase(const ItemBase
   return std::make_unique<ItemInstance>(baseData);
 }
 
-void PromoCodeManager::GiveBundleItems(const ItemBundle& bundle) {
+int PromoCodeManager::GiveBundleItems(const ItemBundle& bundle) {
   PlayerCharacter* player = Player();
-  if (!player || !player->inventory) return;
+  if (!player || !player->inventory) return 0;
   int added = 0;
   for (const auto& id : bundle.items) {
     const ItemBase* base = ItemDatabase::GetById(id);
@@ -229,13 +287,7 @@ void PromoCodeManager::GiveBundleItems(const ItemBundle& bundle) {
     auto item = BuildItemFromBase(base);
     if (player->inventory->TryAddItem(item)) ++added;
   }
-  if (added == 0) return;
-  const std::string pattern = L("_promo_items_added");
-  if (pattern.empty() || pattern.find("{0}") == std::string::npos) {
-    Notify("_promo_activated");
-    return;
-  }
-  GameNotifier::ShowMessage(FormatIndexed(pattern, {added, added}));
+  return added;
 }
 
 }  // namespace ash

@@ -10,6 +10,7 @@
 
 #include "items/ItemTypes.h"
 #include "platform/ui/ComponentFactory.h"
+#include "rewards/GoodsOnDisk.h"
 
 namespace ash {
 
@@ -41,6 +42,10 @@ struct PromoDef {
 // game, so the settings hold only their hashes (see Hash); the used flags and play time keep
 // their plain keys. Lives on an always-active object so that play time counts on every screen;
 // it reaches the screen's "InputField" and "ActivateButton" inside `panel`.
+//
+// A reward's goods reach the disk with the save before its mark (the used flag, the last use with
+// the play-time total) reaches the preferences, and the notice comes last (GoodsOnDisk): a kill
+// between the two writes leaves the code usable once more, never used without its reward.
 class PromoCodeManager : public Component {
   ASH_COMPONENT(PromoCodeManager)
  public:
@@ -76,7 +81,8 @@ class PromoCodeManager : public Component {
   void ActivateFromUI();
   void ActivateCode(std::string_view raw);
   bool TryActivateBundle(const std::string& code);
-  void GiveBundleItems(const ItemBundle& bundle);
+  // Puts the bundle's items into the backpack; returns how many went in.
+  int GiveBundleItems(const ItemBundle& bundle);
   static std::unique_ptr<ItemInstance> BuildItemFromBase(const ItemBase* baseData);
   void GiveMoney(int amount);
   void GiveUncommon(int amount) { GiveKits(ItemRarity::Uncommon, amount); }
@@ -84,7 +90,11 @@ class PromoCodeManager : public Component {
   void GiveEpic(int amount) { GiveKits(ItemRarity::Epic, amount); }
   void GiveLeg(int amount) { GiveKits(ItemRarity::Legendary, amount); }
 
+  // Trims white space of every kind (Unicode's spaces, line breaks, the no-break and zero-width
+  // ones) and lower-cases ASCII letters; none when nothing is left.
   static std::optional<std::string> Normalize(std::string_view s);
+  // Play time is counted in seconds; more than a century of it is a damaged file.
+  static constexpr float kMaxPlaytime = 3.2e9f;
   // How a code is kept in the settings: SHA-256 of its normalised text.
   static std::string Hash(std::string_view normalisedCode);
   static std::string UsedKey(std::string_view id) { return "promo.used." + std::string(id); }
@@ -105,6 +115,17 @@ class PromoCodeManager : public Component {
   // True (and the notice shown) when the cooldown since `last` has not passed yet.
   bool TooEarly(float last, int cooldownSeconds);
   static PlayerCharacter* Player();
+  // A one-time mark: any entry under the key counts as used (a damaged one is repaired to 1), so
+  // that no damage pays a code twice; a mark still waiting for its save counts too.
+  bool Used(const std::string& key);
+  // The play time of the last use: -1 for never; an entry that is no number in -1..playtime is
+  // dropped.
+  float LastUse(const std::string& key);
+  // After the goods are given: the mark (`lastUse` < 0 for a one-time flag, else the play time of
+  // this use) is written once they are on disk, then `notice` runs.
+  void MarkGiven(const std::string& key, float lastUse, std::function<void()> notice);
+  std::map<std::string, float, std::less<>> unsavedMarks;
+  GoodsOnDisk goods;
 };
 
 }  // namespace ash

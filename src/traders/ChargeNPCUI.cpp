@@ -22,12 +22,14 @@ void ChargeNPCUI::Awake() {
   totalCostText = FindInChildren<Label>("TotalCostText");
   if (chargeToFull) {
     chargeToFull->onClick.Clear();
-    chargeToFull->onClick.Subscribe([this] { ChargeFull(); });
+    chargeToFull->onClick.Subscribe([this] {
+      if (shown.Seen()) ChargeFull();
+    });
   }
 }
 
 void ChargeNPCUI::OnEnable() {
-  if (!player) player = TraderUi::FindPlayer(GetScene());
+  if (!player) player = TraderUi::FindPlayer(KindName());
   RefreshList();
 }
 
@@ -99,7 +101,9 @@ void ChargeMedKitNPCUI::Awake() {
   healthText = FindInChildren<Label>("HealthText");
   if (healPlayerButton) {
     healPlayerButton->onClick.Clear();
-    healPlayerButton->onClick.Subscribe([this] { HealPlayer(); });
+    healPlayerButton->onClick.Subscribe([this] {
+      if (shown.Seen()) HealPlayer();
+    });
   }
 }
 
@@ -161,12 +165,12 @@ float ChargeMedKitNPCUI::CalculateHealCost(float& missingHP) const {
 
 void ChargeMedKitNPCUI::RefreshHeal() {
   if (!player) return;
+  shown.Changed();
   float missingHP = 0.0f;
   const float cost = CalculateHealCost(missingHP);
   TraderUi::SetText(healCostText, missingHP > 0.0f ? Money(cost) : "---");
   TraderUi::SetInteractable(healPlayerButton, missingHP > 0.0f && cost <= player->GetMoney());
-  TraderUi::SetText(healthText, ItemUtils::FloorToString(player->currentHealth, 0) + "/" +
-                                    ItemUtils::FloorToString(player->TotalStats().maxHealth, 0));
+  TraderUi::SetText(healthText, ItemUtils::HealthText(player->currentHealth, player->TotalStats().maxHealth));
   if (Label* caption = TraderUi::Caption(healPlayerButton)) {
     const char* key = missingHP <= 0.0f           ? "_ui_row_healthy"
                       : cost > player->GetMoney() ? "_ui_row_no_money"

@@ -25,10 +25,10 @@ void ServiceListUI::FindListWidgets() {
   rowTemplate = gameObject->FindDescendant("RowTemplate");
   hintText = FindInChildren<Label>("HintText");
   if (rowTemplate) rowTemplate->SetActive(false);
-  if (!player) player = TraderUi::FindPlayer(GetScene());
 }
 
 void ServiceListUI::ClearRows() {
+  shown.Changed();
   currentEntries.clear();
   if (!itemListParent || !GetScene()) return;
   for (const auto& child : itemListParent->Children()) {
@@ -108,7 +108,9 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
   TraderUi::SetText(costText, Money(cost));
   if (actionButton) {
     actionButton->onClick.Clear();
-    actionButton->onClick.Subscribe([this] { DoAction(); });
+    actionButton->onClick.Subscribe([this] {
+      if (!parentServiceUI || parentServiceUI->shown.Seen()) DoAction();
+    });
   }
   if (itemIconButton) {
     itemIconButton->onClick.Clear();
@@ -143,7 +145,9 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
       break;
     }
     case ServiceType::Sell:
+      enabled = player && player->CanCredit(cost);
       labelKey = "_action_sell";
+      why = "_ui_row_purse_full";
       break;
     case ServiceType::Buyback:
       enabled = affordable;
@@ -241,6 +245,11 @@ void ItemServiceEntry::Sell() {
   }
   if (TraderUi::IsItemBusy(item)) {
     TraderUi::Refuse("_action_item_busy");
+    return;
+  }
+  // Paid in full or not sold: the purse may not take the price.
+  if (!player->CanCredit(cost)) {
+    TraderUi::Notify(TraderPrices::PurseFullText());
     return;
   }
   TraderUi::Play("Trade");

@@ -6,6 +6,7 @@
 #include "items/ItemInstance.h"
 #include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"
+#include "traders/TraderUi.h"
 
 namespace ash {
 
@@ -25,7 +26,9 @@ class ServiceListUI : public Component {
   Label* hintText = nullptr;
   PlayerCharacter* player = nullptr;  // the game manager's when the layout sets none
   std::vector<ItemServiceEntry*> currentEntries;
+  ShownState shown;  // every rebuild changes it; taps act only on the list drawn last
 
+  void LateUpdate() override { shown.Drawn(); }
   virtual void RefreshList() = 0;
   // The selling screen keeps what was sold; every other screen lets go of nothing.
   [[nodiscard]] virtual bool KeepsBuyback() const { return false; }
@@ -60,7 +63,8 @@ class ServiceListUI : public Component {
 // Layout setting: "dataIcon": [repair/sell picture, charge picture] (painted sprite names).
 //
 // A row serves once: after its service it is spent (the list is rebuilt under it), so a second
-// tap in the same frame, or a tap on a row of a list being rebuilt, changes nothing.
+// tap in the same frame, or a tap on a row of a list being rebuilt, changes nothing; a tap on
+// a row of a list the player has not seen drawn yet does nothing either.
 class ItemServiceEntry : public Component {
   ASH_COMPONENT(ItemServiceEntry)
  public:

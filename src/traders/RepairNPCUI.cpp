@@ -15,12 +15,14 @@ void RepairNPCUI::Awake() {
   totalCostText = FindInChildren<Label>("TotalCostText");
   if (repairAllButton) {
     repairAllButton->onClick.Clear();
-    repairAllButton->onClick.Subscribe([this] { RepairAllItems(); });
+    repairAllButton->onClick.Subscribe([this] {
+      if (shown.Seen()) RepairAllItems();
+    });
   }
 }
 
 void RepairNPCUI::OnEnable() {
-  if (!player) player = TraderUi::FindPlayer(GetScene());
+  if (!player) player = TraderUi::FindPlayer(KindName());
   RefreshList();
 }
 

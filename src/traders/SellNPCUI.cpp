@@ -34,14 +34,16 @@ void SellNPCUI::Bind() {
     button->onClick.Clear();
     button->onClick.Subscribe(action);
   };
-  bind(sellAllButton, [this] { SellAllItems(); });
+  bind(sellAllButton, [this] {
+    if (shown.Seen()) SellAllItems();
+  });
   bind(nextPageButton, [this] { NextPage(); });
   bind(prevPageButton, [this] { PrevPage(); });
   bind(toBuyBackSwicher, [this] { ToggleBuybackMode(); });
 }
 
 void SellNPCUI::OnEnable() {
-  if (!player) player = TraderUi::FindPlayer(GetScene());
+  if (!player) player = TraderUi::FindPlayer(KindName());
   currentPage = 0;
   isBuybackMode = false;
   LabelSwitch("_ui_page_buyback");
@@ -87,12 +89,13 @@ void SellNPCUI::RefreshList() {
     const float price = TraderPrices::SalePrice(*item);
     if (AddRow(item, price, 1.0f, ServiceType::Sell)) sum += price;
   }
+  const bool payable = sum > 0.0f && player->CanCredit(sum);
   TraderUi::SetText(totalSellText, sum > 0.0f ? TraderPrices::Money(sum) : "---");
-  TraderUi::SetInteractable(sellAllButton, sum > 0.0f);
+  TraderUi::SetInteractable(sellAllButton, payable);
   TraderUi::SetInteractable(prevPageButton, currentPage > 0);
   TraderUi::SetInteractable(nextPageButton, currentPage < pages - 1);
   TraderUi::SetText(pageIndicatorText, TraderUi::PageText(currentPage, pages));
-  ShowHint(sum > 0.0f ? nullptr : "_ui_hint_nothing_to_sell");
+  ShowHint(payable ? nullptr : sum > 0.0f ? "_ui_hint_purse_full" : "_ui_hint_nothing_to_sell");
 }
 
 void SellNPCUI::ShowBuybackList() {
@@ -154,19 +157,28 @@ void SellNPCUI::ToggleBuybackMode() {
 void SellNPCUI::SellAllItems() {
   TraderUi::Play("Trade");
   if (!player || !player->inventory || isBuybackMode) return;
-  float sum = 0.0f;
   const std::vector<ItemServiceEntry*> rows = currentEntries;
+  // Only what actually leaves the backpack is paid for.
+  const auto leaves = [this](const ItemServiceEntry* row) {
+    return !row->Spent() && row->item && !row->item->locked && !TraderUi::IsItemBusy(row->item);
+  };
+  float due = 0.0f;
+  for (const ItemServiceEntry* row : rows) due += leaves(row) ? row->cost : 0.0f;
+  // The whole page is paid or none of it is sold.
+  if (due > 0.0f && !player->CanCredit(due)) {
+    TraderUi::Notify(TraderPrices::PurseFullText());
+    return;
+  }
+  float sum = 0.0f;
   for (ItemServiceEntry* row : rows) {
-    ItemInstance* item = row->item;
-    // Only what actually leaves the backpack is paid for.
-    if (row->Spent() || !item || item->locked || TraderUi::IsItemBusy(item)) continue;
-    std::unique_ptr<ItemInstance> sold = player->inventory->RemoveItem(item);
+    if (!leaves(row)) continue;
+    std::unique_ptr<ItemInstance> sold = player->inventory->RemoveItem(row->item);
     if (!sold) continue;
     sum += row->cost;
     AddToBuyback(std::move(sold));
   }
   player->inventory->EnsureSlotCount();
-  TraderPrices::Earn(*player, sum);
+  if (sum > 0.0f) TraderPrices::Earn(*player, sum);
   TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_sell_all"), {TraderPrices::Money(sum)}));
   RefreshList();
 }

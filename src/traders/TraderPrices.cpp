@@ -11,6 +11,7 @@
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
 #include "platform/io/RecordReader.h"
+#include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
 
 namespace ash {
@@ -41,9 +42,8 @@ TraderConfig Read() {
   r.Float("chanceGetJunk", read.chanceGetJunk);
   r.Int("dismantleKits", read.dismantleKits);
   r.Int("rerollBaseCost", read.rerollBaseCost);
-  r.Float("maxMoney", read.maxMoney);
-  if (r.Ok() && (read.maxBuybackSlots < 1 || read.itemsPerPage < 1 || read.maxMoney <= 0.0f))
-    r.Fail("maxBuybackSlots, itemsPerPage and maxMoney must be above 0");
+  if (r.Ok() && (read.maxBuybackSlots < 1 || read.itemsPerPage < 1))
+    r.Fail("maxBuybackSlots and itemsPerPage must be above 0");
   std::string unknown;
   r.AppendUnknownFields(unknown);
   if (!unknown.empty()) Log::Warning("[TraderConfig] Невідомі поля: " + unknown);
@@ -118,10 +118,10 @@ bool Spend(PlayerCharacter& player, float amount) {
   return true;
 }
 
-void Earn(PlayerCharacter& player, float amount) {
-  if (!std::isfinite(amount) || amount <= 0.0f) return;
-  const float ceiling = TraderConfig::Get().maxMoney;
-  player.AddMoney(std::min(amount, std::max(0.0f, ceiling - player.currentMoney)));
+bool Earn(PlayerCharacter& player, float amount) { return player.Credit(amount); }
+
+std::string PurseFullText() {
+  return FormatIndexed(Localization::GetLocalisedValue("_action_purse_full"), {Money(PlayerCharacter::MaxMoney)});
 }
 
 std::string DisplayName(const ItemInstance& item) {

@@ -23,8 +23,6 @@ struct TraderConfig {
   float chanceGetJunk = 0.4f;
   int dismantleKits = 2;
   int rerollBaseCost = 2;
-  // Earnings stop here: float money loses whole units far above it.
-  float maxMoney = 999999999.0f;
 
   // The shipped settings (read on first use; a missing or bad file keeps the defaults, logged).
   static const TraderConfig& Get();
@@ -58,9 +56,11 @@ struct ChargeQuote {
 [[nodiscard]] std::string Money(float amount);
 
 // Money moves only through these: a spend that the player cannot afford changes nothing and
-// returns false; earnings stop at the configured ceiling.
+// returns false; an earning follows the player's one credit rule (all or nothing).
 bool Spend(PlayerCharacter& player, float amount);
-void Earn(PlayerCharacter& player, float amount);
+bool Earn(PlayerCharacter& player, float amount);
+// Why a sale is refused when the player's purse cannot take its price, in the player's language.
+[[nodiscard]] std::string PurseFullText();
 
 // The item's shown name (localised name and tier) and the same in its rarity colour.
 [[nodiscard]] std::string DisplayName(const ItemInstance& item);

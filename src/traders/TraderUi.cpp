@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/ui/DragController.h"
@@ -18,10 +18,7 @@ void Play(const char* sound) {
   if (AudioManager::Instance) AudioManager::Instance->Play(sound);
 }
 
-PlayerCharacter* FindPlayer(const Scene* scene) {
-  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player;
-  return scene ? scene->FindObjectOfType<PlayerCharacter>(true) : nullptr;
-}
+PlayerCharacter* FindPlayer(std::string_view who) { return GameContext::Take(&GameContext::Player, who); }
 
 void Notify(std::string_view text) { GameNotifier::ShowMessage(text); }
 

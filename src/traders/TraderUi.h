@@ -12,12 +12,26 @@ class Label;
 class PlayerCharacter;
 class Scene;
 
+// What the player saw of a screen. The screen counts its changes and marks the count drawn at
+// the end of each frame; a tap acts only on the state drawn last, so a second tap that lands
+// on a list rebuilt under it (two taps before the next frame) does nothing.
+class ShownState {
+ public:
+  void Changed() { ++built; }
+  void Drawn() { seen = built; }
+  [[nodiscard]] bool Seen() const { return built == seen; }
+
+ private:
+  unsigned built = 0;
+  unsigned seen = 0;
+};
+
 // Small helpers the trader and workshop screens share.
 namespace TraderUi {
 
 void Play(const char* sound);
-// The game manager's player, or the scene's.
-PlayerCharacter* FindPlayer(const Scene* scene);
+// The running game's player for the screen `who`; a missing one is logged, naming the screen.
+PlayerCharacter* FindPlayer(std::string_view who);
 // The banner with a localised text, formatted or not.
 void Notify(std::string_view text);
 // A refused action says why, on the banner, in the player's language.

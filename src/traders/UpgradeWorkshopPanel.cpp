@@ -82,13 +82,15 @@ void UpgradeItemEntry::Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* p
     if (!gameObject->IsDestroyed()) ItemInfoPanelController::ShowItem(item, false);
   });
   OnClick(selectButton, [this] {
-    if (!gameObject->IsDestroyed()) workshopPanel->SelectItemFromUI(item);
+    if (!gameObject->IsDestroyed() && workshopPanel->shown.Seen()) workshopPanel->SelectItemFromUI(item);
   });
   const bool canDismantle = !equipped && !item->locked && item->rarity > ItemRarity::Common;
   if (dismantleButton) {
     dismantleButton->gameObject->SetActive(canDismantle);
     if (canDismantle) {
-      OnClick(dismantleButton, [this] { workshopPanel->TryDismantle(item); });
+      OnClick(dismantleButton, [this] {
+        if (workshopPanel->shown.Seen()) workshopPanel->TryDismantle(item);
+      });
     } else {
       dismantleButton->onClick.Clear();
     }
@@ -100,12 +102,17 @@ void UpgradeWorkshopPanel::Awake() {
   itemsPerPage = TraderConfig::Get().itemsPerPage;
   chanceGetJunk = TraderConfig::Get().chanceGetJunk;
   FindWidgets();
-  if (!player) player = TraderUi::FindPlayer(GetScene());
-  OnClick(upgradeButton, [this] { TryUpgrade(); });
-  OnClick(upgradeAllButton, [this] { TryUpgradeAll(); });
+  OnClick(upgradeButton, [this] {
+    if (shown.Seen()) TryUpgrade();
+  });
+  OnClick(upgradeAllButton, [this] {
+    if (shown.Seen()) TryUpgradeAll();
+  });
   OnClick(nextPageButton, [this] { NextPage(); });
   OnClick(prevPageButton, [this] { PrevPage(); });
-  OnClick(rerollButton, [this] { TryRerollSelected(); });
+  OnClick(rerollButton, [this] {
+    if (shown.Seen()) TryRerollSelected();
+  });
 }
 
 void UpgradeWorkshopPanel::FindWidgets() {
@@ -151,7 +158,7 @@ void UpgradeWorkshopPanel::FindWidgets() {
 }
 
 void UpgradeWorkshopPanel::OnEnable() {
-  if (!player) player = TraderUi::FindPlayer(GetScene());
+  if (!player) player = TraderUi::FindPlayer(KindName());
   PopulateItemList();
   ResetSelection();
   CloseSelectedItemModal();
@@ -172,6 +179,7 @@ int UpgradeWorkshopPanel::GetMaxAffixCount(const ItemInstance* item) {
 }
 
 void UpgradeWorkshopPanel::PopulateItemList() {
+  shown.Changed();
   ItemInstance* remembered = selectedItem;
   if (itemListParent && GetScene()) {
     for (const auto& child : itemListParent->Children()) {
@@ -235,6 +243,7 @@ void UpgradeWorkshopPanel::SelectItem(ItemInstance* item, bool clearLocks) {
     ResetSelection();
     return;
   }
+  shown.Changed();
   if (item != selectedItem || clearLocks) lockedAffixKeys.clear();
   for (auto it = lockedAffixKeys.begin(); it != lockedAffixKeys.end();) {
     it = item->affixes.Contains(*it) ? std::next(it) : lockedAffixKeys.erase(it);
@@ -275,7 +284,10 @@ void UpgradeWorkshopPanel::SelectItem(ItemInstance* item, bool clearLocks) {
 }
 
 void UpgradeWorkshopPanel::AfterItemsChanged() {
-  if (player) player->RecalculateBonusesFromEquipment();
+  if (player) {
+    player->RecalculateBonusesFromEquipment();
+    if (player->inventory) player->inventory->EnsureSlotCount();
+  }
   PopulateItemList();
   UpdateKitCountDisplay();
 }
@@ -305,10 +317,7 @@ void UpgradeWorkshopPanel::TryUpgrade() {
   TraderUi::Play("Craft");
   item->AddRandomAffix();
   TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_item_upgraded"), {RarityName(item->rarity)}));
-  player->RecalculateBonusesFromEquipment();
-  if (player->inventory) player->inventory->EnsureSlotCount();
-  PopulateItemList();
-  UpdateKitCountDisplay();
+  AfterItemsChanged();
 }
 
 void UpgradeWorkshopPanel::TryUpgradeAll() {
@@ -330,13 +339,10 @@ void UpgradeWorkshopPanel::TryUpgradeAll() {
   if (upgraded == 0) {
     TraderUi::Refuse("_action_no_items_or_kits");
   } else {
-    if (player) player->RecalculateBonusesFromEquipment();
     TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_items_upgraded"), {upgraded}));
   }
   TraderUi::Play("Craft");
-  if (player && player->inventory) player->inventory->EnsureSlotCount();
-  PopulateItemList();
-  UpdateKitCountDisplay();
+  AfterItemsChanged();
 }
 
 void UpgradeWorkshopPanel::UpdateKitCountDisplay() {
@@ -473,6 +479,7 @@ int UpgradeWorkshopPanel::CalcRerollCost() const {
 }
 
 void UpgradeWorkshopPanel::RefreshRerollCostAndButton() {
+  shown.Changed();  // the price shown
   if (!selectedItem || !player) {
     TraderUi::SetInteractable(rerollButton, false);
     TraderUi::SetText(rerollCostText, "");
@@ -519,9 +526,7 @@ void UpgradeWorkshopPanel::TryRerollSelected() {
     if (item->affixes.Count() <= before) break;
     ++added;
   }
-  player->RecalculateBonusesFromEquipment();
-  PopulateItemList();
-  UpdateKitCountDisplay();
+  AfterItemsChanged();
   RebuildRerollAffixList();
   RefreshRerollCostAndButton();
   TraderUi::Notify(added > 0 ? FormatIndexed(Localization::GetLocalisedValue("_action_affix_rerolled"), {added})

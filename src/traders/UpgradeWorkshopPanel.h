@@ -7,6 +7,7 @@
 #include "items/ItemInstance.h"
 #include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"
+#include "traders/TraderUi.h"
 
 namespace ash {
 
@@ -86,6 +87,9 @@ class UpgradeWorkshopPanel : public Component {
   Label* rerollCostText = nullptr;
   Label* rerollWarningText = nullptr;
   std::set<std::string, std::less<>> lockedAffixKeys;
+  // The list, the selection and the reroll price as drawn last: every tap that spends or
+  // changes an item acts only on what the player saw (a second tap in the same frame is a no-op).
+  ShownState shown;
 
   UpgradeWorkshopPanel() = default;
   UpgradeWorkshopPanel(const UpgradeWorkshopPanel& other) : Component(other) {}
@@ -94,6 +98,7 @@ class UpgradeWorkshopPanel : public Component {
   void OnEnable() override;
   // The detail window sits outside this page, so it closes when the page goes.
   void OnDisable() override { CloseSelectedItemModal(); }
+  void LateUpdate() override { shown.Drawn(); }
 
   void PopulateItemList();
   [[nodiscard]] bool IsValidUpgradeableItem(const ItemInstance* i) const;
@@ -122,6 +127,8 @@ class UpgradeWorkshopPanel : public Component {
 
  private:
   void FindWidgets();
+  // After the items changed: bonuses, the backpack's size (a worn backpack's "Slot" may have
+  // changed), the list and the kit counts. Every workshop action ends here.
   void AfterItemsChanged();
   bool widgetsFound = false;
 };

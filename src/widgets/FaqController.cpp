@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/GameContext.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerCharacter.h"
@@ -66,7 +67,7 @@ void FaqController::Show(const std::string& key, Button* btn) {
 
 void MoneyDisplayUI::Start() {
   if (!moneyText) moneyText = gameObject->GetComponent<Label>();
-  if (!player) player = GetScene()->FindObjectOfType<PlayerCharacter>(true);
+  if (!player) player = GameContext::Take(&GameContext::Player, KindName());
 }
 
 std::string MoneyDisplayUI::Format(float money) {

@@ -6,7 +6,7 @@
 #include "combat/BattleSystem.h"
 #include "combat/MutantDatabase.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/Localization.h"
 #include "items/ItemInstance.h"
 #include "items/ItemUtils.h"
@@ -15,8 +15,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
+#include "player/UpgradeKitStorage.h"
 #include "traders/UpgradeKitDropLogic.h"
-#include "traders/UpgradeKitStorage.h"
 #include "world/ExplorationManager.h"
 #include "world/Location.h"
 
@@ -87,15 +87,11 @@ void ExplorationEventSystem::Awake() {
 // --- the scene around ---------------------------------------------------------------------------
 
 ExplorationManager* ExplorationEventSystem::Exploration() const {
-  if (GameManager::Instance && GameManager::Instance->Exploration) return GameManager::Instance->Exploration;
-  Scene* scene = GetScene();
-  return scene ? scene->FindObjectOfType<ExplorationManager>(true) : nullptr;
+  return GameContext::Take(&GameContext::Exploration, KindName());
 }
 
 // The hub's player: events act on the one player the game manager knows.
-PlayerCharacter* ExplorationEventSystem::Player() const {
-  return GameManager::Instance ? GameManager::Instance->Player : nullptr;
-}
+PlayerCharacter* ExplorationEventSystem::Player() const { return GameContext::Take(&GameContext::Player, KindName()); }
 
 Location* ExplorationEventSystem::CurrentLocation() const {
   if (ExplorationManager* exploration = Exploration(); exploration && exploration->currentLocation)

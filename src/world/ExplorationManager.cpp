@@ -5,7 +5,7 @@
 #include "anomaly/AnomalyEvent.h"
 #include "audio/AudioManager.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
@@ -56,7 +56,7 @@ void ExplorationManager::Configure(const LayoutNode& node) {
 void ExplorationManager::Awake() {
   FindWidgets();
   BindButtons();
-  gameLoaded = GameManager::OnGameLoaded.Connect([this] { HandleGameLoaded(); });
+  gameLoaded = GameContext::OnGameLoaded.Connect([this] { HandleGameLoaded(); });
   // The equipment raises this after its own views refreshed, which is where the anomaly
   // check belongs.
   equipmentChanged = EquipmentContainer::AfterEquipmentChanged.Connect([this] { CheckCanAnomaly(); });
@@ -66,7 +66,8 @@ void ExplorationManager::Awake() {
 }
 
 void ExplorationManager::Start() {
-  if (!character) character = GetScene()->FindObjectOfType<PlayerCharacter>(true);
+  // Taken at the start: the hub hands its pieces out after every wake, ours included.
+  if (!character) character = GameContext::Take(&GameContext::Player, KindName());
   HideTravel();
 }
 
@@ -79,9 +80,6 @@ void ExplorationManager::OnDestroy() {
 
 void ExplorationManager::FindWidgets() {
   Scene& scene = *GetScene();
-  // The game manager wakes after us, so its Player is not set yet; the look-up by kind is.
-  if (!character && GameManager::Instance) character = GameManager::Instance->Player;
-  if (!character) character = scene.FindObjectOfType<PlayerCharacter>(true);
 
   const GameObject* under = &scene.Root();
   // A layout that names where the widgets are must have them there; a manager without one
@@ -405,7 +403,7 @@ void ExplorationManager::LockHotKeys(bool locked) {
   // Only a lock this manager took is given back: the count is shared with battles and Lab X.
   if (locked == holdsHotKeyLock) return;
   holdsHotKeyLock = locked;
-  if (GameManager::Instance) GameManager::Instance->SetHotKeyLockState(locked);
+  if (GameContext::Current) GameContext::Current->SetHotKeyLockState(locked);
 }
 
 // --- snapshot -----------------------------------------------------------------------------------
@@ -474,7 +472,7 @@ bool ExplorationManager::BackpackHasFreeSlot() const {
   return !character || !character->inventory || character->inventory->HasFreeSlot();
 }
 
-MapManager* ExplorationManager::Map() { return GameManager::Instance ? GameManager::Instance->Map : nullptr; }
+MapManager* ExplorationManager::Map() { return GameContext::Take(&GameContext::Map, StaticKind); }
 
 Location* ExplorationManager::MapLocationById(int id) {
   MapManager* map = Map();

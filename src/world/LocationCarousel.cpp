@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
@@ -100,7 +100,7 @@ void LocationCarousel::Awake() {
     detailsButton = o ? o->GetComponent<Button>() : nullptr;
   }
   if (itemTemplate) itemTemplate->SetActive(false);
-  gameLoaded = GameManager::OnGameLoaded.Connect([this] { HandleGameLoaded(); });
+  gameLoaded = GameContext::OnGameLoaded.Connect([this] { HandleGameLoaded(); });
 }
 
 void LocationCarousel::OnEnable() { TryBuildOrDefer(); }
@@ -130,8 +130,8 @@ void LocationCarousel::TryBuildOrDefer() {
     Log::Error("[LocationCarousel] Не призначено шаблон картки (itemTemplate).");
     return;
   }
-  GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->Map || gm->Map->locations.empty()) return;  // the game-loaded signal tries again
+  const MapManager* map = GameContext::Take(&GameContext::Map, KindName(), Need::Optional);
+  if (!map || map->locations.empty()) return;  // the game-loaded signal tries again
   Build();
   CenterOnCurrentLocation();
 }
@@ -145,9 +145,10 @@ void LocationCarousel::Build() {
   items.clear();
   selectedIndex = -1;
 
-  const GameManager* gm = GameManager::Instance;
-  const PlayerCharacter* player = gm ? gm->Player : nullptr;
-  const auto& locations = gm->Map->locations;
+  const PlayerCharacter* player = GameContext::Take(&GameContext::Player, KindName());
+  const MapManager* map = GameContext::Take(&GameContext::Map, KindName());
+  if (!map) return;
+  const auto& locations = map->locations;
   // Cards stand at fixed places (not in a layout group), so hiding the ones outside the window
   // never shifts the others. The padding lets the first and the last card reach the middle.
   const float pad = EdgePadding();
@@ -192,8 +193,8 @@ Color LocationCarousel::ColorForLocation(const Location& loc) const {
 }
 
 void LocationCarousel::CenterOnCurrentLocation() {
-  const GameManager* gm = GameManager::Instance;
-  const Location* here = gm && gm->Exploration ? gm->Exploration->currentLocation : nullptr;
+  const ExplorationManager* exploration = GameContext::Take(&GameContext::Exploration, KindName());
+  const Location* here = exploration ? exploration->currentLocation : nullptr;
   int idx = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (here && items[i]->location == here) idx = static_cast<int>(i);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/AudioManager.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/Localization.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
@@ -92,8 +92,8 @@ void LocationUIManager::PlayClick() const {
 }
 
 Location* LocationUIManager::PlayerLocation() const {
-  GameManager* gm = GameManager::Instance;
-  return gm && gm->Player ? gm->Player->currentLocation : nullptr;
+  const PlayerCharacter* player = GameContext::Take(&GameContext::Player, KindName());
+  return player ? player->currentLocation : nullptr;
 }
 
 float LocationUIManager::SafetyMultiplier(SafetyLevel level) {
@@ -174,9 +174,9 @@ void LocationUIManager::HideLocationInfo() {
 
 bool LocationUIManager::IsReachable(const Location& loc) const {
   if (loc.id == 1 || loc.routeDiscovered) return true;
-  GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->Map) return false;
-  return std::any_of(gm->Map->locations.begin(), gm->Map->locations.end(), [&loc](const Location* other) {
+  const MapManager* map = GameContext::Take(&GameContext::Map, KindName());
+  if (!map) return false;
+  return std::any_of(map->locations.begin(), map->locations.end(), [&loc](const Location* other) {
     return other && other->id == loc.id - 1 && other->routeDiscovered;
   });
 }
@@ -206,9 +206,9 @@ void LocationUIManager::UpdateMoveOnButton(Location& loc) {
 
 void LocationUIManager::TravelToLocation() {
   PlayClick();
-  GameManager* gm = GameManager::Instance;
-  if (gm && gm->Exploration && selectedLocation) {
-    gm->Exploration->SetTargetLocation(selectedLocation, CalculateStepsToLocation(*selectedLocation));
+  ExplorationManager* exploration = GameContext::Take(&GameContext::Exploration, KindName());
+  if (exploration && selectedLocation) {
+    exploration->SetTargetLocation(selectedLocation, CalculateStepsToLocation(*selectedLocation));
   }
   HideLocationInfo();
   if (MapPanel) MapPanel->SetActive(false);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/ExecutionOrder.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/PanelHierarchyController.h"
 #include "platform/Random.h"
 #include "platform/io/Assets.h"
@@ -25,12 +25,10 @@ namespace {
 std::optional<LayoutNode> LoadOrdered(const std::string& name) {
   auto text = Assets::ReadText(name);
   if (!text) return std::nullopt;
-  try {
-    return LayoutNode::parse(*text);
-  } catch (const std::exception& e) {
-    Log::Error("[MapManager] Помилка розбору " + name + ": " + e.what());
-    return std::nullopt;
-  }
+  std::string error;
+  auto node = Layout::Parse(*text, error);
+  if (!node) Log::Error("[MapManager] Помилка розбору " + name + ": " + error);
+  return node;
 }
 
 bool IsFixed(const RectTransform& rt) { return rt.anchorMin == rt.anchorMax; }
@@ -456,8 +454,8 @@ void MapManager::ApplyZoomLayout() {
 // --- player marker and centring -----------------------------------------------------------------
 
 Location* MapManager::PlayerPlace() const {
-  GameManager* gm = GameManager::Instance;
-  return gm && gm->Exploration ? gm->Exploration->currentLocation : nullptr;
+  const ExplorationManager* exploration = GameContext::Take(&GameContext::Exploration, KindName());
+  return exploration ? exploration->currentLocation : nullptr;
 }
 
 void MapManager::UpdatePlayerMarker() {

@@ -479,7 +479,7 @@ void RegisterMapSprites() {
   SpritePainter::Register(
       "zone_map", [](SDL_Surface* target, SDL_Rect rect, Color tint) { shared.Get().Paint(target, rect, tint); },
       /*opaque=*/true);
-  if (!registered) SpritePainter::RegisterPreparation([] { (void)shared.Get().Picture(); });
+  if (!registered) SpritePainter::RegisterPreparation("zone_map", [] { (void)shared.Get().Picture(); });
   registered = true;
 }
 

@@ -65,7 +65,8 @@ inline void ClearField(GridManager& grid, GridPosition p) {
 
 // The real field screen and its system over a small world: the banner, a player with a
 // three-slot backpack, the real item definitions (artifacts from level 1), a route of three
-// places with the player in the third, and the exploration manager. English texts.
+// places with the player in the third, and the exploration manager, handed out by the hub.
+// English texts.
 class AnomalyTest : public EngineFixture {
  protected:
   void SetUp() override {
@@ -74,6 +75,7 @@ class AnomalyTest : public EngineFixture {
     EngineFixture::SetUp();
     Localization::SetLanguage(Localization::Language::English);
     BuildLayout(GetScene(), R"({"name":"World","children":[
+      {"name":"Hub","GameManager":{}},
       {"name":"Audio","AudioManager":{"soundBG":false}},
       {"name":"Banner","GameNotifier":{},"children":[{"name":"MessageText","Label":{}}]},
       {"name":"Items","ItemRegistry":{}},

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "anomaly/AnomalyFixture.h"
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "items/Inventory.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"

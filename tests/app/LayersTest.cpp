@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -48,6 +50,55 @@ std::map<std::string, std::set<std::string>> AllowedUses() {
   return allowed;
 }
 
+// The debts, from the second code block of docs/Layers.md: "folder -> folder: why".
+struct Debt {
+  std::string from, to, why;
+};
+std::vector<Debt> Debts() {
+  std::istringstream doc(ReadAll(Root() / "docs" / "Layers.md"));
+  std::vector<Debt> debts;
+  std::string line;
+  int block = 0;
+  bool inBlock = false;
+  while (std::getline(doc, line)) {
+    if (line.starts_with("```")) {
+      inBlock = !inBlock;
+      if (inBlock) ++block;
+      continue;
+    }
+    if (!inBlock || block != 2) continue;
+    const std::regex debt(R"(^\s*([a-z_]+)\s*->\s*([a-z_]+)\s*:\s*(.*)$)");
+    std::smatch match;
+    if (std::regex_match(line, match, debt)) debts.push_back({match[1], match[2], match[3]});
+  }
+  return debts;
+}
+
+bool IsDebt(const std::vector<Debt>& debts, const std::string& from, const std::string& to) {
+  return std::any_of(debts.begin(), debts.end(), [&](const Debt& d) { return d.from == from && d.to == to; });
+}
+
+// A way from `folder` back to itself along the listed uses, as "a -> b -> a"; empty if none.
+std::string LoopThrough(const std::map<std::string, std::set<std::string>>& allowed, const std::string& folder) {
+  std::vector<std::string> path{folder};
+  std::set<std::string> seen;
+  std::function<bool(const std::string&)> walk = [&](const std::string& at) {
+    auto uses = allowed.find(at);
+    if (uses == allowed.end()) return false;
+    for (const auto& next : uses->second) {
+      path.push_back(next);
+      if (next == folder) return true;
+      if (seen.insert(next).second && walk(next)) return true;
+      path.pop_back();
+    }
+    return false;
+  };
+  if (!walk(folder)) return {};
+  std::string text;
+  for (const auto& step : path) text += (text.empty() ? "" : " -> ") + step;
+  return text;
+}
+
 struct Include {
   std::string file;  // relative to src/
   int line;
@@ -79,6 +130,7 @@ std::vector<Include> GameIncludes() {
 TEST(LayersTest, IncludesFollowTheAllowedUses) {
   const auto allowed = AllowedUses();
   ASSERT_FALSE(allowed.empty()) << "docs/Layers.md has no list of allowed uses";
+  const auto debts = Debts();
   const auto includes = GameIncludes();
   ASSERT_GT(includes.size(), 100u);
   std::vector<std::string> faults;
@@ -92,6 +144,7 @@ TEST(LayersTest, IncludesFollowTheAllowedUses) {
       continue;
     }
     auto uses = allowed.find(i.from);
+    if (IsDebt(debts, i.from, i.to)) continue;
     if (uses == allowed.end()) {
       faults.push_back(where + "the folder " + i.from + " is not in docs/Layers.md; add a line '" + i.from +
                        ": <the folders it may use>' there.");
@@ -104,6 +157,31 @@ TEST(LayersTest, IncludesFollowTheAllowedUses) {
   std::string message;
   for (const auto& fault : faults) message += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " includes break the layers:" << message;
+}
+
+// The listed uses form no loop, so the folders stand in layers; what still points up is a named
+// debt with its reason, and only while something still uses it.
+TEST(LayersTest, TheListHasNoLoopsAndEveryDebtIsNamedAndUsed) {
+  const auto allowed = AllowedUses();
+  for (const auto& [folder, uses] : allowed) {
+    const std::string loop = LoopThrough(allowed, folder);
+    EXPECT_TRUE(loop.empty()) << "docs/Layers.md lets " << folder << " reach itself: " << loop
+                              << ". Cut one of these uses, or move it to the debts with its reason.";
+  }
+  const auto debts = Debts();
+  ASSERT_FALSE(debts.empty()) << "docs/Layers.md has no block of debts (an empty one is a block with no lines)";
+  std::set<std::pair<std::string, std::string>> used;
+  for (const Include& i : GameIncludes()) used.emplace(i.from, i.to);
+  for (const Debt& d : debts) {
+    EXPECT_FALSE(d.why.empty()) << d.from << " -> " << d.to << ": a debt says why it is not cut yet";
+    EXPECT_TRUE(allowed.contains(d.from) && allowed.contains(d.to))
+        << d.from << " -> " << d.to << ": not two listed folders";
+    auto uses = allowed.find(d.from);
+    EXPECT_FALSE(uses != allowed.end() && uses->second.contains(d.to))
+        << d.from << " -> " << d.to << " is both a listed use and a debt";
+    EXPECT_TRUE(used.contains({d.from, d.to}))
+        << d.from << " -> " << d.to << " is no longer used: the debt is paid, remove its line";
+  }
 }
 
 // The list names only real folders (or ones on their way), and every listed use is a listed folder.

@@ -7,8 +7,8 @@
 
 #include "combat/ActiveMutant.h"
 #include "combat/BattleSystem.h"
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "items/Inventory.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Widgets.h"

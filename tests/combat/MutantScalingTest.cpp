@@ -4,7 +4,7 @@
 
 #include "combat/ActiveMutant.h"
 #include "combat/MutantTestSupport.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "world/ExplorationManager.h"
 #include "world/Location.h"
 
@@ -119,15 +119,15 @@ TEST_F(ActiveMutantTest, BaseValuesAndClamps) {
 }
 
 TEST_F(ActiveMutantTest, LevelZeroMeansTheCurrentLocation) {
-  // No game manager: level 1.
-  ASSERT_EQ(GameManager::Instance, nullptr);
+  // No game running: level 1.
+  ASSERT_EQ(GameContext::Current, nullptr);
   EXPECT_EQ(ActiveMutant(&def, 0, 10.0f).level, 1);
 
-  GameManager game;
+  GameContext game;
   ExplorationManager exploration;
   Location location;
   location.id = 9;
-  GameManager::Instance = &game;
+  GameContext::Current = &game;
   EXPECT_EQ(ActiveMutant(&def, 0, 10.0f).level, 1);  // no exploration manager
   game.Exploration = &exploration;
   EXPECT_EQ(ActiveMutant(&def, 0, 10.0f).level, 1);  // no current location
@@ -137,7 +137,7 @@ TEST_F(ActiveMutantTest, LevelZeroMeansTheCurrentLocation) {
   EXPECT_FLOAT_EQ(here.scaledMaxHealth, 10 + 10 + 4 * 3);
   // An explicit level (Lab X depth) wins over the location.
   EXPECT_EQ(ActiveMutant(&def, 3, 10.0f).level, 3);
-  GameManager::Instance = nullptr;
+  GameContext::Current = nullptr;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "persistence/SaveBackups.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Preferences.h"

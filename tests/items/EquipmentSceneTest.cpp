@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "player/PlayerCharacter.h"

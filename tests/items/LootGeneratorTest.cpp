@@ -3,7 +3,7 @@
 #include <set>
 
 #include "combat/MutantDefinition.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "items/LootGenerator.h"
 #include "items/LootTestSupport.h"
 #include "player/PlayerCharacter.h"
@@ -195,11 +195,11 @@ TEST_F(LootWindow, ArtifactsAndTheGridBonus) {
   const ItemBase pearl = Def("pearl", ItemType::Artifact, 10);
   ItemDatabase::Register(&pearl);
   AffixDatabase::All.push_back(Affix("AddLifeArt_1", {ItemType::Artifact}, {{1, 0, 1.0f, 2.0f, "I"}}));
-  GameManager game;
+  GameContext game;
   PlayerCharacter player;
   player.bonusFromEquipment.Rarity = 7.0f;
   game.Player = &player;
-  GameManager::Instance = &game;
+  GameContext::Current = &game;
   struct Case {
     int gridSizeX;
     int affixes;
@@ -214,24 +214,24 @@ TEST_F(LootWindow, ArtifactsAndTheGridBonus) {
     EXPECT_EQ(item->affixes.Count(), c.affixes) << "grid " << c.gridSizeX;
     EXPECT_EQ(item->itemLvl, 12);
   }
-  GameManager::Instance = nullptr;
+  GameContext::Current = nullptr;
 }
 
 TEST_F(LootWindow, RarityWithoutAPlayerIsZero) {
-  ASSERT_EQ(GameManager::Instance, nullptr);
+  ASSERT_EQ(GameContext::Current, nullptr);
   EXPECT_EQ(LootGenerator::GetPlayerRarityStatSafe(), 0.0f);
   EXPECT_TRUE(
       log->Contains(LogLevel::Warning, "[LootGenerator] PlayerCharacter не знайдено, використовую базовий rarity = 0"));
-  GameManager game;
-  GameManager::Instance = &game;
+  GameContext game;
+  GameContext::Current = &game;
   log->Clear();
-  EXPECT_EQ(LootGenerator::GetPlayerRarityStatSafe(), 0.0f);  // a game manager without a player
+  EXPECT_EQ(LootGenerator::GetPlayerRarityStatSafe(), 0.0f);  // a game without a player
   EXPECT_EQ(log->Count(LogLevel::Warning), 1);
   PlayerCharacter player;
   player.bonusFromEquipment.Rarity = 12.5f;
   game.Player = &player;
   EXPECT_EQ(LootGenerator::GetPlayerRarityStatSafe(), 12.5f);
-  GameManager::Instance = nullptr;
+  GameContext::Current = nullptr;
 }
 
 using LootPhases = LootTest;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "combat/BattleSystem.h"
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/EquipmentSlotType.h"
 #include "items/Inventory.h"
@@ -55,6 +55,12 @@ class LabXFixture : public EngineFixture {
   void Restart() {
     engine->Pause(true);
     NewProcess();
+    StartGame(false);
+  }
+
+  // The process killed (no pause, no quit) and the game started again from its files.
+  void KillAndStart() {
+    Kill();
     StartGame(false);
   }
 

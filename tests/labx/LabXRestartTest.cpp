@@ -1,5 +1,9 @@
+#include <optional>
+#include <string>
+
 #include "labx/LabXFixture.h"
 #include "platform/io/Preferences.h"
+#include "rewards/GoodsOnDisk.h"
 
 namespace ash::test {
 namespace {
@@ -72,6 +76,106 @@ TEST_F(LabXRestart, PendingResultsComeBackWithTheSameOffersAndPurchases) {
   EXPECT_EQ(lab->attemptsLeft, 1);
   EXPECT_EQ(lab->bestDepth, 10);
   EXPECT_EQ(Preferences::Instance().GetInt("LabX_RunState"), 0);
+}
+
+// Kills: the fee and the run record reach the disk as a pair, and what is collected is on disk
+// before the results are closed for good.
+class LabXKill : public LabXFixture {
+ protected:
+  void TearDown() override {
+    GoodsOnDisk::onGoodsWritten = nullptr;
+    LabXFixture::TearDown();
+  }
+  // The preferences at the moment the goods (or the fee) reached the disk, before the mark.
+  void KeepPreferencesAtGoodsOnDisk() {
+    GoodsOnDisk::onGoodsWritten = [this] {
+      if (!kept) kept = dataDir.Read("preferences.json");
+    };
+  }
+  std::optional<std::string> kept;
+};
+
+TEST_F(LabXKill, AKillRightAfterTheStartKeepsTheFeeCharged) {
+  WearSum(60);
+  player->currentMoney = 1000;
+  Script("pause\nresume");
+  lab->StartRun();
+  const float afterFee = player->currentMoney;
+  ASSERT_LT(afterFee, 1000.0f);
+
+  KillAndStart();
+  EXPECT_FLOAT_EQ(player->currentMoney, afterFee);
+  EXPECT_EQ(lab->attemptsLeft, 1);
+  EXPECT_TRUE(lab->HasPendingResults());
+  EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
+}
+
+// Killed after the run record, before the save with the fee: the next start finds the save from
+// before the fee, and the run did not happen.
+TEST_F(LabXKill, AStartWhoseFeeNeverReachedTheDiskIsCalledOff) {
+  WearSum(60);
+  player->currentMoney = 1000;
+  Script("pause\nresume");
+  const std::string save = dataDir.Read("save.json");
+  const std::string snapshot = dataDir.Read("exploration_state.json");
+  KeepPreferencesAtGoodsOnDisk();
+  lab->StartRun();
+  ASSERT_TRUE(kept.has_value());
+  dataDir.Write("save.json", save);
+  dataDir.Write("exploration_state.json", snapshot);
+  dataDir.Write("preferences.json", *kept);
+
+  KillAndStart();
+  EXPECT_FLOAT_EQ(player->currentMoney, 1000.0f);
+  EXPECT_EQ(lab->attemptsLeft, 0);
+  EXPECT_FALSE(lab->HasPendingResults());
+  EXPECT_EQ(lab->State(), LabXManager::RunState::Idle);
+  EXPECT_EQ(Preferences::Instance().GetInt(LabXManager::K_RUN_STATE), 0);
+  EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
+}
+
+// Killed after the save with the fee, before its mark was cleared: the fee is on disk, the run
+// stands.
+TEST_F(LabXKill, AStartKilledAfterItsFeeWasSavedKeepsTheRun) {
+  WearSum(60);
+  player->currentMoney = 1000;
+  Script("pause\nresume");
+  KeepPreferencesAtGoodsOnDisk();
+  lab->StartRun();
+  const float afterFee = player->currentMoney;
+  dataDir.Write("preferences.json", *kept);
+
+  KillAndStart();
+  EXPECT_FLOAT_EQ(player->currentMoney, afterFee);
+  EXPECT_EQ(lab->attemptsLeft, 1);
+  EXPECT_TRUE(lab->HasPendingResults());
+  EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
+}
+
+TEST_F(LabXKill, CollectedItemsAreOnDiskAndAKillBeforeTheRecordClosesGivesThemAgain) {
+  WearSum(60);
+  player->currentMoney = 5000;
+  RunTo(9);
+  ASSERT_TRUE(lab->TryBuyOffer(0));
+  const int carried = player->inventory->FilledSlotCount();
+  lab->CollectShopAndFinish();
+  ASSERT_EQ(player->inventory->FilledSlotCount(), carried + 1);
+  KillAndStart();
+  EXPECT_EQ(player->inventory->FilledSlotCount(), carried + 1);
+  EXPECT_FALSE(lab->HasPendingResults());
+
+  // The one second giving: the save holds the item, the record still says "results".
+  RunTo(9);
+  ASSERT_TRUE(lab->TryBuyOffer(0));
+  KeepPreferencesAtGoodsOnDisk();
+  lab->CollectShopAndFinish();
+  dataDir.Write("preferences.json", *kept);
+  KillAndStart();
+  EXPECT_EQ(player->inventory->FilledSlotCount(), carried + 2);
+  ASSERT_TRUE(lab->HasPendingResults());
+  lab->OpenEntryUI();
+  lab->CollectShopAndFinish();
+  EXPECT_EQ(player->inventory->FilledSlotCount(), carried + 3);
 }
 
 }  // namespace

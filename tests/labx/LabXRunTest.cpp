@@ -65,6 +65,32 @@ TEST_F(LabXRun, TheFeeAndTheRefusalsFollowTheWornItems) {
   EXPECT_TRUE(lab->CanStart(reason));
 }
 
+TEST_F(LabXRun, AStartThatTheFirstBlowWouldEndIsRefusedUntilThePlayerHeals) {
+  struct Case {
+    float health;
+    bool starts;
+    const char* shown;  // the health read-out in the reason
+  };
+  // Every strike deals at least 1, so 1 left is not enough; 1.5 survives the weakest blow.
+  for (Case c : {Case{0.0f, false, "0"}, Case{0.5f, false, "1"}, Case{1.0f, false, "1"}, Case{1.5f, true, ""},
+                 Case{37.9f, true, ""}}) {
+    SCOPED_TRACE(c.health);
+    WearSum(60);
+    player->currentMoney = 1000;
+    player->currentHealth = c.health;
+    std::string reason;
+    EXPECT_EQ(lab->CanStart(reason), c.starts);
+    const std::string readOut =
+        std::string(c.shown) + "/" + ItemUtils::FloorToString(player->TotalStats().maxHealth, 0);
+    EXPECT_EQ(reason, c.starts ? "" : FormatIndexed(Text("_action_labx_heal_first"), {readOut}));
+    if (c.starts) continue;
+    lab->StartRun();
+    EXPECT_FLOAT_EQ(player->currentMoney, 1000);  // no fee for a run that cannot be fought
+    EXPECT_EQ(lab->attemptsLeft, 0);
+    EXPECT_FALSE(battle->isBattleActive);
+  }
+}
+
 TEST_F(LabXRun, StartingChargesOnceCountsTheRunAndHoldsTheHotKeys) {
   WearSum(60);
   player->currentMoney = 1000;

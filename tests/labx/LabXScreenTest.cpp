@@ -125,11 +125,15 @@ TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   Script("wait 2.1");
   Script("expect **/RunHudPanel/DepthText " + Text("_ui_labx_depth") + ": 2");
   Script("expect **/RunHudPanel/HudDocsText " + FormatIndexed(Text("_ui_labx_hud_docs"), {3}));
+  // The strip and the fight read health by one rule: a fraction left shows as 1, none as 0.
+  for (const auto& [health, shown] : {std::pair{37.5f, "37"}, std::pair{0.4f, "1"}, std::pair{0.0f, "0"}}) {
+    player->currentHealth = health;
+    Script("frames 1");
+    const std::string readOut = std::string(shown) + "/" + ItemUtils::FloorToString(player->TotalStats().maxHealth, 0);
+    Script("expect **/RunHudPanel/HudHealthText " + FormatIndexed(Text("_ui_labx_hud_health"), {readOut}));
+    Script("expect **/BattlePanel/**/PlayerHealthText " + readOut);
+  }
   player->currentHealth = 37.5f;
-  Script("frames 1");
-  Script(
-      "expect **/RunHudPanel/HudHealthText " +
-      FormatIndexed(Text("_ui_labx_hud_health"), {"37", ItemUtils::FloorToString(player->TotalStats().maxHealth, 0)}));
 
   Script("shot labx_fight.png");
 

@@ -105,9 +105,10 @@ TEST_F(SaveFileFormat, ASmallGameIsWrittenExactlyAsTheGoldenFile) {
 TEST_F(SaveFileFormat, MissingOwnersAreLoggedInOrderAndWrittenAsRecordsOfDefaults) {
   Build({.player = false, .map = false});
   SaveAndLoadManager::Instance->SaveGame();
+  // The save's own lines: the scene's other behaviours report the missing player in theirs.
   std::vector<std::string> errors;
   for (const auto& line : log->Lines()) {
-    if (line.level == LogLevel::Error) errors.push_back(line.text);
+    if (line.level == LogLevel::Error && line.text.starts_with("[Save]")) errors.push_back(line.text);
   }
   EXPECT_EQ(errors, (std::vector<std::string>{"[Save] PlayerData is NULL", "[Save] InventoryData is NULL",
                                               "[Save] EquipmentData is NULL", "[Save] MapData is NULL"}));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemUtils.h"

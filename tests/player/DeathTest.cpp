@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "player/PlayerCharacter.h"

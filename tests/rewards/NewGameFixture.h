@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"

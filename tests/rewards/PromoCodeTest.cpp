@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "items/Inventory.h"
 #include "items/ItemInstance.h"
 #include "platform/Engine.h"

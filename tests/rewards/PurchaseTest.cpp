@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"

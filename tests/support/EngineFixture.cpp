@@ -42,6 +42,12 @@ void EngineFixture::NewProcess() {
   driver->outputFolder = dataDir.Path().string();
 }
 
+void EngineFixture::Kill() {
+  Preferences::Instance().Open(dataDir.Path() / "preferences.json");
+  NewProcess();
+  Preferences::Instance().Open(dataDir.Path() / "preferences.json");
+}
+
 void EngineFixture::LoadScene(const std::string& name) { ASSERT_TRUE(engine->LoadScene(name)) << name; }
 
 void EngineFixture::Script(const std::string& text) {

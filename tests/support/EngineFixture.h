@@ -31,6 +31,10 @@ class EngineFixture : public ::testing::Test {
   // The process gone and a new one started on the same data folder and preferences: a fresh
   // engine and driver, the game's static state reset. No scene is loaded.
   void NewProcess();
+  // The process killed (no pause, no quit) and a new one started: preferences not flushed are
+  // gone with it, and every file (preferences.json included) is read again from the data folder.
+  // No scene is loaded.
+  void Kill();
   // Replaces the random source with prepared draws.
   ScriptedRandom& Draws();
 

@@ -2,9 +2,9 @@
 
 #include "combat/MutantDatabase.h"
 #include "core/ExplorationNotifier.h"
-#include "core/GameManager.h"
 #include "core/Localization.h"
 #include "core/SceneTransition.h"
+#include "game/GameManager.h"
 #include "items/AffixDatabase.h"
 #include "items/AffixLimitDatabase.h"
 #include "items/ItemDatabase.h"
@@ -16,6 +16,7 @@ namespace ash::test {
 
 void ResetGameState() {
   GameManager::OnGameLoaded.Clear();
+  GameContext::Install(nullptr);
   ExplorationNotifier::ResetStatics();
   Localization::Reset();
   Input::Clear();

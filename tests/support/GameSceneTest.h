@@ -3,8 +3,8 @@
 #include <string>
 
 #include "audio/AudioBackend.h"
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "platform/ui/Widgets.h"

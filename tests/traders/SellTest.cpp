@@ -5,6 +5,7 @@
 #include "TradersFixture.h"
 #include "items/ui/DragController.h"
 #include "items/ui/ItemInfoPanelController.h"
+#include "player/PlayerCharacter.h"
 #include "traders/SellNPCUI.h"
 #include "traders/TraderPrices.h"
 
@@ -176,16 +177,112 @@ TEST_F(SellTest, TwoTapsInOneFrameSellAndBuyBackOnce) {
   EXPECT_EQ(Screen()->buybackItems.size(), 1u);
 }
 
-TEST_F(SellTest, SellAllTappedTwiceSellsTheNextPageTooAndPaysExactlyWhatLeft) {
-  for (int i = 0; i < 10; ++i) Priced(i, 10, 0);
+TEST_F(SellTest, SellAllTappedTwiceSellsOnlyThePageThePlayerSaw) {
+  for (int i = 0; i < 10; ++i) Priced(i, static_cast<float>(10 + i), 0);
   OpenTab("Trader");
   Button* sellAll = ButtonAt("**/SellScreen/**/SellAllButton");
   sellAll->Click();
+  sellAll->Click();  // lands on the second page, rebuilt under the finger and never drawn
+  Frames(1);
+  EXPECT_FLOAT_EQ(player->currentMoney, 108);  // 10 + 11 + ... + 17
+  EXPECT_EQ(Carried(), 2);
+  EXPECT_EQ(Screen()->buybackItems.size(), 8u);  // the whole first page can still be bought back
+  EXPECT_EQ(Banner(), "The page sold for 108");
+  // Once drawn, the rest sells.
   sellAll->Click();
   Frames(1);
-  EXPECT_FLOAT_EQ(player->currentMoney, 100);
+  EXPECT_FLOAT_EQ(player->currentMoney, 145);
   EXPECT_EQ(Carried(), 0);
-  EXPECT_EQ(Screen()->buybackItems.size(), 8u);
+}
+
+TEST_F(SellTest, ASecondTapOnTheRowRebuiltUnderItSellsNothing) {
+  Priced(0, 10, 0);
+  Priced(1, 20, 0);
+  OpenTab("Trader");
+  ButtonAt(Row(0) + "/ActionButton")->Click();
+  // The next tap in the same place finds the new first row, the 20 the player has not seen.
+  ButtonAt(Row(0) + "/ActionButton")->Click();
+  Frames(1);
+  EXPECT_FLOAT_EQ(player->currentMoney, 10);
+  EXPECT_EQ(Carried(), 1);
+  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 30);
+  EXPECT_EQ(Carried(), 0);
+}
+
+TEST_F(SellTest, ASaleThePurseCannotTakeIsRefusedWithTheReasonNeverReportedAsDone) {
+  struct Case {
+    const char* what;
+    float balance;
+    bool sold;
+  };
+  // One item of price 735 (490 at Rare x1.5).
+  const Case cases[] = {
+      {"up to the ceiling exactly", PlayerCharacter::MaxMoney - 735, true},
+      {"one past it", PlayerCharacter::MaxMoney - 734, false},
+      {"at the ceiling", PlayerCharacter::MaxMoney, false},
+      {"a loaded balance above it", 2.0e7f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < backpack->SlotCount(); ++i) (void)backpack->TakeItem(i);
+    Priced(0, 490, 2);
+    const std::string name = TraderPrices::DisplayName(*backpack->GetItem(0));
+    const std::size_t kept = Screen()->buybackItems.size();
+    player->currentMoney = c.balance;
+    OpenTab("Trader");
+    ASSERT_EQ(Text(Row(0) + "/CostText"), "735");
+    EXPECT_EQ(Clickable(Row(0) + "/ActionButton"), c.sold);
+    EXPECT_EQ(Clickable("**/SellScreen/**/SellAllButton"), c.sold);
+    EXPECT_EQ(Caption(Row(0) + "/ActionButton"), c.sold ? "Sell" : "Purse full");
+    Find(Row(0))->GetComponent<ItemServiceEntry>()->DoAction();  // as a tap that beat the refresh
+    Frames(1);
+    EXPECT_FLOAT_EQ(player->currentMoney, c.sold ? PlayerCharacter::MaxMoney : c.balance);
+    EXPECT_EQ(Carried(), c.sold ? 0 : 1);
+    EXPECT_EQ(Banner(), c.sold ? "Sold: " + name + " for 735" : "Not sold: you cannot hold more than 10000000.");
+    if (c.sold) continue;
+    // Sell-all, called past its switched-off button, refuses the whole page the same way.
+    Screen()->SellAllItems();
+    EXPECT_FLOAT_EQ(player->currentMoney, c.balance);
+    EXPECT_EQ(Carried(), 1);
+    EXPECT_EQ(Screen()->buybackItems.size(), kept);
+    EXPECT_EQ(Text("**/SellScreen/**/HintText"), "Your purse is full: it holds no more money, so nothing can be sold.");
+  }
+}
+
+TEST(MoneyRule, EveryCreditIsPaidWholeOrRefusedAndSpendingIsUntouched) {
+  struct Case {
+    const char* what;
+    float balance, amount;
+    bool credited;
+  };
+  const Case cases[] = {
+      {"an ordinary credit", 100, 35.5f, true},
+      {"to the ceiling exactly", PlayerCharacter::MaxMoney - 1, 1, true},
+      {"past it by a little", PlayerCharacter::MaxMoney - 1, 2, false},
+      {"a balance already past it", 3.0e7f, 1, false},
+      {"nothing", 100, 0, false},
+      {"a negative credit", 100, -5, false},
+      {"not a number", 100, std::nanf(""), false},
+      {"infinity", 100, INFINITY, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerCharacter player;
+    player.currentMoney = c.balance;
+    EXPECT_EQ(player.CanCredit(c.amount), c.credited);
+    EXPECT_EQ(player.Credit(c.amount), c.credited);
+    EXPECT_FLOAT_EQ(player.currentMoney, c.credited ? c.balance + c.amount : c.balance);
+    // The store's and the promo codes' credit (AddMoney) follows the same rule.
+    PlayerCharacter other;
+    other.currentMoney = c.balance;
+    if (c.amount > 0) other.AddMoney(c.amount);
+    EXPECT_FLOAT_EQ(other.currentMoney, player.currentMoney);
+  }
+  PlayerCharacter spender;
+  spender.currentMoney = 3.0e7f;
+  spender.AddMoney(-80);
+  EXPECT_FLOAT_EQ(spender.currentMoney, 3.0e7f - 80);
 }
 
 TEST_F(SellTest, ABuybackNeedsTheMoneyButNotRoomInTheBackpack) {

@@ -156,6 +156,53 @@ TEST_F(WorkshopTest, AnUpgradeSpendsTheKitAddsAPropertyAndRaisesTheRarityOnce) {
   EXPECT_EQ(Text("**/KitCountTexts/Kit_Epic/Count"), "1");
 }
 
+TEST_F(WorkshopTest, EachWorkshopActionActsOncePerStateThePlayerSaw) {
+  struct Case {
+    const char* what;
+    const char* button;  // under the modal, or the screen's
+    bool select;
+    int affixesAfter;            // of the first item
+    int uncommonKits, rareKits;  // left of 2 each
+  };
+  const Case cases[] = {
+      {"upgrade: Common to Uncommon, not on to Rare", "/**/UpgradeButton", true, 1, 1, 2},
+      {"upgrade-all: each item once", "**/WorkshopScreen/**/UpgradeAllButton", false, 1, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < backpack->SlotCount(); ++i) (void)backpack->TakeItem(i);
+    Carry(0, helmet, 4);
+    Carry(1, helmet, 4);
+    player->upgradeKits.SetKitCount(ItemRarity::Uncommon, 2);
+    player->upgradeKits.SetKitCount(ItemRarity::Rare, 2);
+    OpenTab("Workshop");
+    if (c.select) Select(0);
+    DoubleTap(c.select ? std::string(kModal) + c.button : std::string(c.button));
+    EXPECT_EQ(backpack->GetItem(0)->affixes.Count(), c.affixesAfter);
+    EXPECT_EQ(Kits(ItemRarity::Uncommon), c.uncommonKits);
+    EXPECT_EQ(Kits(ItemRarity::Rare), c.rareKits);
+    Script("key Escape\nframes 1");
+  }
+}
+
+TEST_F(WorkshopTest, ARerollThatChangesAWornBackpacksSlotsRefitsTheBackpack) {
+  ItemBase pack = Def("test_pack", ItemType::Backpack);
+  AffixLimitDatabase::maxAffixesPerType[ItemType::Backpack] = 6;
+  Wear(Slot::Backpack, pack, 4, [](ItemInstance& i) { i.AddAffix("AddSlot", RolledAffix(4.0f, "T1")); });
+  player->RecalculateBonusesFromEquipment();
+  backpack->EnsureSlotCount();
+  const int before = backpack->SlotCount();
+  player->upgradeKits.SetKitCount(ItemRarity::Uncommon, 2);
+  OpenTab("Workshop");
+  Select(0);
+  const auto saved = AffixDatabase::All;
+  AffixDatabase::All.clear();  // the property goes and nothing new fits
+  Script("click " + std::string(kModal) + "/**/RerollButton\nframes 1");
+  AffixDatabase::All = saved;
+  EXPECT_EQ(equipment->GetItem(static_cast<int>(Slot::Backpack))->affixes.Count(), 0);
+  EXPECT_EQ(backpack->SlotCount(), before - 4);
+}
+
 TEST_F(WorkshopTest, UpgradeAllTouchesOnlyTheCurrentPage) {
   for (int i = 0; i < 9; ++i) Carry(i, helmet, 4, [](ItemInstance& it) { Props(it, 1); });
   player->upgradeKits.SetKitCount(ItemRarity::Rare, 20);
@@ -193,13 +240,16 @@ TEST_F(WorkshopTest, LocksRaiseTheRerollPriceAndKeepTheirProperties) {
   EXPECT_TRUE(Clickable(std::string(kModal) + "/**/RerollButton"));
   DoubleTap(std::string(kModal) + "/**/RerollButton");
   ItemInstance* item = backpack->GetItem(0);
-  EXPECT_EQ(Kits(ItemRarity::Legendary), 0);  // 10 - 5 - 5: the second tap paid its own reroll
+  EXPECT_EQ(Kits(ItemRarity::Legendary), 5);  // once: the second tap met a reroll it had not seen
   EXPECT_EQ(item->affixes.Count(), 4);
   EXPECT_FLOAT_EQ(item->affixes.Find("AddStamina")->value, 2);
   EXPECT_FLOAT_EQ(item->affixes.Find("AddProtectionBullets")->value, 3);
   EXPECT_FLOAT_EQ(item->affixes.Find("AddProtectionMutants")->value, 5);
   // The locks stay with the item while it stays selected.
   EXPECT_EQ(Workshop()->lockedAffixKeys.size(), 3u);
+  EXPECT_TRUE(Clickable(std::string(kModal) + "/**/RerollButton"));
+  Script("click " + std::string(kModal) + "/**/RerollButton\nframes 1");
+  EXPECT_EQ(Kits(ItemRarity::Legendary), 0);
   EXPECT_FALSE(Clickable(std::string(kModal) + "/**/RerollButton"));
   EXPECT_EQ(Modal("RerollWarningText"), "Kits needed: 5 (Legendary).");
 }

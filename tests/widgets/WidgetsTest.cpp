@@ -73,6 +73,7 @@ class CountersTest : public EngineFixture {};
 
 TEST_F(CountersTest, MoneyFollowsThePlayerAndFpsRefreshesEveryHalfSecond) {
   BuildLayout(GetScene(), R"({"name":"Hud","children":[
+    {"name":"Hub","GameManager":{}},
     {"name":"Player","PlayerCharacter":{"currentMoney":99.6}},
     {"name":"Money","Label":{},"MoneyDisplayUI":{}},
     {"name":"Fps","Label":{},"FPSCounter":{}}]})");

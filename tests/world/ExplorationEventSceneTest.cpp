@@ -5,8 +5,8 @@
 #include <string>
 
 #include "audio/AudioBackend.h"
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "items/Inventory.h"
 #include "items/ItemUtils.h"
 #include "platform/text/TextFormat.h"

@@ -4,8 +4,8 @@
 
 #include "audio/AudioBackend.h"
 #include "audio/AudioComponents.h"
-#include "core/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"

@@ -119,8 +119,8 @@ TEST_F(MapPainterTest, TheMapSpriteIsKnownOnceTheMapIsRegistered) {
 // built waits for it and shows exactly what a painter of its own would.
 TEST_F(MapPainterTest, APictureWorkedOutAheadOnAnotherThreadIsTheSameAsOneDrawnAtOnce) {
   RegisterMapComponents();
-  SpritePainter::PrepareInBackground();
-  SpritePainter::PrepareInBackground();  // once per run, however often asked
+  SpritePainter::PrepareInBackground({"zone_map"});
+  SpritePainter::PrepareInBackground({"circle", "zone_map"});  // once per run, however often asked
   const SDL_Rect box{0, 0, 220, 300};
   Surface prepared(Raster::CreateSurface(box.w, box.h)), direct(Raster::CreateSurface(box.w, box.h));
   ASSERT_TRUE(SpritePainter::Paint("zone_map", prepared.get(), box, {1, 1, 1, 1}));

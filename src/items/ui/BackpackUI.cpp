@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "items/Inventory.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerCharacter.h"
@@ -15,7 +15,7 @@ void BackpackUI::Awake() {
 }
 
 void BackpackUI::Start() {
-  if (!player && GameManager::Instance) player = GameManager::Instance->Player;
+  if (!player) player = GameContext::Take(&GameContext::Player, KindName());
   if (player && player->inventory) {
     inventoryChanged = player->inventory->OnInventoryChanged.Connect([this] { UpdateSlotInfo(); });
     UpdateSlotInfo();

@@ -1,6 +1,6 @@
 #include "items/ui/InventoryUI.h"
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "items/EquipmentContainer.h"
 #include "items/EquipmentSlotType.h"
 #include "items/Inventory.h"
@@ -34,8 +34,7 @@ void InventoryUI::Configure(const LayoutNode& node) {
 }
 
 void InventoryUI::Awake() {
-  if (!character && GameManager::Instance) character = GameManager::Instance->Player;
-  if (!character) Log::Error("[InventoryUI] Гравця не знайдено: екран рюкзака нічого не покаже.");
+  if (!character) character = GameContext::Take(&GameContext::Player, KindName());
   if (character) {
     if (!inventory) inventory = character->inventory;
     if (!equipmentContainer) equipmentContainer = character->equipment;
@@ -82,20 +81,34 @@ void InventoryUI::Start() {
   }
 }
 
+GridLayoutGroup::Window InventoryUI::ShownWindow(int entries) const {
+  // Only the rows the scroll view shows have cells: a backpack of thousands would otherwise lay
+  // out, check and keep thousands of cells every frame.
+  auto* grid = slotParent ? slotParent->GetComponent<GridLayoutGroup>() : nullptr;
+  auto* scroll = slotParent ? slotParent->GetComponentInParent<ScrollView>() : nullptr;
+  GameObject* viewport = scroll ? scroll->Viewport() : nullptr;
+  if (!grid || !viewport) return {0, entries};
+  return grid->VisibleWindow(viewport->WorldRect(), entries);
+}
+
 void InventoryUI::RefreshUI() {
   // Cells are kept and rebound rather than made anew: every change (several per drop) would
   // otherwise rebuild the whole list, and the cell under a finger that is dragging would be
   // destroyed, taking the drag with it.
   Scene* scene = GetScene();
   const int count = inventory && slotTemplate && slotParent ? inventory->SlotCount() : 0;
-  while (static_cast<int>(activeSlots.size()) > count) {
+  const GridLayoutGroup::Window window = ShownWindow(count);
+  if (auto* grid = slotParent ? slotParent->GetComponent<GridLayoutGroup>() : nullptr) {
+    grid->virtualCount = count;
+    grid->firstIndex = window.first;
+  }
+  while (static_cast<int>(activeSlots.size()) > window.count) {
     ItemSlotUI* cell = activeSlots.back();
     activeSlots.pop_back();
     if (scene && cell && cell->gameObject) scene->Destroy(cell->gameObject);
   }
-  while (static_cast<int>(activeSlots.size()) < count) {
+  while (static_cast<int>(activeSlots.size()) < window.count) {
     GameObject* copy = Layout::Instantiate(*slotTemplate, *slotParent);
-    copy->name = "Slot_" + std::to_string(activeSlots.size());
     copy->SetActive(true);
     auto* cell = copy->GetComponent<ItemSlotUI>();
     if (!cell) {
@@ -108,11 +121,22 @@ void InventoryUI::RefreshUI() {
   const int capacity = inventory ? inventory->UpdateSlotCount() : 0;
   for (int i = 0; i < static_cast<int>(activeSlots.size()); ++i) {
     ItemSlotUI* cell = activeSlots[static_cast<std::size_t>(i)];
-    cell->Initialize(inventory, i);
-    cell->Setup(inventory->GetItem(i));
-    cell->SetOverflow(i >= capacity);
+    const int entry = window.first + i;
+    // Named after the entry it shows, so a path names an entry whichever cell shows it.
+    cell->gameObject->name = "Slot_" + std::to_string(entry);
+    cell->Initialize(inventory, entry);
+    cell->Setup(inventory->GetItem(entry));
+    cell->SetOverflow(entry >= capacity);
   }
+  shown = window;
   RefreshEquipmentUI();
+}
+
+void InventoryUI::LateUpdate() {
+  // A scroll moves the shown rows: the cells are bound to the entries that came into view.
+  if (!inventory || !slotTemplate || !slotParent) return;
+  const GridLayoutGroup::Window window = ShownWindow(inventory->SlotCount());
+  if (window.first != shown.first || window.count != shown.count) RefreshUI();
 }
 
 void InventoryUI::RefreshEquipmentUI() {

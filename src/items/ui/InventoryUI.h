@@ -16,8 +16,9 @@ class ItemSlotUI;
 class PlayerCharacter;
 class RarityProgressUI;
 
-// The backpack and equipment screen: one cell per backpack entry (entries past the capacity
-// included, marked as such) and the fifteen authored equipment cells, cell i for position i.
+// The backpack and equipment screen: a cell for each backpack entry in view (entries past the
+// capacity included, marked as such) and the fifteen authored equipment cells, cell i for
+// position i.
 // While visible it follows the backpack's and the equipment's change notices.
 //
 // Layout settings (object names, found below this object unless said otherwise):
@@ -45,7 +46,10 @@ class InventoryUI : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void LateUpdate() override;
 
+  // Binds the cells to the backpack's entries. Only the entries in view have cells (named
+  // "Slot_<entry>"); scrolling rebinds them.
   void RefreshUI();
   void RefreshEquipmentUI();
   void ShowRarityStatistics();
@@ -56,6 +60,8 @@ class InventoryUI : public Component {
   std::string rarityButtonName = "RarityButton";
   std::string rarityPanelName = "RarityChancePanel";
   std::vector<std::string> equipmentSlotNames;
+  [[nodiscard]] GridLayoutGroup::Window ShownWindow(int entries) const;
+  GridLayoutGroup::Window shown;
   Connection inventoryChanged;
   Connection equipmentChanged;
 };

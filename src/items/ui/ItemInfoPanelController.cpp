@@ -1,7 +1,7 @@
 #include "items/ui/ItemInfoPanelController.h"
 
 #include "audio/AudioManager.h"
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
 #include "items/AffixDatabase.h"
@@ -23,10 +23,7 @@ void PlaySound(const char* name) {
   if (AudioManager::Instance) AudioManager::Instance->Play(name);
 }
 
-PlayerCharacter* ThePlayer(const Scene* scene) {
-  if (GameManager::Instance && GameManager::Instance->Player) return GameManager::Instance->Player;
-  return scene ? scene->FindObjectOfType<PlayerCharacter>(true) : nullptr;
-}
+PlayerCharacter* ThePlayer() { return GameContext::Take(&GameContext::Player, ItemInfoPanelController::StaticKind); }
 
 constexpr Color kDurabilityGood{0, 1, 0, 1};
 constexpr Color kDurabilityWorn{1, 0.92156863f, 0.015686275f, 1};
@@ -160,7 +157,7 @@ void ItemInfoPanelController::PopulateStats(ItemInstance* item) {
 }
 
 void ItemInfoPanelController::checkIsComparing(ItemInstance* item) {
-  PlayerCharacter* player = ThePlayer(GetScene());
+  PlayerCharacter* player = ThePlayer();
   const EquipmentContainer* equipment = player ? player->equipment : nullptr;
   equippedItem =
       equipment && item && item->baseData ? equipment->GetEquippedItemOfType(item->baseData->itemType) : nullptr;
@@ -209,7 +206,7 @@ void ItemInfoPanelController::AddRandoAffixes() {
   if (!currentItem) return;
   currentItem->AddRandomAffix();
   Show(currentItem, lastLocker);
-  PlayerCharacter* player = ThePlayer(GetScene());
+  PlayerCharacter* player = ThePlayer();
   if (player && player->equipment && player->equipment->HasEquipped(currentItem)) {
     player->RecalculateBonusesFromEquipment();
     if (player->inventory) player->inventory->EnsureSlotCount();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/GameManager.h"
+#include "core/GameContext.h"
 #include "items/ItemDatabase.h"
 #include "items/ui/BackpackUI.h"
 #include "items/ui/DragController.h"
@@ -46,7 +46,7 @@ void PaintLock(SDL_Surface* surface, SDL_Rect rect, Color tint) {
 
 // "spawn ID [ID ...]": one fresh item per id into the player's backpack.
 bool SpawnCommand(std::string_view args, std::string& error) {
-  PlayerCharacter* player = GameManager::Instance ? GameManager::Instance->Player : nullptr;
+  PlayerCharacter* player = GameContext::Take(&GameContext::Player, "spawn", Need::Optional);
   if (!player || !player->inventory) {
     error = "no player backpack";
     return false;

@@ -10,6 +10,7 @@
 
 #include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"
+#include "platform/io/JsonDepth.h"
 #include "platform/io/Log.h"
 
 namespace ash {
@@ -101,6 +102,10 @@ void Preferences::Load() {
 // A damaged entry costs that entry alone.
 Preferences::Parsed Preferences::Parse(std::string_view text) {
   Parsed parsed;
+  if (!JsonDepthWithin(text)) {
+    parsed.refused = JsonTooDeepMessage();
+    return parsed;
+  }
   const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded() || !root.is_object()) {
     parsed.refused = root.is_discarded() ? "not valid JSON" : "not a JSON object";
@@ -187,6 +192,40 @@ void Preferences::Set(std::string_view key, Value value) {
 void Preferences::SetInt(std::string_view key, int value) { Set(key, Value(value)); }
 void Preferences::SetFloat(std::string_view key, float value) { Set(key, Value(value)); }
 void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, Value(std::string(value))); }
+
+namespace {
+
+std::string Describe(const Preferences::Value& value) {
+  if (const int* number = std::get_if<int>(&value)) return "int " + std::to_string(*number);
+  if (const float* real = std::get_if<float>(&value)) return "float " + FloatToJson(*real).dump();
+  return "text " + json(std::get<std::string>(value)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+int Preferences::ReadInt(std::string_view key, int lo, int hi, int fallback) {
+  const auto found = values.find(key);
+  if (found == values.end()) return fallback;
+  if (const int* value = std::get_if<int>(&found->second); value && *value >= lo && *value <= hi) return *value;
+  Log::Warning("Preferences: \"" + std::string(key) + "\" holds " + Describe(found->second) + ", not an int in " +
+               std::to_string(lo) + ".." + std::to_string(hi) + "; dropped");
+  values.erase(found);
+  dirty = true;
+  return fallback;
+}
+
+float Preferences::ReadFloat(std::string_view key, float lo, float hi, float fallback) {
+  const auto found = values.find(key);
+  if (found == values.end()) return fallback;
+  if (const float* value = std::get_if<float>(&found->second);
+      value && std::isfinite(*value) && *value >= lo && *value <= hi)
+    return *value;
+  Log::Warning("Preferences: \"" + std::string(key) + "\" holds " + Describe(found->second) + ", not a number in " +
+               FloatToJson(lo).dump() + ".." + FloatToJson(hi).dump() + "; dropped");
+  values.erase(found);
+  dirty = true;
+  return fallback;
+}
 
 bool Preferences::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
 

@@ -39,6 +39,11 @@ class Preferences {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
+  // Reads for the game's rules: the stored value when it is of that kind (a float finite) and
+  // within [lo, hi]; otherwise `fallback`. A stored entry of another kind or out of range is
+  // dropped from the store and logged with its key, so a damaged file cannot steer the game.
+  int ReadInt(std::string_view key, int lo, int hi, int fallback);
+  float ReadFloat(std::string_view key, float lo, float hi, float fallback);
   void DeleteKey(std::string_view key);
   void DeleteAll();
 

@@ -148,7 +148,7 @@ template <typename T>
 const T* EnabledComponent(const GameObject& o) {
   for (const auto& c : o.Components()) {
     if (c->Enabled()) {
-      if (auto* typed = dynamic_cast<const T*>(c.get())) return typed;
+      if (auto* typed = ComponentCast<const T>(c.get())) return typed;
     }
   }
   return nullptr;
@@ -358,6 +358,8 @@ struct Renderer::Impl {
   std::vector<int> warmKeys;  // every font ever queued: none is warmed twice
   bool warmScanDue = true;    // something new was drawn since the last look for fonts
   void QueueFontsOf(const GameObject& object);
+  // The pictures the scene's images name, hidden screens included (see Prepare).
+  static void CollectPictures(const GameObject& object, std::vector<std::string>& names);
   bool Prepare(double seconds);
 
   float scale = 1.0f;  // surface pixels per canvas unit
@@ -429,7 +431,7 @@ namespace {
 // plain box, the inside of a rounded one, or a picture registered as opaque.
 SDL_Rect OpaquePart(const GameObject& object, const Rect& r, float alpha, float scale) {
   for (const auto& c : object.Components()) {
-    const auto* image = dynamic_cast<const Image*>(c.get());
+    const auto* image = ComponentCast<const Image>(c.get());
     if (!image || !c->Enabled()) continue;
     if (image->fillMethod != FillMethod::None && !(image->fillAmount >= 1.0f)) continue;
     const Color base = Multiply(image->color, ButtonTint(object));
@@ -684,7 +686,7 @@ void Renderer::Impl::QueueFontsOf(const GameObject& object) {
   };
   // Hidden screens too: they are the ones about to open.
   for (const auto& c : object.Components()) {
-    if (const auto* label = dynamic_cast<const Label*>(c.get())) {
+    if (const auto* label = ComponentCast<const Label>(c.get())) {
       queue(label->fontSize, label->bold);
       if (label->richText && label->text.find("<b>") != std::string::npos) queue(label->fontSize, true);
     }
@@ -692,8 +694,23 @@ void Renderer::Impl::QueueFontsOf(const GameObject& object) {
   for (const auto& child : object.Children()) QueueFontsOf(*child);
 }
 
+void Renderer::Impl::CollectPictures(const GameObject& object, std::vector<std::string>& names) {
+  if (object.IsDestroyed()) return;
+  for (const auto& c : object.Components()) {
+    if (const auto* image = ComponentCast<const Image>(c.get()); image && !image->sprite.empty()) {
+      if (std::find(names.begin(), names.end(), image->sprite) == names.end()) names.push_back(image->sprite);
+    }
+  }
+  for (const auto& child : object.Children()) CollectPictures(*child, names);
+}
+
 bool Renderer::Impl::Prepare(double seconds) {
-  SpritePainter::PrepareInBackground();  // once per run: the costly pictures, on their own thread
+  if (warmScanDue) {
+    // The costly pictures this scene shows, each once per run on a thread of its own.
+    std::vector<std::string> pictures;
+    for (const auto& child : scene.Root().Children()) CollectPictures(*child, pictures);
+    SpritePainter::PrepareInBackground(pictures);
+  }
   if (warmScanDue && warmKeys.size() < kMaxWarmFonts && LoadFonts()) {
     for (const auto& child : scene.Root().Children()) QueueFontsOf(*child);
   }
@@ -965,8 +982,8 @@ void Renderer::Impl::ClearUnlessCovered(const GameObject& object, const Rect& r,
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
     const Component* comp = c.get();
-    if (dynamic_cast<const Image*>(comp) || dynamic_cast<const Label*>(comp) || dynamic_cast<const Toggle*>(comp) ||
-        dynamic_cast<const Slider*>(comp) || dynamic_cast<const TextInput*>(comp)) {
+    if (ComponentCast<const Image>(comp) || ComponentCast<const Label>(comp) || ComponentCast<const Toggle>(comp) ||
+        ComponentCast<const Slider>(comp) || ComponentCast<const TextInput>(comp)) {
       first = comp;
       break;
     }
@@ -975,7 +992,7 @@ void Renderer::Impl::ClearUnlessCovered(const GameObject& object, const Rect& r,
   pendingClear = false;
   const SDL_Rect full{0, 0, canvas->w, canvas->h};
   const SDL_Rect box = ToPixels(r);
-  const auto* image = dynamic_cast<const Image*>(first);
+  const auto* image = ComponentCast<const Image>(first);
   const bool covers = image && image->sprite.empty() && image->cornerRadius <= 0.0f &&
                       (image->fillMethod == FillMethod::None || image->fillAmount >= 1.0f) &&
                       Multiply(image->color, ButtonTint(object)).a * alpha >= 1.0f && clip.x == 0 && clip.y == 0 &&
@@ -993,7 +1010,7 @@ void Renderer::Impl::FindOccluder(const GameObject& object, const Rect& parent, 
   if (!clipped && alpha >= 1.0f && !object.GetComponent<Button>() && r.x <= 0 && r.y <= 0 &&
       r.x + r.w >= scene.canvas.w && r.y + r.h >= scene.canvas.h) {
     for (const auto& c : object.Components()) {
-      const auto* image = dynamic_cast<const Image*>(c.get());
+      const auto* image = ComponentCast<const Image>(c.get());
       if (c->Enabled() && image && image->color.a >= 1.0f && image->sprite.empty() && image->cornerRadius <= 0.0f &&
           (image->fillMethod == FillMethod::None || image->fillAmount >= 1.0f)) {
         occluder = self;
@@ -1039,21 +1056,21 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
     if (!c->Enabled()) continue;
     Component* comp = c.get();
     if (!reaches) {
-      if (auto* t = dynamic_cast<Toggle*>(comp); t && !toggle) toggle = t;
+      if (auto* t = ComponentCast<Toggle>(comp); t && !toggle) toggle = t;
       continue;
     }
-    if (auto* image = dynamic_cast<Image*>(comp)) {
+    if (auto* image = ComponentCast<Image>(comp)) {
       DrawImage(*image, px, alpha, tint);
-    } else if (auto* label = dynamic_cast<Label*>(comp)) {
+    } else if (auto* label = ComponentCast<Label>(comp)) {
       DrawText({label->text, label->color, label->fontSize * scale, label->bold, label->align, label->verticalAlign,
                 label->wrap, label->richText},
                px, alpha);
-    } else if (auto* t = dynamic_cast<Toggle*>(comp)) {
+    } else if (auto* t = ComponentCast<Toggle>(comp)) {
       if (!toggle) toggle = t;
       DrawToggle(*t, object, px, alpha);
-    } else if (auto* slider = dynamic_cast<Slider*>(comp)) {
+    } else if (auto* slider = ComponentCast<Slider>(comp)) {
       DrawSlider(*slider, px, alpha);
-    } else if (auto* input = dynamic_cast<TextInput*>(comp)) {
+    } else if (auto* input = ComponentCast<TextInput>(comp)) {
       DrawTextInput(*input, object, px, alpha);
     }
   }
@@ -1072,7 +1089,7 @@ bool Renderer::Impl::HashOwn(Hasher& hash, const GameObject& object, const Image
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
     const Component* comp = c.get();
-    if (auto* image = dynamic_cast<const Image*>(comp)) {
+    if (auto* image = ComponentCast<const Image>(comp)) {
       if (!tinted) {
         hash.Add(ButtonTint(object));
         tinted = true;
@@ -1086,18 +1103,18 @@ bool Renderer::Impl::HashOwn(Hasher& hash, const GameObject& object, const Image
       }
       hash.Add(image->color), hash.Add(image->sprite), hash.Add(image->spriteTint);
       hash.Add(static_cast<int>(image->fillMethod)), hash.Add(image->cornerRadius), hash.Add(image->outline);
-    } else if (auto* label = dynamic_cast<const Label*>(comp)) {
+    } else if (auto* label = ComponentCast<const Label>(comp)) {
       hash.Add(std::uint64_t{0xB2});
       hash.Add(label->text), hash.Add(label->color), hash.Add(label->fontSize), hash.Add(label->bold);
       hash.Add(static_cast<int>(label->align)), hash.Add(static_cast<int>(label->verticalAlign));
       hash.Add(label->wrap), hash.Add(label->richText);
-    } else if (auto* t = dynamic_cast<const Toggle*>(comp)) {
+    } else if (auto* t = ComponentCast<const Toggle>(comp)) {
       hash.Add(std::uint64_t{0xB3});
       hash.Add(t->isOn), hash.Add(t->IsClickable()), hash.Add(object.FindChild("Checkmark") != nullptr);
-    } else if (auto* slider = dynamic_cast<const Slider*>(comp)) {
+    } else if (auto* slider = ComponentCast<const Slider>(comp)) {
       hash.Add(std::uint64_t{0xB4});
       hash.Add(slider->NormalizedValue()), hash.Add(slider->interactable);
-    } else if (auto* input = dynamic_cast<const TextInput*>(comp)) {
+    } else if (auto* input = ComponentCast<const TextInput>(comp)) {
       hash.Add(std::uint64_t{0xB5});
       hash.Add(input->text), hash.Add(input->placeholder), hash.Add(input->focused), hash.Add(input->interactable);
     } else {

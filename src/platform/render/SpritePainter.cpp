@@ -131,22 +131,28 @@ void PaintRadiation(SDL_Surface* s, SDL_Rect rect, Color tint) {
 struct Registry {
   std::map<std::string, SpritePainter::PaintFunction, std::less<>> paints;
   std::set<std::string, std::less<>> opaque;
-  std::vector<SpritePainter::PrepareFunction> preparations;
+  struct Preparation {
+    std::string name;
+    SpritePainter::PrepareFunction prepare;
+    bool started = false;
+  };
+  std::vector<Preparation> preparations;
   std::uint64_t generation = 1;
 };
 
 // Joined when the program ends, before the pictures' own data (made earlier) is destroyed.
 struct Preparer {
-  std::thread thread;
+  std::vector<std::thread> threads;
   Preparer() = default;
   Preparer(const Preparer&) = delete;
   Preparer& operator=(const Preparer&) = delete;
   ~Preparer() {
-    if (thread.joinable()) thread.join();
+    for (auto& thread : threads)
+      if (thread.joinable()) thread.join();
   }
 };
 
-std::atomic<bool> preparing{false};  // set by the preparing thread, read by tools
+std::atomic<int> preparing{0};  // threads still preparing; read by tools
 
 Registry& Pictures() {
   static Registry registry = [] {
@@ -183,16 +189,22 @@ void SpritePainter::Register(std::string name, PaintFunction paint, bool opaque)
   ++r.generation;
 }
 
-void SpritePainter::RegisterPreparation(PrepareFunction prepare) {
-  if (prepare) Pictures().preparations.push_back(std::move(prepare));
+void SpritePainter::RegisterPreparation(std::string name, PrepareFunction prepare) {
+  if (prepare) Pictures().preparations.push_back({std::move(name), std::move(prepare)});
 }
 
-void SpritePainter::PrepareInBackground() {
+void SpritePainter::PrepareInBackground(const std::vector<std::string>& names) {
 #ifndef ASH_WEB
   static Preparer preparer;
-  if (preparer.thread.joinable() || Pictures().preparations.empty()) return;
-  preparing = true;
-  preparer.thread = std::thread([work = Pictures().preparations] {
+  std::vector<PrepareFunction> work;
+  for (auto& p : Pictures().preparations) {
+    if (p.started || std::find(names.begin(), names.end(), p.name) == names.end()) continue;
+    p.started = true;
+    work.push_back(p.prepare);
+  }
+  if (work.empty()) return;
+  ++preparing;
+  preparer.threads.emplace_back([work = std::move(work)] {
     for (const auto& prepare : work) {
       try {
         prepare();
@@ -200,12 +212,14 @@ void SpritePainter::PrepareInBackground() {
         Log::Error(std::string("[Sprite] Підготовка: ") + e.what());
       }
     }
-    preparing = false;
+    --preparing;
   });
+#else
+  (void)names;
 #endif
 }
 
-bool SpritePainter::Preparing() { return preparing; }
+bool SpritePainter::Preparing() { return preparing > 0; }
 
 bool SpritePainter::IsOpaque(std::string_view name) { return Pictures().opaque.contains(name); }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -35,11 +36,12 @@ class SpritePainter {
   // run on a thread of its own: it may touch nothing but its own data, and its paint function
   // must wait for it where they share that data.
   using PrepareFunction = std::function<void()>;
-  static void RegisterPreparation(PrepareFunction prepare);
-  // Starts the registered preparations once, one after another on one thread, the first time it
-  // is called (the window does, once it has shown a frame). The browser build has no threads:
-  // there the first draw does the work, as before. The thread is joined at exit.
-  static void PrepareInBackground();
+  static void RegisterPreparation(std::string name, PrepareFunction prepare);
+  // Starts, once each, the preparations of the named pictures (those a scene shows or is about
+  // to), one after another on a thread of their own; a picture no scene names costs nothing, so
+  // the title screen does not hold the zone map's ground. The browser build has no threads:
+  // there the first draw does the work, as before. The threads are joined at exit.
+  static void PrepareInBackground(const std::vector<std::string>& names);
   // True from the start of the preparations until the last has ended (tools wait for it).
   [[nodiscard]] static bool Preparing();
   // Changes whenever a picture is registered, so cached frames know to redraw.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/scene/Routine.h"
@@ -36,6 +40,9 @@ class Component {
   virtual ~Component() = default;
 
   [[nodiscard]] virtual std::string_view KindName() const = 0;
+  // A small number of the component's own kind, given out in the order kinds are first used; the
+  // look-ups by kind key their answers by it (see ComponentCast).
+  [[nodiscard]] virtual int KindIndex() const = 0;
   [[nodiscard]] virtual std::unique_ptr<Component> Clone() const = 0;
   [[nodiscard]] virtual int ExecutionOrder() const { return 0; }
 
@@ -123,6 +130,42 @@ class Component {
   std::uint64_t sequence = 0;  // creation order inside the scene
 };
 
+namespace detail {
+int NextKindIndex();
+}
+
+// The component as a T (a kind or one of its bases), or null: dynamic_cast's answer, worked out
+// once per concrete kind and then read from a table. Look-ups by kind ask this of every
+// component they pass, and dynamic_cast's walk of the class tree (with type-name compares) was
+// a fifth of a busy screen's frame.
+template <typename T>
+T* ComponentCast(Component* component) {
+  if constexpr (std::is_same_v<std::remove_const_t<T>, Component>) {
+    return component;
+  } else {
+    if (!component) return nullptr;
+    // kUnknown: not asked yet; kNoMatch: not a T; anything else: the offset of the T inside.
+    static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNoMatch = PTRDIFF_MIN + 1;
+    static std::vector<std::ptrdiff_t> answers;
+    const auto kind = static_cast<std::size_t>(component->KindIndex());
+    if (kind >= answers.size()) answers.resize(kind + 1, kUnknown);
+    std::ptrdiff_t& answer = answers[kind];
+    if (answer == kUnknown) {
+      T* typed = dynamic_cast<T*>(component);
+      answer = typed ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(typed) -
+                                                   reinterpret_cast<std::uintptr_t>(component))
+                     : kNoMatch;
+      return typed;
+    }
+    if (answer == kNoMatch) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(component) + static_cast<std::uintptr_t>(answer));
+  }
+}
+template <typename T>
+const T* ComponentCast(const Component* component) {
+  return ComponentCast<const T>(const_cast<Component*>(component));
+}
+
 // Declares the kind name and the copy used by templates. Put it first in every component class.
 // A component that gathers its authored settings in a member `settings` is copied as a fresh
 // component given those settings (its runtime state, bindings and widget pointers start empty,
@@ -131,6 +174,11 @@ class Component {
  public:                                                                                            \
   static constexpr std::string_view StaticKind = #Type;                                             \
   [[nodiscard]] std::string_view KindName() const override { return StaticKind; }                   \
+  static int StaticKindIndex() {                                                                    \
+    static const int index = ::ash::detail::NextKindIndex();                                        \
+    return index;                                                                                   \
+  }                                                                                                 \
+  [[nodiscard]] int KindIndex() const override { return StaticKindIndex(); }                        \
   [[nodiscard]] std::unique_ptr<::ash::Component> Clone() const override { return CloneOf(*this); } \
                                                                                                     \
  private:                                                                                           \

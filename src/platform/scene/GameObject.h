@@ -51,7 +51,7 @@ class GameObject {
   template <typename T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+      if (auto* typed = ComponentCast<T>(c.get())) return typed;
     }
     return nullptr;
   }
@@ -102,7 +102,7 @@ class GameObject {
   void CollectComponents(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (const auto& c : components) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+      if (auto* typed = ComponentCast<T>(c.get())) out.push_back(typed);
     }
     for (const auto& child : children) {
       if (!child->destroyPending) child->CollectComponents<T>(out, includeInactive);

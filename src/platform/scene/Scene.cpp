@@ -112,6 +112,11 @@ void Scene::EndBatch() {
   }
 }
 
+int detail::NextKindIndex() {
+  static int next = 0;
+  return next++;
+}
+
 void Component::SetEnabled(bool value) {
   if (enabled == value) return;
   enabled = value;

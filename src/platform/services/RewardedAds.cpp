@@ -120,8 +120,7 @@ void StandInRewardedAds::Show(const std::shared_ptr<RewardedAd>& ad, std::functi
   auto* runner = panel->AddComponent<StandInAdPanel>();
   runner->ad = ad;
   runner->onReward = std::move(onReward);
-  float seconds = Preferences::Instance().GetFloat(kAdsSecondsPreference, kAdsDefaultSeconds);
-  runner->remaining = std::isfinite(seconds) && seconds >= 0.0f ? seconds : kAdsDefaultSeconds;
+  runner->remaining = Preferences::Instance().ReadFloat(kAdsSecondsPreference, 0.0f, 600.0f, kAdsDefaultSeconds);
   runner->Bind();
 }
 

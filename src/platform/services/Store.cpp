@@ -1,6 +1,9 @@
 #include "platform/services/Store.h"
 
+#include <algorithm>
 #include <charconv>
+#include <ctime>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/io/Preferences.h"
@@ -169,7 +172,15 @@ void StandInStore::Decide(const std::string& productId, bool buy) {
     return;
   }
   auto& prefs = Preferences::Instance();
-  const int number = prefs.GetInt(kNextOrderPreference, 1);
+  // A damaged counter starts again from the clock's seconds, above every number a player could
+  // have used up, rather than from 1: an order id handed out twice would be taken for an order
+  // already granted.
+  const bool counted = prefs.HasKey(kNextOrderPreference);
+  int number = prefs.ReadInt(kNextOrderPreference, 1, std::numeric_limits<int>::max() - 1, 0);
+  if (number == 0)
+    number = counted
+                 ? static_cast<int>(std::clamp<std::time_t>(std::time(nullptr), 1, std::numeric_limits<int>::max() - 1))
+                 : 1;
   prefs.SetInt(kNextOrderPreference, number + 1);
   const std::string orderId = "standin-" + std::to_string(number);
   auto orders = Unconfirmed();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/io/Assets.h"
+#include "platform/io/JsonDepth.h"
 #include "platform/io/Log.h"
 #include "platform/io/RecordReader.h"
 #include "platform/scene/Scene.h"
@@ -305,10 +306,21 @@ std::optional<LayoutNode> Layout::ReadFile(std::string_view name) {
     Log::Error("[Layout] Не знайдено макет: " + path);
     return std::nullopt;
   }
+  std::string error;
+  auto node = Parse(*text, error);
+  if (!node) Log::Error("[Layout] Помилка розбору " + path + ": " + error);
+  return node;
+}
+
+std::optional<LayoutNode> Layout::Parse(std::string_view text, std::string& error) {
+  if (!JsonDepthWithin(text)) {
+    error = JsonTooDeepMessage();
+    return std::nullopt;
+  }
   try {
-    return LayoutNode::parse(*text);
+    return LayoutNode::parse(text);
   } catch (const std::exception& e) {
-    Log::Error("[Layout] Помилка розбору " + path + ": " + e.what());
+    error = e.what();
     return std::nullopt;
   }
 }

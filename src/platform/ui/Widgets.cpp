@@ -236,9 +236,23 @@ int GridLayoutGroup::ColumnCount() const {
   return std::max(1, fit);
 }
 
+GridLayoutGroup::Window GridLayoutGroup::VisibleWindow(const Rect& view, int entries) const {
+  if (!gameObject || entries <= 0) return {};
+  const int cols = ColumnCount();
+  const float pitch = cellSize.y + spacing.y;
+  const int rows = (entries + cols - 1) / cols;
+  if (!(pitch > 0.0f)) return {0, entries};
+  // One row more than the view holds, since a view scrolled by part of a row shows two part rows.
+  const int shownRows = std::min(rows, static_cast<int>(std::ceil(view.h / pitch)) + 1);
+  const float above = view.y - (gameObject->WorldRect().y + padding.top);
+  const int firstRow = std::clamp(static_cast<int>(std::floor(above / pitch)), 0, rows - shownRows);
+  const int first = firstRow * cols;
+  return {first, std::min(entries - first, shownRows * cols)};
+}
+
 void GridLayoutGroup::FitToContent() {
   if (!fitContent) return;
-  auto count = static_cast<int>(ActiveChildren(*gameObject).size());
+  auto count = virtualCount >= 0 ? virtualCount : static_cast<int>(ActiveChildren(*gameObject).size());
   int cols = ColumnCount();
   int rows = (count + cols - 1) / cols;
   float height = padding.top + padding.bottom + static_cast<float>(rows) * cellSize.y +
@@ -248,7 +262,7 @@ void GridLayoutGroup::FitToContent() {
 
 void GridLayoutGroup::ArrangeChildren() {
   int cols = ColumnCount();
-  int i = 0;
+  int i = virtualCount >= 0 ? std::max(0, firstIndex) : 0;
   for (auto* k : ActiveChildren(*gameObject)) {
     int col = i % cols, row = i / cols;
     k->rect.SetFixed(padding.left + static_cast<float>(col) * (cellSize.x + spacing.x),

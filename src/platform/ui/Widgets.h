@@ -206,7 +206,19 @@ class GridLayoutGroup : public Component {
   Vec2 spacing{0, 0};
   int columns = 0;  // 0: as many as fit the width
   bool fitContent = false;
+  // A long list shown through a few cells: with virtualCount of 0 or more the grid is as tall as
+  // that many entries, and its active children stand for entries firstIndex, firstIndex + 1, ...
+  // (the owner binds them). -1: every child is an entry.
+  int virtualCount = -1;
+  int firstIndex = 0;
   [[nodiscard]] int ColumnCount() const;
+  // The entries whose rows show in `view` (a world rectangle, the scroll view's viewport), whole
+  // rows, at most `entries`: the cells a recycled list needs and the first entry they stand for.
+  struct Window {
+    int first = 0;
+    int count = 0;
+  };
+  [[nodiscard]] Window VisibleWindow(const Rect& view, int entries) const;
   void FitToContent() override;
   void ArrangeChildren() override;
 };

@@ -334,5 +334,63 @@ TEST_F(BackpackDragTest, AFingerOnAnEmptyCellScrollsTheBackpackInsteadOfDragging
   EXPECT_GT(scroll->ScrollOffset().y, 0.0f);
 }
 
+TEST_F(BackpackDragTest, ALongBackpackHasCellsOnlyForTheRowsInViewAndScrollingRebindsThem) {
+  // 403 entries: 81 rows of five, the last one short, so the end of the list is a part row.
+  const int entries = 403;
+  std::vector<ItemInstance*> items;
+  for (int i = 0; i < entries; ++i) {
+    auto item = std::make_unique<ItemInstance>(i % 2 ? &boots : &helmet, 1 + i % 9);
+    items.push_back(item.get());
+    backpack->TryAddItem(item);
+  }
+  Frames(1);
+  ASSERT_EQ(backpack->SlotCount(), entries);
+  GameObject* grid = Find("**/BackpackGrid");
+  auto* scroll = Find("**/BackpackScroll")->GetComponent<ScrollView>();
+  auto shownEntries = [&] {
+    std::vector<int> shown;
+    for (ItemSlotUI* cell : grid->GetComponentsInChildren<ItemSlotUI>()) {
+      EXPECT_EQ(cell->gameObject->name, "Slot_" + std::to_string(cell->slotIndex));
+      // The picture is the entry's own: helmets on even entries, boots on odd ones.
+      EXPECT_EQ(cell->iconImage->sprite, cell->slotIndex % 2 ? "item_boots" : "item_helmet") << cell->slotIndex;
+      EXPECT_EQ(cell->Item(), items[static_cast<std::size_t>(cell->slotIndex)]);
+      shown.push_back(cell->slotIndex);
+    }
+    return shown;
+  };
+  const auto top = shownEntries();
+  ASSERT_FALSE(top.empty());
+  EXPECT_LT(top.size(), 60u) << "a cell for every entry";
+  EXPECT_EQ(top.front(), 0);
+  // The grid is as tall as all the rows, so the view scrolls to the last one.
+  EXPECT_GT(grid->rect.FixedSize().y, 80 * 166.0f);
+
+  for (float offset : {5000.0f, 5083.0f, 1e9f}) {
+    SCOPED_TRACE(offset);
+    scroll->SetScrollOffset({0, offset});
+    Frames(1);
+    const auto shown = shownEntries();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), 60u);
+    // Whole rows, covering the view from its top to its bottom (or to the last entry).
+    EXPECT_EQ(shown.front() % 5, 0);
+    GetScene().ApplyLayouts();
+    const Rect view = scroll->Viewport()->WorldRect();
+    const Rect first = Find(Cell(shown.front()))->WorldRect();
+    const Rect last = Find(Cell(shown.back()))->WorldRect();
+    EXPECT_LE(first.y, view.y + 1.0f);
+    EXPECT_TRUE(last.y + last.h >= view.y + view.h - 1.0f || shown.back() == entries - 1);
+  }
+  // At the end the last entry has its cell, and it drags onto the equipment like any other.
+  const auto bottom = shownEntries();
+  EXPECT_EQ(bottom.back(), entries - 1);
+  Drag(Cell(entries - 2), Cell(Slot::Boots));
+  EXPECT_EQ(Worn(Slot::Boots), items[entries - 2]);
+  scroll->SetScrollOffset({0, 0});
+  Frames(1);
+  EXPECT_EQ(shownEntries().front(), 0);
+  EXPECT_EQ(Find(Cell(0))->GetComponent<ItemSlotUI>()->Item(), items[0]);
+}
+
 }  // namespace
 }  // namespace ash::test

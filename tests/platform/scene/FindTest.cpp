@@ -188,3 +188,44 @@ TEST_F(FindTest, CopyOfAComponentWithSettingsTakesThemAndNothingElse) {
 
 }  // namespace
 }  // namespace ash
+
+namespace ash {
+namespace {
+
+// Look-ups by kind remember, per concrete kind, whether it is a T and where the T sits inside it;
+// a kind with a second base puts that base at another address than the component itself.
+struct Listener {
+  virtual ~Listener() = default;
+  int heard = 0;
+};
+class Speaker : public Component {
+  ASH_COMPONENT(Speaker)
+};
+class LoudSpeaker : public Speaker, public Listener {
+  ASH_COMPONENT(LoudSpeaker)
+};
+
+TEST(ComponentCastTest, BasesAndSecondBasesAreFoundAtTheirOwnAddressEveryTime) {
+  Clock clock;
+  Scene scene(clock);
+  GameObject* object = scene.Root().CreateChild("Box");
+  Marker* marker = object->AddComponent<Marker>();
+  LoudSpeaker* loud = object->AddComponent<LoudSpeaker>();
+  Speaker* plain = object->AddComponent<Speaker>();
+  for (int ask = 0; ask < 3; ++ask) {  // the first answer is worked out, later ones read back
+    SCOPED_TRACE(ask);
+    EXPECT_EQ(ComponentCast<Listener>(static_cast<Component*>(loud)), static_cast<Listener*>(loud));
+    EXPECT_NE(static_cast<void*>(static_cast<Listener*>(loud)), static_cast<void*>(loud));
+    EXPECT_EQ(ComponentCast<Speaker>(static_cast<Component*>(loud)), static_cast<Speaker*>(loud));
+    EXPECT_EQ(ComponentCast<Listener>(static_cast<Component*>(plain)), nullptr);
+    EXPECT_EQ(ComponentCast<Listener>(static_cast<Component*>(marker)), nullptr);
+    EXPECT_EQ(ComponentCast<const Speaker>(static_cast<const Component*>(plain)), plain);
+    EXPECT_EQ(ComponentCast<LoudSpeaker>(static_cast<Component*>(plain)), nullptr);
+    EXPECT_EQ(object->GetComponent<Listener>(), static_cast<Listener*>(loud));
+    EXPECT_EQ(object->GetComponent<Speaker>(), static_cast<Speaker*>(loud));
+    EXPECT_EQ(object->GetComponentsInChildren<Speaker>().size(), 2u);
+  }
+}
+
+}  // namespace
+}  // namespace ash

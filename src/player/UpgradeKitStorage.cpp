@@ -1,4 +1,4 @@
-#include "traders/UpgradeKitStorage.h"
+#include "player/UpgradeKitStorage.h"
 
 #include <algorithm>
 #include <cstdint>

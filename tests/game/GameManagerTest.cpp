@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/GameManager.h"
 #include "core/HotKeyButtonLocker.h"
+#include "game/GameManager.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"

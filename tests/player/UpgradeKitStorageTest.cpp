@@ -3,7 +3,7 @@
 #include <climits>
 #include <vector>
 
-#include "traders/UpgradeKitStorage.h"
+#include "player/UpgradeKitStorage.h"
 
 namespace ash::test {
 namespace {

@@ -1,8 +1,9 @@
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 
 #include <optional>
 
 #include "core/ExecutionOrder.h"
+#include "core/HotKeyButtonLocker.h"
 #include "core/PanelHierarchyController.h"
 #include "items/AffixLimitDatabase.h"
 #include "persistence/SaveAndLoadManager.h"
@@ -29,6 +30,7 @@ int GameManager::ExecutionOrder() const { return ExecutionOrder::GameManager; }
 void GameManager::Awake() {
   if (!Instance) {
     Instance = this;
+    Install(this);
     Scene& scene = *GetScene();
     Player = scene.FindObjectOfType<PlayerCharacter>();
     Map = scene.FindObjectOfType<MapManager>();
@@ -51,6 +53,7 @@ void GameManager::Start() {
   if (Instance != this) return;
   AffixLimitDatabase::Initialize();
   if (SaveAndLoadManager::Instance) SaveAndLoadManager::Instance->LoadGame();
+  loaded = true;
   if (OnGameLoaded.HasSubscribers()) OnGameLoaded.Raise();
 }
 
@@ -66,20 +69,21 @@ void GameManager::OnDestroy() {
   if (sceneLeavingToken) Engine::OnSceneLeaving.Unsubscribe(sceneLeavingToken);
   sceneLeavingToken = 0;
   if (Instance == this) Instance = nullptr;
+  if (Current == this) Install(nullptr);
 }
 
-void GameManager::Save(bool onlyIfChanged) {
-  if (Instance != this || replaced) return;
+bool GameManager::Save(bool onlyIfChanged) {
+  if (Instance != this || replaced) return false;
   SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
   // The snapshot belongs to the save it is written with: none without one (no save manager, the
   // class still to be chosen, a failed write).
-  if (!saves) return;
+  if (!saves) return false;
   std::optional<ExplorationManagerState> snapshot;
   if (Exploration) snapshot = Exploration->GetState();
   // Only the autosave leaves the writing to the writer thread: after the other moments (leaving
   // the scene, going to the background, quitting) the program may end at once, so they wait.
   const bool wait = !onlyIfChanged;
-  saves->Save(onlyIfChanged, wait, snapshot ? &*snapshot : nullptr);
+  return saves->Save(onlyIfChanged, wait, snapshot ? &*snapshot : nullptr);
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -88,15 +92,20 @@ void GameManager::OnApplicationPause(bool paused) {
 
 void GameManager::OnApplicationQuit() { Save(false); }
 
-void GameManager::SetHotKeyLockState(bool locked) {
-  if (locked) {
-    ++hotKeyLockCount;
-  } else if (hotKeyLockCount > 0) {
-    --hotKeyLockCount;
-  }
-  for (auto* button : hotKeyButtons) {
-    if (button) button->SetLocked(hotKeyLockCount > 0);
-  }
+std::optional<std::uint64_t> GameManager::SavesHandedOn() const {
+  if (!SaveAndLoadManager::Instance) return std::nullopt;
+  return SaveAndLoadManager::Instance->HandedOn();
+}
+
+bool GameManager::SavedSince(std::uint64_t count) const {
+  return SaveAndLoadManager::Instance && SaveAndLoadManager::Instance->WrittenSince(count);
+}
+
+std::optional<std::string> GameManager::SaveMarkOnDisk() {
+  SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+  if (!saves) return std::nullopt;
+  saves->Flush();
+  return saves->SaveMark();
 }
 
 }  // namespace ash

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Signal.h"
+#include "platform/scene/Component.h"
+
+namespace ash {
+
+class PlayerCharacter;
+class MapManager;
+class ExplorationManager;
+class PanelHierarchyController;
+class HotKeyButtonLocker;
+
+// What the game scene's hub hands to the behaviours below it: the player, the map, exploration
+// and the panels, the hot-key lock and the moments of saving. The hub (game/GameManager) fills
+// it in its creation step and is it; core knows the pieces only by name, so no game folder has
+// to include the hub. Behaviours take a piece with `Take`, which names what is missing.
+class GameContext {
+ public:
+  // The running hub's context; null where no hub runs (the title scene, small tests). Set with
+  // `Install`, which starts the reports of missing pieces afresh.
+  static inline GameContext* Current = nullptr;
+  static void Install(GameContext* context);
+  static inline Signal<> OnGameLoaded;
+
+  PlayerCharacter* Player = nullptr;
+  MapManager* Map = nullptr;
+  ExplorationManager* Exploration = nullptr;
+  ash::PanelHierarchyController* PanelHierarchyController = nullptr;
+  std::vector<HotKeyButtonLocker*> hotKeyButtons;
+  int hotKeyLockCount = 0;
+
+  GameContext() = default;
+  GameContext(const GameContext&) = default;
+  GameContext& operator=(const GameContext&) = default;
+  virtual ~GameContext() = default;
+
+  [[nodiscard]] bool isLocked() const { return hotKeyLockCount > 0; }
+  // Adds (true) or releases (false) one lock request; the buttons are locked while any is out.
+  void SetHotKeyLockState(bool locked);
+
+  // Writes the running game now; true once the save on disk holds it. The hub does; a bare
+  // context has nothing to write.
+  virtual bool SaveNow() { return false; }
+  // Whether the start-up sequence has loaded the save (or found none): from then on what the
+  // running game is given is not overwritten by the load.
+  [[nodiscard]] virtual bool IsGameLoaded() const { return false; }
+  // The saves handed to the writer so far (none without a save manager: nothing is ever saved),
+  // and whether one handed on after `count` is on disk.
+  [[nodiscard]] virtual std::optional<std::uint64_t> SavesHandedOn() const { return std::nullopt; }
+  [[nodiscard]] virtual bool SavedSince(std::uint64_t /*count*/) const { return false; }
+  // The mark of the save on disk once every save handed on is written (empty when there is no
+  // save file); none without a save manager.
+  [[nodiscard]] virtual std::optional<std::string> SaveMarkOnDisk() { return std::nullopt; }
+  // The files on disk hold another game from now on: this running game is never saved again.
+  virtual void StopSaving() {}
+  [[nodiscard]] virtual bool SavingStopped() const { return false; }
+
+  // The running game's piece for `who` (a behaviour's kind name): the player, say, as
+  // `GameContext::Take(&GameContext::Player, KindName())`. A required piece that is missing (no
+  // hub runs, or the hub found none in the scene) is logged as an error naming `who` and the
+  // piece, once for each pair while one context is installed, instead of a quiet null far from
+  // the cause.
+  template <typename T>
+  static T* Take(T* GameContext::*piece, std::string_view who, Need need = Need::Required) {
+    T* found = Current ? Current->*piece : nullptr;
+    if (!found && need == Need::Required) ReportMissing(who, T::StaticKind);
+    return found;
+  }
+
+ private:
+  static void ReportMissing(std::string_view who, std::string_view piece);
+};
+
+}  // namespace ash
