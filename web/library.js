@@ -54,4 +54,46 @@ mergeInto(LibraryManager.library, {
     if (document.activeElement === field) field.blur();
     field.style.display = 'none';
   },
+
+  // An exported game handed to the player: the share sheet where the phone has one for files,
+  // else a download.
+  ash_offer_file: function (pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    var name = path.split('/').pop();
+    var blob = new Blob([FS.readFile(path)], { type: 'application/octet-stream' });
+    var download = function () {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    };
+    var file = typeof File === 'function' ? new File([blob], name, { type: 'application/octet-stream' }) : null;
+    if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+      navigator.share({ files: [file] }).catch(function (err) { if (!err || err.name !== 'AbortError') download(); });
+    } else {
+      download();
+    }
+  },
+  // The page's file picker for an exported game; the chosen file goes to the game as if dropped.
+  ash_pick_file: function () {
+    var picker = document.createElement('input');
+    picker.type = 'file';
+    picker.accept = '.ashsave';
+    picker.addEventListener('change', function () {
+      var file = picker.files && picker.files[0];
+      if (!file) return;
+      file.arrayBuffer().then(function (bytes) {
+        // Only the name's plain characters: the name the player's file has never steers a path.
+        var name = file.name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '') || 'import.ashsave';
+        try { FS.mkdir('/tmp/picked'); } catch (e) { /* there already */ }
+        var path = '/tmp/picked/' + name;
+        FS.writeFile(path, new Uint8Array(bytes));
+        Module.ccall('ash_file_picked', null, ['string'], [path]);
+      });
+    });
+    picker.click();
+  },
 });

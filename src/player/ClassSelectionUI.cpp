@@ -185,7 +185,7 @@ void ClassSelectionUI::OnContinue() {
   if (PanelHierarchyController::Instance) PanelHierarchyController::Instance->MainMenuActivator();
   // The new game is written at once: a browser tab closed right after it would otherwise have
   // only the write that starts as the page goes, which nothing waits for.
-  GameManager::Instance->SaveNow();
+  if (GameContext::Current) GameContext::Current->SaveNow();
 }
 
 std::string ClassSelectionUI::PercentText(float fraction) {
