@@ -2,7 +2,8 @@
 // is drawn, its fonts have every character of the game's texts, the page is installable as an
 // app, a tap on Play reaches the class choice, a class and one exploration step, the page goes to
 // the background (the game saves), then a reload continues that same game, and so does one with
-// the network gone (the service worker's copy); a broken save is kept aside in the browser
+// the network gone (the service worker's copy); export downloads the .ashsave and import picks
+// it with the page's file picker; a broken save is kept aside in the browser
 // storage; tabs ended right after a new game's first step keep that game (ASH_WEB_CLOSES of
 // them, 3 unless set).
 //
@@ -142,6 +143,21 @@ try {
   if (find(await tree(), /\/ClassButton_Scientist$/)) fail('offline, the class choice showed instead of the saved game');
   offline = false;
   step('offline, the game started from its own copy and continued the saved game');
+
+  // Export hands the file over (a download here: headless Chromium shares no files); import is a
+  // button with the page's file picker, and the picked file is checked and asked about.
+  await tap(await waitFor(/HubButtons\/SettingsButton$/, 'the settings button'));
+  await tap(await waitFor(/SettingsPanel\/(.*\/)?BackupsButton$/, 'the backups button'));
+  const downloading = page.waitForEvent('download', { timeout: 15000 });
+  await tap(await waitFor(/BackupsPanel\/(.*\/)?ExportButton$/, 'the export button'));
+  const download = await downloading;
+  if (!/\.ashsave$/.test(download.suggestedFilename())) fail(`the export downloaded "${download.suggestedFilename()}", not an .ashsave file`);
+  if (find(await tree(), /BackupsPanel\/(.*\/)?ImportHint$/)) fail('the import hint still asks to drop a file onto the window');
+  const picking = page.waitForEvent('filechooser', { timeout: 15000 });
+  await tap(await waitFor(/BackupsPanel\/(.*\/)?ImportButton$/, 'the import button'));
+  await (await picking).setFiles(await download.path());
+  await tap(await waitFor(/ConfirmDialog\/(.*\/)?NoButton$/, 'the question before the import replaces the game'));
+  step(`export downloaded ${download.suggestedFilename()}; import picked it and asked first`);
 
   // A save the game cannot read is kept aside in the browser storage, not overwritten.
   await hideAndWaitForSave(await page.evaluate(() => ashSync.count));
