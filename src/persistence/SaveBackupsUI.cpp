@@ -17,6 +17,7 @@
 #include "persistence/SaveTransfer.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
+#include "platform/io/PlayerFiles.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SingleInstance.h"
 #include "platform/text/TextFormat.h"
@@ -132,8 +133,21 @@ void SaveBackupsUI::Awake() {
         }
       }
       const auto outcome = SaveTransfer::Export();
+      // Where the player cannot reach the written file (a browser), it is handed over.
+      if (outcome.ok && PlayerFiles::Offer(outcome.path)) {
+        ShowStatus(FormatIndexed(L("_export_offered"), {outcome.path.filename().string()}));
+        return;
+      }
       ShowStatus(outcome.ok ? FormatIndexed(L(outcome.messageKey), {outcome.path.string()}) : L(outcome.messageKey));
     });
+  }
+  // Nothing can be dropped onto a phone's game: there a button opens the file picker instead.
+  if (PlayerFiles::HandedOver()) {
+    if (GameObject* hint = gameObject->FindDescendant("ImportHint")) hint->SetActive(false);
+    if (auto* pick = Below<Button>(gameObject, "ImportButton")) {
+      pick->gameObject->SetActive(true);
+      pick->onClick.Subscribe([] { PlayerFiles::Pick(); });
+    }
   }
   rows = gameObject->FindDescendant("Rows");
   rowTemplate = gameObject->FindDescendant("RowTemplate");

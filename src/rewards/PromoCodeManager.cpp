@@ -76,6 +76,7 @@ void PromoCodeManager::Awake() {
     }
   }
   if (activateButton) activateButton->onClick.Subscribe([this] { ActivateFromUI(); });
+  if (inputField) inputField->onSubmit.Subscribe([this](const std::string&) { ActivateFromUI(); });
 }
 
 void PromoCodeManager::Start() {
