@@ -140,6 +140,41 @@ void BM_SaveGameAgainstRawWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGameAgainstRawWrite)->Unit(benchmark::kMillisecond);
 
+// The save at close of a game that changed since the last save, as the game manager makes it: the
+// replaced save and snapshot kept as a backup (the rotation of the five), the save, then its
+// snapshot; against a raw write+fsync of the same save bytes.
+void BM_CloseSaveAgainstRawWrite(benchmark::State& state) {
+  LargeGame game;
+  PlayerCharacter& player = *GameManager::Instance->Player;
+  ExplorationManager& exploration = *GameManager::Instance->Exploration;
+  const fs::path raw = game.folder / "raw.json";
+  double save = 0;
+  double plain = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    player.currentMoney += 1.0f;
+    const ExplorationManagerState snapshot = exploration.GetState();
+    const auto a = Clock::now();
+    game.saves->Save(false, true, &snapshot);
+    const auto b = Clock::now();
+    state.PauseTiming();
+    const std::string text = RawRead(game.folder / "save.json");
+    bytes = text.size();
+    state.ResumeTiming();
+    const auto c = Clock::now();
+    RawWrite(raw, text);
+    const auto d = Clock::now();
+    save += Seconds(b - a);
+    plain += Seconds(d - c);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["save_ms"] = 1e3 * save / n;
+  state.counters["raw_ms"] = 1e3 * plain / n;
+  state.counters["ratio"] = save / plain;
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CloseSaveAgainstRawWrite)->Unit(benchmark::kMillisecond);
+
 // LoadGame (read, parse, rebuild 75 items and 30 places) and a raw read of the same bytes.
 void BM_LoadGameAgainstRawRead(benchmark::State& state) {
   LargeGame game;

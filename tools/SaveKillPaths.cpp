@@ -351,7 +351,7 @@ std::vector<Path> Paths() {
 
   paths.push_back(
       {"restore",
-       "frames 3\nclick **/TitleMenu/SettingsButton\nframes 2\nclick **/Backups/Rows/Backup0/RestoreButton\n"
+       "frames 3\nclick **/TitleMenu/SettingsButton\nframes 2\nclick **/Backups/**/Rows/Backup0/RestoreButton\n"
        "frames 1\nclick **/ConfirmDialog/**/YesButton\nframes 30\nquit\n",
        "frames 3\nquit\n",
        [](const fs::path& base, const fs::path& work) {

@@ -45,6 +45,14 @@ std::filesystem::path DefaultDataDir() {
   return std::filesystem::current_path() / "ashwalker-data";
 }
 
+// On stderr, and in a message box when the game would have opened a window.
+void TellCannotStart(bool window, const std::string& what) {
+  std::fprintf(stderr, "ashwalker: %s\n", what.c_str());
+  if (window &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ashwalker", InstallDamageMessage(what).c_str(), nullptr) != 0)
+    Log::Warning(std::string("The message box could not be shown: ") + SDL_GetError());
+}
+
 bool PrepareDataFolder(const Options& options, std::filesystem::path& dataDir) {
   dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
   std::error_code ec;
@@ -144,9 +152,11 @@ int RunApp(const Options& options) {
   }
   // A script always runs headless: its commands drive the virtual clock.
   const bool headless = options.headless || !options.script.empty();
+  bool displayAvailable = false;
   if (!headless) {
     std::string why;
-    if (!Window::DisplayAvailable(why)) {
+    displayAvailable = Window::DisplayAvailable(why);
+    if (!displayAvailable) {
       std::fprintf(stderr, "ashwalker: no display found; run with --headless (see --help)\n");
       return 2;
     }
@@ -164,8 +174,8 @@ int RunApp(const Options& options) {
   // save would be written back without what the content no longer describes.
   if (const auto damage = FindInstallDamage(Assets::Root())) {
     Log::Error("The game data is damaged: " + *damage);
-    std::fprintf(stderr, "ashwalker: the game data is damaged (%s/%s); reinstall the game\n",
-                 Assets::Root().string().c_str(), damage->c_str());
+    TellCannotStart(TellsInAWindow(options.headless, !options.script.empty(), displayAvailable),
+                    "the game data is damaged (" + Assets::Root().string() + "/" + *damage + "); reinstall the game");
     Log::CloseFile();
     return 2;
   }
@@ -194,7 +204,8 @@ int RunApp(const Options& options) {
     auto engine = std::make_unique<Engine>();
     engine->onFileDropped = HandleDroppedFile;
     if (!engine->LoadScene(kFirstScene)) {
-      std::fprintf(stderr, "ashwalker: the game data is missing or broken (see %s)\n", logFile.string().c_str());
+      TellCannotStart(TellsInAWindow(options.headless, !options.script.empty(), displayAvailable),
+                      "the game data is missing or broken (see " + logFile.string() + ")");
       return 2;
     }
 #if defined(__EMSCRIPTEN__)

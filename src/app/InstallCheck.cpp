@@ -9,6 +9,7 @@
 
 #include "core/CSVLoader.h"
 #include "platform/io/DataStorage.h"
+#include "platform/io/JsonDepth.h"
 
 namespace ash {
 
@@ -33,6 +34,7 @@ std::optional<std::string> CheckJson(const fs::path& file) {
   std::string why;
   const std::optional<std::string> text = ReadRegularFile(file, kMaxDataFileBytes, why);
   if (!text) return why.empty() ? std::string("missing") : why;
+  if (!JsonDepthWithin(*text)) return JsonTooDeepMessage();
   const nlohmann::json value = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::string("not valid JSON (cut short or damaged)");
   if ((value.is_array() || value.is_object()) && value.empty()) return std::string("holds nothing");
@@ -76,6 +78,17 @@ std::optional<std::string> FindInstallDamage(const fs::path& dataRoot) {
     if (auto problem = CheckJson(file)) return Relative(file, dataRoot) + ": " + *problem;
   }
   return CheckTable(dataRoot);
+}
+
+std::string InstallDamageMessage(const std::string& what) {
+  return "Дані гри пошкоджено або їх бракує; перевстановіть гру.\n"
+         "Данные игры повреждены или отсутствуют; переустановите игру.\n"
+         "The game data is damaged or missing; reinstall the game.\n\n" +
+         what;
+}
+
+bool TellsInAWindow(bool headless, bool scripted, bool displayAvailable) {
+  return !headless && !scripted && displayAvailable;
 }
 
 }  // namespace ash

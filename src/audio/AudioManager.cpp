@@ -26,7 +26,7 @@ AudioManager::AudioManager(const AudioManager& other)
 
 void AudioManager::Configure(const LayoutNode& config) {
   if (!config.is_object()) return;
-  if (const LayoutNode* it = layout::Find(config, "sounds"); it && it->is_object()) {
+  if (const LayoutNode* it = layout::Record(config, "sounds")) {
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
       SoundSettings& settings = soundSettings[entry.key()];
       if (auto v = entry->find("volume"); entry->is_object() && v != entry->end() && v->is_number()) {
@@ -205,6 +205,8 @@ void AudioManager::SaveSettings() {
 }
 
 void AudioManager::LoadSettings() {
+  // A stored volume out of range is brought into it rather than dropped: the slider shows where it
+  // went.
   const Preferences& prefs = Preferences::Instance();
   if (prefs.HasKey(KEY_MASTER)) masterVolume = ClampVolume(prefs.GetFloat(KEY_MASTER, masterVolume));
   if (prefs.HasKey(KEY_BG)) masterVolumeBG = ClampVolume(prefs.GetFloat(KEY_BG, masterVolumeBG));

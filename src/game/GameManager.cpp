@@ -18,11 +18,7 @@
 namespace ash {
 
 void GameManager::Configure(const LayoutNode& node) {
-  if (const LayoutNode* it = layout::Find(node, "hotKeyButtons"); it && it->is_array()) {
-    for (const auto& v : *it) {
-      if (v.is_string()) hotKeyButtonNames.push_back(v.get<std::string>());
-    }
-  }
+  hotKeyButtonNames = layout::Strings(node, "hotKeyButtons", hotKeyButtonNames);
 }
 
 int GameManager::ExecutionOrder() const { return ExecutionOrder::GameManager; }
@@ -86,18 +82,19 @@ bool GameManager::Save(bool onlyIfChanged) {
   return saves->Save(onlyIfChanged, wait, snapshot ? &*snapshot : nullptr);
 }
 
-bool GameManager::SaveNow() {
-  // Nothing is saved in a scene without a save manager: nothing to wait for.
-  if (!SaveAndLoadManager::Instance) return true;
-  return Save(false);
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) Save(false);
 }
 
-std::uint64_t GameManager::SavesHandedOn() const {
-  return SaveAndLoadManager::Instance ? SaveAndLoadManager::Instance->HandedOn() : 0;
+void GameManager::OnApplicationQuit() { Save(false); }
+
+std::optional<std::uint64_t> GameManager::SavesHandedOn() const {
+  if (!SaveAndLoadManager::Instance) return std::nullopt;
+  return SaveAndLoadManager::Instance->HandedOn();
 }
 
 bool GameManager::SavedSince(std::uint64_t count) const {
-  return !SaveAndLoadManager::Instance || SaveAndLoadManager::Instance->WrittenSince(count);
+  return SaveAndLoadManager::Instance && SaveAndLoadManager::Instance->WrittenSince(count);
 }
 
 std::optional<std::string> GameManager::SaveMarkOnDisk() {
@@ -106,11 +103,5 @@ std::optional<std::string> GameManager::SaveMarkOnDisk() {
   saves->Flush();
   return saves->SaveMark();
 }
-
-void GameManager::OnApplicationPause(bool paused) {
-  if (paused) Save(false);
-}
-
-void GameManager::OnApplicationQuit() { Save(false); }
 
 }  // namespace ash

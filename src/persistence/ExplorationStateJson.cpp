@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "persistence/SaveJsonReader.h"
+#include "platform/io/JsonDepth.h"
 
 namespace ash {
 
@@ -22,6 +23,10 @@ std::string ExplorationStateJson::Write(const ExplorationManagerState& state, st
 ExplorationStateJson::ReadResult ExplorationStateJson::Read(std::string_view text) {
   ReadResult result;
   nlohmann::json root;
+  if (!JsonDepthWithin(text)) {
+    result.error = JsonTooDeepMessage();
+    return result;
+  }
   try {
     root = nlohmann::json::parse(SaveJsonReader::WithoutByteOrderMark(text));
   } catch (const nlohmann::json::exception& e) {

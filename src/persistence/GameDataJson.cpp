@@ -1,6 +1,7 @@
 #include "persistence/GameDataJson.h"
 
 #include "persistence/SaveJsonReader.h"
+#include "platform/io/JsonDepth.h"
 
 namespace ash {
 
@@ -223,6 +224,11 @@ std::string GameDataJson::Write(const GameData& data) {
 GameDataJson::ReadResult GameDataJson::Read(std::string_view text) {
   ReadResult result;
   Json root;
+  if (!JsonDepthWithin(text)) {
+    result.outcome = ReadResult::Outcome::Unreadable;
+    result.error = JsonTooDeepMessage();
+    return result;
+  }
   try {
     root = Json::parse(SaveJsonReader::WithoutByteOrderMark(text));
   } catch (const Json::exception& e) {

@@ -14,6 +14,7 @@
 #include "persistence/ExplorationQuickSave.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/PlayerSaveMapping.h"
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveRanges.h"
 #include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"
@@ -186,6 +187,7 @@ void SaveAndLoadManager::TakeOutcomes() {
       }
       lastSaveOk = outcome.saveOk;
       ReportWrite(outcome.saveOk);
+      if (outcome.saveOk) SaveBackups::OnChanged.Raise();  // the write may have rotated the backups
     }
     if (!outcome.snapshotOk) ExplorationQuickSave::ForgetWritten();
   }

@@ -127,7 +127,8 @@ void TitleSaveUI::OnEnable() {
 void TitleSaveUI::StartNewGame() {
   SaveAndLoadManager::FlushWrites();
   auto& storage = DataStorage::Instance();
-  if (storage.Exists(SaveAndLoadManager::kFileName) && !SaveBackups::KeepCurrent()) {
+  if (storage.Exists(SaveAndLoadManager::kFileName) &&
+      !SaveBackups::KeepCurrent(std::time(nullptr), BackupKind::NewGame)) {
     // Never start over without a copy of the old game.
     AskToConfirm(*this, dialog, L("_ui_new_game_failed"), {});
     return;
@@ -144,6 +145,15 @@ void SaveBackupsUI::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
   if (auto* button = Below<Button>(gameObject, "ExportButton")) {
     button->onClick.Subscribe([this] {
+      // What is being played, not the last save: the running game is written first.
+      if (GameContext* game = GameContext::Current; game && !game->SavingStopped()) {
+        game->SaveNow();
+        const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+        if (saves && saves->SavesFailing()) {
+          ShowStatus(L("_export_not_saved"));
+          return;
+        }
+      }
       const auto outcome = SaveTransfer::Export();
       ShowStatus(outcome.ok ? FormatIndexed(L(outcome.messageKey), {outcome.path.string()}) : L(outcome.messageKey));
     });
@@ -156,7 +166,12 @@ void SaveBackupsUI::Awake() {
 
 void SaveBackupsUI::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
-void SaveBackupsUI::OnEnable() { Refresh(); }
+void SaveBackupsUI::OnEnable() {
+  changed = SaveBackups::OnChanged.Connect([this] { Refresh(); });
+  Refresh();
+}
+
+void SaveBackupsUI::OnDisable() { changed.Disconnect(); }
 
 void SaveBackupsUI::ShowStatus(const std::string& text) {
   if (status) status->text = text;
@@ -193,6 +208,38 @@ void HandleDroppedFile(const std::string& path) {
   }
 }
 
+void SaveBackupsUI::Restore(const SaveBackupEntry& entry) {
+  // Pinned from before the running game's last save, whose rotation must not take it.
+  const SaveBackups::Pin pin(entry.saveFile);
+  const auto outcome = ReplaceRunningGame([&entry] {
+    SaveTransfer::Outcome restored;
+    const SaveBackups::RestoreResult result = SaveBackups::Restore(entry);
+    restored.ok = result == SaveBackups::RestoreResult::Restored;
+    restored.messageKey =
+        restored.ok && GameContext::Current ? "_ui_backup_restored_game" : std::string(SaveBackups::MessageKey(result));
+    return restored;
+  });
+  if (outcome.ok && GameContext::Current) return;  // the scene reloads
+  Refresh();
+  ShowStatus(L(outcome.messageKey));
+}
+
+void SaveBackupsUI::Delete(const SaveBackupEntry& entry) {
+  const bool deleted = SaveBackups::Delete(entry);
+  Refresh();
+  ShowStatus(L(deleted ? "_ui_backup_deleted" : "_ui_backup_gone"));
+}
+
+namespace {
+
+// Why the backup was made, for its row.
+std::string KindText(BackupKind kind) { return L("_ui_backup_kind_" + std::string(SaveBackups::KindName(kind))); }
+
+// Rolling backups go by themselves; the others stay until the player deletes them.
+bool Deletable(const SaveBackupEntry& entry) { return entry.kind != BackupKind::Autosave; }
+
+}  // namespace
+
 void SaveBackupsUI::Refresh() {
   if (!rows || !rowTemplate) return;
   for (const auto& child : rows->Children()) {
@@ -208,28 +255,26 @@ void SaveBackupsUI::Refresh() {
     const std::string date = DateText(entry.when);
     std::string text =
         entry.readable ? FormatIndexed(L("_ui_backup_row"), {date, L("_loc_name_" + std::to_string(entry.locationId)),
-                                                             ClassName(entry.playerClassKey)})
+                                                             ClassName(entry.playerClassKey), KindText(entry.kind)})
                        : FormatIndexed(L("_ui_backup_unreadable"), {date});
     if (auto* info = Below<Label>(row, "Info")) info->text = text;
-    GameObject* restore = row->FindDescendant("RestoreButton");
-    if (!restore) continue;
-    restore->SetActive(entry.readable);
-    if (auto* button = restore->GetComponent<Button>()) {
-      button->onClick.Subscribe([this, entry, date] {
-        AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_restore_confirm"), {date}), [this, entry] {
-          const auto outcome = ReplaceRunningGame([&entry] {
-            SaveTransfer::Outcome restored;
-            restored.ok = SaveBackups::Restore(entry);
-            restored.messageKey = !restored.ok           ? "_ui_backup_failed"
-                                  : GameContext::Current ? "_ui_backup_restored_game"
-                                                         : "_ui_backup_restored";
-            return restored;
-          });
-          if (outcome.ok && GameContext::Current) return;  // the scene reloads
-          Refresh();
-          ShowStatus(L(outcome.messageKey));
+    if (GameObject* restore = row->FindDescendant("RestoreButton")) {
+      restore->SetActive(entry.readable);
+      if (auto* button = restore->GetComponent<Button>()) {
+        button->onClick.Subscribe([this, entry, date] {
+          AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_restore_confirm"), {date}),
+                       [this, entry] { Restore(entry); });
         });
-      });
+      }
+    }
+    if (GameObject* remove = row->FindDescendant("DeleteButton")) {
+      remove->SetActive(Deletable(entry));
+      if (auto* button = remove->GetComponent<Button>()) {
+        button->onClick.Subscribe([this, entry, date] {
+          AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_delete_confirm"), {date}),
+                       [this, entry] { Delete(entry); });
+        });
+      }
     }
   }
 }

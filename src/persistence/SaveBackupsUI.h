@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "persistence/SaveBackups.h"
 #include "persistence/SaveTransfer.h"
+#include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 
 namespace ash {
@@ -27,9 +29,12 @@ class TitleSaveUI : public Component {
 };
 
 // The backups section of the settings (the title screen's, and the game's backups panel): one row
-// per backup (date, place and class, a restore button asking for confirmation first) and per save
-// kept aside as unreadable. Rows are copies of the hidden "RowTemplate" under "Rows".
-// Its "ExportButton" writes the game to the documents folder and says where.
+// per backup (date, place, class and why it was made; a restore button asking for confirmation
+// first) and per save kept aside as unreadable. Backups kept until deleted (the game before a New
+// game, a restore or an import) and kept-aside saves have a delete button, also confirmed. Rows
+// are copies of the hidden "RowTemplate" under "Rows"; the list is rebuilt whenever backups may
+// have changed while it shows. A refused restore says why.
+// Its "ExportButton" saves the running game, writes it to the documents folder and says where.
 class SaveBackupsUI : public Component {
   ASH_COMPONENT(SaveBackupsUI)
  public:
@@ -39,10 +44,15 @@ class SaveBackupsUI : public Component {
   void Awake() override;
   void OnDestroy() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Refresh();
   void ShowStatus(const std::string& text);
 
  private:
+  void Restore(const SaveBackupEntry& entry);
+  void Delete(const SaveBackupEntry& entry);
+
+  Connection changed;  // follows the files while shown
   GameObject* rows = nullptr;
   GameObject* rowTemplate = nullptr;
   Label* status = nullptr;

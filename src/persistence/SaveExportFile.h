@@ -27,7 +27,14 @@ class SaveExportFile {
   };
   // Checks everything before anything is used: the format and version, and that the save and
   // the snapshot read as the game's records. Never throws.
+  // The save is given back as the game writes "save.json", so an exported save comes back byte
+  // for byte and its snapshot, marked with it, still belongs to it.
   static ReadResult Read(std::string_view text);
+  // As SaveAndLoadManager::kMaxFileBytes: no import writes a save the game would not read.
+  static constexpr std::size_t kMaxSaveBytes = std::size_t{64} << 20;
+
+ private:
+  static ReadResult ReadChecked(std::string_view text);
 };
 
 }  // namespace ash

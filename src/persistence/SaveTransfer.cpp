@@ -89,7 +89,7 @@ std::optional<SaveExportFile::ReadResult> ReadChecked(const fs::path& file, Save
     return std::nullopt;
   }
   if (size > SaveExportFile::kMaxBytes) {
-    Refuse(outcome, "_import_refused", "too large");
+    Refuse(outcome, "_import_too_large", "too large");
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
@@ -122,12 +122,13 @@ SaveTransfer::Outcome SaveTransfer::Import(const fs::path& file, std::time_t now
   if (!read) return outcome;
   SaveAndLoadManager::FlushWrites();
   auto& storage = DataStorage::Instance();
-  if (storage.Exists(SaveAndLoadManager::kFileName) && !SaveBackups::KeepCurrent(now))
-    return Refuse(outcome, "_import_failed", "the current game could not be backed up");
+  if (storage.Exists(SaveAndLoadManager::kFileName) && !SaveBackups::KeepCurrent(now, BackupKind::Import))
+    return Refuse(outcome, "_import_not_backed_up", "the current game could not be backed up");
+  DataStorage::Batch batch(storage);
   const bool written = (read->snapshot ? storage.WriteAll(ExplorationQuickSave::kFileName, *read->snapshot)
                                        : (storage.Delete(ExplorationQuickSave::kFileName), true)) &&
-                       storage.WriteAll(SaveAndLoadManager::kFileName, read->save);
-  if (!written) return Refuse(outcome, "_import_failed", "the data folder could not be written");
+                       storage.WriteAll(SaveAndLoadManager::kFileName, read->save) && batch.Commit();
+  if (!written) return Refuse(outcome, "_import_write_failed", "the data folder could not be written");
   Log::Info("[SaveTransfer] Imported " + file.string());
   outcome.messageKey = "_import_done";
   return outcome;

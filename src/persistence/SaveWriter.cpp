@@ -19,16 +19,24 @@ SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
   bool saveDone = !write.save;
   try {
     DataStorage& storage = DataStorage::Instance();
+    // One commit: the backup's links, the rotation, the save and its snapshot share one sync of
+    // the folder; if that fails, both files get their old content back.
+    DataStorage::Batch batch(storage);
     if (write.save) {
       // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups.
       if (const auto previous = storage.ReadAll(SaveAndLoadManager::kFileName); previous && *previous != *write.save)
         SaveBackups::KeepCurrent();
       // Atomic: on any failure the previous file stays whole (the storage logs the cause).
       outcome.saveOk = storage.WriteAll(SaveAndLoadManager::kFileName, *write.save);
-      saveDone = true;
     }
-    // A snapshot beside a save that failed would belong to a save that is not there.
+    // A snapshot beside a save that failed would belong to a save that is not there. The save's
+    // rename comes first, and a snapshot that outlives a lost save is told apart by its mark.
     if (write.snapshot) outcome.snapshotOk = outcome.saveOk && ExplorationQuickSave::WriteText(*write.snapshot);
+    if (!batch.Commit()) {
+      if (write.save) outcome.saveOk = false;
+      if (write.snapshot) outcome.snapshotOk = false;
+    }
+    saveDone = true;
   } catch (const std::exception& e) {
     Log::Error("[SaveWriter] Failed to save game: " + std::string(e.what()));
     if (!saveDone) outcome.saveOk = false;

@@ -8,6 +8,7 @@ void RegisterWidgetComponents() {
   ComponentFactory::Register<FaqController>();
   ComponentFactory::Register<MoneyDisplayUI>();
   ComponentFactory::Register<FPSCounter>();
+  ComponentFactory::Register<FrameCounterSwitch>();
 }
 
 }  // namespace ash

@@ -25,12 +25,10 @@ namespace {
 std::optional<LayoutNode> LoadOrdered(const std::string& name) {
   auto text = Assets::ReadText(name);
   if (!text) return std::nullopt;
-  try {
-    return LayoutNode::parse(*text);
-  } catch (const std::exception& e) {
-    Log::Error("[MapManager] Помилка розбору " + name + ": " + e.what());
-    return std::nullopt;
-  }
+  std::string error;
+  auto node = Layout::Parse(*text, error);
+  if (!node) Log::Error("[MapManager] Помилка розбору " + name + ": " + error);
+  return node;
 }
 
 bool IsFixed(const RectTransform& rt) { return rt.anchorMin == rt.anchorMax; }
@@ -68,7 +66,7 @@ MapManager::MapManager(const MapManager& other)
 
 void MapManager::Configure(const LayoutNode& node) {
   locationsFile = layout::String(node, "locationsFile", locationsFile);
-  if (const LayoutNode* it = layout::Find(node, "locations"); it && it->is_array()) inlineLocations = *it;
+  if (const LayoutNode* it = layout::List(node, "locations")) inlineLocations = *it;
   teretoreColor = ReadColorList(node, "teretoreColor", teretoreColor, "MapManager");
   factionColors = ReadColorList(node, "factionColors", factionColors, "MapManager");
   if (const LayoutNode* it = layout::Find(node, "zoomSpread"); it) {
@@ -196,7 +194,7 @@ GameObject* MapManager::MakeMarker(GameObject& parent, const LayoutNode& record)
     label->rect = RectTransform::Stretch();
     auto* text = label->AddComponent<Label>();
     text->align = TextAlign::Center;
-    text->fontSize = 32;
+    text->fontSize = 36;
     text->bold = true;
     text->color = {0.06f, 0.07f, 0.08f, 1};
   }

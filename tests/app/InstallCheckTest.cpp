@@ -40,6 +40,12 @@ TEST(InstallCheck, ADamagedInstallIsFoundAndTheFileNamed) {
       {"Local.csv without English",
        [&](const fs::path& d) { write(d / "Local.csv", "\"Key\",\"UA\",\"RU\"\nk,\"а\",\"б\"\n"); },
        "Local.csv: no texts in the ENG column"},
+      {"a layout nested past the bound",
+       [&](const fs::path& d) {
+         write(d / "ui" / "panels" / "HelpPanel.json",
+               R"({"name": "A", "x": )" + std::string(64, '[') + std::string(64, ']') + "}");
+       },
+       "ui/panels/HelpPanel.json: arrays and objects nest deeper than 64 levels"},
   };
   for (const Case& c : cases) {
     TempDir folder;
@@ -48,6 +54,26 @@ TEST(InstallCheck, ADamagedInstallIsFoundAndTheFileNamed) {
     c.damage(data);
     EXPECT_EQ(FindInstallDamage(data).value_or("nothing found"), c.found) << c.what;
   }
+}
+
+// Started from a desktop menu nobody reads stderr: the message shows in a window whenever the game
+// would have opened one, and never in headless or scripted runs or without a display.
+TEST(InstallCheck, TheDamageIsToldInAWindowOnlyWhereAWindowWouldOpen) {
+  const struct {
+    bool headless, scripted, display, window;
+  } cases[] = {
+      {false, false, true, true}, {false, false, false, false}, {true, false, true, false},
+      {false, true, true, false}, {true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TellsInAWindow(c.headless, c.scripted, c.display), c.window)
+        << c.headless << " " << c.scripted << " " << c.display;
+  }
+  const std::string message = InstallDamageMessage("Items/boots.json: holds nothing");
+  EXPECT_NE(message.find("перевстановіть гру"), std::string::npos);
+  EXPECT_NE(message.find("переустановите игру"), std::string::npos);
+  EXPECT_NE(message.find("reinstall the game"), std::string::npos);
+  EXPECT_TRUE(message.ends_with("\n\nItems/boots.json: holds nothing"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "combat/MutantDefinition.h"
 #include "items/AffixDefinition.h"
 #include "items/ItemBase.h"
+#include "platform/io/JsonDepth.h"
 #include "platform/io/Log.h"
 #include "player/PlayerClassData.h"
 #include "world/ExplorationEventData.h"
@@ -16,7 +17,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (ash::Log::SetStderr(false), true);
   (void)quiet;
-  const nlohmann::json root = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
+  // As the game reads content (Assets): deeper nesting is refused before parsing.
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (!ash::JsonDepthWithin(text)) return 0;
+  const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) return 0;
   const auto each = [&](auto read) {
     if (root.is_array()) {

@@ -10,8 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = (ash::Log::SetStderr(false), true);
   (void)ready;
-  const ash::LayoutNode node = ash::LayoutNode::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-  if (node.is_discarded() || !node.is_object()) return 0;
+  std::string error;
+  const auto parsed = ash::Layout::Parse(std::string_view(reinterpret_cast<const char*>(data), size), error);
+  if (!parsed || !parsed->is_object()) return 0;
+  const ash::LayoutNode& node = *parsed;
   ash::Engine engine;
   ash::Scene& scene = engine.GetScene();
   scene.BeginBatch();

@@ -15,6 +15,9 @@
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"
+#include "world/ExplorationManager.h"
+#include "world/Location.h"
+#include "world/MapManager.h"
 
 namespace ash::test {
 namespace {
@@ -140,6 +143,75 @@ TEST_F(InGameReplaceTest, AFileDroppedDuringAGameIsCheckedAskedAboutThenPlayed) 
   Script("pause\nresume");
   Restart();
   EXPECT_FLOAT_EQ(Player()->currentMoney, 4444.0f);
+}
+
+// Restoring the oldest backup during a game: the running game's save first rotates the backups,
+// and the one being restored must not be the one that goes.
+TEST_F(InGameReplaceTest, TheOldestBackupRestoresDuringAGame) {
+  LoadScene("GameScene");
+  Frames(2);
+  Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
+  for (int i = 1; i <= SaveBackups::kKeep + 1; ++i) {
+    Player()->currentMoney = 100.0f * static_cast<float>(i);
+    Script("pause\nresume");
+  }
+  const auto list = SaveBackups::List();
+  ASSERT_EQ(list.size(), static_cast<std::size_t>(SaveBackups::kKeep));
+  const float oldest = MoneyIn(*Storage().ReadAll(list.back().saveFile));
+  EXPECT_FLOAT_EQ(oldest, 100.0f);
+  Player()->currentMoney = 999.0f;  // unsaved play: its save rotates the oldest out, but for the pin
+  Script("click **/HubButtons/SettingsButton\nframes 1\nclick **/SettingsPanel/BackupsButton\nframes 1");
+  Script("click **/BackupsPanel/**/Backup" + std::to_string(SaveBackups::kKeep - 1) +
+         "/RestoreButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nframes 1");
+  AwaitReload();
+  ASSERT_NE(Player(), nullptr);
+  EXPECT_FLOAT_EQ(Player()->currentMoney, oldest);
+  EXPECT_EQ(Text("**/Banner/MessageText"), "Гру відновлено з резервної копії.");
+  EXPECT_TRUE(HasBackupWith(999.0f));
+}
+
+// Export during a game writes the game as played (not the last save), with the trip under way,
+// and importing that file brings the trip back too: the snapshot still belongs to its save.
+TEST_F(InGameReplaceTest, AnExportDuringAGameHoldsThePlayedGameAndItsTrip) {
+  const auto documents = dataDir.Path() / "Documents";
+  setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+  PlayThrough(1111.0f, 2222.0f, 3333.0f);
+  ExplorationManager* exploration = GameManager::Instance->Exploration;
+  ASSERT_NE(exploration, nullptr);
+  Location* target = nullptr;
+  for (Location* place : GameManager::Instance->Map->locations) {
+    if (place && place != exploration->currentLocation) target = place;
+  }
+  ASSERT_NE(target, nullptr);
+  const int targetId = target->id;  // the scene and its places are rebuilt by the reload
+  exploration->SetTargetLocation(target, 7);
+  Script("click **/HubButtons/SettingsButton\nframes 1\nclick **/SettingsPanel/BackupsButton\nframes 1");
+  Script("click **/BackupsPanel/**/ExportButton\nframes 1");
+  EXPECT_TRUE(Text("**/BackupsPanel/**/Status").starts_with("Гру експортовано: "));
+  std::filesystem::path file;
+  for (const auto& entry : std::filesystem::directory_iterator(documents)) file = entry.path();
+  ASSERT_FALSE(file.empty());
+  std::ifstream in(file);
+  const auto read = SaveExportFile::Read(std::string(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_FLOAT_EQ(MoneyIn(read.save), 3333.0f);
+  // Played on, then the file is imported: the game and its trip come back.
+  Player()->currentMoney = 5555.0f;
+  exploration->CancelTravel();
+  Script("key Escape\nframes 1\nkey Escape\nframes 1\ndrop " + file.string() +
+         "\nframes 1\nclick **/ConfirmDialog/**/YesButton");
+  AwaitReload();
+  ASSERT_NE(Player(), nullptr);
+  EXPECT_FLOAT_EQ(Player()->currentMoney, 3333.0f);
+  ASSERT_NE(GameManager::Instance->Exploration, nullptr);
+  EXPECT_EQ(
+      GameManager::Instance->Exploration->targetLocation ? GameManager::Instance->Exploration->targetLocation->id : -1,
+      targetId);
+  Restart();
+  EXPECT_EQ(
+      GameManager::Instance->Exploration->targetLocation ? GameManager::Instance->Exploration->targetLocation->id : -1,
+      targetId);
+  unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 }  // namespace

@@ -76,6 +76,15 @@ TEST_F(SaveTransferTest, WrongOrDamagedFilesAreRefusedAndChangeNothing) {
       {"no player", R"({"format": "ashwalker-save", "version": 1, "save": {}})", "the save does not read: no player"},
       {"bad snapshot", R"({"format": "ashwalker-save", "version": 1, "save": {"playerData": {}}, "snapshot": [1]})",
        "the snapshot is not an object"},
+      // 66 KB of one nested array: printed back as a save it took 400 MB; deeper, all memory.
+      {"deep",
+       R"({"format": "ashwalker-save", "version": 1, "save": {"playerData": {}, "x": )" + std::string(33000, '[') +
+           std::string(33000, ']') + "}}",
+       "arrays and objects nest deeper than 64 levels"},
+      {"deep snapshot",
+       R"({"format": "ashwalker-save", "version": 1, "save": {"playerData": {}}, "snapshot": {"a": )" +
+           std::string(64, '[') + std::string(64, ']') + "}}",
+       "arrays and objects nest deeper than 64 levels"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,6 +102,21 @@ TEST_F(SaveTransferTest, WrongOrDamagedFilesAreRefusedAndChangeNothing) {
   }
   EXPECT_EQ(SaveTransfer::Import(dataDir.Path() / "nothing-here.ashsave").messageKey, "_import_unreadable");
   EXPECT_EQ(SaveTransfer::Import(dataDir.Path()).messageKey, "_import_unreadable");
+}
+
+// Nesting up to the bound reads; one level more is refused (the save's own records nest six deep).
+TEST_F(SaveTransferTest, NestingIsBoundedExactlyAtTheLimit) {
+  const auto nested = [](int depth) {  // the file's object, "save" and its record are three levels
+    return R"({"format": "ashwalker-save", "version": 1, "save": {"playerData": {}, "x": )" +
+           std::string(depth - 2, '[') + std::string(depth - 2, ']') + "}}";
+  };
+  EXPECT_TRUE(SaveExportFile::Read(nested(64)).ok) << SaveExportFile::Read(nested(64)).error;
+  EXPECT_EQ(SaveExportFile::Read(nested(65)).error, "arrays and objects nest deeper than 64 levels");
+  // Brackets inside strings are text, not nesting.
+  const std::string inText =
+      R"({"format": "ashwalker-save", "version": 1, "save": {"playerData": {"characterName": ")" +
+      std::string(200, '[') + R"(\"["}}})";
+  EXPECT_TRUE(SaveExportFile::Read(inText).ok) << SaveExportFile::Read(inText).error;
 }
 
 TEST_F(SaveTransferTest, TheTitleScreenExportsAndImportsADroppedFile) {

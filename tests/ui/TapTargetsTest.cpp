@@ -104,7 +104,7 @@ TEST_F(TapTargetsTest, TitleScreensAndTheirDialogs) {
   Check("title", "**/TitleMenu");
   Script("click **/TitleMenu/SettingsButton\nframes 2");
   Check("title settings and backups", "**/SettingsPanel");
-  Script("click **/Backups/Rows/Backup0/RestoreButton\nframes 1");
+  Script("click **/Backups/**/Rows/Backup0/RestoreButton\nframes 1");
   Check("restore confirmation", "**/ConfirmDialog/Box");
   Script("click **/ConfirmDialog/**/NoButton\nframes 1\nkey Space\nframes 1");
   Script("click **/TitleMenu/NewGameButton\nframes 1");

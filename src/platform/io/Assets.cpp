@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/io/JsonDepth.h"
 #include "platform/io/Log.h"
 
 #ifndef ASH_SOURCE_DATA_DIR
@@ -55,6 +56,10 @@ bool Resolve(std::string_view path, std::string_view operation, bool allowEmpty,
 }
 
 std::optional<nlohmann::json> ParseJson(const fs::path& file, const std::string& text) {
+  if (!JsonDepthWithin(text)) {
+    Log::Error("Assets: cannot parse " + file.string() + ": " + JsonTooDeepMessage());
+    return std::nullopt;
+  }
   try {
     return std::optional<nlohmann::json>(std::in_place, nlohmann::json::parse(text));
   } catch (const nlohmann::json::exception& error) {

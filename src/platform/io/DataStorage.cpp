@@ -67,11 +67,17 @@ bool SyncDirectory(const fs::path& directory) {
   return ok;
 }
 
+// The open batches of this thread (DataStorage::Batch); while there are any, directory syncs wait
+// for the outermost batch's commit.
+thread_local int openBatches = 0;
+thread_local DataStorage::Batch* outermostBatch = nullptr;
+
 // One atomic write in progress; every failure path funnels through Fail() so the cleanup is the
 // same whichever step broke.
 class AtomicWriter {
  public:
-  AtomicWriter(const fs::path& target, const std::function<bool(WriteStep)>& hook) : target(target), hook(hook) {
+  AtomicWriter(const fs::path& target, const std::function<bool(WriteStep)>& hook, DataStorage::Batch* batch = nullptr)
+      : target(target), hook(hook), batch(batch) {
     directory = target.parent_path();
     if (directory.empty()) directory = ".";
   }
@@ -106,6 +112,12 @@ class AtomicWriter {
     if (::rename(temp.c_str(), target.c_str()) != 0) return Fail(WriteStep::Rename, errno);
     temp.clear();
     renamed = true;
+    if (batch) {
+      // The batch syncs the folder once, and puts the old file back if that fails.
+      batch->replaced.push_back({target, backup, hadTarget});
+      backup.clear();
+      return true;
+    }
 
     if (!Step(WriteStep::SyncDirectory) || !SyncDirectory(directory)) {
       return Fail(WriteStep::SyncDirectory, errno);
@@ -171,6 +183,7 @@ class AtomicWriter {
   fs::path target;
   fs::path directory;
   const std::function<bool(WriteStep)>& hook;
+  DataStorage::Batch* batch;
   int fd = -1;
   std::string temp;
   std::string backup;
@@ -338,7 +351,7 @@ int DataStorage::RemoveLeftovers() {
 bool DataStorage::WriteAll(std::string_view name, std::string_view content) {
   fs::path path;
   if (!Resolve(name, "WriteAll", path)) return false;
-  return AtomicWriteFile(path, content, faultHook);
+  return AtomicWriter(path, faultHook, outermostBatch).Run(content);
 }
 
 bool DataStorage::Delete(std::string_view name) {
@@ -348,7 +361,7 @@ bool DataStorage::Delete(std::string_view name) {
     if (errno != ENOENT) Log::Error("DataStorage: cannot delete " + path.string() + ": " + ErrnoText(errno));
     return false;
   }
-  SyncDirectory(root);
+  if (openBatches == 0) SyncDirectory(root);
   return true;
 }
 
@@ -363,8 +376,65 @@ bool DataStorage::Rename(std::string_view from, std::string_view to) {
                ErrnoText(errno));
     return false;
   }
-  SyncDirectory(root);
+  if (openBatches == 0) SyncDirectory(root);
   return true;
+}
+
+bool DataStorage::Link(std::string_view from, std::string_view to) {
+  fs::path source;
+  fs::path destination;
+  if (!Resolve(from, "Link", source) || !Resolve(to, "Link", destination)) return false;
+  if (::link(source.c_str(), destination.c_str()) == 0) {
+    if (openBatches == 0) SyncDirectory(root);
+    return true;
+  }
+  const int error = errno;
+  if (error == ENOENT || error == EEXIST) {
+    Log::Error("DataStorage: cannot link " + source.string() + " as " + destination.string() + ": " + ErrnoText(error));
+    return false;
+  }
+  // No links here (some filesystems, the browser's): a copy holds the same text.
+  const std::optional<std::string> content = ReadAll(from);
+  return content && WriteAll(to, *content);
+}
+
+DataStorage::Batch::Batch(DataStorage& storage) : storage(storage) {
+  if (openBatches++ == 0) outermostBatch = this;
+}
+
+DataStorage::Batch::~Batch() {
+  if (!committed) Commit();
+}
+
+bool DataStorage::Batch::Commit() {
+  if (committed) return true;
+  committed = true;
+  if (--openBatches > 0) return true;
+  outermostBatch = nullptr;
+  const bool refused = storage.faultHook && !storage.faultHook(WriteStep::SyncDirectory);
+  if (refused) errno = EIO;
+  if (!refused && (storage.root.empty() || SyncDirectory(storage.root))) {
+    for (const Replaced& file : replaced) {
+      if (!file.kept.empty()) ::unlink(file.kept.c_str());
+    }
+    return true;
+  }
+  const int error = errno;
+  // Undone newest first, so a file written twice ends with its oldest content.
+  for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+    std::string note;
+    if (!it->kept.empty() && ::rename(it->kept.c_str(), it->target.c_str()) == 0) {
+      note = "; the old file was put back";
+    } else if (!it->hadTarget && ::unlink(it->target.c_str()) == 0) {
+      note = "; the new file was removed again";
+    } else {
+      note = "; the new content stays in place";
+    }
+    Log::Error("Atomic write of " + it->target.string() + " failed at " +
+               std::string(WriteStepName(WriteStep::SyncDirectory)) + ": " + ErrnoText(error) + note);
+  }
+  if (!storage.root.empty()) SyncDirectory(storage.root);
+  return false;
 }
 
 }  // namespace ash

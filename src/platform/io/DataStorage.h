@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ash {
 
@@ -43,6 +44,38 @@ class DataStorage {
   bool Delete(std::string_view name);
   // Within the folder, replacing `to`. False (logged) when `from` is missing or the rename failed.
   bool Rename(std::string_view from, std::string_view to);
+  // Gives the file `from` a second name `to` (a hard link), or copies it (atomically) where links
+  // are not possible. `to` must not exist. False (logged) when `from` is missing or both failed.
+  // Every atomic write replaces its target by rename, so a link keeps the text it was made with.
+  bool Link(std::string_view from, std::string_view to);
+
+  // While a Batch lives, the writes, links, renames and deletions this thread makes in the folder
+  // skip their own directory sync; Commit syncs the folder once for all of them. Each file's
+  // content is still synced before its rename. When that one sync fails, every file the batch's
+  // atomic writes replaced gets its old content back (and files they created are removed), as a
+  // single atomic write does. Batches nest: only the outermost syncs. Other threads are not
+  // affected.
+  class Batch {
+   public:
+    explicit Batch(DataStorage& storage);
+    ~Batch();  // commits when Commit was not called
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // False (logged) when the folder could not be synced and the writes were undone.
+    bool Commit();
+
+    // An atomic write of the batch replaced `target`; `kept` links its old content ("" if none).
+    struct Replaced {
+      std::filesystem::path target;
+      std::string kept;
+      bool hadTarget = false;
+    };
+    std::vector<Replaced> replaced;
+
+   private:
+    DataStorage& storage;
+    bool committed = false;
+  };
 
   // Tests inject faults: called before each step of an atomic write (and before a Rename, as
   // WriteStep::Rename); returning false makes that

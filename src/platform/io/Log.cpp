@@ -21,7 +21,10 @@ struct LogState {
   std::mutex mutex;
   std::FILE* file = nullptr;
   std::string filePath;
-  long fileBytes = 0;  // what the open file holds, for rotation
+  long fileBytes = 0;            // what the open file holds, for rotation
+  bool closedByFailure = false;  // a write failed (a full disk): the next lines try to reopen it
+  long missedLines = 0;          // lines the file did not get since
+  std::function<bool()> writeFault;
   bool stderrEnabled = true;
   LogLevel minStderrLevel = LogLevel::Info;
   // Replaced, never mutated, so delivery can run on a snapshot without holding the lock.
@@ -63,6 +66,11 @@ std::string Decorate(LogLevel level, std::string_view text) {
 
 bool WriteFully(std::FILE* stream, const std::string& line) {
   return std::fwrite(line.data(), 1, line.size(), stream) == line.size() && std::fflush(stream) == 0;
+}
+
+bool FileWrite(LogState& state, const std::string& line) {
+  if (state.writeFault && state.writeFault()) return false;
+  return WriteFully(state.file, line);
 }
 
 // "ashwalker.log" -> "ashwalker.log.1" -> ... -> "ashwalker.log.<kLogFilesKept>" (dropped).
@@ -113,15 +121,31 @@ void Log::Write(LogLevel level, std::string_view text) {
   {
     std::lock_guard lock(state.mutex);
     const bool toStderr = state.stderrEnabled && level >= state.minStderrLevel;
-    if (toStderr || state.file) {
+    if (toStderr || state.file || state.closedByFailure) {
       const std::string line = Decorate(level, text);
       if (toStderr) WriteFully(stderr, line);
-      if (state.file && !WriteFully(state.file, line)) {
-        // A full disk must not take the game down; drop the file and say so once.
+      const bool retry = !state.file && state.closedByFailure;
+      if (retry) {
+        // Space may have come back: each line tries the file again, until one is written.
+        OpenLocked(state);
+        if (state.file) {
+          const std::string note = Decorate(LogLevel::Warning, "Log: the log file is written again; lines it missed: " +
+                                                                   std::to_string(state.missedLines));
+          if (FileWrite(state, note)) state.fileBytes += static_cast<long>(note.size());
+        }
+      }
+      if (state.file && !FileWrite(state, line)) {
+        // A full disk must not take the game down; drop the file, say so once, try again later.
         std::fclose(state.file);
         state.file = nullptr;
-        std::fprintf(stderr, "Log: writing to %s failed; the log file is closed\n", state.filePath.c_str());
+        if (!retry) std::fprintf(stderr, "Log: writing to %s failed; the log file is closed\n", state.filePath.c_str());
+        if (!state.closedByFailure) state.missedLines = 0;
+        state.closedByFailure = true;
+        ++state.missedLines;
+      } else if (retry && !state.file) {
+        ++state.missedLines;
       } else if (state.file) {
+        state.closedByFailure = false;
         state.fileBytes += static_cast<long>(line.size());
         if (state.fileBytes >= kMaxLogFileBytes) {
           std::fclose(state.file);
@@ -146,6 +170,7 @@ bool Log::OpenFile(const std::filesystem::path& file) {
     state.file = nullptr;
   }
   state.filePath = file.string();
+  state.closedByFailure = false;
   OpenLocked(state);
   if (!state.file) {
     std::fprintf(stderr, "Log: cannot open the log file %s; logging without it\n", state.filePath.c_str());
@@ -154,9 +179,16 @@ bool Log::OpenFile(const std::filesystem::path& file) {
   return true;
 }
 
+void Log::SetFileWriteFault(std::function<bool()> fails) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.writeFault = std::move(fails);
+}
+
 void Log::CloseFile() {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
+  state.closedByFailure = false;
   if (state.file) {
     std::fclose(state.file);
     state.file = nullptr;

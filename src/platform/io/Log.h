@@ -21,7 +21,8 @@ std::string_view LogLevelName(LogLevel level);
 // Process-wide log. Text is UTF-8 and passed through untouched. The file and stderr get a time and
 // level prefix; sinks get the bare text, so tests can assert on the exact lines. Nothing here
 // throws or stops the game: a log file that cannot be opened or written is dropped with a note
-// on stderr.
+// on stderr. After a failed write (a full disk) every later line tries the file again; once one
+// is written, a line says how many the file missed.
 class Log {
  public:
   static void Info(std::string_view text);
@@ -41,6 +42,8 @@ class Log {
   static bool OpenFile(const std::filesystem::path& file);
   static void CloseFile();
   static bool IsFileOpen();
+  // Tests simulate a failing disk: while `fails` returns true, writes to the file fail.
+  static void SetFileWriteFault(std::function<bool()> fails);
 
   static void SetStderr(bool enabled);            // default true
   static void SetMinStderrLevel(LogLevel level);  // default Info; the file always gets every line

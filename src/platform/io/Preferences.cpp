@@ -10,6 +10,7 @@
 
 #include "platform/io/CorruptFileKeeper.h"
 #include "platform/io/DataStorage.h"
+#include "platform/io/JsonDepth.h"
 #include "platform/io/Log.h"
 
 namespace ash {
@@ -101,6 +102,10 @@ void Preferences::Load() {
 // A damaged entry costs that entry alone.
 Preferences::Parsed Preferences::Parse(std::string_view text) {
   Parsed parsed;
+  if (!JsonDepthWithin(text)) {
+    parsed.refused = JsonTooDeepMessage();
+    return parsed;
+  }
   const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded() || !root.is_object()) {
     parsed.refused = root.is_discarded() ? "not valid JSON" : "not a JSON object";

@@ -26,6 +26,9 @@ class Layout {
   // runtime bindings; behaviours bind themselves again when woken.
   static GameObject* Instantiate(const GameObject& original, GameObject& parent);
   static std::optional<LayoutNode> ReadFile(std::string_view name);
+  // Parses a layout text in its authored key order; none when it is no JSON or nests deeper than
+  // kMaxJsonDepth (`error` says why).
+  static std::optional<LayoutNode> Parse(std::string_view text, std::string& error);
 };
 
 }  // namespace ash

@@ -308,6 +308,46 @@ TEST_F(DataStorageTest, LeftoversOfKilledWritesAreRemoved) {
   EXPECT_EQ(ReadBytes(folder / "save.json"), "new");
 }
 
+// A batch's writes share one folder sync; when it fails, every file the batch replaced gets its old
+// bytes back and the files it created are removed, with no temp or kept link left behind.
+TEST_F(DataStorageTest, ABatchSyncsOnceAndUndoesItsWritesWhenThatFails) {
+  DataStorage& storage = DataStorage::Instance();
+  ASSERT_TRUE(storage.WriteAll("a.json", "old a"));
+  for (const bool syncFails : {false, true}) {
+    SCOPED_TRACE(syncFails);
+    std::vector<WriteStep> steps;
+    storage.faultHook = [&](WriteStep step) {
+      steps.push_back(step);
+      return !(syncFails && step == WriteStep::SyncDirectory);
+    };
+    DataStorage::Batch batch(storage);
+    ASSERT_TRUE(storage.Link("a.json", syncFails ? "link2.json" : "link.json"));
+    ASSERT_TRUE(storage.WriteAll("a.json", "new a"));
+    ASSERT_TRUE(storage.WriteAll("b.json", "new b"));
+    {
+      DataStorage::Batch inner(storage);  // nested: the outer one syncs
+      ASSERT_TRUE(storage.WriteAll("a.json", "newer a"));
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), WriteStep::SyncDirectory), 0);
+    EXPECT_EQ(batch.Commit(), !syncFails);
+    storage.faultHook = {};
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), WriteStep::SyncDirectory), 1);
+    EXPECT_EQ(storage.ReadAll("a.json").value_or("-"), syncFails ? "before" : "newer a");
+    EXPECT_EQ(storage.ReadAll("b.json").value_or("-"), syncFails ? "-" : "new b");
+    // The link keeps the bytes it was made with, whatever replaced the file since.
+    EXPECT_EQ(storage.ReadAll("link.json").value_or("-"), "old a");
+    for (const std::string& name : FolderEntries()) EXPECT_NE(name[0], '.') << name;
+    if (!syncFails) {
+      ASSERT_TRUE(storage.WriteAll("a.json", "before"));
+      storage.Delete("b.json");
+    }
+  }
+  EXPECT_FALSE(storage.Link("missing.json", "other.json"));
+  EXPECT_FALSE(storage.Link("a.json", "link.json"));  // never replaces
+  EXPECT_EQ(storage.ReadAll("link.json").value_or("-"), "old a");
+}
+
 TEST_F(DataStorageTest, DeleteRemovesFile) {
   ASSERT_TRUE(Storage().WriteAll("save.json", "x"));
   EXPECT_TRUE(Storage().Delete("save.json"));

@@ -187,6 +187,38 @@ TEST_F(LogTest, TheFileIsRotatedAndOnlyAFewAreKept) {
   EXPECT_EQ(FileLines(folder / "ashwalker.log.1").size(), 1u);
 }
 
+// A full disk closes the file; when space returns the next line reopens it, says how many lines
+// it missed, and the file goes on; a second full spell is counted afresh.
+TEST_F(LogTest, TheFileReopensWhenTheDiskTakesWritesAgain) {
+  const fs::path file = MakeFolder() / "ashwalker.log";
+  ASSERT_TRUE(Log::OpenFile(file));
+  Log::SetStderr(false);
+  bool full = false;
+  Log::SetFileWriteFault([&full] { return full; });
+  Log::Info("before");
+  full = true;
+  for (int i = 0; i < 3; ++i) Log::Info("lost " + std::to_string(i));
+  EXPECT_FALSE(Log::IsFileOpen());
+  full = false;
+  Log::Info("after");
+  EXPECT_TRUE(Log::IsFileOpen());
+  full = true;
+  Log::Info("lost again");
+  full = false;
+  Log::Info("last");
+  Log::SetFileWriteFault({});
+  Log::CloseFile();
+  std::vector<std::string> texts;
+  for (const std::string& line : FileLines(file)) texts.push_back(line.substr(line.find(" [") + 1));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "[INFO] before",
+                       "[WARN] Log: the log file is written again; lines it missed: 3",
+                       "[INFO] after",
+                       "[WARN] Log: the log file is written again; lines it missed: 1",
+                       "[INFO] last",
+                   }));
+}
+
 TEST_F(LogTest, UnopenableFileDoesNotStopLogging) {
   const fs::path file = MakeFolder() / "missing" / "ashwalker.log";
   LogCapture log;
