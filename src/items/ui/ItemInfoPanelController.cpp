@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/GameContext.h"
+#include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
 #include "items/AffixDatabase.h"
@@ -55,6 +56,13 @@ void ItemInfoPanelController::Awake() {
   Bind(titleBaseStatText, "TitleBaseStatText");
   Bind(titleAffixStatText, "TitleAffixStatText");
   Bind(compareButton, "CompareButton");
+  Bind(equipButton, "EquipButton", Need::Optional);
+  if (equipButton) {
+    equipButton->onClick.Subscribe([this] { EquipOrTakeOff(); });
+    equipCaptionLanguage = Localization::OnLanguageChanged.Connect([this] {
+      if (currentItem && infoPanel && infoPanel->ActiveInHierarchy()) UpdateEquipButton(currentItem);
+    });
+  }
   if (!infoPanel) Log::Error("[ItemInfoPanelController] Панель " + infoPanelName + " не знайдено.");
   if (compareButton) {
     compareButton->onClick.Subscribe([this] { CompareItems(); });
@@ -123,6 +131,7 @@ void ItemInfoPanelController::Show(ItemInstance* item, bool locker) {
 
   PopulateStats(item);
   checkIsComparing(item);
+  UpdateEquipButton(item);
 
   if (lockBtn) {
     lockClick = lockBtn->onClick.Connect([this] { ToggleLockCurrentItem(); });
@@ -162,6 +171,53 @@ void ItemInfoPanelController::checkIsComparing(ItemInstance* item) {
       equipment && item && item->baseData ? equipment->GetEquippedItemOfType(item->baseData->itemType) : nullptr;
   if (compareButton) compareButton->gameObject->SetActive(equippedItem && equippedItem != item);
   isComparing = false;
+}
+
+namespace {
+
+int WornSlotOf(const EquipmentContainer& equipment, const ItemInstance* item) {
+  for (int i = 0; i < equipment.SlotCount(); ++i) {
+    if (equipment.GetItem(i) == item) return i;
+  }
+  return -1;
+}
+
+int CarriedSlotOf(const Inventory& backpack, const ItemInstance* item) {
+  const auto& items = backpack.Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].get() == item) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+void ItemInfoPanelController::UpdateEquipButton(ItemInstance* item) {
+  if (!equipButton) return;
+  PlayerCharacter* player = ThePlayer();
+  const bool worn = player && player->equipment && WornSlotOf(*player->equipment, item) >= 0;
+  const bool carried = player && player->inventory && CarriedSlotOf(*player->inventory, item) >= 0;
+  // Only from the backpack screen: a trader's list shows items it is about to sell or repair.
+  GameObject* backpackScreen = GetScene()->Root().FindDescendant("BackpackPanel");
+  const bool show = (worn || carried) && backpackScreen && backpackScreen->ActiveInHierarchy();
+  equipButton->gameObject->SetActive(show);
+  if (auto* caption = equipButton->gameObject->GetComponentInChildren<Label>(true))
+    caption->text = Localization::GetLocalisedValue(worn ? "_ui_take_off" : "_ui_equip_action");
+}
+
+void ItemInfoPanelController::EquipOrTakeOff() {
+  PlayerCharacter* player = ThePlayer();
+  if (!player || !player->equipment || !player->inventory || !currentItem) return;
+  EquipmentContainer& equipment = *player->equipment;
+  const int worn = WornSlotOf(equipment, currentItem);
+  const int carried = CarriedSlotOf(*player->inventory, currentItem);
+  const bool done = worn >= 0 ? equipment.Unequip(worn) : carried >= 0 && equipment.Equip(carried);
+  if (!done) {
+    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_action_cannot_equip"));
+    return;
+  }
+  PlaySound("Click");
+  if (infoPanel) infoPanel->SetActive(false);  // the item moved: the panel would show where it was
 }
 
 void ItemInfoPanelController::CompareItems() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "items/ItemInstance.h"
+#include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"
 
@@ -42,6 +43,8 @@ class ItemInfoPanelController : public Component {
   Label* titleBaseStatText = nullptr;
   Label* titleAffixStatText = nullptr;
   Button* compareButton = nullptr;
+  Button* equipButton = nullptr;  // optional: Equip / Take off, from the backpack
+  Connection equipCaptionLanguage;
 
   ItemInstance* currentItem = nullptr;
   ItemInstance* equippedItem = nullptr;
@@ -63,6 +66,9 @@ class ItemInfoPanelController : public Component {
   void PopulateStats(ItemInstance* item);
   void checkIsComparing(ItemInstance* item);
   void CompareItems();
+  // The backpack's item panel wears a carried item or takes a worn one off, as a drag would.
+  void UpdateEquipButton(ItemInstance* item);
+  void EquipOrTakeOff();
   void ResetComparison();
   void UpdateTitles();
   void ShowEquippedItemStats();

@@ -112,7 +112,11 @@ void ItemStatRowFactory::RenderAffixesOnly(GameObject& parent, const GameObject&
         if (suffix.empty()) suffix = stat.Suffix;
         std::string extra;
         if (const AffixTier* tier = definition ? definition->FindTier(rolled->tierName) : nullptr) {
-          extra = " <color=#C8C8C8>(" + Two(tier->minValue) + "-" + Two(tier->maxValue) + ")</color>";
+          // Words, not a hyphen: "(-0.03--0.06)" read as a riddle.
+          extra = " <color=#C8C8C8>" +
+                  FormatIndexed(Localization::GetLocalisedValue("_ui_affix_range"),
+                                {Two(tier->minValue), Two(tier->maxValue)}) +
+                  "</color>";
         }
         CreateStatRow(parent, rowTemplate, *item, label, rolled->value, suffix, extra, "[" + rolled->tierName + "]",
                       definition ? std::string_view(definition->icon) : std::string_view());

@@ -146,10 +146,10 @@ TEST_F(ItemInfoPanelTest, AffixRowsShowTheirRollTierAndRangeInStatTableOrder) {
   Inspect(0);
   const auto rows = Rows("AffixStatParent");
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0].text, "Damage: 3.00 <color=#C8C8C8>(2.00-4.00)</color>");
+  EXPECT_EQ(rows[0].text, "Damage: 3.00 <color=#C8C8C8>(2.00 to 4.00)</color>");
   EXPECT_EQ(rows[0].tier, "[II]");
-  EXPECT_EQ(rows[1].text, "Damage boost: 7.00% <color=#C8C8C8>(5.00-9.00)</color>");
-  EXPECT_EQ(rows[2].text, "Accuracy: 4.00% <color=#C8C8C8>(4.00-7.00)</color>");
+  EXPECT_EQ(rows[1].text, "Damage boost: 7.00% <color=#C8C8C8>(5.00 to 9.00)</color>");
+  EXPECT_EQ(rows[2].text, "Accuracy: 4.00% <color=#C8C8C8>(4.00 to 7.00)</color>");
   EXPECT_EQ(rows[2].tier, "[III]");
   EXPECT_EQ(rows[3].text, "Find luck: 1.50");  // a tier the definition does not know: no range
   EXPECT_EQ(rows[3].tier, "[no such tier]");
