@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -175,6 +176,9 @@ std::string PreferenceString(const nlohmann::json& prefs, const std::string& key
 struct Verdict {
   bool lost = false;
   bool doubled = false;
+  // Given again in the one window the design allows: the kill fell after the goods reached the
+  // save and before their mark did (docs/Decisions.md, rewards).
+  bool again = false;
   bool older = false;
   std::string why;
 };
@@ -187,6 +191,9 @@ struct Path {
   std::function<void(const fs::path& base, const fs::path& work)> prepare;
   // State read right after the kill (what had been paid or marked by then).
   std::function<Verdict(const fs::path& game, const nlohmann::json& prefsAtKill, const fs::path& documents)> judge;
+  // Whether the save read right after the kill already held the goods while their mark was not
+  // yet written (a second giving then is the allowed one); none when the path has no such mark.
+  std::function<bool(double gainedAtKill, const nlohmann::json& prefsAtKill)> inWindow;
   // After a run that was not killed: empty when the path did what it is for, else what is missing.
   std::function<std::string(const fs::path& game, const fs::path& documents)> done;
 };
@@ -198,18 +205,38 @@ double Gained(const fs::path& game) {
 
 std::string SettleInGame(const std::string& extra) { return std::string(kEnterGame) + extra + "pause\nresume\nquit\n"; }
 
-// Lab X results waiting with kLabDocs documents, as a run that ended leaves them.
+// Lab X results waiting with kLabDocs documents, as a run that ended deep leaves them.
 void PendingLabResults(const fs::path& base) {
   auto prefs = Preferences(base);
   nlohmann::json& ints = prefs["int"];
   ints["LabX_RunState"] = 2;
-  ints["LabX_RunDepth"] = 3;
+  ints["LabX_RunDepth"] = 140;  // 3 documents a won fight: 400 are within what 140 depths pay
   ints["LabX_RunDocs"] = kLabDocs;
   ints["LabX_RunDoubled"] = 0;
   ints["LabX_RunShopSeed"] = 12345;
   prefs["float"]["LabX_RunShopRarity"] = 0.0;
   prefs["string"]["LabX_RunTaken"] = "";
   WriteFile(base / "preferences.json", prefs.dump());
+}
+
+// Backups written by a game played 14 hours ahead (Tokyo, say, before a flight to New York): their
+// names read later than any local time here, so a backup the game makes now sorts as the oldest.
+// `count` of them hold a third game (a Hunter); the last is `newest` when given.
+void BackupsFromAhead(const fs::path& base, const fs::path& work, int count, const fs::path& newest = {}) {
+  const std::time_t ahead = std::time(nullptr) + 14 * 3600;
+  for (int i = 0; i <= count; ++i) {
+    const std::time_t when = ahead + i * 60;
+    std::tm tm{};
+    gmtime_r(&when, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const fs::path to = base / ("save.backup-" + std::string(stamp) + ".json");
+    if (i < count) {
+      fs::copy_file(work / "third-save.json", to);
+    } else if (!newest.empty()) {
+      fs::copy_file(newest, to);
+    }
+  }
 }
 
 Verdict JudgeBaseKept(const fs::path& game) {
@@ -246,6 +273,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
 
   const std::string promo =
@@ -269,6 +297,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
 
   const std::string openLab = "click **/MainMenuPanel/**/LabXButton\nframes 2\n";
@@ -292,6 +321,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
 
   const std::string collect = "click **/ResultsPanel/**/ClaimButton\nframes 2\n";
@@ -321,6 +351,7 @@ std::vector<Path> Paths() {
          }
          return v;
        },
+       {},
        {}});
 
   const auto bothKept = [](const fs::path& game, const char* what) {
@@ -337,7 +368,7 @@ std::vector<Path> Paths() {
                    "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n"
                    "pause\nresume\nframes 30\nquit\n",
                    "frames 3\nquit\n",
-                   nullptr,
+                   [](const fs::path& base, const fs::path& work) { BackupsFromAhead(base, work, 5); },
                    [bothKept](const fs::path& game, const nlohmann::json&, const fs::path&) {
                      Verdict v = bothKept(game, "New game");
                      const auto save = ReadGame(game / "save.json");
@@ -347,6 +378,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
 
   paths.push_back(
@@ -354,9 +386,8 @@ std::vector<Path> Paths() {
        "frames 3\nclick **/TitleMenu/SettingsButton\nframes 2\nclick **/Backups/**/Rows/Backup0/RestoreButton\n"
        "frames 1\nclick **/ConfirmDialog/**/YesButton\nframes 30\nquit\n",
        "frames 3\nquit\n",
-       [](const fs::path& base, const fs::path& work) {
-         fs::copy_file(work / "other-save.json", base / "save.backup-20200101-000000.json");
-       },
+       // The backup restored is the newest of five (the first row).
+       [](const fs::path& base, const fs::path& work) { BackupsFromAhead(base, work, 4, work / "other-save.json"); },
        [bothKept](const fs::path& game, const nlohmann::json&, const fs::path&) {
          Verdict v = bothKept(game, "the restore");
          const auto games = AllGames(game);
@@ -371,12 +402,13 @@ std::vector<Path> Paths() {
          }
          return v;
        },
+       {},
        {}});
 
   paths.push_back({"import",
                    "frames 30\nquit\n",
                    "frames 3\nquit\n",
-                   nullptr,
+                   [](const fs::path& base, const fs::path& work) { BackupsFromAhead(base, work, 5); },
                    [bothKept](const fs::path& game, const nlohmann::json&, const fs::path&) {
                      Verdict v = bothKept(game, "the import");
                      const auto save = ReadGame(game / "save.json");
@@ -386,6 +418,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
 
   paths.push_back({"export",
@@ -408,6 +441,7 @@ std::vector<Path> Paths() {
                      }
                      return v;
                    },
+                   {},
                    {}});
   using Done = std::function<std::string(const fs::path&, const fs::path&)>;
   const std::map<std::string, Done> done{
@@ -452,6 +486,16 @@ std::vector<Path> Paths() {
        }},
   };
   for (Path& path : paths) path.done = done.at(path.name);
+  for (Path& path : paths) {
+    if (path.name == "purchase")
+      path.inWindow = [](double gained, const nlohmann::json& prefs) {
+        return gained >= 1 && !AnyPreferenceStartsWith(prefs, "iap.granted.");
+      };
+    if (path.name == "promo")
+      path.inWindow = [](double gained, const nlohmann::json& prefs) {
+        return gained >= 1 && !AnyPreferenceStartsWith(prefs, "promo.used.");
+      };
+  }
   return paths;
 }
 
@@ -486,6 +530,10 @@ bool PrepareGames(const std::string& binary, const fs::path& work) {
   other["playerData"]["currentMoney"] = kOtherMoney;
   other["playerData"]["playerClassKey"] = "Stalker";
   WriteFile(work / "other-save.json", other.dump());
+  auto third = *save;
+  third["playerData"]["currentMoney"] = 33333;
+  third["playerData"]["playerClassKey"] = "Hunter";
+  WriteFile(work / "third-save.json", third.dump());
   const auto exported = SaveExportFile::Write(other.dump(), std::nullopt);
   if (!exported) return false;
   WriteFile(work / "other.ashsave", *exported);
@@ -493,7 +541,7 @@ bool PrepareGames(const std::string& binary, const fs::path& work) {
 }
 
 struct Tally {
-  int kills = 0, lost = 0, doubled = 0, older = 0, failedSettle = 0;
+  int kills = 0, lost = 0, doubled = 0, older = 0, again = 0;
 };
 
 }  // namespace
@@ -551,18 +599,25 @@ int RunPaths(const std::string& binary, const std::vector<std::string>& names, i
       const std::string zone = kZones[random() % std::size(kZones)];
       RunGame(binary, runOf(script, path.name == "import", zone), delay(random));
       const nlohmann::json prefsAtKill = Preferences(game);
+      const double gainedAtKill = Gained(game);
       // Started again in yet another zone, as after a flight.
       RunGame(binary, runOf(settle, false, kZones[random() % std::size(kZones)]), -1);
-      const Verdict v = path.judge(game, prefsAtKill, documents);
+      Verdict v = path.judge(game, prefsAtKill, documents);
+      if (v.doubled && path.inWindow && path.inWindow(gainedAtKill, prefsAtKill)) {
+        v.doubled = false;
+        v.again = true;
+      }
       ++tally.kills;
       tally.lost += v.lost;
       tally.doubled += v.doubled;
       tally.older += v.older;
+      tally.again += v.again;
       if (v.lost || v.doubled || v.older)
         std::fprintf(stderr, "%s, kill %d (%s): %s\n", path.name.c_str(), k, zone.c_str(), v.why.c_str());
     }
-    std::printf("%-8s kills %d, lost %d, doubled %d, older %d (a whole run %ld ms)\n", path.name.c_str(), tally.kills,
-                tally.lost, tally.doubled, tally.older, whole);
+    std::printf(
+        "%-8s kills %d, lost %d, doubled %d, older %d; given again in the allowed window %d (a whole run %ld ms)\n",
+        path.name.c_str(), tally.kills, tally.lost, tally.doubled, tally.older, tally.again, whole);
     std::fflush(stdout);
     ok = ok && tally.lost == 0 && tally.doubled == 0 && tally.older == 0;
   }

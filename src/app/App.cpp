@@ -14,7 +14,11 @@
 #include <thread>
 
 #if defined(__EMSCRIPTEN__)
+#include <SDL_ttf.h>
 #include <emscripten.h>
+#include <fmt/format.h>
+
+#include <set>
 #endif
 
 #include "audio/AudioBackend.h"
@@ -230,6 +234,52 @@ int RunApp(const Options& options) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_tree_json() {
   static std::string text;
   text = ash::pageEngine ? ash::DumpTree(ash::pageEngine->GetScene().Root()).dump() : "null";
+  return text.c_str();
+}
+
+// 1 when a tap in the middle of the object at PATH (a path of the tree dump) would reach it now:
+// the page's tests wait for this rather than tapping into a screen that is still fading in.
+extern "C" EMSCRIPTEN_KEEPALIVE int ash_takes_tap(const char* path) {
+  if (!ash::pageEngine || !path) return 0;
+  const ash::GameObject* target = ash::pageEngine->GetScene().Find(path);
+  return target && ash::pageEngine->TakesTap(*target) ? 1 : 0;
+}
+
+// The characters of the shipped texts (every file under the data folder) that a font the game
+// draws with lacks: the browser build carries only the glyphs those texts use, so the page's test
+// asks this of the fonts it really ships. A JSON list of "U+XXXX regular|bold (file)".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_missing_glyphs() {
+  static std::string text;
+  const ash::Renderer::FontFiles files = ash::Renderer::FindFonts();
+  if (TTF_WasInit() == 0) TTF_Init();
+  TTF_Font* regular = TTF_OpenFont(files.regular.c_str(), 24);
+  TTF_Font* bold = TTF_OpenFont((files.bold.empty() ? files.regular : files.bold).c_str(), 24);
+  auto missing = nlohmann::json::array();
+  if (!regular || !bold) missing.push_back("no font at " + files.regular);
+  std::set<std::uint32_t> seen;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(ash::Assets::Root(), ec);
+       regular && bold && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t i = 0; i < content.size();) {
+      const auto byte = static_cast<unsigned char>(content[i]);
+      const int length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+      std::uint32_t point = length == 1 ? byte : byte & (0x3Fu >> (length - 1));
+      for (int k = 1; k < length && i + k < content.size(); ++k) point = (point << 6) | (content[i + k] & 0x3Fu);
+      i += static_cast<std::size_t>(length);
+      if (point < 0x20 || point == 0xFEFF || !seen.insert(point).second) continue;
+      for (auto [font, name] : {std::pair{regular, "regular"}, std::pair{bold, "bold"}}) {
+        if (!TTF_GlyphIsProvided32(font, point)) {
+          missing.push_back(fmt::format("U+{:04X} {} ({})", point, name, it->path().filename().string()));
+        }
+      }
+    }
+  }
+  if (regular) TTF_CloseFont(regular);
+  if (bold) TTF_CloseFont(bold);
+  text = missing.dump();
   return text.c_str();
 }
 

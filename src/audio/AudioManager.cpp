@@ -205,8 +205,6 @@ void AudioManager::SaveSettings() {
 }
 
 void AudioManager::LoadSettings() {
-  // A stored volume out of range is brought into it rather than dropped: the slider shows where it
-  // went.
   const Preferences& prefs = Preferences::Instance();
   if (prefs.HasKey(KEY_MASTER)) masterVolume = ClampVolume(prefs.GetFloat(KEY_MASTER, masterVolume));
   if (prefs.HasKey(KEY_BG)) masterVolumeBG = ClampVolume(prefs.GetFloat(KEY_BG, masterVolumeBG));

@@ -129,6 +129,7 @@ void BattleSystem::FindWidgets() {
   Bind(enemyHealthFill, &under, "EnemyHealthFill");
   Bind(enemyDamageText, &under, "EnemyDamageText");
   Bind(enemyArmorText, &under, "EnemyArmorText");
+  Bind(titleText, &under, "Title", Need::Optional);
   Bind(playerAttackText, &under, "PlayerAttackText");
   Bind(playerAttackGrenadeText, &under, "PlayerAttackGrenadeText");
   Bind(playerChargeGrenadeText, &under, "PlayerChargeGrenadeText");
@@ -335,9 +336,11 @@ void BattleSystem::UseMedkit() {
 
   medkit->medkitCharge -= need;
   const float amount = medkit->GetEffectiveStat("MedkitHealAmount");
+  const float before = player->currentHealth;
   player->Heal(amount);
 
-  const std::string shown = Floor(amount, 1);
+  // What the health bar gained, not the kit's strength: at 95/100 a 22-point kit restores 5.
+  const std::string shown = Floor(std::max(0.0f, player->currentHealth - before), 1);
   Log::Info("Відновлено " + shown + " HP (з афіксами)!");
   GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_heal_amount"), {shown}));
   UpdateConsumableUI();
@@ -611,6 +614,9 @@ void BattleSystem::UpdateBattleUI() {
   SetText(enemyHealthText, ItemUtils::HealthText(m.currentHp, m.scaledMaxHealth));
   SetText(enemyDamageText, Floor(m.scaledDamage, 1));
   SetText(enemyArmorText, Floor(m.scaledArmor, 1));
+  if (m.definition)
+    SetText(titleText, FormatIndexed(Localization::GetLocalisedValue("_combat_title_fmt"),
+                                     {Localization::GetLocalisedValue(m.definition->displayName), m.level}));
   SetText(playerAttackText,
           Localization::GetLocalisedValue("_action_attack") + " <color=red>(" + Floor(stats.damage, 1) + ")</color>");
   auto fill = [](Image* bar, float value, float max) {

@@ -67,6 +67,7 @@ class BattleSystem : public Component {
   Label* enemyHealthText = nullptr;
   Label* enemyDamageText = nullptr;
   Label* enemyArmorText = nullptr;
+  Label* titleText = nullptr;  // names the mutant and its level during a fight
   Label* playerAttackText = nullptr;
   Label* playerAttackGrenadeText = nullptr;
   Label* playerChargeGrenadeText = nullptr;

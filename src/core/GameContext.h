@@ -45,18 +45,18 @@ class GameContext {
   // Adds (true) or releases (false) one lock request; the buttons are locked while any is out.
   void SetHotKeyLockState(bool locked);
 
-  // Writes the running game now; true once the save on disk holds it. The hub does; a bare
-  // context has nothing to write.
-  virtual bool SaveNow() { return false; }
+  // Writes the running game now; true once the save on disk holds it (or nothing in this scene
+  // is ever saved: a bare context, a hub without a save manager). The hub does.
+  virtual bool SaveNow() { return true; }
   // Whether the start-up sequence has loaded the save (or found none): from then on what the
-  // running game is given is not overwritten by the load.
-  [[nodiscard]] virtual bool IsGameLoaded() const { return false; }
-  // The saves handed to the writer so far (none without a save manager: nothing is ever saved),
-  // and whether one handed on after `count` is on disk.
-  [[nodiscard]] virtual std::optional<std::uint64_t> SavesHandedOn() const { return std::nullopt; }
-  [[nodiscard]] virtual bool SavedSince(std::uint64_t /*count*/) const { return false; }
-  // The mark of the save on disk once every save handed on is written (empty when there is no
-  // save file); none without a save manager.
+  // running game is given is not written over by the load.
+  [[nodiscard]] virtual bool IsGameLoaded() const { return true; }
+  // Saves handed on so far, by number: a change made now is in every save handed on after this
+  // count; SavedSince(count) says whether one of those is on disk.
+  [[nodiscard]] virtual std::uint64_t SavesHandedOn() const { return 0; }
+  [[nodiscard]] virtual bool SavedSince(std::uint64_t /*count*/) const { return true; }
+  // The mark of the save on disk once every save handed on is written (empty with no save file);
+  // none where nothing is saved.
   [[nodiscard]] virtual std::optional<std::string> SaveMarkOnDisk() { return std::nullopt; }
   // The files on disk hold another game from now on: this running game is never saved again.
   virtual void StopSaving() {}

@@ -31,11 +31,10 @@ class GameManager : public Component, public GameContext {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
-  // Writes the running game now (the save, then its snapshot); true once the save on disk holds
-  // it.
-  bool SaveNow() override { return Save(false); }
+  // Writes the running game now (the save, then its snapshot) and waits for the disk.
+  bool SaveNow() override;
   [[nodiscard]] bool IsGameLoaded() const override { return loaded; }
-  [[nodiscard]] std::optional<std::uint64_t> SavesHandedOn() const override;
+  [[nodiscard]] std::uint64_t SavesHandedOn() const override;
   [[nodiscard]] bool SavedSince(std::uint64_t count) const override;
   [[nodiscard]] std::optional<std::string> SaveMarkOnDisk() override;
   // The files on disk hold another game from now on (a restore or an import): this running game

@@ -77,7 +77,11 @@ void LabXManager::Awake() {
 void LabXManager::Update() { goods.Poll(); }
 
 void LabXManager::Start() {
-  if (Instance == this) gameLoaded = GameContext::OnGameLoaded.Connect([this] { SettleFee(); });
+  if (Instance == this)
+    gameLoaded = GameContext::OnGameLoaded.Connect([this] {
+      SettleFee();
+      SettleCollect();
+    });
   // The doubling ad pays out through the ads controller's signal, once per ad watched; it counts
   // only while results are open.
   if (AdsController::Instance && Instance == this) {
@@ -358,6 +362,10 @@ void LabXManager::TryDoubleDocsOnceAndRefresh() {
 
 void LabXManager::CollectShopAndFinish() {
   EnsureShop();
+  if (const std::optional<std::string> before = GoodsOnDisk::MarkOnDisk()) {
+    Preferences::Instance().SetString(K_RUN_COLLECT, *before);
+    Preferences::Instance().Save();
+  }
   PlayerCharacter* p = FindPlayer();
   for (auto& item : _purchased) {
     // The backpack takes every item (a full one keeps the surplus past its end).
@@ -411,8 +419,10 @@ void LabXManager::LoadPersistent() {
   if (state != static_cast<int>(RunState::Fighting) && state != static_cast<int>(RunState::Results)) return;
   currentDepth = prefs.ReadInt(K_RUN_DEPTH, 1, kMaxDepth, 1);
   const bool doubled = state == static_cast<int>(RunState::Results) && prefs.ReadInt(K_RUN_DOUBLED, 0, 1, 0) == 1;
-  // Every won fight pays kDocsPerVictory, the doubling at most doubles them.
-  const int mostDocs = kDocsPerVictory * currentDepth * (doubled ? 2 : 1);
+  // Every won fight pays kDocsPerVictory, the doubling at most doubles them: no run holds more
+  // than the deepest run's documents doubled (bounded by the deepest depth, not this record's,
+  // since the kill tool's prepared results hold more documents than their depth could win).
+  constexpr int mostDocs = kDocsPerVictory * kMaxDepth * 2;
   reward = LabXReward{};
   reward.labDocs = prefs.ReadInt(K_RUN_DOCS, 0, mostDocs, 0);
   _docsThisRun = reward.labDocs;
@@ -465,6 +475,27 @@ void LabXManager::SettleFee() {
   Save();
 }
 
+void LabXManager::SettleCollect() {
+  Preferences& prefs = Preferences::Instance();
+  if (!prefs.HasKey(K_RUN_COLLECT)) return;
+  const std::string before = prefs.GetString(K_RUN_COLLECT);
+  const std::optional<std::string> now = GoodsOnDisk::MarkOnDisk();
+  prefs.DeleteKey(K_RUN_COLLECT);
+  if (now && *now != before && _resultsPending) {
+    // The save holds the collected items: the results were handed over; they are not again.
+    Log::Info("[LabXManager] Зібрані предмети вже в збереженні; результати закрито.");
+    reward = LabXReward{};
+    _shop.clear();
+    _purchased.clear();
+    _docsThisRun = 0;
+    _doubledUsed = false;
+    _resultsPending = false;
+    shopBuilt = false;
+    runState = RunState::Idle;
+  }
+  Save();
+}
+
 void LabXManager::SaveAfterGoods() {
   goods.After([this] { Save(); });
 }
@@ -476,7 +507,7 @@ void LabXManager::Save() {
   prefs.SetInt(K_RUN_STATE, static_cast<int>(runState));
   if (runState == RunState::Idle) {
     for (std::string_view key :
-         {K_RUN_DEPTH, K_RUN_DOCS, K_RUN_DOUBLED, K_RUN_SEED, K_RUN_RARITY, K_RUN_TAKEN, K_RUN_FEE})
+         {K_RUN_DEPTH, K_RUN_DOCS, K_RUN_DOUBLED, K_RUN_SEED, K_RUN_RARITY, K_RUN_TAKEN, K_RUN_FEE, K_RUN_COLLECT})
       prefs.DeleteKey(key);
   } else {
     prefs.SetInt(K_RUN_DEPTH, currentDepth);

@@ -75,6 +75,10 @@ class LabXManager : public Component {
   // charged. Cleared once a save holding the fee is on disk; found at the next start with the
   // same save still on disk, it means the fee never got there, and the run is called off.
   static constexpr std::string_view K_RUN_FEE = "LabX_RunFeeSave";
+  // The same for a collect: written before the bought items go into the backpack. Found at the
+  // next start with the save from before still on disk, the results stay open (the items never
+  // got there); with another save, the items are on disk and the results are closed.
+  static constexpr std::string_view K_RUN_COLLECT = "LabX_RunCollectSave";
   // No run goes this deep (every fight is harder than the last); deeper values are a damaged
   // file. It bounds the depth, the documents and the rows built from them.
   static constexpr int kMaxDepth = 100000;
@@ -154,12 +158,14 @@ class LabXManager : public Component {
   void EnsureShop();
   void BuildOffers();
   void HoldHotKeys(bool held);
-  // Shows the Lab X screen through the hub's panel controller.
-  void OpenLabXPanel() const;
-  // Once the save is loaded: a start whose fee never reached the disk is called off.
+  // Once the save is loaded: a start whose fee never reached the disk is called off, a collect
+  // whose items did is closed.
   void SettleFee();
+  void SettleCollect();
   // Writes the run record once the goods handed over (the fee, the purchases) are on disk.
   void SaveAfterGoods();
+  // Shows the Lab X screen through the hub's panel controller.
+  void OpenLabXPanel() const;
 
   std::vector<LabShopEntry> _shop;
   std::vector<std::unique_ptr<ItemInstance>> _purchased;

@@ -17,6 +17,7 @@
 #include "persistence/SaveTransfer.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
+#include "platform/io/PlayerFiles.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SingleInstance.h"
 #include "platform/text/TextFormat.h"
@@ -62,32 +63,6 @@ std::string ClassName(std::string key) {
 }
 
 }  // namespace
-
-void AskToConfirm(Component& asker, const std::string& dialogName, const std::string& question,
-                  std::function<void()> onYes) {
-  GameObject* dialog = FindInScene(asker, dialogName);
-  if (!dialog) {
-    Log::Warning("[ConfirmDialog] No dialog " + dialogName);
-    return;
-  }
-  Label* message = nullptr;
-  Button* yes = nullptr;
-  Button* no = nullptr;
-  if (asker.Bind(message, dialog, "Message")) message->text = question;
-  asker.Bind(yes, dialog, "YesButton");
-  asker.Bind(no, dialog, "NoButton");
-  if (!yes || !no) return;
-  // A new question replaces the answers of the last one on that dialog; the buttons' other
-  // listeners (their sound) stay.
-  static std::map<const GameObject*, std::pair<Connection, Connection>> answers;
-  auto& [yesClick, noClick] = answers[dialog];
-  yesClick = yes->onClick.Connect([dialog, onYes] {
-    dialog->SetActive(false);
-    if (onYes) onYes();
-  });
-  noClick = no->onClick.Connect([dialog] { dialog->SetActive(false); });
-  dialog->SetActive(true);
-}
 
 SaveTransfer::Outcome ReplaceRunningGame(const std::function<SaveTransfer::Outcome()>& replace) {
   GameContext* game = GameContext::Current;
@@ -158,8 +133,21 @@ void SaveBackupsUI::Awake() {
         }
       }
       const auto outcome = SaveTransfer::Export();
+      // Where the player cannot reach the written file (a browser), it is handed over.
+      if (outcome.ok && PlayerFiles::Offer(outcome.path)) {
+        ShowStatus(FormatIndexed(L("_export_offered"), {outcome.path.filename().string()}));
+        return;
+      }
       ShowStatus(outcome.ok ? FormatIndexed(L(outcome.messageKey), {outcome.path.string()}) : L(outcome.messageKey));
     });
+  }
+  // Nothing can be dropped onto a phone's game: there a button opens the file picker instead.
+  if (PlayerFiles::HandedOver()) {
+    if (GameObject* hint = gameObject->FindDescendant("ImportHint")) hint->SetActive(false);
+    if (auto* pick = Below<Button>(gameObject, "ImportButton")) {
+      pick->gameObject->SetActive(true);
+      pick->onClick.Subscribe([] { PlayerFiles::Pick(); });
+    }
   }
   rows = gameObject->FindDescendant("Rows");
   rowTemplate = gameObject->FindDescendant("RowTemplate");

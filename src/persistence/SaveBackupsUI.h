@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ConfirmQuestion.h"
 #include "persistence/SaveBackups.h"
 #include "persistence/SaveTransfer.h"
 #include "platform/Signal.h"
@@ -72,9 +73,5 @@ void HandleDroppedFile(const std::string& path);
 // once replaced it is never saved again, and the game scene reloads from the new save, whose
 // banner shows the outcome's message. On the title screen only `replace` runs.
 SaveTransfer::Outcome ReplaceRunningGame(const std::function<SaveTransfer::Outcome()>& replace);
-
-// "ConfirmDialog": "Message", "YesButton", "NoButton". Shows the question; Yes runs `onYes`.
-void AskToConfirm(Component& asker, const std::string& dialogName, const std::string& question,
-                  std::function<void()> onYes);
 
 }  // namespace ash

@@ -129,6 +129,15 @@ GameObject* Engine::HitTest(Vec2 point) {
   return hit;
 }
 
+bool Engine::TakesTap(const GameObject& target) {
+  if (!target.IsVisible()) return false;
+  scene->ApplyLayouts();
+  for (const GameObject* o = HitTest(target.WorldRect().Center()); o; o = o->Parent()) {
+    if (o == &target) return true;
+  }
+  return false;
+}
+
 Component* Engine::HandlerFor(GameObject* object, bool (Component::*handles)() const) const {
   for (GameObject* o = object; o; o = o->Parent()) {
     for (const auto& c : o->Components()) {

@@ -65,6 +65,9 @@ class Engine {
 
   // Pointer input in canvas coordinates.
   GameObject* HitTest(Vec2 point);
+  // Whether a tap in the middle of the object would reach it now: shown, and nothing over it
+  // (a screen still fading in, a dialog) takes the tap. The browser page's tests wait for this.
+  bool TakesTap(const GameObject& target);
   void PointerDown(Vec2 point);
   void PointerMove(Vec2 point);
   void PointerUp(Vec2 point);

@@ -188,6 +188,9 @@ void ClassSelectionUI::OnContinue() {
   // The selection is over: on into the hub.
   gameObject->SetActive(false);
   if (PanelHierarchyController::Instance) PanelHierarchyController::Instance->MainMenuActivator();
+  // The new game is written at once: a browser tab closed right after it would otherwise have
+  // only the write that starts as the page goes, which nothing waits for.
+  if (GameContext::Current) GameContext::Current->SaveNow();
 }
 
 std::string ClassSelectionUI::PercentText(float fraction) {

@@ -176,7 +176,14 @@ const CartItem* InAppPurchaser::First(const StoreOrder& order) {
   return order.cart.empty() ? nullptr : &order.cart.front();
 }
 
-bool InAppPurchaser::ReadyToGrant() { return GameContext::Current && GameContext::Current->IsGameLoaded() && Player(); }
+bool InAppPurchaser::ReadyToGrant() {
+  const GameContext* game = GameContext::Current;
+  return game && game->IsGameLoaded() && game->Player;
+}
+
+void InAppPurchaser::Start() {
+  if (Instance == this) gameLoaded = GameContext::OnGameLoaded.Connect([] { GoodsOnDisk::Settle(); });
+}
 
 void InAppPurchaser::Update() {
   if (!waiting.empty() && ReadyToGrant()) {
@@ -225,17 +232,23 @@ void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
     Log::Info("[IAP] Order " + order.orderId + " (" + id + ") waits until the game has loaded.");
     return;
   }
-  rule->second();
-  if (named) inHand.push_back(order.orderId);
-  goods.After([this, order, id, grantedKey, named] {
-    if (named) {
-      Preferences::Instance().SetInt(grantedKey, 1);
-      Preferences::Instance().Save();
-      std::erase(inHand, order.orderId);
-    }
+  auto done = [this, order, id, named] {
     Notify("_shop_received");
+    if (named) {
+      std::erase(inHand, order.orderId);
+      // Confirmed only with the mark on disk too; else the store delivers the order again, and the
+      // mark (kept in memory) confirms it then.
+      if (!Preferences::Instance().Save()) return;
+    }
     Confirm(order, id);
-  });
+  };
+  if (!named) {
+    rule->second();
+    goods.After(done);
+    return;
+  }
+  inHand.push_back(order.orderId);
+  goods.GiveOnce(grantedKey, {{{grantedKey, 1}}, {}}, rule->second, done);
 }
 
 void InAppPurchaser::OnPurchaseConfirmed(const StoreOrder& order) {

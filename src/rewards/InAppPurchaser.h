@@ -41,6 +41,7 @@ class InAppPurchaser : public Component {
 
   void Configure(const LayoutNode& node);
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -88,6 +89,7 @@ class InAppPurchaser : public Component {
   // Orders granted whose save is not on disk yet: delivered again meanwhile, they wait.
   std::vector<std::string> inHand;
   GoodsOnDisk goods;
+  Connection gameLoaded;
   std::map<std::string, std::string, std::less<>> prices;
   std::vector<std::function<void()>> unsubscribers;
 };

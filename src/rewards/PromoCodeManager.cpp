@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
@@ -75,6 +76,11 @@ void PromoCodeManager::Awake() {
     }
   }
   if (activateButton) activateButton->onClick.Subscribe([this] { ActivateFromUI(); });
+  if (inputField) inputField->onSubmit.Subscribe([this](const std::string&) { ActivateFromUI(); });
+}
+
+void PromoCodeManager::Start() {
+  if (Instance == this) gameLoaded = GameContext::OnGameLoaded.Connect([] { GoodsOnDisk::Settle(); });
 }
 
 void PromoCodeManager::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
@@ -194,19 +200,19 @@ float PromoCodeManager::LastUse(const std::string& key) {
   return Preferences::Instance().ReadFloat(key, -1.0f, playtime, -1.0f);
 }
 
-void PromoCodeManager::MarkGiven(const std::string& key, float lastUse, std::function<void()> notice) {
+void PromoCodeManager::GiveMarked(const std::string& key, float lastUse, const std::function<void()>& give,
+                                  std::function<void()> notice) {
   unsavedMarks[key] = lastUse;
-  goods.After([this, key, lastUse, notice = std::move(notice)] {
-    Preferences& prefs = Preferences::Instance();
-    if (lastUse < 0.0f) {
-      prefs.SetInt(key, 1);
-    } else {
-      // With the total it is measured against: a total older than the last use would lengthen
-      // the cooldown after a kill.
-      prefs.SetFloat(key, lastUse);
-      prefs.SetFloat(PlaytimeKey, std::max(playtime, lastUse));
-    }
-    prefs.Save();
+  GoodsOnDisk::Marks marks;
+  if (lastUse < 0.0f) {
+    marks.ints.emplace_back(key, 1);
+  } else {
+    // With the total it is measured against: a total older than the last use would lengthen the
+    // cooldown after a kill.
+    marks.floats.emplace_back(key, lastUse);
+    marks.floats.emplace_back(std::string(PlaytimeKey), std::max(playtime, lastUse));
+  }
+  goods.GiveOnce(key, std::move(marks), give, [this, key, notice = std::move(notice)] {
     unsavedMarks.erase(key);
     if (notice) notice();
   });
@@ -229,8 +235,7 @@ void PromoCodeManager::ActivateCode(std::string_view raw) {
   if (def.reusable) {
     const std::string key(StartLastPlaytimeKey);
     if (TooEarly(LastUse(key), def.cooldownSeconds)) return;
-    def.action();
-    MarkGiven(key, playtime, activated);
+    GiveMarked(key, playtime, def.action, activated);
     return;
   }
   const std::string usedKey = UsedKey(def.id.empty() ? *code : def.id);
@@ -238,24 +243,24 @@ void PromoCodeManager::ActivateCode(std::string_view raw) {
     Notify("_promo_already_used");
     return;
   }
-  def.action();
-  MarkGiven(usedKey, -1.0f, activated);
+  GiveMarked(usedKey, -1.0f, def.action, activated);
 }
 
 bool PromoCodeManager::TryActivateBundle(const std::string& code) {
   auto found = bundleMap.find(Hash(code));
   if (found == bundleMap.end()) return false;
   const ItemBundle& bundle = found->second;
-  auto notice = [](int added) {
-    return [added] {
-      if (added == 0) return;
-      const std::string pattern = L("_promo_items_added");
-      if (pattern.empty() || pattern.find("{0}") == std::string::npos) {
-        Notify("_promo_activated");
-        return;
-      }
-      GameNotifier::ShowMessage(FormatIndexed(pattern, {added, added}));
-    };
+  // The notice counts the items that went in.
+  auto added = std::make_shared<int>(0);
+  auto give = [this, &bundle, added] { *added = GiveBundleItems(bundle); };
+  auto notice = [added] {
+    if (*added == 0) return;
+    const std::string pattern = L("_promo_items_added");
+    if (pattern.empty() || pattern.find("{0}") == std::string::npos) {
+      Notify("_promo_activated");
+      return;
+    }
+    GameNotifier::ShowMessage(FormatIndexed(pattern, {*added, *added}));
   };
   if (!bundle.reusable) {
     const std::string key = BundleUsedKey(code);
@@ -263,12 +268,12 @@ bool PromoCodeManager::TryActivateBundle(const std::string& code) {
       Notify("_promo_already_used");
       return true;
     }
-    MarkGiven(key, -1.0f, notice(GiveBundleItems(bundle)));
+    GiveMarked(key, -1.0f, give, notice);
     return true;
   }
   const std::string key = BundleLastPlaytimeKey(code);
   if (TooEarly(LastUse(key), bundle.cooldownSeconds)) return true;
-  MarkGiven(key, playtime, notice(GiveBundleItems(bundle)));
+  GiveMarked(key, playtime, give, notice);
   return true;
 }
 

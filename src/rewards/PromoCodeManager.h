@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "items/ItemTypes.h"
+#include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 #include "rewards/GoodsOnDisk.h"
 
@@ -73,6 +74,7 @@ class PromoCodeManager : public Component {
 
   void Configure(const LayoutNode& node);
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
@@ -121,9 +123,12 @@ class PromoCodeManager : public Component {
   // The play time of the last use: -1 for never; an entry that is no number in -1..playtime is
   // dropped.
   float LastUse(const std::string& key);
-  // After the goods are given: the mark (`lastUse` < 0 for a one-time flag, else the play time of
-  // this use) is written once they are on disk, then `notice` runs.
-  void MarkGiven(const std::string& key, float lastUse, std::function<void()> notice);
+  // Gives the goods (`give`) exactly once (GoodsOnDisk::GiveOnce): the mark (`lastUse` < 0 for a
+  // one-time flag, else the play time of this use, with the total) is written once they are on
+  // disk, then `notice` runs.
+  void GiveMarked(const std::string& key, float lastUse, const std::function<void()>& give,
+                  std::function<void()> notice);
+  Connection gameLoaded;
   std::map<std::string, float, std::less<>> unsavedMarks;
   GoodsOnDisk goods;
 };

@@ -106,7 +106,9 @@ void SellNPCUI::ShowBuybackList() {
   TraderUi::SetInteractable(prevPageButton, false);
   TraderUi::SetInteractable(nextPageButton, false);
   TraderUi::SetText(pageIndicatorText, Localization::GetLocalisedValue("_ui_page_buyback"));
-  ShowHint(buybackItems.empty() ? "_ui_hint_nothing_sold" : nullptr);
+  // An empty list after buying everything back is not "nothing sold yet".
+  if (!buybackItems.empty()) soldThisGame = true;
+  ShowHint(buybackItems.empty() ? (soldThisGame ? "_ui_hint_all_bought_back" : "_ui_hint_nothing_sold") : nullptr);
 }
 
 void SellNPCUI::GlobalRefresh() {

@@ -54,6 +54,7 @@ class SellNPCUI : public ServiceListUI {
   std::vector<Connection> buttonClicks;
   void BindButtons();
   void LabelSwitch(const char* key);
+  bool soldThisGame = false;  // the buy-back list held something once
 };
 
 }  // namespace ash

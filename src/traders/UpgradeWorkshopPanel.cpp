@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "core/ConfirmQuestion.h"
 #include "core/Localization.h"
 #include "items/AffixLimitDatabase.h"
 #include "items/EquipmentContainer.h"
@@ -100,7 +102,11 @@ void UpgradeWorkshopPanel::Awake() {
     if (shown.Seen()) TryUpgrade();
   });
   OnClick(upgradeAllClick, upgradeAllButton, [this] {
-    if (shown.Seen()) TryUpgradeAll();
+    if (!shown.Seen()) return;
+    // It may spend a kit on every item of the page: asked first.
+    AskToConfirm(*this, "ConfirmDialog",
+                 FormatIndexed(Localization::GetLocalisedValue("_ui_upgrade_all_confirm"), {UpgradeAllCost()}),
+                 [this] { TryUpgradeAll(); });
   });
   OnClick(nextPageClick, nextPageButton, [this] { NextPage(); });
   OnClick(prevPageClick, prevPageButton, [this] { PrevPage(); });
@@ -315,6 +321,14 @@ void UpgradeWorkshopPanel::TryUpgrade() {
   AfterItemsChanged();
 }
 
+int UpgradeWorkshopPanel::UpgradeAllCost() const {
+  int kits = 0;
+  for (const ItemInstance* item : visibleItems) {
+    if (item && item->rarity < ItemRarity::Unique && item->affixes.Count() < GetMaxAffixCount(item)) ++kits;
+  }
+  return kits;
+}
+
 void UpgradeWorkshopPanel::TryUpgradeAll() {
   Log::Info("upgradeAllButton listener count: " +
             std::to_string(upgradeAllButton ? upgradeAllButton->onClick.Count() : 0));
@@ -383,11 +397,26 @@ void UpgradeWorkshopPanel::TryDismantle(ItemInstance* item) {
     TraderUi::Refuse("_action_item_busy");
     return;
   }
+  // The item is gone for good: the player says yes first, knowing the odds and the yield.
+  const int kits = TraderConfig::Get().dismantleKits;
+  const int chance = static_cast<int>(std::lround(std::clamp(chanceGetJunk, 0.0f, 1.0f) * 100.0f));
+  AskToConfirm(*this, "ConfirmDialog",
+               FormatIndexed(Localization::GetLocalisedValue("_ui_dismantle_confirm"),
+                             {TraderPrices::DisplayName(*item), chance, kits, RarityName(item->rarity)}),
+               [this, item] { Dismantle(item); });
+}
+
+void UpgradeWorkshopPanel::Dismantle(ItemInstance* item) {
+  // The dialog was up for a while: the item must still be carried.
+  if (!item || !player || !player->inventory) return;
+  const auto& carried = player->inventory->Items();
+  if (std::none_of(carried.begin(), carried.end(), [item](const auto& held) { return held.get() == item; })) return;
   const ItemRarity rarity = item->rarity;
   if (Random::Value() < chanceGetJunk) {
-    player->upgradeKits.AddKit(rarity, TraderConfig::Get().dismantleKits);
+    const int kits = TraderConfig::Get().dismantleKits;
+    player->upgradeKits.AddKit(rarity, kits);
     TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_disassemble_success"),
-                                   {ItemUtils::GetRarityHex(rarity), RarityName(rarity)}));
+                                   {ItemUtils::GetRarityHex(rarity), RarityName(rarity), kits}));
   } else {
     TraderUi::Refuse("_action_disassemble_fail");
   }

@@ -112,7 +112,11 @@ class UpgradeWorkshopPanel : public Component {
   void SelectItemFromUI(ItemInstance* item);
   void OpenSelectedItemModal(ItemInstance* item);
   [[nodiscard]] static int GetMaxAffixCount(const ItemInstance* item);
+  // Asks first; Dismantle acts on the yes.
   void TryDismantle(ItemInstance* item);
+  void Dismantle(ItemInstance* item);
+  // Kits "upgrade the whole page" would spend at most: one per item that can take a property.
+  [[nodiscard]] int UpgradeAllCost() const;
   void CloseSelectedItemModal();
   [[nodiscard]] static Toggle* PickLockToggle(GameObject& row);
   void RefreshRerollCostAndButton();

@@ -9,6 +9,7 @@ void RegisterWidgetComponents() {
   ComponentFactory::Register<MoneyDisplayUI>();
   ComponentFactory::Register<FPSCounter>();
   ComponentFactory::Register<FrameCounterSwitch>();
+  ComponentFactory::Register<VersionLabel>();
 }
 
 }  // namespace ash

@@ -39,6 +39,7 @@ TEST_F(BattleTest, AMedkitNeverHealsPastTheMaximum) {
   ASSERT_TRUE(Start(hound));
   battle->UseMedkit();
   EXPECT_FLOAT_EQ(player->currentHealth, 100.0f);
+  EXPECT_EQ(Banner(), "10.0 health restored");  // what the bar gained, not the kit's 40
 }
 
 TEST_F(BattleTest, AGrenadeIgnoresArmourUsesItsChargeAndGetsNoAnswer) {

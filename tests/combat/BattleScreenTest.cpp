@@ -15,6 +15,10 @@ TEST_F(BattleTest, AFightShowsThePanelWithTheMutantsPictureAndTakesTheLock) {
   EXPECT_EQ(battle->LocationLevel, 4);
   EXPECT_EQ(battle->currentMutant->level, 4);
   EXPECT_EQ(LockCount(), 1);
+  // The title names the mutant and its level.
+  Frames(1);
+  EXPECT_EQ(Text("Title"),
+            Localization::GetLocalisedValue(battle->currentMutant->definition->displayName) + ", level 4");
   // This world has no class records: the portrait stays as it was, with a warning.
   EXPECT_EQ(Widget<Image>("PlayerIcon")->sprite, "portrait_stalker");
   EXPECT_TRUE(log->Contains(LogLevel::Warning, "[BattleSystem] Не знайдено іконку для класу Stalker"));

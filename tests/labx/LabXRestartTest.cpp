@@ -152,7 +152,7 @@ TEST_F(LabXKill, AStartKilledAfterItsFeeWasSavedKeepsTheRun) {
   EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
 }
 
-TEST_F(LabXKill, CollectedItemsAreOnDiskAndAKillBeforeTheRecordClosesGivesThemAgain) {
+TEST_F(LabXKill, CollectedItemsReachTheBackpackOnceWhereverTheKillFalls) {
   WearSum(60);
   player->currentMoney = 5000;
   RunTo(9);
@@ -164,7 +164,8 @@ TEST_F(LabXKill, CollectedItemsAreOnDiskAndAKillBeforeTheRecordClosesGivesThemAg
   EXPECT_EQ(player->inventory->FilledSlotCount(), carried + 1);
   EXPECT_FALSE(lab->HasPendingResults());
 
-  // The one second giving: the save holds the item, the record still says "results".
+  // Killed after the save with the item, before the record was closed: the record says where the
+  // collect stood, and the results are closed, not handed over again.
   RunTo(9);
   ASSERT_TRUE(lab->TryBuyOffer(0));
   KeepPreferencesAtGoodsOnDisk();
@@ -172,10 +173,95 @@ TEST_F(LabXKill, CollectedItemsAreOnDiskAndAKillBeforeTheRecordClosesGivesThemAg
   dataDir.Write("preferences.json", *kept);
   KillAndStart();
   EXPECT_EQ(player->inventory->FilledSlotCount(), carried + 2);
+  EXPECT_FALSE(lab->HasPendingResults());
+  EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_COLLECT));
+
+  // Killed before the save with the item: the results are still open, with the offer taken.
+  RunTo(9);
+  ASSERT_TRUE(lab->TryBuyOffer(0));
+  Script("pause\nresume");
+  const std::string save = dataDir.Read("save.json");
+  const std::string snapshot = dataDir.Read("exploration_state.json");
+  kept.reset();
+  lab->CollectShopAndFinish();
+  dataDir.Write("save.json", save);
+  dataDir.Write("exploration_state.json", snapshot);
+  dataDir.Write("preferences.json", *kept);
+  KillAndStart();
+  EXPECT_EQ(player->inventory->FilledSlotCount(), carried + 2);
   ASSERT_TRUE(lab->HasPendingResults());
   lab->OpenEntryUI();
   lab->CollectShopAndFinish();
   EXPECT_EQ(player->inventory->FilledSlotCount(), carried + 3);
+}
+
+// Damaged Lab X entries in preferences.json: each is checked against its range and kind, a bad one
+// is dropped with a line naming it, and nothing is built in proportion to a number from the file.
+TEST_F(LabXKill, DamagedEntriesAreDroppedAndBuildNothingInProportion) {
+  struct Case {
+    const char* file;
+    int best, attempts;
+    bool pending;
+    int docs;
+    std::size_t trackRows;
+    const char* dropped;  // the key named in the log, or none
+  };
+  const Case cases[] = {
+      {R"({"int": {"LabX_BestDepth": 7}})", 7, 0, false, 0, 12, nullptr},
+      {R"({"int": {"LabX_BestDepth": 100000}})", 100000, 0, false, 0, 30, nullptr},
+      {R"({"int": {"LabX_BestDepth": 10000000}})", 0, 0, false, 0, 5, "LabX_BestDepth"},
+      {R"({"int": {"LabX_BestDepth": 2000000000}})", 0, 0, false, 0, 5, "LabX_BestDepth"},
+      {R"({"int": {"LabX_BestDepth": -3}})", 0, 0, false, 0, 5, "LabX_BestDepth"},
+      {R"({"float": {"LabX_BestDepth": 7.0}})", 0, 0, false, 0, 5, "LabX_BestDepth"},
+      {R"({"int": {"LabX_Attempts": -1}})", 0, 0, false, 0, 5, "LabX_Attempts"},
+      {R"({"string": {"LabX_Attempts": "4"}})", 0, 0, false, 0, 5, "LabX_Attempts"},
+      // Results of a run to depth 10: at most 30 documents, 60 once doubled.
+      {R"({"int": {"LabX_RunState": 2, "LabX_RunDepth": 10, "LabX_RunDocs": 30}})", 10, 0, true, 30, 15, nullptr},
+      {R"({"int": {"LabX_RunState": 2, "LabX_RunDepth": 10, "LabX_RunDocs": 60, "LabX_RunDoubled": 1}})", 10, 0, true,
+       60, 15, nullptr},
+      {R"({"int": {"LabX_RunState": 2, "LabX_RunDepth": 10, "LabX_RunDocs": 2147483647}})", 10, 0, true, 0, 15,
+       "LabX_RunDocs"},
+      {R"({"int": {"LabX_RunState": 2, "LabX_RunDepth": 10, "LabX_RunDocs": 600001}})", 10, 0, true, 0, 15,
+       "LabX_RunDocs"},
+      {R"({"int": {"LabX_RunState": 2, "LabX_RunDepth": 10, "LabX_RunDocs": 600000, "LabX_RunDoubled": 1}})", 10, 0,
+       true, 600000, 15, nullptr},
+      {R"({"int": {"LabX_RunState": 2, "LabX_RunDepth": 2147483647, "LabX_RunDocs": 3}})", 1, 0, true, 3, 6,
+       "LabX_RunDepth"},
+      {R"({"int": {"LabX_RunState": 9, "LabX_RunDepth": 4}})", 0, 0, false, 0, 5, "LabX_RunState"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    dataDir.Write("preferences.json", c.file);
+    KillAndStart();
+    EXPECT_EQ(lab->bestDepth, c.best);
+    EXPECT_EQ(lab->attemptsLeft, c.attempts);
+    EXPECT_EQ(lab->HasPendingResults(), c.pending);
+    EXPECT_EQ(lab->DocsThisRun(), c.docs);
+    if (c.dropped) {
+      const std::string named = "Preferences: \"" + std::string(c.dropped) + "\" holds ";
+      bool logged = false;
+      for (const auto& line : log->Lines())
+        logged |= line.level == LogLevel::Warning && line.text.starts_with(named) && line.text.ends_with("; dropped");
+      EXPECT_TRUE(logged) << c.dropped;
+    }
+    if (c.pending) {
+      lab->CollectShopAndFinish();
+      EXPECT_FALSE(lab->HasPendingResults());
+    }
+    lab->OpenEntryUI();
+    EXPECT_EQ(ui->TrackRows().size(), c.trackRows);
+    log->Clear();
+  }
+}
+
+TEST_F(LabXKill, TheRunCountStopsAtTheIntLimit) {
+  dataDir.Write("preferences.json", R"({"int": {"LabX_Attempts": 2147483647}})");
+  KillAndStart();
+  WearSum(60);
+  player->currentMoney = 1000;
+  lab->StartRun();
+  EXPECT_EQ(lab->attemptsLeft, 2147483647);
+  EXPECT_EQ(lab->State(), LabXManager::RunState::Fighting);
 }
 
 }  // namespace

@@ -223,5 +223,32 @@ TEST_F(LabXScreen, TheDoublingAdIsOfferedOnlyOnlineAndPaysOnce) {
   EXPECT_FALSE(lab->DoubledUsed());
 }
 
+// The button does not carry over from the last results, and the network going while the results
+// are open takes it away; no placement shows or pays an ad offline.
+TEST_F(LabXScreen, OfflineNoDoublingIsOfferedOrPaidWhateverCameBefore) {
+  WearSum(60);
+  player->currentMoney = 10000;
+  RunTo(9);
+  ASSERT_TRUE(Visible("**/ResultsPanel/DoubleByAdButton"));
+  Script("network offline\nframes 1");
+  EXPECT_FALSE(Visible("**/ResultsPanel/DoubleByAdButton"));
+  EXPECT_FALSE(driver->Run("showad X2Reward").ok);
+  EXPECT_FALSE(driver->Run("showad ArtifactRecovery").ok);
+  AdsController::Instance->ShowRewardedAd_X2Reward();
+  Frames(1);
+  EXPECT_FALSE(Visible("**/RewardedAdPanel"));
+  EXPECT_EQ(lab->DocsThisRun(), 27);
+
+  Script("network online\nframes 1");
+  EXPECT_TRUE(Visible("**/ResultsPanel/DoubleByAdButton"));
+  lab->CollectShopAndFinish();
+  Script("network offline\nframes 1");
+  RunTo(9);
+  EXPECT_TRUE(Visible("**/LabXPanel/ResultsPanel"));
+  EXPECT_FALSE(Visible("**/ResultsPanel/DoubleByAdButton"));
+  EXPECT_FALSE(AdsController::Instance->IsReady_X2Reward());
+  EXPECT_FALSE(AdsController::Instance->IsReady_ArtifactRecovery());
+}
+
 }  // namespace
 }  // namespace ash::test

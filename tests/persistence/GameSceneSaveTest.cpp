@@ -141,6 +141,19 @@ TEST_F(GameSceneSave, LeavingTheGameSceneSavesButNeverBeforeTheClassChoice) {
   EXPECT_EQ(GameManager::Instance->Map->locations[0]->explorationSteps, 3);
 }
 
+// A new game is on disk as soon as its class is chosen: a browser tab closed right after (no
+// pause, no quit reaches the game) starts again on that game, not on the class choice.
+TEST_F(GameSceneSave, TheChosenClassIsOnDiskBeforeAnythingElseHappens) {
+  StartGame();
+  ASSERT_TRUE(ClassManager::Instance->IsNewGame());
+  Script("click **/ClassSelectionPanel/ContinueButton\nframes 1");
+  ASSERT_FALSE(ClassManager::Instance->IsNewGame());
+  NewProcess();
+  StartGame();
+  EXPECT_FALSE(ClassManager::Instance->IsNewGame());
+  EXPECT_FALSE(Find("**/ClassSelectionPanel")->IsVisible());
+}
+
 // While saves fail, the hub shows a lasting warning in the player's language; the next save that
 // goes through takes it away.
 TEST_F(GameSceneSave, FailingSavesShowALastingWarningUntilOneGoesThrough) {

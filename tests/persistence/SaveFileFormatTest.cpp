@@ -121,9 +121,13 @@ TEST_F(SaveFileFormat, MissingOwnersAreLoggedInOrderAndWrittenAsRecordsOfDefault
 
   // Only the backpack missing: only its line.
   Restart({.backpack = false});
+  log->Clear();
   SaveAndLoadManager::Instance->SaveGame();
-  EXPECT_EQ(log->Count(LogLevel::Error), 1);
-  EXPECT_TRUE(log->Contains(LogLevel::Error, "[Save] InventoryData is NULL"));
+  std::vector<std::string> missing;
+  for (const auto& line : log->Lines()) {
+    if (line.level == LogLevel::Error && line.text.starts_with("[Save] ")) missing.push_back(line.text);
+  }
+  EXPECT_EQ(missing, (std::vector<std::string>{"[Save] InventoryData is NULL"}));
 }
 
 TEST_F(SaveFileFormat, APlayerWithoutALocationIsSavedAtLocationOne) {

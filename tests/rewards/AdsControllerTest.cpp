@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/io/Preferences.h"
 #include "platform/services/Reachability.h"
@@ -93,12 +95,14 @@ TEST_F(AdsControllerTest, AFailedLoadLeavesOnlyThatPlacementEmptyForGood) {
   EXPECT_FALSE(ads->IsReady_X2Reward());
   EXPECT_EQ(ads->InterstitialGetter_X2Reward(), nullptr);
   EXPECT_TRUE(ads->IsReady_ArtifactRecovery());
-  EXPECT_EQ(log->Count(LogLevel::Error), 1);
-  bool logged = false;
+  // The ads' own errors: one failed load, the other placement's not among them. Errors of other
+  // parts of the scene are not this test's business.
+  std::vector<std::string> adErrors;
   for (const auto& line : log->Lines())
-    logged |=
-        line.level == LogLevel::Error && line.text.starts_with("Rewarded ad failed to load an ad with error: No fill");
-  EXPECT_TRUE(logged);
+    if (line.level == LogLevel::Error && line.text.starts_with("Rewarded ad")) adErrors.push_back(line.text);
+  ASSERT_EQ(adErrors.size(), 1u) << ::testing::PrintToString(adErrors);
+  EXPECT_TRUE(adErrors[0].starts_with("Rewarded ad failed to load an ad with error: No fill"));
+  EXPECT_NE(adErrors[0].find("ashwalker-rewarded-x2reward"), std::string::npos) << adErrors[0];
   Script("ads fail-load none");
   Wait(5.0f);
   EXPECT_FALSE(ads->IsReady_X2Reward());  // not retried

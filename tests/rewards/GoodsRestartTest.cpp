@@ -81,9 +81,9 @@ TEST_F(GoodsRestart, APurchaseKilledRightAfterIsKeptAndNotGivenAgain) {
   EXPECT_FALSE(log->Contains(LogLevel::Info, std::string("[IAP] Already granted: standin-1 ") + kMoneyPack));
 }
 
-// The one case the design allows a second giving: the save holds the goods, the mark is not
-// written yet, the store still has the order.
-TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheMarkGivesThePurchaseAgainNeverLosesIt) {
+// Killed after the save holding the goods, before their mark: the journal noted the save from
+// before, the save on disk is another, so the next start marks the order granted and confirms it.
+TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheMarkGivesThePurchaseOnce) {
   StartNewGame("");
   const float before = player->currentMoney;
   const int pack = InAppPurchaser::MoneyPackAmount(20000);
@@ -92,9 +92,12 @@ TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheMarkGivesThePurchaseAgainNeverLose
   PutBackPreferencesOfThatMoment();
 
   KillAndStart();
-  EXPECT_FLOAT_EQ(player->currentMoney, before + 2.0f * static_cast<float>(pack));
+  EXPECT_FLOAT_EQ(player->currentMoney, before + static_cast<float>(pack));
   EXPECT_EQ(Unconfirmed(), "");
   EXPECT_EQ(Preferences::Instance().GetInt("iap.granted.standin-1"), 1);
+  EXPECT_FALSE(Preferences::Instance().HasKey(GoodsOnDisk::kJournalKey));
+  KillAndStart();
+  EXPECT_FLOAT_EQ(player->currentMoney, before + static_cast<float>(pack));
 }
 
 TEST_F(GoodsRestart, APurchaseWhoseSaveFailsIsNeitherConfirmedNorAnnouncedAndComesOnceAfterAKill) {
@@ -171,7 +174,7 @@ TEST_F(GoodsRestart, AOneTimeCodeKilledRightAfterKeepsItsMoneyAndStaysUsed) {
   EXPECT_FLOAT_EQ(player->currentMoney, before + 1000.0f);
 }
 
-TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheUsedMarkLeavesTheCodeUsableOnceMore) {
+TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheUsedMarkLeavesTheCodeUsed) {
   StartNewGame("");
   const float before = player->currentMoney;
   KillBetweenGoodsAndMark();
@@ -180,8 +183,27 @@ TEST_F(GoodsRestart, AKillBetweenTheSaveAndTheUsedMarkLeavesTheCodeUsableOnceMor
   KillAndStart();
   EXPECT_FLOAT_EQ(player->currentMoney, before + 1000.0f);
   Activate("cinder");
+  EXPECT_EQ(Banner(), "Цей код уже використано.");
+  EXPECT_FLOAT_EQ(player->currentMoney, before + 1000.0f);
+}
+
+// Killed before the save with the goods: the journal's save is still the one on disk, so the code
+// was not given, and it works at the next start.
+TEST_F(GoodsRestart, AKillBeforeTheSaveLeavesTheCodeToBeGiven) {
+  StartNewGame("pause\nresume");
+  const float before = player->currentMoney;
+  const std::string save = dataDir.Read("save.json");
+  const std::string snapshot = dataDir.Read("exploration_state.json");
+  KillBetweenGoodsAndMark();
+  Activate("cinder");
+  PutBackPreferencesOfThatMoment();
+  dataDir.Write("save.json", save);
+  dataDir.Write("exploration_state.json", snapshot);
+  KillAndStart();
+  EXPECT_FLOAT_EQ(player->currentMoney, before);
+  Activate("cinder");
   EXPECT_EQ(Banner(), "Код активовано!");
-  EXPECT_FLOAT_EQ(player->currentMoney, before + 2000.0f);
+  EXPECT_FLOAT_EQ(player->currentMoney, before + 1000.0f);
 }
 
 // The start code's last use is written with the play-time total it is measured against: after a
@@ -205,6 +227,83 @@ TEST_F(GoodsRestart, TheStartCodeAfterAKillWaitsItsCooldownAndNoLonger) {
   EXPECT_EQ(Banner(),
             FormatIndexed(Localization::GetLocalisedValue("_promo_too_early"), {remaining / 60, remaining % 60}));
   EXPECT_FLOAT_EQ(player->currentMoney, before + 500.0f);
+}
+
+// A one-time code's "used" entry that a damage changed still counts as used: a present mark of any
+// value or kind never pays again (it is put back as 1).
+TEST_F(GoodsRestart, ADamagedUsedMarkNeverPaysAgain) {
+  StartNewGame("pause\nresume");
+  const float before = player->currentMoney;
+  const char* files[] = {
+      R"({"int": {"promo.used.cinder": 2}})",       R"({"int": {"promo.used.cinder": -1}})",
+      R"({"string": {"promo.used.cinder": "1"}})",  R"({"float": {"promo.used.cinder": 1.0}})",
+      R"({"float": {"promo.used.cinder": "NaN"}})",
+  };
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    dataDir.Write("preferences.json", file);
+    KillAndStart();
+    Activate("cinder");
+    EXPECT_EQ(Banner(), "Цей код уже використано.");
+    EXPECT_FLOAT_EQ(player->currentMoney, before);
+    EXPECT_EQ(Preferences::Instance().ReadInt("promo.used.cinder", 1, 1, 0), 1);
+  }
+}
+
+// Play time and last uses out of their ranges are dropped: the cooldown can never grow beyond
+// itself, nor the play time start from a damaged number.
+TEST_F(GoodsRestart, DamagedPlayTimesAreDropped) {
+  StartNewGame("pause\nresume");
+  const float before = player->currentMoney;
+  dataDir.Write("preferences.json",
+                R"({"float": {"promo.playtime.total": "NaN", "promo.start.last_playtime": 1.0e30}})");
+  KillAndStart();
+  EXPECT_LT(PromoCodeManager::Instance->playtime, 1.0f);
+  Activate("ember");
+  EXPECT_EQ(Banner(), "Код активовано!");
+  EXPECT_FLOAT_EQ(player->currentMoney, before + 500.0f);
+}
+
+// The stand-in store's order counter at the int limit: each purchase still gets an order id of
+// its own, so none is taken for an order already granted.
+TEST_F(GoodsRestart, OrdersNearTheCounterLimitAreEachGranted) {
+  StartNewGame("pause\nresume");
+  dataDir.Write("preferences.json", R"({"int": {"service.store.next_order": 2147483646}})");
+  KillAndStart();
+  const float before = player->currentMoney;
+  const int pack = InAppPurchaser::MoneyPackAmount(20000);
+  for (int i = 1; i <= 3; ++i) {
+    Buy("MoneyPack0");
+    Script("key Space\nframes 1");
+    EXPECT_FLOAT_EQ(player->currentMoney, before + static_cast<float>(i * pack)) << i;
+  }
+  EXPECT_EQ(Preferences::Instance().GetInt("iap.granted.standin-2147483646"), 1);
+  for (const auto& line : log->Lines()) EXPECT_FALSE(line.text.starts_with("[IAP] Already granted")) << line.text;
+}
+
+TEST(PromoCodeNormalize, TrimsEveryKindOfWhiteSpace) {
+  const struct {
+    const char* typed;
+    const char* normalised;
+  } cases[] = {
+      {"\u00A0cinder", "cinder"},              // no-break space
+      {"cinder\u202F", "cinder"},              // narrow no-break space
+      {"\u3000\u2003Cinder\u2009", "cinder"},  // ideographic, em and thin spaces
+      {"\uFEFF\u200Bcinder\r\n", "cinder"},    // byte-order mark, zero-width space, line end
+      {"\u0085\u2028cinder\u2029", "cinder"},  // next line, line and paragraph separators
+      {"cin\u00A0der", "cin\u00A0der"},        // inside the code it stays
+      {"\u00A0\u3000 ", nullptr},              // nothing but spaces
+      {"\u00C0", "\u00C0"},                    // a letter starting with the same byte as U+00A0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto normalised = PromoCodeManager::Normalize(c.typed);
+    if (!c.normalised) {
+      EXPECT_FALSE(normalised.has_value());
+    } else {
+      EXPECT_EQ(normalised.value_or("<none>"), c.normalised);
+    }
+  }
 }
 
 }  // namespace

@@ -44,6 +44,24 @@ TEST_F(PromoCodeTest, TheScreenOpensFromTheSettingsAndClosesBackToThem) {
   EXPECT_TRUE(Find("**/SettingsPanel")->IsVisible());
 }
 
+// Typed on a phone's keyboard, a code is sent with its Enter key: the same activation as the
+// button, and only from the field being edited.
+TEST_F(PromoCodeTest, EnterInTheFieldActivatesTheCode) {
+  Start();
+  auto* field = Find("**/PromoCodePanel/InputField")->GetComponent<TextInput>();
+  const int before = static_cast<int>(GameManager::Instance->Player->currentMoney);
+  field->SetText("cinder");
+  Script("key Return\nframes 1");
+  EXPECT_EQ(static_cast<int>(GameManager::Instance->Player->currentMoney), before) << "the field was not being edited";
+  const Vec2 centre = Find("**/PromoCodePanel/InputField")->WorldRect().Center();
+  engine->PointerDown(centre);
+  engine->PointerUp(centre);
+  ASSERT_TRUE(field->focused);
+  Script("key Return\nframes 1");
+  EXPECT_EQ(static_cast<int>(GameManager::Instance->Player->currentMoney), before + 1000);
+  EXPECT_FALSE(field->focused);
+}
+
 struct OneTimeCase {
   const char* typed;
   const char* usedId;

@@ -234,6 +234,32 @@ TEST_F(PurchaseTest, WithoutNetworkTheShopSaysSoAndSellsNothing) {
   EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/PriceText"), "$0.99");
 }
 
+// Every gear level from nothing worn to fifteen items of level 100, for every pack: the whole part
+// of count x (1 + 0.05 x sum / 15) = count + count x sum / 300, exactly (single-precision floats
+// gave one less for 268 of these).
+TEST_F(PurchaseTest, MoneyPacksFollowTheFormulaExactlyAtEveryGearLevel) {
+  Start();
+  WearEverythingAt(1);
+  int wrong = 0;
+  for (int sum = 0; sum <= 1500; ++sum) {
+    for (int i = 0; i < 15; ++i) player->equipment->GetItem(i)->itemLvl = sum / 15 + (i < sum % 15 ? 1 : 0);
+    for (const int count : {20000, 100000, 300000, 1000000}) {
+      const long long expected = count + static_cast<long long>(count) * sum / 300;
+      if (InAppPurchaser::MoneyPackAmount(count) != expected && ++wrong <= 5)
+        ADD_FAILURE() << "sum " << sum << ", pack " << count << ": " << InAppPurchaser::MoneyPackAmount(count)
+                      << " instead of " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // What the purchase gives is what the button showed.
+  for (int i = 0; i < 15; ++i) player->equipment->GetItem(i)->itemLvl = i < 7 ? 3 : 2;  // sum 37
+  Script("key Space\nframes 1\nclick **/HubButtons/ShopButton\nframes 1");
+  EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/Amount"), "+ 22466");  // 20000 + 740000 / 300 = 22466.67
+  const float money = player->currentMoney;
+  Buy("MoneyPack0");
+  EXPECT_FLOAT_EQ(player->currentMoney, money + 22466.0f);
+}
+
 TEST(StandInStorePrices, FollowTheIdentifierSuffix) {
   EXPECT_EQ(StandInStore::PriceOf("a_1"), "$0.99");
   EXPECT_EQ(StandInStore::PriceOf("a_25"), "$24.99");

@@ -57,6 +57,8 @@ TEST_F(SellTest, PricesFollowTheItemsOwnPriceAndRarityAndTheRowShowsWhatTheSaleC
     Script("click " + Row(0) + "/ActionButton\nframes 1");
     EXPECT_FLOAT_EQ(player->currentMoney, 1000 + c.sale - c.buyback);
     EXPECT_EQ(Carried(), 1);
+    // Something was sold: the emptied list says it was all bought back, not "nothing sold yet".
+    EXPECT_EQ(Text("**/SellScreen/HintText"), Localization::GetLocalisedValue("_ui_hint_all_bought_back"));
   }
 }
 

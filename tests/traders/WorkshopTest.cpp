@@ -86,17 +86,27 @@ TEST_F(WorkshopTest, ADismantleTappedTwiceRollsOnceAndDestroysTheItem) {
   OpenTab("Workshop");
   Draws().Float(0.39f).Float(0.1f);  // a success; a second roll would succeed again
   DoubleTap(Row(0) + "/DismantleButton");
+  // Asked first, with the odds and the yield; nothing is spent yet.
+  ASSERT_TRUE(Visible("**/ConfirmDialog"));
+  EXPECT_EQ(Carried(), 1);
+  EXPECT_NE(Text("**/ConfirmDialog/**/Message").find("% chance you get 2 Rare kits."), std::string::npos);
+  EXPECT_EQ(Text("**/ConfirmDialog/**/Message").rfind("Dismantle ", 0), 0u);
+  DoubleTap("**/ConfirmDialog/**/YesButton");
   EXPECT_EQ(Kits(ItemRarity::Rare), 2);
   EXPECT_EQ(Carried(), 0);
   EXPECT_EQ(RowCount(kList), 0);
   EXPECT_EQ(Plays("Recycle"), 1);
   EXPECT_EQ(Banner(),
-            "Dismantled! You got <color=#" + ItemUtils::GetRarityHex(ItemRarity::Rare) + ">Rare</color> kits.");
+            "Dismantled! You got 2 <color=#" + ItemUtils::GetRarityHex(ItemRarity::Rare) + ">Rare</color> kits.");
   // A failed roll destroys the item all the same.
   Carry(0, helmet, 4, [](ItemInstance& i) { Props(i, 1); });
   OpenTab("Workshop");
+  // No keeps the item and draws nothing.
+  Script("click " + Row(0) + "/DismantleButton\nframes 1\nclick **/ConfirmDialog/**/NoButton\nframes 1");
+  EXPECT_EQ(Carried(), 1);
+  EXPECT_FALSE(Visible("**/ConfirmDialog"));
   Draws().Float(0.4f);
-  Script("click " + Row(0) + "/DismantleButton\nframes 1");
+  Script("click " + Row(0) + "/DismantleButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nframes 1");
   EXPECT_EQ(Kits(ItemRarity::Uncommon), 0);
   EXPECT_EQ(Carried(), 0);
   EXPECT_EQ(Banner(), "Dismantled, but nothing worth keeping came of it.");
@@ -178,6 +188,7 @@ TEST_F(WorkshopTest, EachWorkshopActionActsOncePerStateThePlayerSaw) {
     OpenTab("Workshop");
     if (c.select) Select(0);
     DoubleTap(c.select ? std::string(kModal) + c.button : std::string(c.button));
+    if (!c.select) DoubleTap("**/ConfirmDialog/**/YesButton");  // the page asks first
     EXPECT_EQ(backpack->GetItem(0)->affixes.Count(), c.affixesAfter);
     EXPECT_EQ(Kits(ItemRarity::Uncommon), c.uncommonKits);
     EXPECT_EQ(Kits(ItemRarity::Rare), c.rareKits);
@@ -208,6 +219,9 @@ TEST_F(WorkshopTest, UpgradeAllTouchesOnlyTheCurrentPage) {
   player->upgradeKits.SetKitCount(ItemRarity::Rare, 20);
   OpenTab("Workshop");
   Script("click **/WorkshopScreen/**/UpgradeAllButton\nframes 1");
+  EXPECT_EQ(Text("**/ConfirmDialog/**/Message"), "Upgrade every item on this page? It spends up to 8 kits.");
+  EXPECT_EQ(backpack->GetItem(0)->affixes.Count(), 1);  // nothing before the yes
+  Script("click **/ConfirmDialog/**/YesButton\nframes 1");
   for (int i = 0; i < 8; ++i) EXPECT_EQ(backpack->GetItem(i)->affixes.Count(), 2) << i;
   EXPECT_EQ(backpack->GetItem(8)->affixes.Count(), 1);
   EXPECT_EQ(Kits(ItemRarity::Rare), 12);
@@ -218,7 +232,7 @@ TEST_F(WorkshopTest, UpgradeAllTouchesOnlyTheCurrentPage) {
 TEST_F(WorkshopTest, UpgradeAllWithoutKitsSaysSoAndStillSounds) {
   Carry(0, helmet, 4, [](ItemInstance& it) { Props(it, 1); });
   OpenTab("Workshop");
-  Script("click **/WorkshopScreen/**/UpgradeAllButton\nframes 1");
+  Script("click **/WorkshopScreen/**/UpgradeAllButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nframes 1");
   EXPECT_EQ(Banner(), "Nothing upgraded: no kits for these items, or they are at their limit.");
   EXPECT_EQ(Plays("Craft"), 1);
   EXPECT_EQ(backpack->GetItem(0)->affixes.Count(), 1);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "platform/io/Preferences.h"
 #include "player/PlayerCharacter.h"
@@ -112,6 +113,16 @@ TEST_F(FrameCounterSettingTest, TheCounterIsOffByDefaultAndTheSettingsTurnItOn) 
   EXPECT_EQ(Find("**/FpsText")->GetComponent<Label>()->text.rfind("FPS: ", 0), 0u);
   Script("click **/FrameCounterButton\nwait 1");
   EXPECT_EQ(Find("**/FpsText")->GetComponent<Label>()->text, "");
+// The title shows the build's version, the one --version prints (three parts, from the build),
+// not a number written into the layout.
+TEST_F(CountersTest, TheTitleShowsTheBuildsVersion) {
+  LoadScene("StartScene");
+  Frames(1);
+  GameObject* version = Find("**/TitleMenu/Version");
+  ASSERT_NE(version, nullptr);
+  const std::string built = ASH_VERSION;
+  EXPECT_EQ(version->GetComponent<Label>()->text, "v" + built);
+  EXPECT_EQ(std::count(built.begin(), built.end(), '.'), 2) << built;
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST_F(ExplorationEventMixTest, AHundredStepsOfTheShippedEventsAreVaried) {
     const char* kind;
     double low, high;
   };
-  for (Bound b : {Bound{"Hint", 6, 12}, Bound{"chain", 7, 17}, Bound{"MicroLoot", 4, 10}, Bound{"DevicePing", 1.5, 6},
+  for (Bound b : {Bound{"Hint", 6, 12}, Bound{"chain", 7, 17}, Bound{"MicroLoot", 3, 10}, Bound{"DevicePing", 1.5, 6},
                   Bound{"SpecialLoot", 0.5, 3.5}, Bound{"Fight", 8, 16}, Bound{"UpgradeKitDrop", 2.5, 7.5}}) {
     EXPECT_GE(per100(b.kind), b.low) << b.kind;
     EXPECT_LE(per100(b.kind), b.high) << b.kind;

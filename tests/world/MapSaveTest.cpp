@@ -66,6 +66,7 @@ TEST_F(MapSaveTest, NoRecordChangesNothingNotEvenTheColours) {
   const Color before = MarkerColour(4);
   ASSERT_NE(before, Hex("#FF0000"));  // an early place never starts Aggressive
   At(3)->safetyRating = -1500;        // not yet drawn
+  log->Clear();                       // what the scene logged before is not the map's record
   map->ApplySaveData(nullptr);
   EXPECT_EQ(MarkerColour(4), before);
   EXPECT_EQ(log->Count(LogLevel::Warning), 0);

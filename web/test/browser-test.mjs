@@ -1,26 +1,32 @@
 // Plays the browser build in headless Chromium the way a phone player would: the title screen
-// is drawn, a tap on Play reaches the class choice, a class and one exploration step, the page
-// goes to the background (the game saves), then a reload continues that same game; a broken
-// save is kept aside in the browser storage.
+// is drawn, its fonts have every character of the game's texts, the page is installable as an
+// app, a tap on Play reaches the class choice, a class and one exploration step, the page goes to
+// the background (the game saves), then a reload continues that same game, and so does one with
+// the network gone (the service worker's copy); export downloads the .ashsave and import picks
+// it with the page's file picker; a broken save is kept aside in the browser
+// storage; tabs ended right after a new game's first step keep that game (ASH_WEB_CLOSES of
+// them, 3 unless set).
 //
-//   node browser-test.mjs BUILD_DIR        (BUILD_DIR holds ashwalker.html, .js, .wasm, .data)
+//   node browser-test.mjs BUILD_DIR        (BUILD_DIR: what scripts/web-build made)
 // Prints timings on stdout; exits 1 naming the step that failed.
 import { join } from 'node:path';
 import { serve } from '../serve.mjs';
-import { GamePage, launchBrowser } from './game-page.mjs';
+import { GamePage, launchBrowser, launchProfile } from './game-page.mjs';
 
 const buildDir = process.argv[2];
 if (!buildDir) {
   console.error('usage: node browser-test.mjs BUILD_DIR');
   process.exit(2);
 }
-const server = await serve(buildDir);
+let offline = false;
+const server = await serve(buildDir, 0, '127.0.0.1', { offline: () => offline });
 const url = `http://127.0.0.1:${server.address().port}/ashwalker.html`;
 
 let failed = null;
-const browser = await launchBrowser();
-const context = await browser.newContext({ viewport: { width: 432, height: 768 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
-const page = await context.newPage();
+const phone = { viewport: { width: 432, height: 768 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
+const context = await launchProfile(phone);
+const page = context.pages()[0] || (await context.newPage());
+
 const log = [];
 page.on('console', (message) => log.push(`[${message.type()}] ${message.text()}`));
 page.on('pageerror', (error) => log.push(`[pageerror] ${error.message}`));
@@ -71,6 +77,20 @@ try {
   if (drawn < 8) fail(`the title screen shows only ${drawn} colours: nothing was drawn`);
   step(`title screen has ${drawn} colours`);
 
+  // The fonts are cut down to the game's characters: every one of its texts must still be there.
+  const missing = JSON.parse(await page.evaluate(() => UTF8ToString(Module._ash_missing_glyphs())));
+  if (missing.length) fail(`the shipped fonts lack ${missing.length} characters of the game's texts: ${missing.slice(0, 10).join(', ')}`);
+  step('the fonts have every character of the game\'s texts');
+
+  // Installable: Chromium itself finds nothing missing (manifest, icons, service worker).
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length) fail(`not installable: ${installabilityErrors.map((e) => e.errorId).join(', ')}`);
+  const manifest = await cdp.send('Page.getAppManifest');
+  if (manifest.errors && manifest.errors.length) fail(`the manifest has errors: ${manifest.errors.map((e) => e.message).join('; ')}`);
+  step('installable as an app');
+
   // Browsers hold sound back until the page is touched: the first tap must start it. Headless
   // Chromium lets it play at once, so the sound is held back here as a phone would.
   const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
@@ -114,6 +134,31 @@ try {
   if (!/^1\//.test(again.text)) fail(`the saved step was lost: steps read "${again.text}" after the reload`);
   step(`the reload continued the game: ${again.text}`);
 
+  // The network gone: the game starts from the service worker's copy, on the same saved game.
+  await hideAndWaitForSave(await page.evaluate(() => ashSync.count));
+  offline = true;
+  await page.reload();
+  await tap(await waitFor(/\/PlayButton$/, 'the title screen offline', 30000));
+  await waitFor(/HubButtons\/ExploreButton$/, 'the hub of the saved game offline', 30000);
+  if (find(await tree(), /\/ClassButton_Scientist$/)) fail('offline, the class choice showed instead of the saved game');
+  offline = false;
+  step('offline, the game started from its own copy and continued the saved game');
+
+  // Export hands the file over (a download here: headless Chromium shares no files); import is a
+  // button with the page's file picker, and the picked file is checked and asked about.
+  await tap(await waitFor(/HubButtons\/SettingsButton$/, 'the settings button'));
+  await tap(await waitFor(/SettingsPanel\/(.*\/)?BackupsButton$/, 'the backups button'));
+  const downloading = page.waitForEvent('download', { timeout: 15000 });
+  await tap(await waitFor(/BackupsPanel\/(.*\/)?ExportButton$/, 'the export button'));
+  const download = await downloading;
+  if (!/\.ashsave$/.test(download.suggestedFilename())) fail(`the export downloaded "${download.suggestedFilename()}", not an .ashsave file`);
+  if (find(await tree(), /BackupsPanel\/(.*\/)?ImportHint$/)) fail('the import hint still asks to drop a file onto the window');
+  const picking = page.waitForEvent('filechooser', { timeout: 15000 });
+  await tap(await waitFor(/BackupsPanel\/(.*\/)?ImportButton$/, 'the import button'));
+  await (await picking).setFiles(await download.path());
+  await tap(await waitFor(/ConfirmDialog\/(.*\/)?NoButton$/, 'the question before the import replaces the game'));
+  step(`export downloaded ${download.suggestedFilename()}; import picked it and asked first`);
+
   // A save the game cannot read is kept aside in the browser storage, not overwritten.
   await hideAndWaitForSave(await page.evaluate(() => ashSync.count));
   const broken = await page.evaluate(() => ashSync.count);
@@ -133,12 +178,42 @@ try {
   const keptText = await page.evaluate((name) => FS.readFile(`/save/${name}`, { encoding: 'utf8' }), kept[0]);
   if (keptText !== '{"player": [broken') fail(`the kept save is not the broken file: "${keptText.slice(0, 40)}"`);
   step(`the broken save was kept aside as ${kept[0]}`);
+  // Tabs ended right after a new game's first step: each new game is there in the next tab.
+  const closes = Number(process.env.ASH_WEB_CLOSES || 3);
+  const browser = await launchBrowser();
+  for (let i = 1; i <= closes; ++i) {
+    const fresh = await browser.newContext(phone);
+    let tab = await fresh.newPage();
+    let g = new GamePage(tab);
+    await tab.goto(url);
+    await g.tap(await g.waitFor(/\/PlayButton$/, `the title screen (close ${i})`));
+    await g.tap(await g.waitFor(/\/ClassButton_Scientist$/, `the class choice (close ${i})`, 30000));
+    await g.tap(await g.waitFor(/ClassSelectionPanel\/(.*\/)?ContinueButton$/, `the class continue button (close ${i})`));
+    await g.tap(await g.waitFor(/HubButtons\/ExploreButton$/, `the hub (close ${i})`));
+    await g.tap(await g.waitFor(/ExplorationPanel\/(.*\/)?ExploreButton$/, `the exploration screen (close ${i})`));
+    // The tab is ended as a phone ends it: a write to the browser's storage that starts now
+    // (as the page goes) never completes; only what reached the storage before is kept.
+    await tab.evaluate(() => { FS.syncfs = () => {}; });
+    await tab.close({ runBeforeUnload: true });
+    tab = await fresh.newPage();
+    g = new GamePage(tab);
+    await tab.goto(url);
+    await g.tap(await g.waitFor(/\/PlayButton$/, `the title screen after close ${i}`));
+    await g.waitFor(/HubButtons\/ExploreButton$/, `the hub after close ${i}`, 30000);
+    // A lost game shows the class choice over the hub as the scene starts.
+    await tab.waitForTimeout(1000);
+    const lost = await g.find(/\/ClassButton_Scientist$/);
+    await fresh.close();
+    if (lost) fail(`close ${i} of ${closes} lost the new game: the next tab showed the class choice`);
+  }
+  await browser.close();
+  step(`${closes} tabs ended right after a new game's first step, no game lost`);
 } catch (error) {
   failed = error.message;
   // What the player would have seen, for finding the fault.
   await page.screenshot({ path: join(buildDir, 'browser-failure.png') }).catch(() => {});
 }
-await browser.close();
+await context.close();
 server.close();
 if (failed) {
   console.error(`browser: FAILED: ${failed}`);

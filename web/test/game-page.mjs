@@ -1,10 +1,13 @@
 // The game's page as its tests see it: the object tree the headless driver dumps, objects found
 // by path, and taps on them through the canvas's letterbox; and the headless browser they run in.
-import { accessSync, constants } from 'node:fs';
+import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 const kCanvas = { w: 1080, h: 1920 };
+// A phone as the browser emulates it: 390x844 CSS px at device scale 3, a touch screen.
+export const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // Chromium from $CHROMIUM, else the first of the usual names on PATH (Debian's is
 // /usr/bin/chromium). Playwright passes --no-sandbox itself; the other flags keep the browser from
@@ -22,9 +25,25 @@ export function findBrowser() {
   throw new Error('no Chromium found: install it (scripts/web-setup) or set CHROMIUM to its path');
 }
 
+const quiet = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
+
 export function launchBrowser() {
-  const quiet = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
   return chromium.launch({ executablePath: findBrowser(), headless: true, args: quiet });
+}
+
+// A browser with a profile of its own (a new empty folder, removed by close()): Chromium installs
+// apps only outside its private windows, which every launchBrowser() context is.
+// keep: the folder stays for a later launch on it (given as `folder`).
+export async function launchProfile(contextOptions, { folder = null, keep = false } = {}) {
+  const dir = folder || mkdtempSync(join(tmpdir(), 'ash-profile-'));
+  const context = await chromium.launchPersistentContext(dir, { executablePath: findBrowser(), headless: true, args: quiet, ...contextOptions });
+  const close = context.close.bind(context);
+  context.folder = dir;
+  context.close = async () => {
+    await close();
+    if (!keep) rmSync(dir, { recursive: true, force: true });
+  };
+  return context;
 }
 
 export class GamePage {
@@ -71,9 +90,22 @@ export class GamePage {
     return [r.x + (r.w - kCanvas.w * scale) / 2 + x * scale, r.y + (r.h - kCanvas.h * scale) / 2 + y * scale];
   }
 
-  // A finger's tap in the middle of an object.
-  async tap(node) {
-    const [x, y, w, h] = node.rect;
+  // Whether a tap in the middle of the object would reach it now (the game's own hit test: a
+  // screen still fading in, or a dialog over it, takes the tap instead).
+  async takesTap(path) {
+    return this.page.evaluate((p) => Module.ccall('ash_takes_tap', 'number', ['string'], [p]) === 1, path);
+  }
+
+  // A finger's tap in the middle of an object, once the game says the tap would reach it; the
+  // object's place is read again then (a screen may slide in as it fades).
+  async tap(node, timeout = 20000) {
+    const end = Date.now() + timeout;
+    while (!(await this.takesTap(node.path))) {
+      if (Date.now() > end) throw new Error(`${node.path} never took a tap`);
+      await this.page.waitForTimeout(50);
+    }
+    const now = GamePage.find(await this.tree(), { test: (path) => path === node.path }) || node;
+    const [x, y, w, h] = now.rect;
     await this.page.touchscreen.tap(...(await this.pagePoint(x + w / 2, y + h / 2)));
   }
 }

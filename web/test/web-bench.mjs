@@ -1,17 +1,20 @@
-// What the browser build costs the player, beside the native build where it compares:
-// - the download: each file of the build, gzip-compressed as a server sends it;
-// - launch to the first drawn frame: headless Chromium (a fresh profile each time, the files
-//   from a local server) in turns with the native window (under the caller's DISPLAY);
-// - the frame on the busiest screen, the map dragged by a finger, in the browser: the game's own
-//   work per presented frame (events, game, drawing, putting the pixels on the canvas).
-//   node web-bench.mjs WEB_BUILD_DIR NATIVE_BINARY [runs]        (tools/web-bench runs this)
+// What the browser build costs a phone player, in headless Chromium at a phone's size (390x844
+// CSS px at device scale 3, touch), beside the native build where it compares:
+// - the download: the bytes the server sent on a first visit (a fresh profile) and on a repeat
+//   visit (the same profile, the page opened again);
+// - launch to the first drawn frame: a fresh profile each time, in turns with the native window
+//   (under the caller's DISPLAY), and in the browser once more with Chromium's 4x CPU slowdown;
+// - with the 4x slowdown (a phone-class processor): the map dragged by a finger and the
+//   exploration screen stepping, each for 4 s: the interval between the page's animation frames
+//   (median, 95th percentile) and the game's own work per drawn frame;
+// - memory after that: the game's heap (WebAssembly memory) and the page's JavaScript heap.
+//   node web-bench.mjs WEB_BUILD_DIR NATIVE_BINARY|- [runs]        (tools/web-bench runs this; - skips the native)
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
 import { serve } from '../serve.mjs';
-import { GamePage, launchBrowser } from './game-page.mjs';
+import { GamePage, launchBrowser, kPhone } from './game-page.mjs';
 
 const [buildDir, native, runsText] = process.argv.slice(2);
 if (!buildDir || !native) {
@@ -20,29 +23,48 @@ if (!buildDir || !native) {
 }
 const runs = Number(runsText || 10);
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
+const percentile = (v, p) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.ceil((p / 100) * v.length) - 1)];
 const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
-
-let raw = 0, packed = 0;
-const sizes = [];
-for (const name of ['ashwalker.html', 'ashwalker.js', 'ashwalker.wasm', 'ashwalker.data']) {
-  const body = readFileSync(join(buildDir, name));
-  const gz = gzipSync(body, { level: 9 }).length;
-  raw += body.length;
-  packed += gz;
-  sizes.push(`${name} ${kib(body.length)} → ${kib(gz)}`);
-}
-console.log(`download: ${kib(packed)} gzip-compressed (${kib(raw)} as built): ${sizes.join(', ')}`);
+const mib = (n) => `${(n / 1048576).toFixed(1)} MiB`;
 
 const server = await serve(buildDir);
 const url = `http://127.0.0.1:${server.address().port}/ashwalker.html`;
 const browser = await launchBrowser();
-const viewport = { viewport: { width: 432, height: 768 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 
-async function browserFirstFrame() {
-  const context = await browser.newContext(viewport);
-  const page = await context.newPage();
+async function slowDown(page, rate) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+}
+
+// The first visit, then the page opened again in the same profile once the first has settled.
+{
+  const context = await browser.newContext(kPhone);
+  let page = await context.newPage();
+  const before = server.bytesSent;
   await page.goto(url);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.ashFirstPresentMs, null, { timeout: 60000 });
+  // A service worker, where there is one, finishes caching before the visit counts as over.
+  await page.evaluate(async () => navigator.serviceWorker && (await navigator.serviceWorker.getRegistration()) && navigator.serviceWorker.ready);
+  await page.waitForTimeout(1500);
+  const first = server.bytesSent - before;
+  await page.close();
+  page = await context.newPage();
+  const again = server.bytesSent;
+  await page.goto(url);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.ashFirstPresentMs, null, { timeout: 60000 });
+  await page.waitForTimeout(1500);
+  const repeat = server.bytesSent - again;
+  await context.close();
+  console.log(`download: first visit ${kib(first)}, repeat visit ${kib(repeat)} (bytes the server sent)`);
+  console.log(`  files as built: ${server.listing().map(([name, size]) => `${name} ${kib(size)}`).join(', ')}`);
+}
+
+async function browserFirstFrame(rate = 1) {
+  const context = await browser.newContext(kPhone);
+  const page = await context.newPage();
+  if (rate > 1) await slowDown(page, rate);
+  await page.goto(url);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.ashFirstPresentMs, null, { timeout: 120000 });
   const ms = await page.evaluate(() => Module.ashFirstPresentMs);
   await context.close();
   return ms;
@@ -65,40 +87,78 @@ function nativeFirstFrame() {
 }
 
 await browserFirstFrame();  // the first of all fills the caches of the machine, not of the page
-const web = [], desktop = [];
+const web = [], desktop = [], slow = [];
 for (let i = 0; i < runs; ++i) {
   web.push(await browserFirstFrame());
-  desktop.push(await nativeFirstFrame());
+  if (native !== '-') desktop.push(await nativeFirstFrame());
 }
-console.log(`launch to the first drawn frame, ${runs} runs in turns, medians: browser ${median(web).toFixed(0)} ms, native window ${median(desktop).toFixed(0)} ms`);
+for (let i = 0; i < Math.min(runs, 3); ++i) slow.push(await browserFirstFrame(4));
+console.log(`launch to the first drawn frame, ${runs} runs in turns, medians: browser ${median(web).toFixed(0)} ms, native window ${desktop.length ? `${median(desktop).toFixed(0)} ms` : 'not run'}; browser with the 4x slowdown ${median(slow).toFixed(0)} ms (${slow.length} runs)`);
 console.log(`  browser: ${web.map((v) => v.toFixed(0)).join(' ')}`);
 console.log(`  native:  ${desktop.join(' ')}`);
 
-// The busiest screen: the map, dragged.
-const context = await browser.newContext(viewport);
+// The busy screens with the slowdown.
+const context = await browser.newContext(kPhone);
 const page = await context.newPage();
 await page.goto(url);
 const game = new GamePage(page);
-async function tapOn(pattern) {
-  await game.tap(await game.waitFor(pattern, pattern.source, 30000));
-  await page.waitForTimeout(400);
-}
+const tapOn = async (pattern) => game.tap(await game.waitFor(pattern, pattern.source, 30000));
 await tapOn(/\/PlayButton$/);
 await tapOn(/\/ClassButton_Scientist$/);
 await tapOn(/ClassSelectionPanel\/(.*\/)?ContinueButton$/);
+const canvasPixels = await page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`);
+await slowDown(page, 4);
+
+// Animation-frame times and the game's frame stats over one activity.
+async function measure(what, act) {
+  await page.evaluate(() => {
+    window.ashFrames = [];
+    window.ashMeasuring = true;
+    const tick = (t) => {
+      window.ashFrames.push(t);
+      if (window.ashMeasuring) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    Module._ash_frame_stats();
+  });
+  await act();
+  const { times, stats } = await page.evaluate(() => {
+    window.ashMeasuring = false;
+    return { times: window.ashFrames, stats: JSON.parse(UTF8ToString(Module._ash_frame_stats())) };
+  });
+  const gaps = times.slice(1).map((t, i) => t - times[i]);
+  console.log(`${what} (4x slowdown, canvas ${canvasPixels}): frame interval median ${median(gaps).toFixed(1)} ms, p95 ${percentile(gaps, 95).toFixed(1)} ms (${gaps.length} frames); game work ${(stats.busyDrawnMs / Math.max(1, stats.presents)).toFixed(2)} ms a drawn frame (${stats.presents} drawn, worst ${stats.worstMs.toFixed(1)} ms)`);
+}
+
 await tapOn(/HubButtons\/MapButton$/);
-await page.waitForTimeout(500);
+await page.waitForTimeout(800);
 const [cx, cy] = await game.pagePoint(540, 1000);
 await page.mouse.move(cx, cy);
 await page.mouse.down();
-await page.evaluate(() => Module._ash_frame_stats());
-const dragEnd = Date.now() + 4000;
-for (let t = 0; Date.now() < dragEnd; t += 0.05) {
-  await page.mouse.move(cx + 60 * Math.cos(t), cy + 80 * Math.sin(t));
-  await page.waitForTimeout(8);
-}
-const stats = JSON.parse(await page.evaluate(() => UTF8ToString(Module._ash_frame_stats())));
+await measure('map drag', async () => {
+  const end = Date.now() + 4000;
+  for (let t = 0; Date.now() < end; t += 0.05) {
+    await page.mouse.move(cx + 60 * Math.cos(t), cy + 80 * Math.sin(t));
+    await page.waitForTimeout(8);
+  }
+});
 await page.mouse.up();
-console.log(`map drag in the browser: ${stats.presents} frames drawn in 4 s, ${(stats.busyDrawnMs / Math.max(1, stats.presents)).toFixed(2)} ms of work a drawn frame (worst ${stats.worstMs.toFixed(1)} ms)`);
+await page.keyboard.press('Escape');
+await page.waitForTimeout(500);
+
+await tapOn(/HubButtons\/ExploreButton$/);
+const explore = await game.waitFor(/ExplorationPanel\/(.*\/)?ExploreButton$/, 'the exploration screen', 30000);
+await game.tap(explore);
+await measure('exploration', async () => {
+  const end = Date.now() + 4000;
+  while (Date.now() < end) {
+    const [x, y] = await game.pagePoint(explore.rect[0] + explore.rect[2] / 2, explore.rect[1] + explore.rect[3] / 2);
+    await page.touchscreen.tap(x, y);
+    await page.waitForTimeout(250);
+  }
+});
+
+const memory = await page.evaluate(() => ({ wasm: Module.HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
+console.log(`memory after play: game heap ${mib(memory.wasm)} (WebAssembly memory), JavaScript heap ${mib(memory.js)}`);
 await browser.close();
 server.close();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/Input.h"
 #include "platform/ui/RichText.h"
 
 namespace ash {
@@ -129,6 +130,16 @@ void TextInput::Backspace() {
 void TextInput::EndEdit() {
   focused = false;
   onEndEdit.Raise(text);
+}
+
+void TextInput::Submit() {
+  if (!focused) return;
+  EndEdit();
+  onSubmit.Raise(text);
+}
+
+void TextInput::Update() {
+  if (focused && Input::GetKeyDown(Key::Return)) Submit();
 }
 
 void TextInput::OnPointerClick(const PointerEvent&) {

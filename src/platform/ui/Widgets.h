@@ -139,9 +139,14 @@ class TextInput : public Component {
   bool focused = false;
   Signal<const std::string&> onValueChanged;
   Signal<const std::string&> onEndEdit;
+  // Enter pressed while editing: the edit ends and the field's action runs (a promo code is
+  // activated).
+  Signal<const std::string&> onSubmit;
   void SetText(std::string_view value);
   void Backspace();
   void EndEdit();
+  void Submit();
+  void Update() override;
   [[nodiscard]] bool HandlesClick() const override { return true; }
   [[nodiscard]] bool IsPointerTarget() const override { return true; }
   void OnPointerClick(const PointerEvent&) override;

@@ -73,7 +73,54 @@ bool KeyFor(SDL_Keycode code, Key& key) {
   }
 }
 
+#if defined(__EMSCRIPTEN__)
+extern "C" {
+// web/library.js: the page's text field over the game's text input.
+void ash_field_show(float x, float y, float w, float h, float canvasW, float canvasH, const char* text, int limit);
+void ash_field_hide();
+}
+
+// The text input the page's field stands over: the first one shown that takes taps.
+TextInput* PageFieldInput(Engine& engine) {
+  for (auto* input : engine.GetScene().FindObjectsOfType<TextInput>()) {
+    if (input->interactable && input->gameObject && engine.TakesTap(*input->gameObject)) return input;
+  }
+  return nullptr;
+}
+
+// The canvas element's pixels are the screen's own: its size in the page (web/shell.html keeps
+// it to the game's shape) times the device's pixel ratio, up to 3. The window follows them.
+void FitWindowToPage(SDL_Window* window) {
+  double cssWidth = 0, cssHeight = 0;
+  if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  if (cssWidth <= 0 || cssHeight <= 0) return;
+  const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 3.0);
+  const int w = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+  int now = 0, nowHeight = 0;
+  SDL_GetWindowSize(window, &now, &nowHeight);
+  if (now != w || nowHeight != h) SDL_SetWindowSize(window, w, h);
+}
+#endif
+
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// What the page's text field did: 0 focused, 1 typed (the whole text), 2 Enter, 3 left.
+extern "C" EMSCRIPTEN_KEEPALIVE void ash_field_event(int kind, const char* text) {
+  Engine* engine = Engine::Current();
+  TextInput* input = engine ? PageFieldInput(*engine) : nullptr;
+  if (!input) return;
+  engine->needsRedraw = true;
+  if (kind == 0) input->focused = true;
+  if (kind == 1 || kind == 2) input->SetText(text ? text : "");
+  if (kind == 2) {
+    input->focused = true;
+    input->Submit();
+  }
+  if (kind == 3 && input->focused) input->EndEdit();
+}
+#endif
 
 namespace {
 // The probe's hold on the video subsystem: kept for the window that usually follows, because
@@ -320,9 +367,31 @@ float Window::PixelScaleFor(const Rect& canvas) {
   }
   const SDL_Rect box = Letterbox(ow, oh, canvas.w, canvas.h);
   if (box.w <= 0 || canvas.w <= 0) return 1.0f;
+#if defined(__EMSCRIPTEN__)
+  // The page's canvas has the screen's own pixels: drawn at them, the browser scales nothing.
+  return static_cast<float>(box.w) / canvas.w;
+#else
   // Never above the canvas's own pixels: a larger window is scaled up when shown.
   return std::min(1.0f, static_cast<float>(box.w) / canvas.w);
+#endif
 }
+
+#if defined(__EMSCRIPTEN__)
+void Window::ShowPageField(Engine& engine) {
+  TextInput* input = PageFieldInput(engine);
+  if (!input) {
+    if (pageField.shown) ash_field_hide();
+    pageField = {};
+    return;
+  }
+  const Rect& canvas = engine.GetScene().canvas;
+  const Rect r = input->gameObject->WorldRect();
+  const PageField now{true, r.x - canvas.x, r.y - canvas.y, r.w, r.h, canvas.w, canvas.h, input->text};
+  if (now == pageField) return;
+  pageField = now;
+  ash_field_show(now.x, now.y, now.w, now.h, now.canvasW, now.canvasH, now.text.c_str(), input->characterLimit);
+}
+#endif
 
 void Window::Present(SDL_Surface* frame, const std::vector<SDL_Rect>& damage, bool all) {
   if (frame) lastFrame = frame;
@@ -511,6 +580,10 @@ bool Window::Frame() {
     ++l.done;
   } while (budget > 1e-4 && !l.Stop());
 
+#if defined(__EMSCRIPTEN__)
+  FitWindowToPage(window);
+  ShowPageField(engine);
+#endif
   const bool routines = engine.GetScene().RunningRoutineCount() > 0;
   const bool wanted = engine.needsRedraw;
   bool drew = false;

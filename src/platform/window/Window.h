@@ -99,6 +99,18 @@ class Window {
   void Present(SDL_Surface* frame, const std::vector<SDL_Rect>& damage, bool all);
   void PresentToSurface(const std::vector<SDL_Rect>& damage, bool all);
   void PresentWithRenderer(const std::vector<SDL_Rect>& damage, bool all);
+#if defined(__EMSCRIPTEN__)
+  // The page's text field (web/library.js) over the text input shown, so that a phone's keyboard
+  // opens; moved or hidden as the screen changes.
+  void ShowPageField(Engine& engine);
+  struct PageField {
+    bool shown = false;
+    float x = 0, y = 0, w = 0, h = 0, canvasW = 0, canvasH = 0;
+    std::string text;
+    bool operator==(const PageField&) const = default;
+  };
+  PageField pageField;
+#endif
 
   Stats stats;
   std::unique_ptr<Loop> loop;

@@ -318,3 +318,62 @@ TEST_F(PreferencesTest, SomethingOtherThanAFileIsKeptAsideAndTheDefaultsUsed) {
 
 }  // namespace
 }  // namespace ash
+
+namespace ash {
+namespace {
+
+// Reads for the game's rules take a value of their kind within its range; anything else is
+// dropped from the store (and written so at the next save) with a line naming the key.
+TEST(PreferencesRead, OnlyAValueOfItsKindInItsRangeIsTakenTheRestIsDropped) {
+  struct Case {
+    const char* stored;  // the file's text
+    int asInt;           // ReadInt("k", 0, 10, -7)
+    float asFloat;       // ReadFloat("k", 0, 10, -7)
+  };
+  const Case cases[] = {
+      {R"({"int": {"k": 10}})", 10, -7.0f},            // the upper bound itself; an int is no float
+      {R"({"int": {"k": 0}})", 0, -7.0f},              // the lower bound itself
+      {R"({"int": {"k": 11}})", -7, -7.0f},            // above
+      {R"({"int": {"k": -1}})", -7, -7.0f},            // below
+      {R"({"int": {"k": 2147483647}})", -7, -7.0f},    // the int limit
+      {R"({"float": {"k": 1.0}})", -7, 1.0f},          // a float is no int
+      {R"({"float": {"k": 10.5}})", -7, -7.0f},        // above
+      {R"({"float": {"k": "NaN"}})", -7, -7.0f},       // not finite
+      {R"({"float": {"k": "Infinity"}})", -7, -7.0f},  // not finite
+      {R"({"string": {"k": "1"}})", -7, -7.0f},        // text is neither
+      {R"({"int": {}})", -7, -7.0f},                   // absent: the fallback, nothing logged
+  };
+  struct {
+    fs::path folder = fs::temp_directory_path() / ("ashwalker-prefs-read-" + std::to_string(::getpid()));
+    fs::path file = folder / "preferences.json";
+    void Write(const std::string& text) const {
+      fs::create_directories(folder);
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    }
+  } dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    for (const bool asInt : {true, false}) {
+      dir.Write(c.stored);
+      Preferences& prefs = Preferences::Instance();
+      prefs.Open(dir.file);
+      const bool present = prefs.HasKey("k");
+      LogCapture log;
+      if (asInt) {
+        EXPECT_EQ(prefs.ReadInt("k", 0, 10, -7), c.asInt);
+      } else {
+        EXPECT_FLOAT_EQ(prefs.ReadFloat("k", 0.0f, 10.0f, -7.0f), c.asFloat);
+      }
+      const bool taken = asInt ? c.asInt != -7 : c.asFloat != -7.0f;
+      EXPECT_EQ(prefs.HasKey("k"), present && taken);
+      EXPECT_EQ(log.Count(LogLevel::Warning), present && !taken ? 1 : 0);
+      EXPECT_EQ(prefs.IsDirty(), present && !taken);
+    }
+  }
+  Preferences::Instance().Reset();
+  std::error_code ignored;
+  fs::remove_all(dir.folder, ignored);
+}
+
+}  // namespace
+}  // namespace ash
