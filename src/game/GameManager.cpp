@@ -109,20 +109,4 @@ void GameManager::OnApplicationPause(bool paused) {
 
 void GameManager::OnApplicationQuit() { Save(false); }
 
-std::optional<std::uint64_t> GameManager::SavesHandedOn() const {
-  if (!SaveAndLoadManager::Instance) return std::nullopt;
-  return SaveAndLoadManager::Instance->HandedOn();
-}
-
-bool GameManager::SavedSince(std::uint64_t count) const {
-  return SaveAndLoadManager::Instance && SaveAndLoadManager::Instance->WrittenSince(count);
-}
-
-std::optional<std::string> GameManager::SaveMarkOnDisk() {
-  SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
-  if (!saves) return std::nullopt;
-  saves->Flush();
-  return saves->SaveMark();
-}
-
 }  // namespace ash

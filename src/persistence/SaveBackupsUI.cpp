@@ -144,9 +144,10 @@ void SaveBackupsUI::Awake() {
   // Nothing can be dropped onto a phone's game: there a button opens the file picker instead.
   if (PlayerFiles::HandedOver()) {
     if (GameObject* hint = gameObject->FindDescendant("ImportHint")) hint->SetActive(false);
-    if (auto* pick = Below<Button>(gameObject, "ImportButton")) {
+    Button* pick = nullptr;
+    if (Bind(pick, "ImportButton")) {
       pick->gameObject->SetActive(true);
-      pick->onClick.Subscribe([] { PlayerFiles::Pick(); });
+      importClick = pick->onClick.Connect([] { PlayerFiles::Pick(); });
     }
   }
   rows = gameObject->FindDescendant("Rows");

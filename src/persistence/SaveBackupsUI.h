@@ -58,6 +58,7 @@ class SaveBackupsUI : public Component {
 
   Connection changed;  // follows the files while shown
   Connection exportClick;
+  Connection importClick;
   GameObject* rows = nullptr;
   GameObject* rowTemplate = nullptr;
   Label* status = nullptr;

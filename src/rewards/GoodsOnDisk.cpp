@@ -61,7 +61,7 @@ void GoodsOnDisk::After(std::function<void()> then) {
   // A full disk, or the class still to be chosen: the goods stay in the running game, and their
   // mark waits for the first save that holds them.
   Log::Warning("[Goods] Нагороду ще не збережено на диск; позначку буде записано після збереження.");
-  waiting.push_back({*before, std::move(then)});
+  waiting.push_back({before, std::move(then)});
 }
 
 void GoodsOnDisk::GiveOnce(const std::string& id, Marks marks, const std::function<void()>& give,

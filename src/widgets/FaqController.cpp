@@ -126,6 +126,8 @@ void FrameCounterSwitch::Show() {
   if (!caption) return;
   const bool on = Preferences::Instance().GetInt(kShowFrameCounterPreference, 0) != 0;
   caption->text = Localization::GetLocalisedValue(on ? "_ui_frame_counter_on" : "_ui_frame_counter_off");
+}
+
 std::string VersionLabel::Text() { return std::string("v") + ASH_VERSION; }
 
 void VersionLabel::Awake() {

@@ -71,6 +71,8 @@ class FrameCounterSwitch : public Component {
   Label* caption = nullptr;
   Connection click;
   Connection languageChanged;
+};
+
 // The build's version ("v0.1.0"), the one --version prints: the layout holds no number of its own.
 class VersionLabel : public Component {
   ASH_COMPONENT(VersionLabel)

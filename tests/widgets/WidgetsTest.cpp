@@ -113,6 +113,8 @@ TEST_F(FrameCounterSettingTest, TheCounterIsOffByDefaultAndTheSettingsTurnItOn) 
   EXPECT_EQ(Find("**/FpsText")->GetComponent<Label>()->text.rfind("FPS: ", 0), 0u);
   Script("click **/FrameCounterButton\nwait 1");
   EXPECT_EQ(Find("**/FpsText")->GetComponent<Label>()->text, "");
+}
+
 // The title shows the build's version, the one --version prints (three parts, from the build),
 // not a number written into the layout.
 TEST_F(CountersTest, TheTitleShowsTheBuildsVersion) {
