@@ -127,19 +127,8 @@ std::optional<MutantDefinition> MutantDefinition::FromJson(const nlohmann::json&
     e.Float("dropChance", entry.dropChance);
     d.specialLoot.push_back(std::move(entry));
   });
-  if (unknownFields) {
-    std::string all;
-    r.AppendUnknownFields(all);
-    if (!unknown.empty()) Append(all, unknown);
-    *unknownFields = std::move(all);
-  }
   if (unresolvedItems) *unresolvedItems = unresolved;
-  if (!r.Ok()) {
-    error = r.Error();
-    return std::nullopt;
-  }
-  error.clear();
-  return d;
+  return r.Finish(std::move(d), error, unknownFields, unknown);
 }
 
 }  // namespace ash

@@ -89,17 +89,7 @@ std::optional<AffixDefinition> AffixDefinition::FromJson(const nlohmann::json& n
     }
   }
   if (r.Ok() && d.affixKey.empty()) r.Fail("no affixKey");
-  if (unknownFields) {
-    unknownFields->clear();
-    r.AppendUnknownFields(*unknownFields);
-    if (!tierUnknown.empty()) *unknownFields += (unknownFields->empty() ? "" : ", ") + tierUnknown;
-  }
-  if (!r.Ok()) {
-    error = r.Error();
-    return std::nullopt;
-  }
-  error.clear();
-  return d;
+  return r.Finish(std::move(d), error, unknownFields, tierUnknown);
 }
 
 }  // namespace ash

@@ -49,16 +49,7 @@ std::optional<ItemBase> ItemBase::FromJson(const nlohmann::json& node, std::stri
   // quietly turn it into a helmet nobody can load back.
   if (r.Ok() && d.uniqueId.empty()) r.Fail("no uniqueId");
   if (r.Ok() && !hasType) r.Fail("no itemType");
-  if (unknownFields) {
-    unknownFields->clear();
-    r.AppendUnknownFields(*unknownFields);
-  }
-  if (!r.Ok()) {
-    error = r.Error();
-    return std::nullopt;
-  }
-  error.clear();
-  return d;
+  return r.Finish(std::move(d), error, unknownFields);
 }
 
 }  // namespace ash

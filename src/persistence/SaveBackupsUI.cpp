@@ -145,7 +145,7 @@ void SaveBackupsUI::Awake() {
   if (PlayerFiles::HandedOver()) {
     if (GameObject* hint = gameObject->FindDescendant("ImportHint")) hint->SetActive(false);
     Button* pick = nullptr;
-    if (Bind(pick, "ImportButton", Need::Optional)) {
+    if (Bind(pick, "ImportButton")) {
       pick->gameObject->SetActive(true);
       importClick = pick->onClick.Connect([] { PlayerFiles::Pick(); });
     }

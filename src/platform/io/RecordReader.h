@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,6 +52,24 @@ class BasicRecordReader {
   // Appends the unknown fields to a comma-separated list, each behind `prefix` (for nested
   // records: "tiers[2].").
   void AppendUnknownFields(std::string& list, std::string_view prefix = {}) const;
+
+  // The end of a record's reading: into `unknownFields` (when asked) the fields nobody read, then
+  // `nested` (those of its lists, already named); the record, or none with the error in `errorOut`.
+  template <typename Record>
+  std::optional<Record> Finish(Record record, std::string& errorOut, std::string* unknownFields,
+                               const std::string& nested = {}) const {
+    if (unknownFields) {
+      unknownFields->clear();
+      AppendUnknownFields(*unknownFields);
+      if (!nested.empty()) *unknownFields += (unknownFields->empty() ? "" : ", ") + nested;
+    }
+    if (!Ok()) {
+      errorOut = error;
+      return std::nullopt;
+    }
+    errorOut.clear();
+    return record;
+  }
 
  private:
   const Json& node;
