@@ -176,9 +176,7 @@ const CartItem* InAppPurchaser::First(const StoreOrder& order) {
   return order.cart.empty() ? nullptr : &order.cart.front();
 }
 
-bool InAppPurchaser::ReadyToGrant() {
-  return GameContext::Current && GameContext::Current->IsGameLoaded() && Player();
-}
+bool InAppPurchaser::ReadyToGrant() { return GameContext::Current && GameContext::Current->IsGameLoaded() && Player(); }
 
 void InAppPurchaser::Update() {
   if (!waiting.empty() && ReadyToGrant()) {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "game/GameManager.h"
 #include "core/Localization.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Preferences.h"

@@ -152,13 +152,13 @@ T* ComponentCast(Component* component) {
     std::ptrdiff_t& answer = answers[kind];
     if (answer == kUnknown) {
       T* typed = dynamic_cast<T*>(component);
-      answer = typed ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(typed) -
-                                                   reinterpret_cast<std::uintptr_t>(component))
-                     : kNoMatch;
+      // Byte offsets through char pointers: an integer turned back into a pointer would hide
+      // where it points from the optimiser.
+      answer = typed ? reinterpret_cast<const char*>(typed) - reinterpret_cast<const char*>(component) : kNoMatch;
       return typed;
     }
     if (answer == kNoMatch) return nullptr;
-    return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(component) + static_cast<std::uintptr_t>(answer));
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + answer);
   }
 }
 template <typename T>
