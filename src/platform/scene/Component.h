@@ -152,6 +152,8 @@ T* ComponentCast(Component* component) {
     std::ptrdiff_t& answer = answers[kind];
     if (answer == kUnknown) {
       T* typed = dynamic_cast<T*>(component);
+      // Byte offsets through char pointers: an integer turned back into a pointer would hide
+      // where it points from the optimiser.
       answer = typed ? reinterpret_cast<const char*>(typed) - reinterpret_cast<const char*>(component) : kNoMatch;
       return typed;
     }
