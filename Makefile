@@ -1,5 +1,9 @@
 # The two commands of the README: `make play` and `make test`. Both install what is missing first.
+# JOBS: jobs per build and test run (default: the cores this may use); the scripts the builds
+# and tests call read it too. BROWSER_TEST=ON/OFF sets whether make test plays the browser build
+# (unset: as configured before; on where Emscripten is installed).
 JOBS ?= $(shell nproc)
+export JOBS
 
 .PHONY: play test setup release debug asan bench package clean web web-serve web-test
 
@@ -14,7 +18,7 @@ play: release
 	./build/default/src/ashwalker
 
 debug: setup
-	@cmake --preset debug -DASH_WERROR=$(if $(CI),ON,OFF) >/dev/null
+	@cmake --preset debug -DASH_WERROR=$(if $(CI),ON,OFF) $(if $(BROWSER_TEST),-DASH_BROWSER_TEST=$(BROWSER_TEST)) >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
 test: debug
@@ -25,9 +29,11 @@ asan: setup
 	@cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS) --output-on-failure
 
-# The Debian package: build/default/ashwalker_<version>_<arch>.deb
+# The Debian package: build/default/ashwalker_<version>_<arch>.deb, held to Debian's rules (no
+# lintian error or warning).
 package: release
 	@cmake --build --preset default --target package
+	lintian -I --pedantic --fail-on error,warning build/default/ashwalker_*.deb
 
 bench: release
 	./build/default/bench/ash_bench

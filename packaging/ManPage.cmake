@@ -34,4 +34,8 @@ saves, preferences and the log
 get_filename_component(out_dir "${OUT}" DIRECTORY)
 get_filename_component(out_name "${OUT}" NAME_WLE)
 file(WRITE "${out_dir}/${out_name}" "${page}")
-file(ARCHIVE_CREATE OUTPUT "${OUT}" PATHS "${out_dir}/${out_name}" FORMAT raw COMPRESSION GZip)
+execute_process(COMMAND ${CMAKE_COMMAND} -DIN=${out_dir}/${out_name} -DOUT=${OUT} -P ${CMAKE_CURRENT_LIST_DIR}/Gzip.cmake
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "compressing the manual page failed")
+endif()

@@ -18,7 +18,7 @@ void ArtifactPopupEffect::Configure(const LayoutNode& node) {
   jumpHeight = layout::Float(node, "jumpHeight", jumpHeight);
   duration = layout::Float(node, "duration", duration);
   endOffset = layout::Vec(node, "endOffset", endOffset);
-  if (const LayoutNode* it = layout::Find(node, "jumpCurve"); it && it->is_array() && !it->empty()) {
+  if (const LayoutNode* it = layout::List(node, "jumpCurve"); it && !it->empty()) {
     std::vector<float> samples;
     for (const auto& v : *it) {
       if (v.is_number()) samples.push_back(v.get<float>());

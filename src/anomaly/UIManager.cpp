@@ -31,7 +31,7 @@ UIManager::~UIManager() {
 
 void UIManager::Configure(const LayoutNode& node) {
   panelName = layout::String(node, "panel", panelName);
-  if (const LayoutNode* it = layout::Find(node, "boltactivity"); it && it->is_array() && it->size() == 2) {
+  if (const LayoutNode* it = layout::List(node, "boltactivity"); it && it->size() == 2) {
     for (int i = 0; i < 2; ++i) {
       LayoutNode one = {{"c", (*it)[i]}};
       boltactivity[i] = layout::ColorValue(one, "c", boltactivity[i]);

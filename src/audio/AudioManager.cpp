@@ -26,7 +26,7 @@ AudioManager::AudioManager(const AudioManager& other)
 
 void AudioManager::Configure(const LayoutNode& config) {
   if (!config.is_object()) return;
-  if (const LayoutNode* it = layout::Find(config, "sounds"); it && it->is_object()) {
+  if (const LayoutNode* it = layout::Record(config, "sounds")) {
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
       SoundSettings& settings = soundSettings[entry.key()];
       if (auto v = entry->find("volume"); entry->is_object() && v != entry->end() && v->is_number()) {

@@ -85,11 +85,8 @@ void BattleSystem::Configure(const LayoutNode& node) {
   panelName = layout::String(node, "panel", panelName);
   weaponDurabilityLossChance = layout::Float(node, "weaponDurabilityLossChance", weaponDurabilityLossChance);
   armorDurabilityLossChance = layout::Float(node, "armorDurabilityLossChance", armorDurabilityLossChance);
-  if (const LayoutNode* it = layout::Find(node, "popupIcons"); it && it->is_array()) {
-    for (std::size_t i = 0; i < imagePopupPoint.size() && i < it->size(); ++i) {
-      if ((*it)[i].is_string()) imagePopupPoint[i] = (*it)[i].get<std::string>();
-    }
-  }
+  const auto icons = layout::Strings(node, "popupIcons");
+  for (std::size_t i = 0; i < imagePopupPoint.size() && i < icons.size(); ++i) imagePopupPoint[i] = icons[i];
 }
 
 // --- life cycle ---------------------------------------------------------------------------------
@@ -158,6 +155,29 @@ void BattleSystem::BindButtons() {
   bind(grenadeButton, &BattleSystem::ThrowGrenade);
   bind(medkitButton, &BattleSystem::UseMedkit);
   bind(escapeButton, &BattleSystem::AttemptEscape);
+  auto refuse = [this](Button* button, void (BattleSystem::*why)() const) {
+    if (!button) return;
+    buttonClicks.push_back(button->onRefused.Connect([this, why] { (this->*why)(); }));
+  };
+  refuse(grenadeButton, &BattleSystem::SayWhyNoGrenade);
+  refuse(medkitButton, &BattleSystem::SayWhyNoMedkit);
+  refuse(escapeButton, &BattleSystem::SayWhyNoEscape);
+}
+
+void BattleSystem::SayWhyNoGrenade() const {
+  GameNotifier::ShowMessage(
+      Localization::GetLocalisedValue(Equipped(ItemType::Grenade) ? "_combat_grenade_empty" : "_combat_grenade_none"));
+}
+
+void BattleSystem::SayWhyNoMedkit() const {
+  GameNotifier::ShowMessage(
+      Localization::GetLocalisedValue(Equipped(ItemType::Medkit) ? "_combat_medkit_empty" : "_combat_medkit_none"));
+}
+
+void BattleSystem::SayWhyNoEscape() const {
+  const float stamina = player ? player->currentStamina : 0.0f;
+  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_combat_escape_refused"),
+                                          {escapeNeed, ItemUtils::StaminaText(stamina)}));
 }
 
 void BattleSystem::Update() {
@@ -166,6 +186,8 @@ void BattleSystem::Update() {
   // be closed away, or it would go on unseen with exploration held.
   if (battlePanel && !battlePanel->ActiveSelf()) battlePanel->SetActive(true);
   UpdateBattleUI();
+  // Stamina changes outside the fight's own steps too: the flee button follows every frame.
+  UpdateEscapeButtonState();
 }
 
 // --- start --------------------------------------------------------------------------------------
@@ -254,7 +276,7 @@ void BattleSystem::PlayerAttack() {
 
   const std::string& name = currentMutant->definition->displayName;
   if (!IsHit(weapon)) {
-    ShowAttackEffect(true, Miss, "Miss!", kMissColour);
+    ShowAttackEffect(true, Miss, Localization::GetLocalisedValue("_combat_miss"), kMissColour);
     Log::Info("[PlayerAttack] " + name + " ухилився або промах!");
     ScheduleEnemyAttack();
     return;

@@ -167,6 +167,10 @@ class BattleSystem : public Component {
   void FindPlayer();
   void FindWidgets();
   void BindButtons();
+  // A tap on a grenade, medkit or flee button that cannot act says why.
+  void SayWhyNoGrenade() const;
+  void SayWhyNoMedkit() const;
+  void SayWhyNoEscape() const;
   void ShowPanel();
   void HidePanel();
   void LockHotKeys(bool locked);

@@ -8,16 +8,6 @@ namespace ash {
 
 namespace {
 
-std::vector<std::string> Names(const LayoutNode& node, const char* key) {
-  std::vector<std::string> out;
-  if (const LayoutNode* it = layout::Find(node, key); it && it->is_array()) {
-    for (const auto& v : *it) {
-      if (v.is_string()) out.push_back(v.get<std::string>());
-    }
-  }
-  return out;
-}
-
 std::vector<GameObject*> Resolve(Scene& scene, const std::vector<std::string>& names) {
   std::vector<GameObject*> out;
   for (const auto& n : names) {
@@ -29,9 +19,9 @@ std::vector<GameObject*> Resolve(Scene& scene, const std::vector<std::string>& n
 }  // namespace
 
 void PanelHierarchyController::Configure(const LayoutNode& node) {
-  level3Names = Names(node, "level3");
-  level2Names = Names(node, "level2");
-  level1Names = Names(node, "level1");
+  level3Names = layout::Strings(node, "level3");
+  level2Names = layout::Strings(node, "level2");
+  level1Names = layout::Strings(node, "level1");
   mainMenuName = layout::String(node, "mainMenu");
   labXName = layout::String(node, "labX");
 }

@@ -18,11 +18,7 @@
 namespace ash {
 
 void GameManager::Configure(const LayoutNode& node) {
-  if (const LayoutNode* it = layout::Find(node, "hotKeyButtons"); it && it->is_array()) {
-    for (const auto& v : *it) {
-      if (v.is_string()) hotKeyButtonNames.push_back(v.get<std::string>());
-    }
-  }
+  hotKeyButtonNames = layout::Strings(node, "hotKeyButtons", hotKeyButtonNames);
 }
 
 int GameManager::ExecutionOrder() const { return ExecutionOrder::GameManager; }

@@ -152,6 +152,7 @@ void Engine::PointerDown(Vec2 point) {
   pointer = pressPoint = point;
   pointerIsDown = true;
   pressObject = HitTest(point);
+  pressShownCounter = GameObject::ShownCounter();
   pressHandler = HandlerFor(pressObject, &Component::HandlesClick);
   dragCandidate = HandlerFor(pressObject, &Component::HandlesDrag);
   dragHandler = nullptr;
@@ -192,7 +193,10 @@ void Engine::PointerUp(Vec2 point) {
       if (Component* drop = HandlerFor(HitTest(point), &Component::HandlesDrop)) drop->OnDrop(e);
       if (scene->IsAlive(dragHandler)) dragHandler->OnEndDrag(e);
     }
-  } else if (pressAlive && HandlerFor(HitTest(point), &Component::HandlesClick) == pressHandler) {
+  } else if (pressAlive && HandlerFor(HitTest(point), &Component::HandlesClick) == pressHandler &&
+             !pressHandler->gameObject->ShownSince(pressShownCounter)) {
+    // A screen (or a button) that opened while the finger was down ignores that tap: it was meant
+    // for what was there before.
     pressHandler->OnPointerClick({point, {}, pressObject, nullptr});
   }
   pressHandler = dragHandler = dragCandidate = nullptr;

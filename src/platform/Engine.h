@@ -96,6 +96,7 @@ class Engine {
   Vec2 pointer;
   bool pointerIsDown = false;
   Vec2 pressPoint;
+  std::uint64_t pressShownCounter = 0;  // what had been shown when the press began
   GameObject* pressObject = nullptr;
   Component* pressHandler = nullptr;
   Component* dragHandler = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
 #include "player/ClassManager.h"
+#include "player/FirstGameHint.h"
 #include "player/PlayerCharacter.h"
 
 namespace ash {
@@ -175,10 +176,14 @@ void ClassSelectionUI::OnContinue() {
   ClassManager::Instance->ApplyClassToPlayer(player, selectedClass);
   Log::Info(FormatIndexed("Гравець обрав клас: {0}", {PlayerClassName(selectedClass)}));
   // The kit lies in the backpack, not on the body: a new player has to be told to put it on.
-  // Shown once a game, on the banner and on the exploration line, which keeps it until the first
-  // step says something else.
+  // Shown once a game, in the hub's hint box, which stays until the player dismisses it or opens
+  // the backpack, and on the exploration line, which keeps it until the first step says more.
   const std::string hint = Localization::GetLocalisedValue("_hint_first_game_kit");
-  GameNotifier::ShowMessage(hint);
+  if (auto* box = GetScene()->FindObjectOfType<FirstGameHint>(true)) {
+    box->Show();
+  } else {
+    GameNotifier::ShowMessage(hint);
+  }
   ExplorationNotifier::Show(hint);
   // The selection is over: on into the hub.
   gameObject->SetActive(false);

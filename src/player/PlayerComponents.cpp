@@ -3,6 +3,7 @@
 #include "platform/ui/ComponentFactory.h"
 #include "player/ClassManager.h"
 #include "player/ClassSelectionUI.h"
+#include "player/FirstGameHint.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerStatsUI.h"
 
@@ -16,6 +17,7 @@ void RegisterPlayerComponents() {
   ComponentFactory::Register<PlayerStatsUI>();
   ComponentFactory::Register<ClassManager>();
   ComponentFactory::Register<ClassSelectionUI>();
+  ComponentFactory::Register<FirstGameHint>();
   RegisterClassPortraits();
 }
 

@@ -52,19 +52,11 @@ constexpr KitPack kKitPacks[] = {
     {"25", "_shop_kits_3", {{R::Uncommon, 1500}, {R::Rare, 700}, {R::Epic, 100}, {R::Legendary, 20}}},
 };
 
-std::vector<std::string> Strings(const LayoutNode& node, std::string_view key, std::vector<std::string> fallback) {
-  const LayoutNode* found = layout::Find(node, key);
-  if (!found || !found->is_array()) return fallback;
-  std::vector<std::string> out;
-  for (const auto& entry : *found) out.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
-  return out;
-}
-
 }  // namespace
 
 void InAppPurchaser::Configure(const LayoutNode& node) {
-  addFlatMoney = Strings(node, "addFlatMoney", addFlatMoney);
-  addFlatComponents = Strings(node, "addFlatComponents", addFlatComponents);
+  addFlatMoney = layout::Strings(node, "addFlatMoney", addFlatMoney);
+  addFlatComponents = layout::Strings(node, "addFlatComponents", addFlatComponents);
 }
 
 void InAppPurchaser::Awake() {

@@ -44,7 +44,7 @@ void PromoCodeManager::Configure(const LayoutNode& node) {
   twoLetterCode = LowerHash(layout::String(node, "twoLetterCode", twoLetterCode));
   twoLetterId = layout::String(node, "twoLetterId", twoLetterId);
   panel = layout::String(node, "panel", panel);
-  if (const LayoutNode* bundles = layout::Find(node, "itemBundles"); bundles && bundles->is_array()) {
+  if (const LayoutNode* bundles = layout::List(node, "itemBundles")) {
     itemBundles.clear();
     for (const auto& entry : *bundles) {
       if (!entry.is_object()) continue;

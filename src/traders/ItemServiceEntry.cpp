@@ -60,14 +60,7 @@ ItemServiceEntry* ServiceListUI::AddRow(ItemInstance* item, float cost, float am
   return entry;
 }
 
-void ItemServiceEntry::Configure(const LayoutNode& node) {
-  if (const LayoutNode* icons = layout::Find(node, "dataIcon"); icons && icons->is_array()) {
-    dataIcon.clear();
-    for (const auto& name : *icons) {
-      if (name.is_string()) dataIcon.push_back(name.get<std::string>());
-    }
-  }
-}
+void ItemServiceEntry::Configure(const LayoutNode& node) { dataIcon = layout::Strings(node, "dataIcon", dataIcon); }
 
 void ItemServiceEntry::Awake() { FindWidgets(); }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/GameContext.h"
+#include "core/Localization.h"
+#include "platform/io/Preferences.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Scene.h"
 #include "player/PlayerCharacter.h"
@@ -95,6 +97,10 @@ void FPSCounter::Awake() {
 void FPSCounter::Update() {
   const float frame = Time::DeltaTime();
   timer += frame;
+  if (Preferences::Instance().GetInt(kShowFrameCounterPreference, 0) == 0) {
+    if (fpsText) fpsText->text.clear();
+    return;
+  }
   if (timer >= updateInterval) {
     if (fpsText && frame > 0) fpsText->text = "FPS: " + std::to_string(static_cast<long>(std::nearbyint(1.0f / frame)));
     timer = 0.0f;
@@ -105,6 +111,27 @@ std::string VersionLabel::Text() { return std::string("v") + ASH_VERSION; }
 
 void VersionLabel::Awake() {
   if (auto* label = gameObject->GetComponent<Label>()) label->text = Text();
+}
+
+void FrameCounterSwitch::Awake() {
+  button = gameObject->GetComponent<Button>();
+  caption = gameObject->GetComponentInChildren<Label>(true);
+  if (button) {
+    click = button->onClick.Connect([this] {
+      Preferences& prefs = Preferences::Instance();
+      prefs.SetInt(kShowFrameCounterPreference, prefs.GetInt(kShowFrameCounterPreference, 0) == 0 ? 1 : 0);
+      Show();
+    });
+  }
+  languageChanged = Localization::OnLanguageChanged.Connect([this] { Show(); });
+}
+
+void FrameCounterSwitch::OnEnable() { Show(); }
+
+void FrameCounterSwitch::Show() {
+  if (!caption) return;
+  const bool on = Preferences::Instance().GetInt(kShowFrameCounterPreference, 0) != 0;
+  caption->text = Localization::GetLocalisedValue(on ? "_ui_frame_counter_on" : "_ui_frame_counter_off");
 }
 
 }  // namespace ash

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"
@@ -41,7 +42,10 @@ class MoneyDisplayUI : public Component {
   static std::string Format(float money);
 };
 
-// Frames per second, refreshed every updateInterval seconds.
+// The preference that shows the frame counter; off unless the player (or a developer) turns it on.
+inline constexpr std::string_view kShowFrameCounterPreference = "ui.show_fps";
+
+// Frames per second, refreshed every updateInterval seconds, shown only while the setting is on.
 class FPSCounter : public Component {
   ASH_COMPONENT(FPSCounter)
  public:
@@ -59,6 +63,21 @@ class VersionLabel : public Component {
  public:
   void Awake() override;
   static std::string Text();
+};
+
+// The settings' button that turns the frame counter on and off; its caption says which it is.
+class FrameCounterSwitch : public Component {
+  ASH_COMPONENT(FrameCounterSwitch)
+ public:
+  void Awake() override;
+  void OnEnable() override;
+
+ private:
+  void Show();
+  Button* button = nullptr;
+  Label* caption = nullptr;
+  Connection click;
+  Connection languageChanged;
 };
 
 }  // namespace ash

@@ -9,6 +9,7 @@ void RegisterWidgetComponents() {
   ComponentFactory::Register<MoneyDisplayUI>();
   ComponentFactory::Register<FPSCounter>();
   ComponentFactory::Register<VersionLabel>();
+  ComponentFactory::Register<FrameCounterSwitch>();
 }
 
 }  // namespace ash

@@ -9,8 +9,8 @@ namespace ash {
 
 std::vector<Color> ReadColorList(const LayoutNode& node, std::string_view key, std::vector<Color> fallback,
                                  std::string_view owner) {
-  const LayoutNode* it = layout::Find(node, key);
-  if (!it || !it->is_array()) return fallback;
+  const LayoutNode* it = layout::List(node, key);
+  if (!it) return fallback;
   std::vector<Color> out;
   for (const auto& v : *it) {
     std::optional<Color> c = v.is_string() ? ParseColor(v.get<std::string>()) : std::nullopt;

@@ -8,6 +8,8 @@
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
+#include "core/PanelHierarchyController.h"
+#include "core/TextLocalaserUI.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemUtils.h"
@@ -61,7 +63,12 @@ void ExplorationManager::Awake() {
   // check belongs.
   equipmentChanged = EquipmentContainer::AfterEquipmentChanged.Connect([this] { CheckCanAnomaly(); });
   // The caption is ours, not a fixed label's: it follows the language in whichever state it is.
-  languageChanged = Localization::OnLanguageChanged.Connect([this] { SetAutoCaption(autoCaptionKey); });
+  // The status box and the trip's lines are ours too: every text on the screen follows at once.
+  languageChanged = Localization::OnLanguageChanged.Connect([this] {
+    SetAutoCaption(autoCaptionKey);
+    if (currentLocation) ShowStatus();
+    if (targetLocation) ShowTravelFromTo();
+  });
   SetAutoCaption(autoCaptionKey);
 }
 
@@ -102,6 +109,7 @@ void ExplorationManager::FindWidgets() {
   if (!travelHUD) travelHUD = scene.FindObjectOfType<TravelHUD>(true);
   if (!eventSystem) eventSystem = scene.FindObjectOfType<ExplorationEventSystem>(true);
   if (autoExploreButton) autoExploreCaption = autoExploreButton->gameObject->GetComponentInChildren<Label>(true);
+  if (exploreButton) exploreCaption = exploreButton->gameObject->GetComponentInChildren<TextLocalaserUI>(true);
 }
 
 void ExplorationManager::BindButtons() {
@@ -119,6 +127,7 @@ void ExplorationManager::Update() {
   if (!currentLocation || !character) return;
   const float stamina = character->GetStamina();
   if (autoExploreButton) autoExploreButton->interactable = stamina > 0.0f;
+  ShowBackpackFull(!BackpackHasFreeSlot());
   if (staminaText) staminaText->text = ItemUtils::StaminaText(stamina, character->TotalStats().maxStamina);
 }
 
@@ -129,10 +138,29 @@ void ExplorationManager::StartExploration() {
   // The button is unclickable while a step runs; a call from elsewhere must not overlap either.
   if (stepRunning) return;
   if (!BackpackHasFreeSlot()) {
+    // The button reads "to the dealer" while the backpack is full: it takes the player there.
     GameNotifier::ShowMessage(Localization::GetLocalisedValue("_action_inventory_full"));
+    OpenDealer();
     return;
   }
   StartRoutine(ExplorationStep());
+}
+
+void ExplorationManager::ShowBackpackFull(bool full) {
+  if (full == backpackFullShown) return;
+  backpackFullShown = full;
+  if (!exploreCaption) return;
+  exploreCaption->key = full ? "_ui_explore_to_dealer" : "_ui_explore_step";
+  exploreCaption->ChangeText();
+}
+
+void ExplorationManager::OpenDealer() {
+  GameObject* traders = GetScene()->Root().FindDescendant("TradersPanel");
+  if (!traders || !PanelHierarchyController::Instance) return;
+  PanelHierarchyController::Instance->OpenPanel(traders);
+  if (GameObject* tab = traders->FindDescendant("TraderButton")) {
+    if (auto* button = tab->GetComponent<Button>()) button->Click();
+  }
 }
 
 Routine ExplorationManager::ExplorationStep() {
@@ -257,6 +285,8 @@ Routine ExplorationManager::AutoExploration() {
       isAutoExploring = false;
       pauseReasons |= PauseReason::Inventory;
       autoPhase = AutoPhase::WaitingForSlot;
+      // Waiting without a word looks like a hung button: say why and where to go.
+      ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_auto_inventory_full"));
       while (!BackpackHasFreeSlot()) co_await NextFrame();
       ReleasePause(PauseReason::Inventory);
     }

@@ -20,6 +20,7 @@ class LocationStatusHUD;
 class MapManager;
 class PlayerCharacter;
 class TravelHUD;
+class TextLocalaserUI;
 
 // Why exploration is held. Several can be set at once; exploration is paused while any is.
 enum class PauseReason : int { None = 0, Battle = 1, Inventory = 2, Modal = 4, MapOpen = 8 };
@@ -137,6 +138,9 @@ class ExplorationManager : public Component {
   void HideTravel();
   void ShowStatus();
   void LockHotKeys(bool locked);
+  // A full backpack turns the step button into the way to the dealer (its caption says so).
+  void ShowBackpackFull(bool full);
+  void OpenDealer();
 
   // The player's backpack has room (a player without a backpack never runs out of it).
   [[nodiscard]] bool BackpackHasFreeSlot() const;
@@ -151,6 +155,8 @@ class ExplorationManager : public Component {
 
   std::string widgetsRootName;
   Label* autoExploreCaption = nullptr;
+  TextLocalaserUI* exploreCaption = nullptr;
+  bool backpackFullShown = false;
   Button* cancelTravelButton = nullptr;
   bool stepRunning = false;
   bool holdsHotKeyLock = false;

@@ -38,13 +38,13 @@ void Location::Configure(const LayoutNode& node) {
   requiredStepsForLevel = std::max(1, layout::Int(node, "requiredStepsForLevel", requiredStepsForLevel));
   speedBonusPerLevelPercent = layout::Float(node, "speedBonusPerLevelPercent", speedBonusPerLevelPercent);
   playerAnchorName = layout::String(node, "playerAnchor", playerAnchorName);
-  if (const LayoutNode* it = layout::Find(node, "dropChances"); it && it->is_object()) {
+  if (const LayoutNode* it = layout::Record(node, "dropChances")) {
     for (auto c = it->begin(); c != it->end(); ++c) {
       if (auto cat = ParseDropCategory(c.key()); cat && c.value().is_number_integer())
         WeightOf(dropChances.categoryChances, *cat) = c.value().get<int>();
     }
   }
-  if (const LayoutNode* it = layout::Find(node, "dropModifiers"); it && it->is_array()) {
+  if (const LayoutNode* it = layout::List(node, "dropModifiers")) {
     for (const auto& m : *it) {
       if (auto cat = ParseDropCategory(layout::String(m, "category"))) {
         dropModifiers.push_back({*cat, layout::Int(m, "weightBonus", 0)});

@@ -5,6 +5,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/GameContext.h"
+#include "core/GameNotifier.h"
 #include "core/Localization.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
@@ -19,8 +20,8 @@ namespace ash {
 namespace {
 
 FactionEmblem ReadEmblem(const LayoutNode& node, std::string_view key, const FactionEmblem& fallback) {
-  const LayoutNode* it = layout::Find(node, key);
-  if (!it || !it->is_object()) return fallback;
+  const LayoutNode* it = layout::Record(node, key);
+  if (!it) return fallback;
   return {layout::String(*it, "sprite", fallback.sprite), layout::ColorValue(*it, "tint", fallback.tint)};
 }
 
@@ -68,6 +69,7 @@ void LocationUIManager::Awake() {
   Bind(factionText, infoPanel, "FactionText");
   Bind(idText, infoPanel, "IdText");
   Bind(travelButton, infoPanel, "TravelButton");
+  if (travelButton) travelRefused = travelButton->onRefused.Connect([this] { SayWhyNoTravel(); });
   Bind(factionIconImage, infoPanel, "FactionIconImage");
   Bind(safetyBarFill, infoPanel, "SafetyBarFill");
   Bind(safetyStatusText, infoPanel, "SafetyStatusText");
@@ -202,6 +204,20 @@ void LocationUIManager::UpdateMoveOnButton(Location& loc) {
     travelButton->interactable = false;
     SetButtonCaption(*travelButton, Localization::GetLocalisedValue("too_far_away"));
   }
+}
+
+void LocationUIManager::SayWhyNoTravel() const {
+  if (!selectedLocation) return;
+  if (PlayerLocation() == selectedLocation) {
+    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_ui_travel_here_already"));
+    return;
+  }
+  // Routes open one place at a time: the place before this one must be reached first.
+  const Location* before = nullptr;
+  if (MapManager* map = GameContext::Take(&GameContext::Map, KindName()))
+    before = map->GetLocationById(selectedLocation->id - 1);
+  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_ui_travel_too_far_why"),
+                                          {before ? before->LocalisedPlaceName() : std::string("?")}));
 }
 
 void LocationUIManager::TravelToLocation() {

@@ -82,6 +82,10 @@ class LocationUIManager : public Component {
   [[nodiscard]] bool IsReachable(const Location& loc) const;
   static void SetButtonCaption(Button& button, const std::string& text);
   void PlayClick() const;
+  // A tap on the travel button that cannot act: why not.
+  void SayWhyNoTravel() const;
+
+  Connection travelRefused;
 
   std::string infoPanelName = "LocationInfoPanel";
   std::string mapPanelName = "MapPanel";

@@ -66,7 +66,7 @@ MapManager::MapManager(const MapManager& other)
 
 void MapManager::Configure(const LayoutNode& node) {
   locationsFile = layout::String(node, "locationsFile", locationsFile);
-  if (const LayoutNode* it = layout::Find(node, "locations"); it && it->is_array()) inlineLocations = *it;
+  if (const LayoutNode* it = layout::List(node, "locations")) inlineLocations = *it;
   teretoreColor = ReadColorList(node, "teretoreColor", teretoreColor, "MapManager");
   factionColors = ReadColorList(node, "factionColors", factionColors, "MapManager");
   if (const LayoutNode* it = layout::Find(node, "zoomSpread"); it) {
@@ -194,7 +194,7 @@ GameObject* MapManager::MakeMarker(GameObject& parent, const LayoutNode& record)
     label->rect = RectTransform::Stretch();
     auto* text = label->AddComponent<Label>();
     text->align = TextAlign::Center;
-    text->fontSize = 32;
+    text->fontSize = 36;
     text->bold = true;
     text->color = {0.06f, 0.07f, 0.08f, 1};
   }

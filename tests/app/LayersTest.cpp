@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ash::test {
@@ -102,13 +103,18 @@ std::string LoopThrough(const std::map<std::string, std::set<std::string>>& allo
 struct Include {
   std::string file;  // relative to src/
   int line;
-  std::string from;  // the folder of the including file
-  std::string to;    // the folder of the included header
+  std::string from;     // the folder of the including file
+  std::string to;       // the folder of the included header
+  std::string written;  // the path as the include writes it
+  std::string header;   // the header it reaches, relative to src/
 };
 
+// Every quoted include, resolved the way the compiler does (beside the including file first,
+// then from src/), so that "../rewards/AdsController.h" counts as an edge to rewards.
+// Includes that reach no file under src/ are not the game's and are left out.
 std::vector<Include> GameIncludes() {
   const fs::path src = Root() / "src";
-  const std::regex include(R"(^\s*#\s*include\s*"([a-z_]+)/)");
+  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<Include> out;
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     const auto ext = entry.path().extension();
@@ -121,7 +127,14 @@ std::vector<Include> GameIncludes() {
     while (std::getline(text, line)) {
       ++number;
       std::smatch match;
-      if (std::regex_search(line, match, include)) out.push_back({relative.generic_string(), number, from, match[1]});
+      if (!std::regex_search(line, match, include)) continue;
+      const std::string written = match[1];
+      fs::path target = (entry.path().parent_path() / written).lexically_normal();
+      if (!fs::is_regular_file(target)) target = (src / written).lexically_normal();
+      const fs::path header = target.lexically_relative(src);
+      if (!fs::is_regular_file(target) || header.empty() || *header.begin() == "..") continue;
+      out.push_back(
+          {relative.generic_string(), number, from, header.begin()->string(), written, header.generic_string()});
     }
   }
   return out;
@@ -157,6 +170,35 @@ TEST(LayersTest, IncludesFollowTheAllowedUses) {
   std::string message;
   for (const auto& fault : faults) message += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " includes break the layers:" << message;
+}
+
+// An include names its header from src/, so that the edge it makes is plain to a reader.
+TEST(LayersTest, IncludesNameTheirHeaderFromSrc) {
+  std::string message;
+  for (const Include& i : GameIncludes()) {
+    if (i.written != i.header) {
+      message += "\n  src/" + i.file + ":" + std::to_string(i.line) + " includes \"" + i.written + "\"; write \"" +
+                 i.header + "\"";
+    }
+  }
+  EXPECT_TRUE(message.empty()) << "includes that do not name their header from src/:" << message;
+}
+
+// An allowed use that no include makes is a door left open: the next edge through it would pass
+// unseen. Each listed use is made by at least one file of the folder.
+TEST(LayersTest, EveryAllowedUseIsMade) {
+  std::set<std::pair<std::string, std::string>> made;
+  for (const Include& i : GameIncludes()) made.emplace(i.from, i.to);
+  std::string message;
+  for (const auto& [folder, uses] : AllowedUses()) {
+    for (const auto& used : uses) {
+      if (!made.contains({folder, used})) {
+        message += "\n  " + folder + " may use " + used + ", but no file of src/" + folder + " includes src/" + used +
+                   "/; remove " + used + " from the line '" + folder + ":' in docs/Layers.md";
+      }
+    }
+  }
+  EXPECT_TRUE(message.empty()) << "allowed uses that nothing makes:" << message;
 }
 
 // The listed uses form no loop, so the folders stand in layers; what still points up is a named

@@ -140,5 +140,24 @@ TEST_F(ModalKeysTest, OnlyTheTopMostOfTwoModalsActs) {
   EXPECT_FALSE(Shown("**/ShopPanel"));
 }
 
+// The workshop's item window is a window over the traders' screen: Space or Escape closes the
+// window alone, the traders stay on the workshop.
+TEST_F(ModalKeysTest, TheWorkshopsItemWindowClosesAloneOnSpaceAndEscape) {
+  StartGameWithABackup();
+  for (const char* key : {"Escape", "Space"}) {
+    SCOPED_TRACE(key);
+    Script(
+        "click **/HubButtons/TradersButton\nframes 1\nclick **/TradersPanel/Tabs/WorkshopButton\nframes 1\n"
+        "click **/WorkshopScreen/ItemListParent/Row_0/SelectButton\nframes 1");
+    ASSERT_TRUE(Shown("**/TradersPanel/SelectedItemModal"));
+    Script(std::string("key ") + key + "\nframes 2");
+    EXPECT_FALSE(Shown("**/TradersPanel/SelectedItemModal"));
+    EXPECT_TRUE(Shown("**/WorkshopScreen"));
+    Script(std::string("key ") + key + "\nframes 1");  // the next press closes the traders
+    EXPECT_FALSE(Shown("**/TradersPanel"));
+    EXPECT_TRUE(Shown("**/MainMenuPanel"));
+  }
+}
+
 }  // namespace
 }  // namespace ash::test

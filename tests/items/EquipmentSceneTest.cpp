@@ -52,7 +52,7 @@ TEST_F(EquipmentSceneTest, EquippingAHelmetRaisesTheProtectionOnTheStatsPanel) {
   Script(R"(
 expect **/StatsPanel/ProtectionVsBulletsText 7.5
 expect **/StatsPanel/HealthText 100/112
-expect **/StatsPanel/MaxhealthText max: 112
+expect **/StatsPanel/MaxhealthText макс.: 112
 )");
 
   // Taken off again, the panel goes back.

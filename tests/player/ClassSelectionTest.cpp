@@ -133,6 +133,17 @@ TEST_F(ClassSelectionSceneTest, ChoosingACardAndSettingOutGivesThatClassAndOpens
   // The kit is in the backpack: the new player is told, once, to put it on.
   const std::string hint = L("_hint_first_game_kit");
   EXPECT_EQ(log->Count("[ExplorationNotifier.Show] Основне: '" + hint + "'"), 1);
+  // The hub's hint box keeps it, in the player's language, until the backpack opens.
+  Script("wait 10");
+  ASSERT_TRUE(Find("**/MainMenuPanel/FirstGameHint")->IsVisible());
+  for (auto language :
+       {Localization::Language::English, Localization::Language::Russ, Localization::Language::Ukraine}) {
+    Localization::SetLanguage(language);
+    EXPECT_EQ(Find("**/FirstGameHint/Text")->GetComponent<Label>()->text, L("_hint_first_game_kit"));
+  }
+  Script("click **/HubButtons/BackpackButton\nframes 2\nkey Escape\nframes 2");
+  EXPECT_TRUE(Find("**/MainMenuPanel")->IsVisible());
+  EXPECT_FALSE(Find("**/MainMenuPanel/FirstGameHint")->ActiveSelf());
 }
 
 // Every bonus a class has is a line of its own, in the player's language; the Ukrainian lines

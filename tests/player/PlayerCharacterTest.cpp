@@ -126,7 +126,7 @@ TEST_F(StatsPanelTest, ShowsTheStartingNumbersOfTheGameScene) {
   Frames(2);
   Script(R"(
 expect **/StatsPanel/HealthText 100/100
-expect **/StatsPanel/MaxhealthText max: 100
+expect **/StatsPanel/MaxhealthText макс.: 100
 expect **/StatsPanel/StaminaText 50/50
 expect **/StatsPanel/DamageText 4.0
 expect **/StatsPanel/RadiationText 0
@@ -140,7 +140,7 @@ TEST_F(StatsPanelTest, BarsShowTheRadiationCutAndReadOutsNeverShowZeroHealth) {
   player->currentRadiation = 50;
   player->currentHealth = 0.4f;
   Frames(1);
-  Script("expect **/HealthText 1/55\nexpect **/RadiationText 50\nexpect **/MaxhealthText max: 100");
+  Script("expect **/HealthText 1/55\nexpect **/RadiationText 50\nexpect **/MaxhealthText макс.: 100");
   EXPECT_FLOAT_EQ(Find("**/CurrentHealthFill")->GetComponent<Image>()->fillAmount, 0.004f);
   EXPECT_FLOAT_EQ(Find("**/RadiationLimitFill")->GetComponent<Image>()->fillAmount, 0.5f);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include "platform/io/Preferences.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"
+#include "support/GameSceneTest.h"
 #include "support/SceneBuilder.h"
 #include "widgets/FaqController.h"
 
@@ -77,6 +79,7 @@ TEST_F(CountersTest, MoneyFollowsThePlayerAndFpsRefreshesEveryHalfSecond) {
     {"name":"Player","PlayerCharacter":{"currentMoney":99.6}},
     {"name":"Money","Label":{},"MoneyDisplayUI":{}},
     {"name":"Fps","Label":{},"FPSCounter":{}}]})");
+  Preferences::Instance().SetInt(kShowFrameCounterPreference, 1);
   engine->clock.targetFrameRate = 120;
   Frames(1);
   EXPECT_EQ(Find("Hud/Money")->GetComponent<Label>()->text, "100");
@@ -98,6 +101,30 @@ TEST_F(CountersTest, TheTitleShowsTheBuildsVersion) {
   const std::string built = ASH_VERSION;
   EXPECT_EQ(version->GetComponent<Label>()->text, "v" + built);
   EXPECT_EQ(std::count(built.begin(), built.end(), '.'), 2) << built;
+}
+
+// Players do not see the frame counter unless they turn it on in the settings; the button says
+// which way it is, in their language.
+class FrameCounterSettingTest : public QuietGameTest {};
+
+TEST_F(FrameCounterSettingTest, TheCounterIsOffByDefaultAndTheSettingsTurnItOn) {
+  LoadScene("GameScene");
+  Frames(2);
+  Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nwait 1");
+  EXPECT_EQ(Find("**/FpsText")->GetComponent<Label>()->text, "");
+  Script("click **/HubButtons/SettingsButton\nframes 1");
+  for (auto language :
+       {Localization::Language::Ukraine, Localization::Language::Russ, Localization::Language::English}) {
+    Localization::SetLanguage(language);
+    EXPECT_EQ(Find("**/FrameCounterButton/Caption")->GetComponent<Label>()->text,
+              Localization::GetLocalisedValue("_ui_frame_counter_off"));
+  }
+  Script("click **/FrameCounterButton\nwait 1");
+  EXPECT_EQ(Find("**/FrameCounterButton/Caption")->GetComponent<Label>()->text, "Frame counter: on");
+  EXPECT_EQ(Preferences::Instance().GetInt(kShowFrameCounterPreference, 0), 1);
+  EXPECT_EQ(Find("**/FpsText")->GetComponent<Label>()->text.rfind("FPS: ", 0), 0u);
+  Script("click **/FrameCounterButton\nwait 1");
+  EXPECT_EQ(Find("**/FpsText")->GetComponent<Label>()->text, "");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "combat/MutantDatabase.h"
 #include "core/Localization.h"
 #include "game/GameManager.h"
+#include "items/Inventory.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemInstance.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"
@@ -98,6 +101,54 @@ TEST_F(ExplorationSceneTest, TheAutoButtonRunsStepsAndItsCaptionFollows) {
   Script("click **/ExplorationPanel/**/AutoExploreButton");
   Localization::SetLanguage(Localization::Language::Russ);
   EXPECT_EQ(ScreenText("AutoExploreButton/Caption"), "Остановить авто");
+}
+
+// A language switch during play changes the status box and the trip's lines at once, not at the
+// next step.
+TEST_F(ExplorationSceneTest, EveryTextOnTheScreenFollowsALanguageSwitchAtOnce) {
+  Script("click **/MainMenuPanel/**/ExploreButton");
+  Location* target = nullptr;
+  for (Location* place : GetScene().FindObjectsOfType<Location>(true)) {
+    if (place != location && !target) target = place;
+  }
+  ASSERT_NE(target, nullptr);
+  manager->SetTargetLocation(target, 5);
+  Frames(1);
+  for (auto language :
+       {Localization::Language::English, Localization::Language::Russ, Localization::Language::Ukraine}) {
+    Localization::SetLanguage(language);
+    SCOPED_TRACE(Localization::GetLocalisedValue("_traveling_to"));
+    EXPECT_EQ(ScreenText("NameText"), location->LocalisedPlaceName());
+    EXPECT_EQ(ScreenText("SafetyText"),
+              Localization::GetLocalisedValue(std::string(SafetyLevelName(location->safetyLevel))));
+    EXPECT_EQ(ScreenText("LevelText").rfind(Localization::GetLocalisedValue("exploration_level"), 0), 0u);
+    EXPECT_NE(ScreenText("ToText").find(target->LocalisedPlaceName()), std::string::npos);
+    EXPECT_EQ(ScreenText("StatusText"), Localization::GetLocalisedValue("_traveling_to"));
+  }
+}
+
+// A full backpack does not leave the auto button saying "stop" without a word: the notice says
+// why, and the step button, which cannot search now, becomes the way to the trader.
+TEST_F(ExplorationSceneTest, AFullBackpackSaysWhyAutoWaitsAndLeadsToTheTrader) {
+  Localization::SetLanguage(Localization::Language::Russ);
+  while (player->inventory->HasFreeSlot()) {
+    auto item = std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 1);
+    ASSERT_TRUE(player->inventory->TryAddItem(item));
+  }
+  Script("click **/MainMenuPanel/**/ExploreButton\nclick **/ExplorationPanel/**/AutoExploreButton\nframes 2");
+  EXPECT_EQ(ScreenText("NoticeText"), Localization::GetLocalisedValue("_action_auto_inventory_full"));
+  for (auto language :
+       {Localization::Language::Ukraine, Localization::Language::English, Localization::Language::Russ}) {
+    Localization::SetLanguage(language);
+    EXPECT_EQ(ScreenText("ExploreButton/Caption"), Localization::GetLocalisedValue("_ui_explore_to_dealer"));
+  }
+  Script("click **/ExplorationPanel/**/ExploreButton\nframes 2");
+  EXPECT_TRUE(Find("**/TradersPanel/**/TraderPanel")->IsVisible());
+  EXPECT_FALSE(Find("**/TradersPanel/**/MedicPanel")->IsVisible());
+  // Room again: the step button searches once more.
+  player->inventory->TakeItem(0);
+  Script("key Escape\nframes 1\nclick **/MainMenuPanel/**/ExploreButton\nframes 1");
+  EXPECT_EQ(ScreenText("ExploreButton/Caption"), Localization::GetLocalisedValue("_ui_explore_step"));
 }
 
 }  // namespace

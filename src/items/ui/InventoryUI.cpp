@@ -27,10 +27,7 @@ void InventoryUI::Configure(const LayoutNode& node) {
   slotParentName = layout::String(node, "slotParent", slotParentName);
   rarityButtonName = layout::String(node, "rarityButton", rarityButtonName);
   rarityPanelName = layout::String(node, "rarityProgressUI", rarityPanelName);
-  if (const LayoutNode* it = layout::Find(node, "equipmentSlots"); it && it->is_array()) {
-    equipmentSlotNames.clear();
-    for (const auto& name : *it) equipmentSlotNames.push_back(name.is_string() ? name.get<std::string>() : "");
-  }
+  equipmentSlotNames = layout::Strings(node, "equipmentSlots", equipmentSlotNames);
 }
 
 void InventoryUI::Awake() {

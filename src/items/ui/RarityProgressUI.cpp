@@ -22,7 +22,7 @@ RarityProgressUI::RarityProgressUI(const RarityProgressUI& other)
 
 void RarityProgressUI::Configure(const LayoutNode& node) {
   chanceConfig = ProgressiveChanceConfig::Load(layout::String(node, "chanceConfig", LootGenerator::kAffixChanceConfig));
-  if (const LayoutNode* it = layout::Find(node, "raritiesToDisplay"); it && it->is_array()) {
+  if (const LayoutNode* it = layout::List(node, "raritiesToDisplay")) {
     raritiesToDisplay.clear();
     for (const auto& entry : *it) {
       if (!entry.is_object()) continue;

@@ -1,5 +1,6 @@
 #include "platform/io/RecordReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -79,6 +80,36 @@ void BasicRecordReader<Json>::Bool(std::string_view key, bool& out) {
     return;
   }
   out = value->template get<bool>();
+}
+
+template <typename Json>
+const Json* BasicRecordReader<Json>::List(std::string_view key) {
+  const Json* value = Find(key);
+  if (!value || value->is_array()) return value;
+  Fail("field '" + std::string(key) + "' must be a list");
+  return nullptr;
+}
+
+template <typename Json>
+const Json* BasicRecordReader<Json>::Record(std::string_view key) {
+  const Json* value = Find(key);
+  if (!value || value->is_object()) return value;
+  Fail("field '" + std::string(key) + "' must be an object");
+  return nullptr;
+}
+
+template <typename Json>
+void BasicRecordReader<Json>::Strings(std::string_view key, std::vector<std::string>& out) {
+  const Json* value = Find(key);
+  if (!value) return;
+  const bool allStrings = value->is_array() && std::all_of(value->begin(), value->end(),
+                                                           [](const Json& entry) { return entry.is_string(); });
+  if (!allStrings) {
+    Fail("field '" + std::string(key) + "' must be a list of strings");
+    return;
+  }
+  out.clear();
+  for (const auto& entry : *value) out.push_back(entry.template get<std::string>());
 }
 
 template <typename Json>

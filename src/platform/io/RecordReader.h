@@ -35,6 +35,12 @@ class BasicRecordReader {
   void Float(std::string_view key, float& out);
   void Int(std::string_view key, int& out);
   void Bool(std::string_view key, bool& out);
+  // A list or a record (an object) of the field, or null when it is absent or (marked bad) has
+  // another shape.
+  const Json* List(std::string_view key);
+  const Json* Record(std::string_view key);
+  // A list of strings; left as it was when the field has another shape.
+  void Strings(std::string_view key, std::vector<std::string>& out);
   // An enumeration written as its name.
   template <typename Enum, std::size_t N>
   void Name(std::string_view key, const std::array<std::string_view, N>& names, Enum& out);

@@ -161,6 +161,13 @@ Color ButtonTint(const GameObject& o) {
   return button->pressed ? button->pressedColor : button->normalColor;
 }
 
+// What a button that cannot act holds (its caption, its icons) fades with its background, so the
+// whole button looks unavailable, not only its box.
+float InsideAlpha(const GameObject& o) {
+  const Button* button = EnabledComponent<Button>(o);
+  return button && !button->IsClickable() ? kDisabledDim : 1.0f;
+}
+
 bool IsHiddenCheckmark(const Toggle* toggle, const GameObject& child) {
   return toggle && !toggle->isOn && child.name == "Checkmark";
 }
@@ -383,6 +390,7 @@ struct Renderer::Impl {
   int Measure(TTF_Font* font, const std::string& text);
   SDL_Surface* Glyph(const std::string& text, int pixelSize, bool bold, const Color& color);
   const TextLayout* Layout(const TextStyle& style, int width);
+  void FindCuts(const GameObject& object, std::vector<CutText>& out);
   TextLayout BuildLayout(const TextStyle& style, int width);
   // Draws laid-out text inside `box`, shifted left by `shift`; returns the layout for carets.
   const TextLayout* DrawText(const TextStyle& style, const Rect& box, float alpha, float shift = 0);
@@ -576,11 +584,13 @@ TextLayout Renderer::Impl::BuildLayout(const TextStyle& style, int width) {
   int x = 0, pendingWidth = 0;
   std::vector<const Piece*> pending;  // spaces since the last word: dropped at a wrap
   bool softStart = false;
+  std::string lineText;  // what the current line holds so far
   auto endLine = [&](bool keepSpaces) {
     if (keepSpaces) lines.back().insert(lines.back().end(), pending.begin(), pending.end());
     pending.clear();
     pendingWidth = 0;
     lines.emplace_back();
+    lineText.clear();
     x = 0;
   };
   for (size_t i = 0; i < pieces.size();) {
@@ -601,17 +611,29 @@ TextLayout Renderer::Impl::BuildLayout(const TextStyle& style, int width) {
     }
     size_t end = i;
     int wordWidth = 0;
-    while (end < pieces.size() && pieces[end].kind == Kind::Word) wordWidth += pieces[end++].width;
-    if (style.wrap && !lines.back().empty() && x + pendingWidth + wordWidth > width) {
+    std::string word;
+    while (end < pieces.size() && pieces[end].kind == Kind::Word) {
+      word += pieces[end].text;
+      wordWidth += pieces[end++].width;
+    }
+    // The line is measured whole, as it will be drawn: kerning makes it wider than its pieces.
+    std::string candidate = lineText;
+    for (const Piece* space : pending) candidate += space->text;
+    candidate += word;
+    const bool overflows =
+        x + pendingWidth + wordWidth > width || Measure(Font(out.pixelSize, runs[p.run].bold), candidate) > width;
+    if (style.wrap && !lines.back().empty() && overflows) {
       endLine(false);
       softStart = true;
     } else {
       lines.back().insert(lines.back().end(), pending.begin(), pending.end());
+      for (const Piece* space : pending) lineText += space->text;
       x += pendingWidth;
       pending.clear();
       pendingWidth = 0;
     }
     for (; i < end; ++i) lines.back().push_back(&pieces[i]);
+    lineText += word;
     x += wordWidth;
   }
   if (!style.wrap) lines.back().insert(lines.back().end(), pending.begin(), pending.end());
@@ -1022,7 +1044,7 @@ void Renderer::Impl::FindOccluder(const GameObject& object, const Rect& parent, 
   const Toggle* toggle = object.GetComponent<Toggle>();
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    FindOccluder(*child, r, alpha, clipped);
+    FindOccluder(*child, r, alpha * InsideAlpha(object), clipped);
   }
 }
 
@@ -1038,7 +1060,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
     const Toggle* toggle = object.GetComponent<Toggle>();
     for (const auto& child : object.Children()) {
       if (IsHiddenCheckmark(toggle, *child)) continue;
-      DrawTree(*child, r, alpha, clip);
+      DrawTree(*child, r, alpha * InsideAlpha(object), clip);
     }
     return;
   }
@@ -1080,7 +1102,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
   if (Empty(childClip)) return;
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    DrawTree(*child, r, alpha, childClip);
+    DrawTree(*child, r, alpha * InsideAlpha(object), childClip);
   }
 }
 
@@ -1138,7 +1160,7 @@ void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect
   const Toggle* toggle = EnabledComponent<Toggle>(object);
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    HashTree(hash, *child, r, alpha);
+    HashTree(hash, *child, r, alpha * InsideAlpha(object));
   }
   hash.Add(std::uint64_t{0xA2});
 }
@@ -1181,7 +1203,7 @@ void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, f
   }
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    CollectTree(*child, r, alpha, childClip, out);
+    CollectTree(*child, r, alpha * InsideAlpha(object), childClip, out);
   }
 }
 
@@ -1386,6 +1408,33 @@ bool Renderer::SavePng(const std::string& path, std::string& error) {
   }
   return true;
 #endif
+}
+
+std::vector<Renderer::CutText> Renderer::CutTexts() {
+  std::vector<CutText> out;
+  if (!impl->LoadFonts()) return out;
+  impl->scene.ApplyLayouts();
+  for (const auto& child : impl->scene.Root().Children()) impl->FindCuts(*child, out);
+  return out;
+}
+
+void Renderer::Impl::FindCuts(const GameObject& object, std::vector<CutText>& out) {
+  if (!object.ActiveSelf() || object.IsDestroyed() || GroupAlphaOf(object) <= 0.0f) return;
+  if (const Label* label = EnabledComponent<Label>(object); label && !label->text.empty()) {
+    const Rect px = Px(object.WorldRect());
+    const SDL_Rect box = ToPixels(px);
+    const TextStyle style{label->text,          label->color, label->fontSize * scale, label->bold, label->align,
+                          label->verticalAlign, label->wrap,  label->richText};
+    if (const TextLayout* layout = Layout(style, box.w); layout && !layout->lines.empty()) {
+      int widest = 0;
+      for (const auto& line : layout->lines) widest = std::max(widest, line.width);
+      // The last line needs its letters' height, not the spacing to a next line.
+      const int lines = static_cast<int>(layout->lines.size());
+      const int tall = layout->lineSkip * (lines - 1) + layout->pixelSize;
+      if (widest > box.w || tall > box.h) out.push_back({&object, label->text, widest, tall, box.w, box.h});
+    }
+  }
+  for (const auto& child : object.Children()) FindCuts(*child, out);
 }
 
 bool Renderer::HasFont() { return impl->LoadFonts(); }

@@ -69,6 +69,15 @@ class Renderer {
   // Renders the current frame and writes it as a PNG of the canvas size.
   bool SavePng(const std::string& path, std::string& error);
 
+  // A shown label whose text does not fit its rectangle (a line wider than the box, or more lines
+  // than it is tall), as it would be drawn now.
+  struct CutText {
+    const GameObject* object = nullptr;
+    std::string text;
+    int needWidth = 0, needHeight = 0, boxWidth = 0, boxHeight = 0;
+  };
+  [[nodiscard]] std::vector<CutText> CutTexts();
+
   // Whether text can be drawn; looks for the fonts on first use.
   [[nodiscard]] bool HasFont();
   // Where the fonts are, in the order described above; empty regular when none was found.

@@ -119,6 +119,7 @@ void GameObject::SetParent(GameObject* newParent, int index) {
   }
   if (scene != newParent->scene) AttachTo(newParent->scene);
   const bool nowActive = ActiveInHierarchy();
+  if (nowActive && !wasActive) shownSerial = ++shownCounter;
   if (scene && wasActive != nowActive) {
     if (nowActive) {
       scene->OnActivated(this);
@@ -143,10 +144,18 @@ bool GameObject::ActiveInHierarchy() const {
   return true;
 }
 
+bool GameObject::ShownSince(std::uint64_t serial) const {
+  for (const GameObject* o = this; o; o = o->parent) {
+    if (o->shownSerial > serial) return true;
+  }
+  return false;
+}
+
 void GameObject::SetActive(bool value) {
   if (activeSelf == value) return;
   const bool parentActive = !parent || parent->ActiveInHierarchy();
   activeSelf = value;
+  if (value) shownSerial = ++shownCounter;
   if (scene && parentActive) {
     if (value) {
       scene->OnActivated(this);

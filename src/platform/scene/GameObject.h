@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ class GameObject {
   [[nodiscard]] bool ActiveInHierarchy() const;
   void SetActive(bool value);
   [[nodiscard]] bool IsDestroyed() const { return destroyPending; }
+  // Every object that comes into the active tree (created, shown, moved under an active parent)
+  // takes the next number of one counter; the pointer dispatch compares them with a press's.
+  [[nodiscard]] static std::uint64_t ShownCounter() { return shownCounter; }
+  // True when this object or an ancestor came into the active tree after `serial` was read.
+  [[nodiscard]] bool ShownSince(std::uint64_t serial) const;
 
   template <typename T, typename... Args>
   T* AddComponent(Args&&... args) {
@@ -111,6 +117,8 @@ class GameObject {
   void AttachTo(Scene* newScene);
   std::unique_ptr<GameObject> Detach();
 
+  static inline std::uint64_t shownCounter = 0;
+  std::uint64_t shownSerial = ++shownCounter;
   bool activeSelf = true;
   bool destroyPending = false;
   GameObject* parent = nullptr;

@@ -9,8 +9,8 @@
 namespace ash {
 
 void AnimationPlayer::Configure(const LayoutNode& node) {
-  const LayoutNode* it = layout::Find(node, "clips");
-  if (!it || !it->is_object()) return;
+  const LayoutNode* it = layout::Record(node, "clips");
+  if (!it) return;
   for (auto clip = it->begin(); clip != it->end(); ++clip) {
     clips[clip.key()] = Clip{layout::Float(clip.value(), "duration", 0.3f), layout::Float(clip.value(), "from", 0.0f),
                              layout::Float(clip.value(), "to", 1.0f)};

@@ -145,6 +145,33 @@ Vec2 Vec(const LayoutNode& node, std::string_view key, Vec2 fallback) {
   return Shaped<Vec2>(node, key, fallback, "two numbers", ParseVec);
 }
 
+const LayoutNode* List(const LayoutNode& node, std::string_view key) {
+  if (OrderedRecordReader* reader = CheckerOf(node)) return reader->List(key);
+  const LayoutNode* v = Get(node, key);
+  return v && v->is_array() ? v : nullptr;
+}
+
+const LayoutNode* Record(const LayoutNode& node, std::string_view key) {
+  if (OrderedRecordReader* reader = CheckerOf(node)) return reader->Record(key);
+  const LayoutNode* v = Get(node, key);
+  return v && v->is_object() ? v : nullptr;
+}
+
+std::vector<std::string> Strings(const LayoutNode& node, std::string_view key, std::vector<std::string> fallback) {
+  if (OrderedRecordReader* reader = CheckerOf(node)) {
+    reader->Strings(key, fallback);
+    return fallback;
+  }
+  const LayoutNode* v = Get(node, key);
+  if (!v || !v->is_array()) return fallback;
+  std::vector<std::string> out;
+  for (const auto& entry : *v) {
+    if (!entry.is_string()) return fallback;
+    out.push_back(entry.get<std::string>());
+  }
+  return out;
+}
+
 }  // namespace layout
 
 }  // namespace ash

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +50,11 @@ bool Bool(const LayoutNode& node, std::string_view key, bool fallback);
 std::string String(const LayoutNode& node, std::string_view key, std::string_view fallback = {});
 Color ColorValue(const LayoutNode& node, std::string_view key, const Color& fallback);
 Vec2 Vec(const LayoutNode& node, std::string_view key, Vec2 fallback);
+// A list or an object setting: null when absent or of another shape (reported when checked).
+const LayoutNode* List(const LayoutNode& node, std::string_view key);
+const LayoutNode* Record(const LayoutNode& node, std::string_view key);
+// A list of strings; the fallback when absent or of another shape (reported when checked).
+std::vector<std::string> Strings(const LayoutNode& node, std::string_view key, std::vector<std::string> fallback = {});
 }  // namespace layout
 
 }  // namespace ash

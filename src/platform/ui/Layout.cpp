@@ -161,12 +161,13 @@ void RegisterWidgetKinds() {
   });
 }
 
-// Where a node came from, for the log: " (ui/scenes/GameScene.json)", or nothing for a layout
-// built from memory.
+// The log names an object by its path from the top of the scene (one panel may hold many
+// objects of one name), and says where its node came from: " (ui/scenes/GameScene.json)", or
+// nothing for a layout built from memory.
 std::string FromFile(std::string_view file) { return file.empty() ? std::string() : " (ui/" + std::string(file) + ")"; }
 
 void LogMalformed(const char* key, const GameObject& object, std::string_view file) {
-  Log::Error(std::string("[Layout] Хибне значення '") + key + "' в об'єкті " + object.name + FromFile(file));
+  Log::Error(std::string("[Layout] Хибне значення '") + key + "' в об'єкті " + object.Path() + FromFile(file));
 }
 
 std::optional<RectTransform> ReadRect(const LayoutNode& n, const GameObject& object, std::string_view file) {
@@ -200,7 +201,7 @@ std::optional<RectTransform> ReadRect(const LayoutNode& n, const GameObject& obj
 
 void LogBadSettings(std::string_view kind, const GameObject& object, std::string_view file, std::string_view problem) {
   std::string text = "[Layout] Хибні налаштування компонента '";
-  text.append(kind).append("' в об'єкті ").append(object.name).append(FromFile(file)).append(": ").append(problem);
+  text.append(kind).append("' в об'єкті ").append(object.Path()).append(FromFile(file)).append(": ").append(problem);
   Log::Error(text);
 }
 
@@ -225,9 +226,9 @@ void CheckNodeKeys(const LayoutNode& n, const GameObject& object, std::string_vi
   std::string unknown;
   r.AppendUnknownFields(unknown);
   if (!r.Ok()) {
-    Log::Error("[Layout] Хибний вузол " + object.name + FromFile(file) + ": " + r.Error());
+    Log::Error("[Layout] Хибний вузол " + object.Path() + FromFile(file) + ": " + r.Error());
   } else if (!unknown.empty()) {
-    Log::Error("[Layout] Невідомі ключі в об'єкті " + object.name + FromFile(file) + ": " + unknown);
+    Log::Error("[Layout] Невідомі ключі в об'єкті " + object.Path() + FromFile(file) + ": " + unknown);
   }
 }
 
@@ -249,7 +250,7 @@ GameObject* BuildInto(const LayoutNode& n, GameObject& object, int depth, const 
       continue;
     }
     if (!component) {
-      Log::Error("[Layout] Невідомий компонент '" + key + "' в об'єкті " + object.name + FromFile(file));
+      Log::Error("[Layout] Невідомий компонент '" + key + "' в об'єкті " + object.Path() + FromFile(file));
       continue;
     }
     if (!problem.empty()) LogBadSettings(key, object, file, problem);
@@ -258,7 +259,7 @@ GameObject* BuildInto(const LayoutNode& n, GameObject& object, int depth, const 
   if (auto children = n.find("children"); children != n.end() && children->is_array()) {
     for (const auto& child : *children) {
       if (!child.is_object()) {
-        Log::Error("[Layout] Дочірній елемент об'єкта " + object.name + FromFile(file) +
+        Log::Error("[Layout] Дочірній елемент об'єкта " + object.Path() + FromFile(file) +
                    " не є об'єктом: " + child.dump());
         continue;
       }

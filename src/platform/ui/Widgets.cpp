@@ -55,6 +55,11 @@ bool Button::Click() {
   return true;
 }
 
+void Button::OnPointerClick(const PointerEvent&) {
+  if (Click()) return;
+  if (!interactable && Enabled() && gameObject && IsInteractableInTree(*gameObject)) onRefused.Raise();
+}
+
 void Toggle::SetIsOn(bool value) {
   if (isOn == value) return;
   isOn = value;

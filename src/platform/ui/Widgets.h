@@ -71,6 +71,9 @@ class Button : public Component {
  public:
   bool interactable = true;  // the clickable flag
   Signal<> onClick;
+  // A tap on the button while it cannot act (interactable off, shown and reachable): the game
+  // says why, so that no button looks dead.
+  Signal<> onRefused;
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -83,7 +86,7 @@ class Button : public Component {
   [[nodiscard]] bool IsPointerTarget() const override { return true; }
   void OnPointerDown(const PointerEvent&) override { pressed = true; }
   void OnPointerUp(const PointerEvent&) override { pressed = false; }
-  void OnPointerClick(const PointerEvent&) override { Click(); }
+  void OnPointerClick(const PointerEvent&) override;
 };
 
 class Toggle : public Component {

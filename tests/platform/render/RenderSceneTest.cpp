@@ -189,6 +189,20 @@ INSTANTIATE_TEST_SUITE_P(Render, RenderButtonTest,
                                            TintCase{"DisabledWinsOverPressed", false, true, kRed}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A button that cannot act fades what it holds too: a bright caption on a dimmed box reads as a
+// button that should work. The same frame redraws when the button becomes clickable again.
+TEST_F(RenderTest, AButtonThatCannotActFadesItsChildrenToo) {
+  GameObject* o = Build(R"({"name": "Go", "rect": [0, 0, 200, 200], "Button": {}, "children": [
+      {"name": "Icon", "rect": [50, 50, 100, 100], "Image": {"color": "#FFFFFF"}}]})");
+  auto* button = o->GetComponent<Button>();
+  const Color bright = PixelAt(Frame(), 100, 100);
+  button->interactable = false;
+  const Color dim = PixelAt(Frame(), 100, 100);
+  EXPECT_LT(dim.r, bright.r * 0.75f);
+  button->interactable = true;
+  EXPECT_FLOAT_EQ(PixelAt(Frame(), 100, 100).r, bright.r);
+}
+
 TEST_F(RenderTest, RoundedCornersAndOutline) {
   Build(
       R"({"name": "Card", "rect": [40, 40, 120, 120], "Panel": {"color": "#FF0000", "radius": 30, "outline": "#FFFFFF"}})");

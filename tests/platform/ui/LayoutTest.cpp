@@ -26,6 +26,22 @@ class WakeCounter : public Component {
   int awakeCount = 0;
 };
 
+// Reads the list and object settings the way the game's behaviours do.
+class Roster : public Component {
+  ASH_COMPONENT(Roster)
+ public:
+  void Configure(const LayoutNode& n) {
+    names = layout::Strings(n, "names", names);
+    const LayoutNode* list = layout::List(n, "steps");
+    steps = list ? list->size() : 0;
+    const LayoutNode* table = layout::Record(n, "table");
+    entries = table ? table->size() : 0;
+  }
+  std::vector<std::string> names{"Default"};
+  size_t steps = 0;
+  size_t entries = 0;
+};
+
 std::vector<std::string> Kinds(const GameObject& object) {
   std::vector<std::string> kinds;
   for (const auto& c : object.Components()) kinds.emplace_back(c->KindName());
@@ -37,6 +53,7 @@ class LayoutTest : public test::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     ComponentFactory::Register<WakeCounter>();
+    ComponentFactory::Register<Roster>();
   }
   GameObject* Build(const char* json) { return Layout::Build(LayoutNode::parse(json), GetScene().Root()); }
 };
@@ -162,6 +179,14 @@ TEST_F(LayoutTest, UnknownKeysAndMistypedValuesAreErrors) {
        "[Layout] Хибні налаштування компонента 'Button' в об'єкті Hp: the record is not an object"},
       {R"({"name": "Hp", "WakeCounter": {"level": 1, "lvl": 2}})",
        "[Layout] Хибні налаштування компонента 'WakeCounter' в об'єкті Hp: unknown fields: lvl"},
+      {R"({"name": "Hp", "Roster": {"names": "MapButton"}})",
+       "[Layout] Хибні налаштування компонента 'Roster' в об'єкті Hp: field 'names' must be a list of strings"},
+      {R"({"name": "Hp", "Roster": {"names": ["MapButton", 3]}})",
+       "[Layout] Хибні налаштування компонента 'Roster' в об'єкті Hp: field 'names' must be a list of strings"},
+      {R"({"name": "Hp", "Roster": {"steps": {"first": 1}}})",
+       "[Layout] Хибні налаштування компонента 'Roster' в об'єкті Hp: field 'steps' must be a list"},
+      {R"({"name": "Hp", "Roster": {"table": [1, 2]}})",
+       "[Layout] Хибні налаштування компонента 'Roster' в об'єкті Hp: field 'table' must be an object"},
       {R"({"name": "Hp", "activ": false, "chidren": []})", "[Layout] Невідомі ключі в об'єкті Hp: activ, chidren"},
       {R"({"name": "Hp", "active": "no"})", "[Layout] Хибний вузол Hp: field 'active' must be true or false"},
       {R"({"name": "Hp", "children": {"name": "x"}})", "[Layout] Хибний вузол Hp: field 'children' must be a list"},
@@ -183,6 +208,30 @@ TEST_F(LayoutTest, UnknownKeysAndMistypedValuesAreErrors) {
   ASSERT_NE(fine, nullptr);
   EXPECT_EQ(fine->GetComponent<Label>()->fontSize, 56.0f);
   EXPECT_TRUE(log->Texts().empty()) << ::testing::PrintToString(log->Texts());
+  GameObject* lists = Build(R"({"name": "R", "Roster": {"names": ["A", "B"], "steps": [1, 2, 3], "table": {"x": 1}}})");
+  ASSERT_NE(lists, nullptr);
+  const auto* roster = lists->GetComponent<Roster>();
+  EXPECT_EQ(roster->names, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(roster->steps, 3u);
+  EXPECT_EQ(roster->entries, 1u);
+  EXPECT_TRUE(log->Texts().empty()) << ::testing::PrintToString(log->Texts());
+  // A mistyped list keeps the default rather than half of what was written.
+  Build(R"({"name": "R", "Roster": {"names": ["A", 3]}})");
+  EXPECT_EQ(GetScene().Root().Children().back()->GetComponent<Roster>()->names, std::vector<std::string>{"Default"});
+}
+
+// One panel may hold many objects of one name, so an error names the object by its path.
+TEST_F(LayoutTest, ErrorsNameTheObjectByItsPath) {
+  Build(R"({"name": "TradersPanel", "children": [
+             {"name": "Row", "children": [{"name": "Caption", "Label": {"text": "a"}}]},
+             {"name": "Offer", "children": [{"name": "Caption", "Label": {"size": "big"}, "Labl": {}}]}]})");
+  EXPECT_TRUE(log->Contains(LogLevel::Error,
+                            "[Layout] Хибні налаштування компонента 'Label' в об'єкті TradersPanel/Offer/Caption: "
+                            "field 'size' must be a number"))
+      << ::testing::PrintToString(log->Texts());
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Error, "[Layout] Невідомий компонент 'Labl' в об'єкті TradersPanel/Offer/Caption"))
+      << ::testing::PrintToString(log->Texts());
 }
 
 TEST_F(LayoutTest, ErrorsInAFileNameTheFile) {
@@ -197,10 +246,10 @@ TEST_F(LayoutTest, ErrorsInAFileNameTheFile) {
   // An included file's own nodes are named by that file, the including node by its own.
   log->Clear();
   Build(R"({"name": "List", "children": [{"include": "test/BadRow", "Labl": {}}]})");
-  EXPECT_TRUE(log->Contains(LogLevel::Error, "[Layout] Невідомий компонент 'Labl' в об'єкті BadRow"))
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "[Layout] Невідомий компонент 'Labl' в об'єкті List/BadRow"))
       << ::testing::PrintToString(log->Texts());
   EXPECT_TRUE(log->Contains(LogLevel::Error,
-                            "[Layout] Хибні налаштування компонента 'Label' в об'єкті BadRow "
+                            "[Layout] Хибні налаштування компонента 'Label' в об'єкті List/BadRow "
                             "(ui/test/BadRow.json): field 'size' must be a number"));
 }
 

@@ -182,5 +182,38 @@ TEST_F(PointerDispatchTest, WidgetsUnderAGroupThatRefusesInteractionIgnoreThePoi
   EXPECT_EQ(name->text, "x");
 }
 
+// A fight closes while the finger is still on Attack and the next fight opens with Attack in the
+// same place (or the screen beneath has a button there): lifting the finger clicks nothing.
+TEST_F(PointerDispatchTest, AScreenThatOpenedDuringAPressIgnoresThatTap) {
+  Build(R"({"name": "Below", "stretch": true, "Panel": {}, "children": [
+    {"name": "Enter", "rect": [100, 100, 200, 80], "Button": {}}]})");
+  Build(R"({"name": "Fight", "stretch": true, "Panel": {}, "children": [
+    {"name": "Attack", "rect": [100, 100, 200, 80], "Button": {}}]})");
+  const int attack = CountClicks("Fight/Attack");
+  const int enter = CountClicks("Below/Enter");
+  GameObject* fight = Find("Fight");
+
+  struct Case {
+    const char* name;
+    bool reopenFight;  // false: the fight closes and stays closed
+  };
+  for (const Case& c : {Case{"the fight closes", false}, Case{"the next fight opens", true}}) {
+    SCOPED_TRACE(c.name);
+    fight->SetActive(true);
+    engine->PointerDown({150, 140});
+    fight->SetActive(false);
+    if (c.reopenFight) fight->SetActive(true);
+    engine->PointerUp({150, 140});
+    EXPECT_EQ(Clicks(attack), 0);
+    EXPECT_EQ(Clicks(enter), 0);
+  }
+  // A tap that begins after the screen opened is the player's and clicks.
+  Tap({150, 140});
+  EXPECT_EQ(Clicks(attack), 1);
+  fight->SetActive(false);
+  Tap({150, 140});
+  EXPECT_EQ(Clicks(enter), 1);
+}
+
 }  // namespace
 }  // namespace ash

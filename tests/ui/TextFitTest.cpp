@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Localization.h"
+#include "game/GameManager.h"
+#include "items/EquipmentContainer.h"
+#include "items/EquipmentSlotType.h"
+#include "items/Inventory.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemInstance.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Widgets.h"
+#include "player/PlayerCharacter.h"
+#include "support/GameSceneTest.h"
+
+namespace ash::test {
+namespace {
+
+// Every screen a player reaches, in the three languages, on the real layouts: no text may be cut
+// by its box, and none is under 36 px. A failure names the screen, the object, the language and
+// what did not fit.
+class TextFitTest : public QuietGameTest {
+ protected:
+  void StartGame() {
+    LoadScene("GameScene");
+    Frames(2);
+    Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
+    player = GameManager::Instance->Player;
+    ASSERT_NE(player, nullptr);
+  }
+  void Check(const std::string& screen, const std::string& shownPath) {
+    GameObject* shown = Find(shownPath);
+    if (!shown || !shown->IsVisible()) {
+      ADD_FAILURE() << screen << ": " << shownPath << " is not shown";
+      return;
+    }
+    if (!renderer) renderer = std::make_unique<Renderer>(GetScene());
+    ASSERT_TRUE(renderer->HasFont());
+    for (auto language :
+         {Localization::Language::Ukraine, Localization::Language::Russ, Localization::Language::English}) {
+      Localization::SetLanguage(language);
+      Frames(1);
+      const char* name = language == Localization::Language::Ukraine ? "UA"
+                         : language == Localization::Language::Russ  ? "RU"
+                                                                     : "ENG";
+      for (const Renderer::CutText& cut : renderer->CutTexts()) {
+        if (!reported.insert(cut.object->Path() + name).second) continue;
+        ADD_FAILURE() << screen << ", " << name << ": " << cut.object->Path() << " needs " << cut.needWidth << " x "
+                      << cut.needHeight << " px in " << cut.boxWidth << " x " << cut.boxHeight << ": \"" << cut.text
+                      << "\"";
+      }
+    }
+    Localization::SetLanguage(Localization::Language::English);
+    // Nothing a phone shows is smaller than 36 canvas px.
+    for (Label* label : GetScene().Root().GetComponentsInChildren<Label>()) {
+      if (label->fontSize >= 36.0f || label->text.empty() || !label->gameObject->IsVisible()) continue;
+      if (reported.insert(label->gameObject->Path() + "size").second)
+        ADD_FAILURE() << screen << ": " << label->gameObject->Path() << " is " << label->fontSize << " px";
+    }
+    ++screens;
+  }
+
+  std::unique_ptr<Renderer> renderer;
+  std::set<std::string> reported;
+  int screens = 0;
+  PlayerCharacter* player = nullptr;
+};
+
+TEST_F(TextFitTest, TitleScreens) {
+  LoadScene("StartScene");
+  Frames(2);
+  Check("title", "**/TitleMenu");
+  Script("click **/TitleMenu/SettingsButton\nframes 2");
+  Check("title settings", "**/SettingsPanel");
+  Script("key Escape\nframes 1\nclick **/TitleMenu/HelpButton\nframes 1");
+  Check("questions", "**/HelpPanel");
+  Script("click **/HelpPanel/Questions/Radiation/QuestionButton\nframes 1");
+  Check("answer", "**/HelpPanel/PanelAnswer");
+  EXPECT_EQ(screens, 4);
+}
+
+TEST_F(TextFitTest, HubMapExplorationAndFights) {
+  LoadScene("GameScene");
+  Frames(2);
+  Check("class choice", "**/ClassSelectionPanel");
+  StartGame();
+  Check("hub", "**/MainMenuPanel");
+  Script("click **/HubButtons/MapButton\nframes 2");
+  Check("map", "**/MapPanel");
+  Script("click **/Location_2\nframes 1");
+  Check("location panel", "**/LocationInfoPanel/Card");
+  Script("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/ExploreButton\nframes 2");
+  Check("exploration", "**/ExplorationPanel");
+  Script("fight ash_hound 3\nwait 2.2");
+  Check("battle", "**/BattlePanel/Actions");
+  Script("click **/BattlePanel/**/EscapeButton\nwait 2\nframes 2");
+  Script("anomaly 5 1\nframes 2");
+  Check("anomaly field", "**/AnomalyPanel");
+  EXPECT_EQ(screens, 7);
+}
+
+TEST_F(TextFitTest, BackpackTradersShopAndSettings) {
+  StartGame();
+  Script("click **/HubButtons/BackpackButton\nframes 2");
+  Check("backpack", "**/BackpackPanel");
+  Script("key Space\nframes 1\nclick **/HubButtons/TradersButton\nframes 1");
+  for (const char* tab : {"Medic", "Technician", "Trader", "Workshop"}) {
+    Script(std::string("click **/TradersPanel/Tabs/") + tab + "Button\nframes 1");
+    Check(std::string("traders: ") + tab, "**/TradersPanel");
+  }
+  Script("click **/WorkshopScreen/ItemListParent/Row_0/SelectButton\nframes 1");
+  Check("workshop detail", "**/TradersPanel/SelectedItemModal/Card");
+  Script("key Escape\nframes 1\nkey Escape\nframes 1\nclick **/HubButtons/ShopButton\nframes 2");
+  Check("shop", "**/ShopPanel");
+  Script("key Escape\nframes 1\nclick **/HubButtons/SettingsButton\nframes 1");
+  Check("settings", "**/SettingsPanel");
+  Script("key Escape\nframes 1\nclick **/HubButtons/HelpButton\nframes 1");
+  Check("help in the game", "**/HelpPanel");
+  EXPECT_EQ(screens, 9);
+}
+
+TEST_F(TextFitTest, LabX) {
+  StartGame();
+  for (int slot = 0; slot < player->equipment->SlotCount(); ++slot) {
+    player->equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
+  }
+  Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
+  Check("Lab X entry", "**/LabXPanel/EntryPanel");
+  EXPECT_EQ(screens, 1);
+}
+
+}  // namespace
+}  // namespace ash::test
