@@ -54,8 +54,8 @@ TEST_F(EquipFromPanelTest, TheItemPanelWearsACarriedItemAndTakesAWornOneOff) {
   Script("click **/HubButtons/BackpackButton\nframes 2");
   TapItem(helmet);
   ASSERT_TRUE(Find("**/ItemInfoPanel/**/EquipButton")->IsVisible());
-  for (auto language : {Localization::Language::Ukraine, Localization::Language::Russ,
-                        Localization::Language::English}) {
+  for (auto language :
+       {Localization::Language::Ukraine, Localization::Language::Russ, Localization::Language::English}) {
     Localization::SetLanguage(language);
     EXPECT_EQ(Caption(), Localization::GetLocalisedValue("_ui_equip_action"));
   }
