@@ -82,6 +82,27 @@ bool GameManager::Save(bool onlyIfChanged) {
   return saves->Save(onlyIfChanged, wait, snapshot ? &*snapshot : nullptr);
 }
 
+bool GameManager::SaveNow() {
+  // Nothing is saved in a scene without a save manager: nothing to wait for.
+  if (!SaveAndLoadManager::Instance) return true;
+  return Save(false);
+}
+
+std::uint64_t GameManager::SavesHandedOn() const {
+  return SaveAndLoadManager::Instance ? SaveAndLoadManager::Instance->HandedOn() : 0;
+}
+
+bool GameManager::SavedSince(std::uint64_t count) const {
+  return !SaveAndLoadManager::Instance || SaveAndLoadManager::Instance->WrittenSince(count);
+}
+
+std::optional<std::string> GameManager::SaveMarkOnDisk() {
+  SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+  if (!saves) return std::nullopt;
+  saves->Flush();
+  return saves->SaveMark();
+}
+
 void GameManager::OnApplicationPause(bool paused) {
   if (paused) Save(false);
 }
