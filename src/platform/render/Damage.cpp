@@ -1,8 +1,19 @@
+// What changed since the last frame: hashes of what shows, damaged rectangles, occluders.
 #include "platform/render/RendererImpl.h"
 
 namespace ash {
 
-using namespace render;  // NOLINT: the renderer's own helpers (RendererImpl.h)
+using namespace render;  // the renderer's own helpers, RendererImpl.h
+
+namespace {
+
+// Damage past these is redrawn as one box (or the whole canvas): merging costs more than it saves.
+constexpr size_t kMaxDamageRects = 12;
+constexpr size_t kMaxRectsToMerge = 96;
+constexpr long long kMergeSlack = 64 * 64;  // extra pixels two rectangles may cost to become one
+constexpr double kWholeCanvasShare = 0.9;
+
+}  // namespace
 
 namespace render {
 

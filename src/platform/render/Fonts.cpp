@@ -1,10 +1,30 @@
+// The renderer's fonts: finding the files, the font and glyph caches, warming fonts ahead.
 #include "platform/render/RendererImpl.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/io/Preferences.h"
 
 namespace ash {
 
-using namespace render;  // NOLINT: the renderer's own helpers (RendererImpl.h)
+using namespace render;  // the renderer's own helpers, RendererImpl.h
 
 namespace {
+
+constexpr const char* kDebianRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDebianBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Fonts are warmed ahead (see Prepare) up to this many and this size: a warm font keeps the
+// pixmaps of the alphabet below, about 0.6 KB a glyph at the window's usual sizes and at most
+// 64 x 64 bytes, so warm fonts hold at most 32 x 170 x 4 KB (22 MB), typically 3 MB.
+constexpr size_t kMaxWarmFonts = 32;
+constexpr int kMaxWarmPixelSize = 64;
+// The letters of the game's three languages, digits and the punctuation its texts use, loaded a
+// few at a time (a glyph takes 50-150 us to load into a new font, more on a busy machine).
+constexpr std::string_view kWarmAlphabet =
+    "АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯЁЪЫЭабвгґдеєжзиіїйклмнопрстуфхцчшщьюяёъыэ"
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?-–—'\"«»()[]%/+×№#*<>=·…’";
+constexpr int kWarmGlyphsAtOnce = 4;
 
 // Fontconfig's answer for a pattern; the command line is fixed, nothing of the user's goes in.
 std::string FontconfigFile(const char* command) {

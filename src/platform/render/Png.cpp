@@ -1,3 +1,4 @@
+// Screenshots.
 #include "platform/render/RendererImpl.h"
 
 #ifndef ASH_WEB
@@ -6,7 +7,7 @@
 
 namespace ash {
 
-using namespace render;  // NOLINT: the renderer's own helpers (RendererImpl.h)
+using namespace render;  // the renderer's own helpers, RendererImpl.h
 
 bool Renderer::SavePng(const std::string& path, std::string& error) {
   if (path.empty()) {

@@ -1,14 +1,15 @@
+// The frame: what to redraw and in what order, and the renderer's public calls.
 #include "platform/render/RendererImpl.h"
 
 namespace ash {
 
-using namespace render;  // NOLINT: the renderer's own helpers (RendererImpl.h)
-
-// --- public ---------------------------------------------------------------------------------
+using namespace render;  // the renderer's own helpers, RendererImpl.h
 
 Renderer::Renderer(Scene& scene) : impl(std::make_unique<Impl>(scene, std::nullopt)) {}
 Renderer::Renderer(Scene& scene, FontFiles fonts) : impl(std::make_unique<Impl>(scene, std::move(fonts))) {}
 Renderer::~Renderer() = default;
+
+// --- the frame ------------------------------------------------------------------------------
 
 void Renderer::Impl::DrawArea(const SDL_Rect& area, long from) {
   SDL_Surface* target = canvas.get();
@@ -58,6 +59,8 @@ void Renderer::Impl::Draw(bool all) {
   surfaceNew = false;
   drawn = true;
 }
+
+// --- public ---------------------------------------------------------------------------------
 
 void Renderer::Render() {
   try {

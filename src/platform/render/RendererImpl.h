@@ -16,9 +16,7 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <iterator>
 #include <list>
 #include <numbers>
@@ -28,7 +26,6 @@
 
 #include "platform/Compat.h"
 #include "platform/io/Log.h"
-#include "platform/io/Preferences.h"
 #include "platform/render/Raster.h"
 #include "platform/render/SpritePainter.h"
 #include "platform/ui/RichText.h"
@@ -36,19 +33,9 @@
 
 namespace ash::render {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+// --- constants ------------------------------------------------------------------------------
 
-// The look of the widgets that have no picture of their own.
-constexpr Color kText{0xE8 / 255.0f, 0xE4 / 255.0f, 0xDA / 255.0f, 1};
-constexpr Color kAccent{0xD9 / 255.0f, 0xA4 / 255.0f, 0x41 / 255.0f, 1};
-constexpr Color kBoxFill{0x16 / 255.0f, 0x1B / 255.0f, 0x20 / 255.0f, 1};
-constexpr Color kBoxEdge{0x5A / 255.0f, 0x65 / 255.0f, 0x70 / 255.0f, 1};
-constexpr Color kTrack{0x2A / 255.0f, 0x32 / 255.0f, 0x3A / 255.0f, 1};
-constexpr float kOutlineWidth = 3.0f;
 constexpr float kDisabledDim = 0.5f;
-
-constexpr const char* kDebianRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDebianBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 constexpr size_t kGlyphEntries = 512;
 constexpr size_t kGlyphBytes = size_t{64} << 20;
@@ -59,30 +46,10 @@ constexpr size_t kSpriteBytes = size_t{96} << 20;
 constexpr size_t kLayoutEntries = 512;
 // Room for every size and weight the screens use (about 30), so that none is opened twice.
 constexpr size_t kFontEntries = 48;
-// Fonts are warmed ahead (see Prepare) up to this many and this size: a warm font keeps the
-// pixmaps of the alphabet below, about 0.6 KB a glyph at the window's usual sizes and at most
-// 64 x 64 bytes, so warm fonts hold at most 32 x 170 x 4 KB (22 MB), typically 3 MB.
-constexpr size_t kMaxWarmFonts = 32;
-constexpr int kMaxWarmPixelSize = 64;
-// The letters of the game's three languages, digits and the punctuation its texts use, loaded a
-// few at a time (a glyph takes 50-150 us to load into a new font, more on a busy machine).
-constexpr std::string_view kWarmAlphabet =
-    "АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯЁЪЫЭабвгґдеєжзиіїйклмнопрстуфхцчшщьюяёъыэ"
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?-–—'\"«»()[]%/+×№#*<>=·…’";
-constexpr int kWarmGlyphsAtOnce = 4;
-constexpr int kMaxSegmentWidth = 8192;  // wider text could never be seen; keeps surfaces bounded
-constexpr int kMaxScratchSide = 4096;
-// Pictures larger than this are cut into tiles, each painted once when it first shows: a map
-// zoomed in is many times the screen, and only the tiles on screen are ever painted or kept.
-constexpr long long kMaxWholeSpritePixels = 1'000'000;
-constexpr int kSpriteTile = 512;
 // How far an object's drawing may reach past its rectangle (anti-aliased edges, rounding).
 constexpr int kBoundsPad = 2;
-// Damage past these is redrawn as one box (or the whole canvas): merging costs more than it saves.
-constexpr size_t kMaxDamageRects = 12;
-constexpr size_t kMaxRectsToMerge = 96;
-constexpr long long kMergeSlack = 64 * 64;  // extra pixels two rectangles may cost to become one
-constexpr double kWholeCanvasShare = 0.9;
+
+// --- small helpers --------------------------------------------------------------------------
 
 inline Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 inline Color Faded(const Color& c, float alpha) { return c.WithAlpha(c.a * alpha); }
@@ -109,8 +76,9 @@ inline SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
   return out;
 }
 
-inline bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
+inline bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 
 inline float GroupAlphaOf(const GameObject& o) {
   float alpha = 1.0f;
@@ -156,7 +124,6 @@ inline std::string FirstCodePoint(std::string_view text) {
   if (out.size() == 1) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
   return out;
 }
-
 
 // --- hashing --------------------------------------------------------------------------------
 
@@ -280,7 +247,9 @@ struct TextLayout {
   int pixelSize = 0;
 };
 
-inline int PixelSize(float size) { return std::isfinite(size) ? std::clamp(static_cast<int>(std::lround(size)), 4, 400) : 36; }
+inline int PixelSize(float size) {
+  return std::isfinite(size) ? std::clamp(static_cast<int>(std::lround(size)), 4, 400) : 36;
+}
 
 void MergeDamage(std::vector<SDL_Rect>& rects, const SDL_Rect& canvas);
 
@@ -297,6 +266,8 @@ inline SDL_Rect OwnBounds(const GameObject& object, const Rect& r) {
 }  // namespace ash::render
 
 namespace ash {
+
+// --- Renderer::Impl ---------------------------------------------------------------------------
 
 struct Renderer::Impl {
   Impl(Scene& s, std::optional<FontFiles> fonts) : scene(s), fixedFonts(std::move(fonts)) {}
@@ -353,8 +324,8 @@ struct Renderer::Impl {
   bool surfaceNew = false;  // the canvas surface was (re)made: nothing on it yet
   std::uint64_t shownGeneration = 0;
   std::vector<render::DrawnItem> shown;  // every drawing object of the frame on the canvas
-  std::vector<SDL_Rect> damage;  // what the last Render repainted
-  bool pendingClear = false;     // the background, until it is known whether a full-screen panel hides it
+  std::vector<SDL_Rect> damage;          // what the last Render repainted
+  bool pendingClear = false;             // the background, until it is known whether a full-screen panel hides it
 
   // fonts and text
   bool LoadFonts();
@@ -396,7 +367,8 @@ struct Renderer::Impl {
   void CollectTree(const GameObject& object, const Rect& parent, float alpha, const SDL_Rect& clip,
                    std::vector<render::DrawnItem>& out) const;
   // The rectangles that differ between two such lists; false when only a full redraw will do.
-  static bool Diff(const std::vector<render::DrawnItem>& before, const std::vector<render::DrawnItem>& now, std::vector<SDL_Rect>& out);
+  static bool Diff(const std::vector<render::DrawnItem>& before, const std::vector<render::DrawnItem>& now,
+                   std::vector<SDL_Rect>& out);
   void Draw(bool all);
   // Draws the tree clipped to `area`, starting at the last object that paints all of it opaque
   // (`from`, an ordinal; -1 for none, then the background goes first).

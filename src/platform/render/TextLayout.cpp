@@ -1,8 +1,15 @@
+// Text: laying it out in lines, drawing it, and finding texts cut by their boxes.
 #include "platform/render/RendererImpl.h"
 
 namespace ash {
 
-using namespace render;  // NOLINT: the renderer's own helpers (RendererImpl.h)
+using namespace render;  // the renderer's own helpers, RendererImpl.h
+
+namespace {
+
+constexpr int kMaxSegmentWidth = 8192;  // wider text could never be seen; keeps surfaces bounded
+
+}  // namespace
 
 TextLayout Renderer::Impl::BuildLayout(const TextStyle& style, int width) {
   TextLayout out;

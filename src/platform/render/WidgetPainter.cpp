@@ -1,8 +1,27 @@
+// Drawing the tree: each widget and picture, clipped, faded and tinted.
 #include "platform/render/RendererImpl.h"
 
 namespace ash {
 
-using namespace render;  // NOLINT: the renderer's own helpers (RendererImpl.h)
+using namespace render;  // the renderer's own helpers, RendererImpl.h
+
+namespace {
+
+// The look of the widgets that have no picture of their own.
+constexpr Color kText{0xE8 / 255.0f, 0xE4 / 255.0f, 0xDA / 255.0f, 1};
+constexpr Color kAccent{0xD9 / 255.0f, 0xA4 / 255.0f, 0x41 / 255.0f, 1};
+constexpr Color kBoxFill{0x16 / 255.0f, 0x1B / 255.0f, 0x20 / 255.0f, 1};
+constexpr Color kBoxEdge{0x5A / 255.0f, 0x65 / 255.0f, 0x70 / 255.0f, 1};
+constexpr Color kTrack{0x2A / 255.0f, 0x32 / 255.0f, 0x3A / 255.0f, 1};
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kOutlineWidth = 3.0f;
+constexpr int kMaxScratchSide = 4096;
+// Pictures larger than this are cut into tiles, each painted once when it first shows: a map
+// zoomed in is many times the screen, and only the tiles on screen are ever painted or kept.
+constexpr long long kMaxWholeSpritePixels = 1'000'000;
+constexpr int kSpriteTile = 512;
+
+}  // namespace
 
 bool Renderer::Impl::EnsureSurfaces() {
   const SDL_Rect size = PixelCanvas();
