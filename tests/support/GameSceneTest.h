@@ -29,6 +29,28 @@ class QuietGameTest : public EngineFixture {
     Log::SetStderr(true);
     AudioBackend::UseSilent();
   }
+  // A finger on the middle of the object, through the pointer dispatch.
+  void TapOn(const std::string& path) {
+    GameObject* target = Find(path);
+    ASSERT_NE(target, nullptr) << path;
+    GetScene().ApplyLayouts();
+    driver->Tap(target->WorldRect().Center());
+    Frames(1);
+  }
+};
+
+// A new game of the real game scene, its class chosen (Scientist) as a player would.
+class NewScientistGameTest : public QuietGameTest {
+ protected:
+  void SetUp() override {
+    QuietGameTest::SetUp();
+    LoadScene("GameScene");
+    Frames(2);
+    Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
+    player = GameManager::Instance->Player;
+    ASSERT_NE(player, nullptr);
+  }
+  PlayerCharacter* player = nullptr;
 };
 
 // The real game scene, in English, on the silent audio backend, on the hub. A new game starts

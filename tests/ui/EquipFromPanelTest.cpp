@@ -20,16 +20,8 @@ namespace ash::test {
 namespace {
 
 // Dragging is not the only way to dress: the backpack's item panel wears and takes off.
-class EquipFromPanelTest : public QuietGameTest {
+class EquipFromPanelTest : public NewScientistGameTest {
  protected:
-  void SetUp() override {
-    QuietGameTest::SetUp();
-    LoadScene("GameScene");
-    Frames(2);
-    Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
-    player = GameManager::Instance->Player;
-    ASSERT_NE(player, nullptr);
-  }
   void TapItem(const ItemInstance* wanted) {
     GetScene().ApplyLayouts();
     for (ItemSlotUI* slot : GetScene().Root().GetComponentsInChildren<ItemSlotUI>()) {
@@ -41,8 +33,6 @@ class EquipFromPanelTest : public QuietGameTest {
     ADD_FAILURE() << "no slot shows the item";
   }
   std::string Caption() { return Find("**/ItemInfoPanel/**/EquipButton/Caption")->GetComponent<Label>()->text; }
-
-  PlayerCharacter* player = nullptr;
 };
 
 TEST_F(EquipFromPanelTest, TheItemPanelWearsACarriedItemAndTakesAWornOneOff) {

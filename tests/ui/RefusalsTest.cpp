@@ -16,28 +16,10 @@ namespace ash::test {
 namespace {
 
 // A button that cannot act answers a tap with why, in the player's language, on the real screens.
-class RefusalsTest : public QuietGameTest {
+class RefusalsTest : public NewScientistGameTest {
  protected:
-  void SetUp() override {
-    QuietGameTest::SetUp();
-    LoadScene("GameScene");
-    Frames(2);
-    Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
-    player = GameManager::Instance->Player;
-    ASSERT_NE(player, nullptr);
-  }
-  // A finger on the middle of the object, through the pointer dispatch.
-  void TapOn(const std::string& path) {
-    GameObject* target = Find(path);
-    ASSERT_NE(target, nullptr) << path;
-    GetScene().ApplyLayouts();
-    driver->Tap(target->WorldRect().Center());
-    Frames(1);
-  }
   std::string Banner() { return Find("**/Banner/MessageText")->GetComponent<Label>()->text; }
   static std::string L(const char* key) { return Localization::GetLocalisedValue(key); }
-
-  PlayerCharacter* player = nullptr;
 };
 
 constexpr Localization::Language kLanguages[] = {Localization::Language::Ukraine, Localization::Language::Russ,

@@ -59,13 +59,6 @@ class ItemScreenTest : public GameSceneTest {
     return "**/EquipmentSlots/" + std::string(EquipmentSlotTypeName(position));
   }
   void Drag(const std::string& from, const std::string& to) { Script("drag " + from + " " + to + "\nframes 1"); }
-  void TapOn(const std::string& path) {
-    GameObject* target = Find(path);
-    ASSERT_NE(target, nullptr) << path;
-    GetScene().ApplyLayouts();
-    driver->Tap(target->WorldRect().Center());
-    Frames(1);
-  }
 };
 
 }  // namespace ash::test
