@@ -4,6 +4,8 @@
 //
 // Needs a display; tools/frame-bench starts a private Xvfb and runs this.
 //   ash_frame_bench [--rounds N] [--seconds S] [--presenters surface,opengl,software] [--only TEXT]
+//                   [--bare off]
+// --bare off leaves the bare window out (tools/memory-bench: the game's own memory after a session).
 #include <SDL.h>
 #include <unistd.h>
 
@@ -311,6 +313,7 @@ int main(int argc, char** argv) {
   double seconds = 3;
   std::vector<std::string> presenters{"surface"};
   std::string only;  // scenarios whose name contains this
+  bool withBare = true;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i], value = argv[i + 1];
     if (key == "--rounds") {
@@ -319,6 +322,8 @@ int main(int argc, char** argv) {
       seconds = std::max(0.5, std::atof(value.c_str()));
     } else if (key == "--only") {
       only = value;
+    } else if (key == "--bare") {
+      withBare = value != "off";
     } else if (key == "--presenters") {
       presenters.clear();
       std::stringstream list(value);
@@ -350,7 +355,7 @@ int main(int argc, char** argv) {
     for (const auto& s : scenarios) order.push_back(s.name + " [" + p + "]");
   }
   for (int round = 0; round < rounds; ++round) {
-    samples["bare SDL window"].push_back(RunBare(seconds));
+    if (withBare) samples["bare SDL window"].push_back(RunBare(seconds));
     for (const auto& p : presenters) {
       setenv("ASH_PRESENT", p.c_str(), 1);
       for (const auto& s : scenarios) samples[s.name + " [" + p + "]"].push_back(RunGame(s, seconds, data));
