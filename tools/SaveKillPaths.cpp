@@ -177,7 +177,7 @@ struct Verdict {
   bool lost = false;
   bool doubled = false;
   // Given again in the one window the design allows: the kill fell after the goods reached the
-  // save and before their mark did (docs/Decisions.md, rewards).
+  // save and before their mark did (docs/Decisions.md, "Rewards given once").
   bool again = false;
   bool older = false;
   std::string why;

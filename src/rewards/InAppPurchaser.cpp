@@ -160,6 +160,12 @@ int InAppPurchaser::MoneyPackAmount(int count) {
 
 std::string InAppPurchaser::PackAmountText(int count) { return FormatIndexed("+ {0}", {MoneyPackAmount(count)}); }
 
+int InAppPurchaser::PackMoney(std::string_view productId) {
+  for (const auto& pack : kMoneyPacks)
+    if (productId == std::string(kMoneyPrefix).append(pack.suffix)) return pack.money;
+  return 0;
+}
+
 void InAppPurchaser::AddFlatMoney(int count) {
   if (PlayerCharacter* player = Player()) player->AddMoney(static_cast<float>(MoneyPackAmount(count)));
 }
@@ -231,6 +237,17 @@ void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
     if (!known) waiting.push_back(order);
     Log::Info("[IAP] Order " + order.orderId + " (" + id + ") waits until the game has loaded.");
     return;
+  }
+  // A purse that cannot take the whole pack takes none of it: the order stays unconfirmed, so the
+  // store delivers it again (at the next start) instead of the money being lost at the ceiling.
+  if (const int money = PackMoney(id); money > 0) {
+    const PlayerCharacter* player = Player();
+    if (player && !player->CanCredit(static_cast<float>(MoneyPackAmount(money)))) {
+      GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_shop_purse_full"),
+                                              {std::to_string(static_cast<long>(PlayerCharacter::MaxMoney))}));
+      Log::Warning("[IAP] Order " + order.orderId + " (" + id + ") waits: the purse cannot hold it.");
+      return;
+    }
   }
   auto done = [this, order, id, named] {
     Notify("_shop_received");

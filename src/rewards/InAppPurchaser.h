@@ -4,6 +4,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,8 @@ class InAppPurchaser : public Component {
   // What a money pack of `count` adds at the player's gear level: the whole part of
   // max(1 + 0.05 x average equipped item level, 1) x count, computed exactly (not in floats,
   // whose rounding gives one less for some levels).
+  // The money a pack of the store gives before the worn gear's bonus; 0 for kit packs.
+  [[nodiscard]] static int PackMoney(std::string_view productId);
   static int MoneyPackAmount(int count);
   // "+ {0}" with that amount: how the shop and the purchase dialog show a money pack.
   [[nodiscard]] static std::string PackAmountText(int count);

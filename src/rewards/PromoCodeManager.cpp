@@ -150,11 +150,11 @@ void PromoCodeManager::BuildCodesTable() {
   auto add = [this](const std::string& hash, PromoDef def) {
     if (!hash.empty()) codes[hash] = std::move(def);
   };
-  add(startCode, {"", [this] { Reward(startMoney, 0, 0, 0); }, true, startCooldownSeconds});
-  add(nineLetterCode, {"", [this] { Reward(2000, 30, 10, 0); }, false, 0});
-  add(eightLetterCode, {"", [this] { Reward(2000, 30, 10, 0); }, false, 0});
-  add(sixLetterCode, {"", [this] { Reward(1000, 20, 10, 0); }, false, 0});
-  add(twoLetterCode, {twoLetterId, [this] { Reward(50000, 0, 0, 5); }, false, 0});
+  add(startCode, {"", [this] { Reward(startMoney, 0, 0, 0); }, true, startCooldownSeconds, startMoney});
+  add(nineLetterCode, {"", [this] { Reward(2000, 30, 10, 0); }, false, 0, 2000});
+  add(eightLetterCode, {"", [this] { Reward(2000, 30, 10, 0); }, false, 0, 2000});
+  add(sixLetterCode, {"", [this] { Reward(1000, 20, 10, 0); }, false, 0, 1000});
+  add(twoLetterCode, {twoLetterId, [this] { Reward(50000, 0, 0, 5); }, false, 0, 50000});
 }
 
 void PromoCodeManager::Reward(int money, int uncommon, int rare, int legendary) {
@@ -231,6 +231,13 @@ void PromoCodeManager::ActivateCode(std::string_view raw) {
     return;
   }
   const PromoDef& def = found->second;
+  // A purse that cannot take the code's money takes none of it, and the code stays unused.
+  if (const PlayerCharacter* player = Player();
+      player && def.money > 0 && !player->CanCredit(static_cast<float>(def.money))) {
+    GameNotifier::ShowMessage(
+        FormatIndexed(L("_promo_purse_full"), {std::to_string(static_cast<long>(PlayerCharacter::MaxMoney))}));
+    return;
+  }
   auto activated = [] { Notify("_promo_activated"); };
   if (def.reusable) {
     const std::string key(StartLastPlaytimeKey);

@@ -36,6 +36,7 @@ struct PromoDef {
   std::function<void()> action;
   bool reusable = false;
   int cooldownSeconds = 0;
+  int money = 0;  // what the code credits: refused whole when the purse cannot take it
 };
 
 // The promo-code screen's manager: codes and bundles, one-time uses and cooldowns measured in

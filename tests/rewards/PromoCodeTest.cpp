@@ -96,6 +96,24 @@ TEST_F(PromoCodeTest, EachOneTimeCodeGivesItsRewardOnceUnderItsIdentifier) {
   EXPECT_FALSE(Preferences::Instance().HasKey("promo.used.vz"));
 }
 
+// A code whose money the purse cannot take whole gives nothing and stays unused; at the exact
+// tie (the purse fills to the ceiling) it pays.
+TEST_F(PromoCodeTest, ACodeThePurseCannotTakeGivesNothingAndStaysUnused) {
+  Start();
+  const int kits = Kits(ItemRarity::Uncommon);
+  player->currentMoney = PlayerCharacter::MaxMoney - 999.0f;
+  Activate("cinder");
+  EXPECT_EQ(Banner(), "Код не застосовано: у гаманці не може бути більше за 10000000. Код залишається невикористаним.");
+  EXPECT_FLOAT_EQ(player->currentMoney, PlayerCharacter::MaxMoney - 999.0f);
+  EXPECT_EQ(Kits(ItemRarity::Uncommon), kits);
+  EXPECT_FALSE(Preferences::Instance().HasKey(PromoCodeManager::UsedKey("cinder")));
+  player->currentMoney = PlayerCharacter::MaxMoney - 1000.0f;
+  Activate("cinder");
+  EXPECT_EQ(Banner(), "Код активовано!");
+  EXPECT_FLOAT_EQ(player->currentMoney, PlayerCharacter::MaxMoney);
+  EXPECT_EQ(Preferences::Instance().GetInt(PromoCodeManager::UsedKey("cinder")), 1);
+}
+
 TEST_F(PromoCodeTest, EmptyAndUnknownInputChangeNothing) {
   Start();
   const float money = player->currentMoney;

@@ -260,6 +260,30 @@ TEST_F(PurchaseTest, MoneyPacksFollowTheFormulaExactlyAtEveryGearLevel) {
   EXPECT_FLOAT_EQ(player->currentMoney, money + 22466.0f);
 }
 
+// At the money ceiling a pack the purse cannot take whole is not credited and not confirmed: the
+// store keeps the order, so it is not lost; one that fits exactly (an exact tie) is paid whole.
+TEST_F(PurchaseTest, APackThePurseCannotTakeStaysUnconfirmedAndOneThatFitsExactlyIsPaid) {
+  Start();
+  const float room = 20000.0f;  // the smallest pack, bare (no gear worn)
+  for (int i = 0; i < player->equipment->SlotCount(); ++i) player->equipment->TakeItem(i);
+  ASSERT_EQ(InAppPurchaser::MoneyPackAmount(20000), 20000);
+  player->currentMoney = PlayerCharacter::MaxMoney - room + 1.0f;
+  Buy("MoneyPack0");
+  EXPECT_FLOAT_EQ(player->currentMoney, PlayerCharacter::MaxMoney - room + 1.0f);
+  EXPECT_EQ(Banner(),
+            "Покупку не зараховано: у гаманці не може бути більше за 10000000. Витратьте гроші, і покупка надійде "
+            "знову.");
+  EXPECT_EQ(store->confirms, 0);
+  EXPECT_FALSE(Preferences::Instance().HasKey("iap.granted.standin-1"));
+  EXPECT_NE(Preferences::Instance().GetString("service.store.unconfirmed"), "");
+
+  player->currentMoney = PlayerCharacter::MaxMoney - room;
+  Buy("MoneyPack0");
+  EXPECT_FLOAT_EQ(player->currentMoney, PlayerCharacter::MaxMoney);
+  EXPECT_EQ(Banner(), "Покупку отримано. Дякуємо!");
+  EXPECT_EQ(store->confirms, 1);
+}
+
 TEST(StandInStorePrices, FollowTheIdentifierSuffix) {
   EXPECT_EQ(StandInStore::PriceOf("a_1"), "$0.99");
   EXPECT_EQ(StandInStore::PriceOf("a_25"), "$24.99");
