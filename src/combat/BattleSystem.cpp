@@ -288,10 +288,14 @@ void BattleSystem::PlayerAttack() {
   const bool critical = raw > damage;
   const float dealt = std::max(raw - currentMutant->scaledArmor, kLeastStrike);
 
-  ShowAttackEffect(true, critical ? CriticalHit : NormalHit, Floor(dealt, 1), critical ? kRed : kGreen);
+  const float before = currentMutant->currentHp;
+  currentMutant->currentHp -= dealt;
+  // The popup says what the health read-out lost, in its whole points.
+  ShowAttackEffect(true, critical ? CriticalHit : NormalHit,
+                   ItemUtils::HealthLostText(before, currentMutant->currentHp, currentMutant->scaledMaxHealth),
+                   critical ? kRed : kGreen);
   ShakeEnemyIcon();
   Log::Info(FormatIndexed("[PlayerAttack] Гравець атакував {0} і завдав шкоди: {1}", {name, dealt}));
-  currentMutant->currentHp -= dealt;
 
   if (weapon && weapon->HasDurability() && Random::Value() < weaponDurabilityLossChance) {
     weapon->ReduceDurability(1.0f, player);
@@ -315,9 +319,10 @@ void BattleSystem::ThrowGrenade() {
 
   grenade->grenadeCharge -= need;
   const float damage = grenade->GetEffectiveStat("GrenadeDamage");
+  const float before = currentMutant->currentHp;
   currentMutant->currentHp -= damage;  // no armour, no minimum
 
-  const std::string shown = Floor(damage, 1);
+  const std::string shown = ItemUtils::HealthLostText(before, currentMutant->currentHp, currentMutant->scaledMaxHealth);
   ShowAttackEffect(true, GrenadeHit, shown, kGreen);
   Log::Info(FormatIndexed("Нанесено {0:F0} шкоди (з афіксами)!", {damage}));
   GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_grenade_damage"), {shown}));
@@ -387,11 +392,13 @@ void BattleSystem::EnemyAttack() {
   if (def && !def->attackSound.empty()) PlayClip(def->attackSound, kFallbackMutantSound);
 
   const float dealt = std::max(currentMutant->scaledDamage - player->TotalStats().ProtectionVsMutants, kLeastStrike);
-  ShowAttackEffect(false, PlayerHit, Floor(dealt, 1), kRed);
+  const float before = player->currentHealth;
+  player->TakeDamage(dealt);
+  ShowAttackEffect(false, PlayerHit,
+                   ItemUtils::HealthLostText(before, player->currentHealth, player->TotalStats().maxHealth), kRed);
   ShakePlayerIcon();
   Log::Info(FormatIndexed("[EnemyAttack] {0} атакував нас і завдав шкоди: {1}",
                           {def ? def->displayName : std::string(), dealt}));
-  player->TakeDamage(dealt);
 
   if (player->equipment) {
     for (ItemInstance* item : player->equipment->GetDurableEquippedItems()) {
@@ -609,7 +616,7 @@ void BattleSystem::UpdateBattleUI() {
   SetText(playerHealthText, ItemUtils::HealthText(player->currentHealth, stats.maxHealth));
   SetText(playerDamageText, Floor(stats.damage, 1));
   SetText(playerArmorText, Floor(stats.ProtectionVsMutants, 1));
-  SetText(playerStaminaText, ItemUtils::StaminaText(player->currentStamina));
+  SetText(playerStaminaText, ItemUtils::StaminaText(player->currentStamina, stats.maxStamina));
   const ActiveMutant& m = *currentMutant;
   SetText(enemyHealthText, ItemUtils::HealthText(m.currentHp, m.scaledMaxHealth));
   SetText(enemyDamageText, Floor(m.scaledDamage, 1));

@@ -83,7 +83,7 @@ class BattleSystem : public Component {
   GameObject* playerPopupPoint = nullptr;
   Vec2 playerBasePos;
   Vec2 enemyBasePos;
-  std::array<std::string, kPopupPictureCount> imagePopupPoint{"bolt", "star", "item_grenade", "ring", "cross"};
+  std::array<std::string, kPopupPictureCount> imagePopupPoint{"bolt", "star", "item_grenade", "ring", "triangle"};
   RoutineId playerShakeRoutine;
   RoutineId enemyShakeRoutine;
   bool isBattleActive = false;

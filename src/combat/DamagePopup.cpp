@@ -39,7 +39,7 @@ void DamagePopup::Update() {
   if (!animating) return;
   elapsed += GetScene()->GetClock().deltaTime;
   Place(std::clamp(elapsed / kDuration, 0.0f, 1.0f));
-  fade->alpha = std::clamp(1.0f - elapsed / kDuration, 0.0f, 1.0f);
+  fade->alpha = std::clamp(1.0f - (elapsed - kHold) / (kDuration - kHold), 0.0f, 1.0f);
   if (elapsed >= kDuration) {
     animating = false;
     GetScene()->Destroy(gameObject);

@@ -9,14 +9,16 @@
 
 namespace ash {
 
-// The short floating read-out of one hit: a picture and a number that rise 40 units and fade
-// out over half a second, then the popup removes itself. Its widgets are the children "Icon" and
+// The floating read-out of one hit: a picture and a number that rise 40 units over 1.2 seconds,
+// fully opaque for the first 0.8 (a fading number is unreadable on the dark panel), fading out in
+// the rest, then the popup removes itself. Its widgets are the children "Icon" and
 // "ValueText". The animation runs in the popup's own frame step, so a popup whose screen is
 // hidden for a moment simply holds still and goes on when shown again.
 class DamagePopup : public Component {
   ASH_COMPONENT(DamagePopup)
  public:
-  static constexpr float kDuration = 0.5f;
+  static constexpr float kDuration = 1.2f;
+  static constexpr float kHold = 0.8f;  // seconds at full opacity before the fade begins
   static constexpr float kRise = 40.0f;
 
   Image* icon = nullptr;

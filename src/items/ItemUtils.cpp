@@ -152,21 +152,46 @@ std::string ItemUtils::SmartToString(float value, int decimals) {
   return FloorToString(value, decimals);
 }
 
+namespace {
+
+// The whole points the health read-out shows: none left reads 0, a living sliver reads 1.
+float ShownHealth(float current, float maximum) {
+  const float shown = std::min(current, maximum);
+  if (shown <= 0.0f) return 0.0f;
+  return shown <= 1.0f ? 1.0f : std::floor(shown);
+}
+
+std::string WithoutTrailingZero(std::string text) {
+  if (text.ends_with(".0")) text.resize(text.size() - 2);
+  if (text == "-0") text = "0";
+  return text;
+}
+
+}  // namespace
+
 std::string ItemUtils::HealthText(float current, float maximum) {
   // A living player never reads 0 (a fraction shows as 1); none left reads 0, everywhere.
   const float shown = std::min(current, maximum);
   return (shown <= 0.0f ? std::string("0") : SmartToString(shown, 0)) + "/" + SmartToString(maximum, 0);
 }
 
+std::string ItemUtils::HealthLostText(float before, float after, float maximum) {
+  const float lost = ShownHealth(before, maximum) - ShownHealth(after, maximum);
+  return FixedToString(std::max(lost, 0.0f), 0);
+}
+
 std::string ItemUtils::StaminaText(float value) {
-  std::string text = FixedToString(std::nearbyint(static_cast<double>(value) * 10.0) / 10.0, 1);
-  if (text.ends_with(".0")) text.resize(text.size() - 2);
-  if (text == "-0") text = "0";
-  return text;
+  return WithoutTrailingZero(FixedToString(std::nearbyint(static_cast<double>(value) * 10.0) / 10.0, 1));
 }
 
 std::string ItemUtils::StaminaText(float current, float maximum) {
   return StaminaText(current) + "/" + StaminaText(maximum);
+}
+
+std::string ItemUtils::ChargeText(float value) { return WithoutTrailingZero(FloorToString(value, 1)); }
+
+std::string ItemUtils::ChargeText(float current, float maximum) {
+  return ChargeText(std::min(current, maximum)) + "/" + ChargeText(maximum);
 }
 
 namespace {

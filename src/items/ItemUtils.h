@@ -70,9 +70,16 @@ class ItemUtils {
   // Health (the player's and a mutant's): whole points, never reading 0 while alive
   // (SmartToString with 0 places); the current value is never shown above the maximum.
   static std::string HealthText(float current, float maximum);
+  // What the health read-out lost between two moments, in its own whole points, so a popup
+  // says exactly what the bar dropped by ("14" when 100 became 86.0, not the blow's "13.9").
+  static std::string HealthLostText(float before, float after, float maximum);
   // Stamina moves in half points: one decimal, rounded, ".0" dropped ("50/53.5", "0.7/10").
   static std::string StaminaText(float value);
   static std::string StaminaText(float current, float maximum);
+  // Charges of medkits, grenades and detectors: one decimal, rounded down so a kit never seems
+  // to hold more than it does, ".0" dropped ("2.8", "1.7", "3"); with a maximum, "2.8/3".
+  static std::string ChargeText(float value);
+  static std::string ChargeText(float current, float maximum);
 
   // The 24 stats, in display order.
   static const std::vector<StatDescriptor>& BaseStatDefinitions();

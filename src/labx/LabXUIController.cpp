@@ -114,7 +114,8 @@ void LabXUIController::RefreshEntry(LabXManager& m) {
   const PlayerCharacter* player = m.FindPlayer();
   const float money = player ? player->currentMoney : 0.0f;
   SetText(attemptsText, FormatIndexed("{0}", {m.attemptsLeft}));
-  SetText(costText, FormatIndexed("({0}) -{1}", {static_cast<long long>(std::trunc(money)), m.GetEntryCost()}));
+  SetText(costText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_entry_cost"),
+                                  {static_cast<long long>(std::trunc(money)), m.GetEntryCost()}));
   SetText(maxDepthText, FormatIndexed("{0}", {m.bestDepth}));
   SetText(startButtonHint, {});
   std::string reason;

@@ -128,8 +128,9 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
     case ServiceType::ChargeMedkit: {
       const bool grenade = type == ServiceType::ChargeGrenade;
       enabled = affordable && cost > 0.0f;
-      stat = FormatStatBar(item ? (grenade ? item->grenadeCharge : item->medkitCharge) : 0.0f,
-                           item ? item->GetEffectiveStat(grenade ? "GrenadeMaxCharge" : "MedkitMaxCharge") : 0.0f);
+      // Charges read as everywhere else ("2.8/3"); a whole-point bar hid a charge under 1.
+      const float max = item ? item->GetEffectiveStat(grenade ? "GrenadeMaxCharge" : "MedkitMaxCharge") : 0.0f;
+      stat = max > 0.0f ? ItemUtils::ChargeText(grenade ? item->grenadeCharge : item->medkitCharge, max) : "---";
       labelKey = "_action_charge_to_use";
       why = cost <= 0.0f ? "_ui_row_charged" : "_ui_row_no_money";
       icon = 1;

@@ -277,9 +277,11 @@ void UpgradeWorkshopPanel::SelectItem(ItemInstance* item, bool clearLocks) {
   }
   TraderUi::SetInteractable(upgradeButton, enabled);
   TraderUi::SetText(warningText, warning);
-  TraderUi::SetText(upgradeButtonText, atMaxRarity || atMaxAffixes
-                                           ? Colored(item->rarity, "MAX")
-                                           : Colored(next, FormatIndexed("({0}) -1", {nextKits})));
+  TraderUi::SetText(
+      upgradeButtonText,
+      atMaxRarity || atMaxAffixes
+          ? Colored(item->rarity, "MAX")
+          : Colored(next, FormatIndexed(Localization::GetLocalisedValue("_ui_kits_need_have"), {nextKits, 1})));
   RebuildRerollAffixList();
   RefreshRerollCostAndButton();
 }
@@ -510,7 +512,9 @@ void UpgradeWorkshopPanel::RefreshRerollCostAndButton() {
   }
   const int have = static_cast<int>(player->upgradeKits.GetCount(selectedItem->rarity));
   const int cost = CalcRerollCost();
-  TraderUi::SetText(rerollCostText, Colored(selectedItem->rarity, FormatIndexed("({0}) -{1}", {have, cost})));
+  TraderUi::SetText(rerollCostText,
+                    Colored(selectedItem->rarity,
+                            FormatIndexed(Localization::GetLocalisedValue("_ui_kits_need_have"), {have, cost})));
   const bool anyUnlocked = std::any_of(selectedItem->affixes.begin(), selectedItem->affixes.end(),
                                        [this](const auto& entry) { return !lockedAffixKeys.contains(entry.first); });
   TraderUi::SetInteractable(rerollButton, have >= cost && anyUnlocked);

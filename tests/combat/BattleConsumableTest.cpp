@@ -58,10 +58,10 @@ TEST_F(BattleTest, AGrenadeIgnoresArmourUsesItsChargeAndGetsNoAnswer) {
   const auto popups = EnemyPopups();
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0]->icon->sprite, battle->imagePopupPoint[BattleSystem::GrenadeHit]);
-  EXPECT_EQ(popups[0]->valueText->text, "15.0");
+  EXPECT_EQ(popups[0]->valueText->text, "15");
   EXPECT_EQ(popups[0]->valueText->color, (Color{0, 1, 0, 1}));
   EXPECT_TRUE(log->Contains("Нанесено 15 шкоди (з афіксами)!"));
-  EXPECT_EQ(Banner(), "The grenade deals 15.0 damage");
+  EXPECT_EQ(Banner(), "The grenade deals 15 damage");
   EXPECT_EQ(Plays("GrenadeBoom"), 1);
 
   LetAnswersLand();

@@ -40,7 +40,7 @@ TEST_F(BattleTest, ThePanelReadsEveryNumberInItsKindsFormat) {
     const char* text;
   };
   for (Row row : {Row{"PlayerHealthText", "99/100"}, Row{"PlayerDamageText", "4.0"}, Row{"PlayerArmorText", "2.5"},
-                  Row{"PlayerStaminaText", "9.9"}, Row{"EnemyHealthText", "12/20"}, Row{"EnemyDamageText", "7.1"},
+                  Row{"PlayerStaminaText", "9.9/10"}, Row{"EnemyHealthText", "12/20"}, Row{"EnemyDamageText", "7.1"},
                   Row{"EnemyArmorText", "0.3"}, Row{"PlayerAttackText", "Attack <color=red>(4.0)</color>"}}) {
     EXPECT_EQ(Text(row.widget), row.text) << row.widget;
   }
@@ -71,10 +71,13 @@ TEST_F(BattleTest, APopupRisesFadesAndGoesAway) {
   ASSERT_NE(fade, nullptr);
   EXPECT_FALSE(fade->blocksRaycasts);
 
-  Wait(0.25f);
+  // Fully readable for most of its life, then it fades.
+  Wait(0.6f);
   EXPECT_NEAR(popup->gameObject->rect.offsetMin.y, startY - 20.0f, 0.5f);
-  EXPECT_NEAR(fade->alpha, 0.5f, 0.02f);
-  Wait(0.26f);
+  EXPECT_FLOAT_EQ(fade->alpha, 1.0f);
+  Wait(0.4f);
+  EXPECT_NEAR(fade->alpha, 0.5f, 0.05f);
+  Wait(0.21f);
   EXPECT_TRUE(EnemyPopups().empty());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "combat/BattleFixture.h"
 #include "items/ItemUtils.h"
 
@@ -45,7 +47,8 @@ TEST_P(BattleStrikeTest, HitCriticalAndArmourFollowTheRolls) {
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0]->icon->sprite, battle->imagePopupPoint[c.picture]);
   if (c.hits) {
-    EXPECT_EQ(popups[0]->valueText->text, ItemUtils::FloorToString(c.dealt, 1));
+    // From 1000 every dealt amount here loses its ceiling in whole points of the read-out.
+    EXPECT_EQ(popups[0]->valueText->text, FixedToString(std::ceil(c.dealt), 0));
     EXPECT_EQ(popups[0]->valueText->color, c.picture == BattleSystem::CriticalHit ? kRed : kGreen);
     EXPECT_TRUE(
         log->Contains("[PlayerAttack] Гравець атакував _mutant_test_hound і завдав шкоди: " + FloatToString(c.dealt)));
@@ -95,6 +98,7 @@ struct AnswerCase {
   float mutantDamage;
   float protection;
   float dealt;
+  const char* popup;  // what the health read-out lost, in whole points
 };
 
 class BattleAnswerTest : public BattleTest, public ::testing::WithParamInterface<AnswerCase> {};
@@ -115,17 +119,18 @@ TEST_P(BattleAnswerTest, TheAnswerLandsATenthOfASecondLaterLessTheProtection) {
   const auto popups = PlayerPopups();
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0]->icon->sprite, battle->imagePopupPoint[BattleSystem::PlayerHit]);
-  EXPECT_EQ(popups[0]->valueText->text, ItemUtils::FloorToString(c.dealt, 1));
+  EXPECT_EQ(popups[0]->valueText->text, c.popup);
   EXPECT_EQ(popups[0]->valueText->color, kRed);
   EXPECT_TRUE(log->Contains("[EnemyAttack] _mutant_test_hound атакував нас і завдав шкоди: " + FloatToString(c.dealt)));
   EXPECT_EQ(battle->PendingEnemyAttacks(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Protection, BattleAnswerTest,
-                         ::testing::Values(AnswerCase{"ProtectionIsSubtracted", 10, 3, 7},
-                                           AnswerCase{"ProtectionAboveTheBlowStillCostsOne", 2, 5, 1},
-                                           AnswerCase{"AHarmlessMutantStillCostsOne", 0, 0, 1},
-                                           AnswerCase{"FractionsStay", 7.25f, 0, 7.25f}),
+                         ::testing::Values(AnswerCase{"ProtectionIsSubtracted", 10, 3, 7, "7"},
+                                           AnswerCase{"ProtectionAboveTheBlowStillCostsOne", 2, 5, 1, "1"},
+                                           AnswerCase{"AHarmlessMutantStillCostsOne", 0, 0, 1, "1"},
+                                           // 100 - 7.25 reads 92: the bar lost 8, not "7.2".
+                                           AnswerCase{"FractionsStay", 7.25f, 0, 7.25f, "8"}),
                          [](const ::testing::TestParamInfo<AnswerCase>& p) { return std::string(p.param.name); });
 
 TEST_F(BattleTest, EachAttackSchedulesItsOwnAnswer) {

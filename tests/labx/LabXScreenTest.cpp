@@ -50,7 +50,7 @@ TEST_F(LabXScreen, TheEntryShowsTheFeeBesideTheMoneyAndTheDepthTrack) {
   OpenLabX();
   EXPECT_TRUE(Visible("**/LabXPanel/EntryPanel"));
   EXPECT_FALSE(Visible("**/LabXPanel/ResultsPanel"));
-  Script(R"(expect **/EntryPanel/**/CostText (987) -402
+  Script(R"(expect **/EntryPanel/**/CostText Вхід: 402, у вас 987
             expect **/EntryPanel/**/AttemptsText 0
             expect **/EntryPanel/**/MaxDepthText 0
             expect **/EntryPanel/**/StartButtonHint )");

@@ -106,6 +106,18 @@ TEST_F(RepairChargeHealTest, RepairAllOutOfReachIsOffAndSaysWhy) {
   EXPECT_EQ(Banner(), "Not enough money.");
 }
 
+// Charges read in tenths rounded down, as on the item panel: a whole-point bar read 2.96 as "2",
+// rounding would read "3" of a kit that cannot give a third use.
+TEST_F(RepairChargeHealTest, AChargeRowReadsTheChargeInTenthsRoundedDown) {
+  WearMedkit(1, 3.5f, 2.96f, 1);
+  WearGrenade(1, 2, 0.45f, 1);
+  player->currentMoney = 50;
+  OpenTab("Medic");
+  EXPECT_EQ(Text("**/MedkitScreen/ItemListParent/Row_0/DurabilityText"), "2.9/3.5");
+  OpenTab("Technician");
+  EXPECT_EQ(Text("**/GrenadeScreen/ItemListParent/Row_0/DurabilityText"), "0.4/2");
+}
+
 TEST_F(RepairChargeHealTest, AMedkitChargesJustEnoughForOneUseOrToFull) {
   // Level 1, maximum 10, charge 4, need 6 at 1 a point: 2 for 2 points; full costs 6.
   WearMedkit(1, 10, 4, 6);

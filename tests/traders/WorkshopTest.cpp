@@ -123,9 +123,10 @@ TEST_F(WorkshopTest, TheUpgradeAsksForOneKitOfTheNextRarityWithinTheTypesLimit) 
     const char* buttonText;
   };
   const Case cases[] = {
-      {"a Mystic helmet with five needs a Unique kit", &helmet, 5, ItemRarity::Unique, true, "", "(1) -1"},
+      {"a Mystic helmet with five needs a Unique kit", &helmet, 5, ItemRarity::Unique, true, "",
+       "Kits: need 1, have 1"},
       {"a Mystic helmet with a Mystic kit only", &helmet, 5, ItemRarity::Mystic, false,
-       "You need a kit of rarity Unique.", "(0) -1"},
+       "You need a kit of rarity Unique.", "Kits: need 1, have 0"},
       {"boots at their limit of two, though only Rare", &boots, 2, ItemRarity::Epic, false,
        "This kind of item holds no more properties (at most 2).", "MAX"},
       {"a type without a limit can never be upgraded", &pants, 0, ItemRarity::Uncommon, false,
@@ -243,14 +244,15 @@ TEST_F(WorkshopTest, LocksRaiseTheRerollPriceAndKeepTheirProperties) {
   player->upgradeKits.SetKitCount(ItemRarity::Legendary, 10);
   OpenTab("Workshop");
   Select(0);
-  EXPECT_EQ(Modal("RerollCostText"), "<color=#" + ItemUtils::GetRarityHex(ItemRarity::Legendary) + ">(10) -2</color>");
+  EXPECT_EQ(Modal("RerollCostText"),
+            "<color=#" + ItemUtils::GetRarityHex(ItemRarity::Legendary) + ">Kits: need 2, have 10</color>");
   ASSERT_NE(LockAt(0), nullptr);
   LockAt(1)->Click();  // AddProtectionBullets
   LockAt(3)->Click();  // AddProtectionMutants
   LockAt(0)->Click();  // AddStamina
   Frames(1);
   EXPECT_EQ(Workshop()->CalcRerollCost(), 5);
-  EXPECT_NE(Modal("RerollCostText").find("(10) -5"), std::string::npos);
+  EXPECT_NE(Modal("RerollCostText").find("Kits: need 5, have 10"), std::string::npos);
   EXPECT_TRUE(Clickable(std::string(kModal) + "/**/RerollButton"));
   DoubleTap(std::string(kModal) + "/**/RerollButton");
   ItemInstance* item = backpack->GetItem(0);

@@ -114,8 +114,9 @@ void ItemInfoPanelController::Show(ItemInstance* item, bool locker) {
   }
   if (typeText) typeText->text = Localization::GetLocalisedValue(ItemTypeName(definition.itemType));
   if (levelText) {
-    levelText->text = FormatIndexed("{0}: {1}<color=yellow>({2})</color>",
-                                    {Localization::GetLocalisedValue("level"), item->itemLvl, definition.minLvl});
+    // The item's own level and the level its kind starts to drop from, each named.
+    levelText->text = FormatIndexed(Localization::GetLocalisedValue("_ui_item_level_fmt"),
+                                    {item->itemLvl, "<color=yellow>" + std::to_string(definition.minLvl) + "</color>"});
   }
   if (priceText) priceText->text = FormatIndexed("{0}", {item->defPrice});
 

@@ -1,5 +1,6 @@
 #include "items/ui/ItemStatRowFactory.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -27,6 +28,15 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string Two(float value) { return FixedToString(value, 2); }
+
+// A stat's number on its row: charges in their own read-out (as in the fight and at the
+// trader), every other stat with two places.
+std::string StatNumber(std::string_view label, float value) {
+  static constexpr std::array<std::string_view, 6> charges{"DetectorCharge",  "DetectorMaxCharge", "MedkitCharge",
+                                                           "MedkitMaxCharge", "GrenadeCharge",     "GrenadeMaxCharge"};
+  if (std::find(charges.begin(), charges.end(), label) != charges.end()) return ItemUtils::ChargeText(value);
+  return Two(value);
+}
 
 }  // namespace
 
@@ -74,9 +84,10 @@ GameObject* ItemStatRowFactory::CreateStatRow(GameObject& parent, const GameObje
   if (AffixDatabase::IsStatBoosted(item, label)) {
     const StatDescriptor* stat = ItemUtils::FindStat(label);
     const float shown = stat && stat->IsInteger ? std::floor(effective) : effective;
-    text = name + ": <color=" + color + ">" + Two(shown) + sfx + "</color> (" + Two(value) + sfx + ")";
+    text = name + ": <color=" + color + ">" + StatNumber(label, shown) + sfx + "</color> (" + StatNumber(label, value) +
+           sfx + ")";
   } else if (tier.empty()) {
-    text = name + ": <color=" + color + ">" + Two(effective) + sfx + "</color>";
+    text = name + ": <color=" + color + ">" + StatNumber(label, effective) + sfx + "</color>";
   } else {
     text = name + ": " + Two(value) + sfx;
   }

@@ -77,7 +77,7 @@ TEST_F(ItemInfoPanelTest, ATapOpensThePanelWithTheItemsHeader) {
   EXPECT_EQ(Find("**/ItemInfoPanel/**/RarityText")->GetComponent<Label>()->color,
             ItemUtils::GetRarityColor(ItemRarity::Rare));
   EXPECT_EQ(Panel("TypeText"), "Helmet");
-  EXPECT_EQ(Panel("LevelText"), "Level: 7<color=yellow>(2)</color>");
+  EXPECT_EQ(Panel("LevelText"), "Level 7, found from <color=yellow>2</color>");
   EXPECT_EQ(Panel("PriceText"), "42.5");
   EXPECT_EQ(Panel("TitleBaseStatText"), "Stats");
   EXPECT_EQ(Panel("TitleAffixStatText"), "Properties");
@@ -130,6 +130,29 @@ TEST_F(ItemInfoPanelTest, AnIntegerStatShowsItsBoostedValueRoundedDown) {
   Frames(1);
   Inspect(0);
   EXPECT_EQ(RowText("BaseStatParent", "DetectorPower"), "Detector power: <color=#00ff00>3.00</color> (3.00)");
+}
+
+// A charge reads as at the trader and in the fight: tenths rounded down, no ".00".
+TEST_F(ItemInfoPanelTest, ChargeRowsReadInTenthsRoundedDown) {
+  ItemBase medkit = Def("test_medkit", ItemType::Medkit, "item_medkit");
+  Put(*backpack, 0, medkit, [](ItemInstance& i) {
+    i.medkitCharge = 2.81f;
+    i.rolledmedkitMaxCharge = 3;
+    i.rolledmedkitNeedToUse = 1.75f;
+  });
+  Frames(1);
+  Inspect(0);
+  using L = Localization::Language;
+  for (L language : {L::English, L::Ukraine, L::Russ}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    Localization::SetLanguage(language);
+    Inspect(0);
+    EXPECT_NE(RowText("BaseStatParent", "MedkitCharge").find(">2.8</color>"), std::string::npos)
+        << RowText("BaseStatParent", "MedkitCharge");
+    EXPECT_NE(RowText("BaseStatParent", "MedkitMaxCharge").find(">3</color>"), std::string::npos);
+    // Not a charge: the need keeps the stat format.
+    EXPECT_NE(RowText("BaseStatParent", "MedkitNeedToUse").find(">1.75</color>"), std::string::npos);
+  }
 }
 
 TEST_F(ItemInfoPanelTest, AffixRowsShowTheirRollTierAndRangeInStatTableOrder) {
