@@ -23,6 +23,5 @@ inline void FillBackpack(int count) {
     backpack->TryAddItem(item);
   }
 }
-inline void FillBackpackWithSixtyItems() { FillBackpack(60); }
 
 }  // namespace ash

@@ -4,6 +4,8 @@
 //
 // Needs a display; tools/frame-bench starts a private Xvfb and runs this.
 //   ash_frame_bench [--rounds N] [--seconds S] [--presenters surface,opengl,software] [--only TEXT]
+//                   [--bare off]
+// --bare off leaves the bare window out (tools/memory-bench: the game's own memory after a session).
 #include <SDL.h>
 #include <unistd.h>
 
@@ -136,7 +138,7 @@ struct Scenario {
   std::string name;
   std::string script;  // run headless before the window opens, after the class choice
   std::function<void(Engine&, ScriptDriver&, int frame)> drive;
-  bool fillBackpack = false;
+  int backpackItems = 0;  // put in the backpack before the script runs
   bool dragGoal = false;
   bool idleGoal = false;
   // A session runs these in turn once the measuring starts, and ends after the last one.
@@ -168,7 +170,7 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
   ScriptDriver driver(engine);
   engine.LoadScene("GameScene");
   driver.Frames(3);
-  if (scenario.fillBackpack) FillBackpackWithSixtyItems();
+  FillBackpack(scenario.backpackItems);
   const auto result = driver.RunText(
       "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n" + scenario.script,
       scenario.name);
@@ -219,21 +221,38 @@ std::vector<Scenario> Scenarios() {
   out.push_back({"exploring (auto)",
                  "click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/AutoExploreButton",
                  nullptr,
-                 false,
+                 0,
                  false,
                  true,
                  {}});
-  out.push_back({"backpack drag",
-                 "click **/HubButtons/BackpackButton\nframes 2",
-                 [](Engine& e, ScriptDriver&, int frame) {
-                   static Vec2 from;
-                   if (frame == 0) from = CentreOf(e, "**/BackpackGrid/Slot_0", {200, 900});
-                   Finger(e, from, {540, 1000}, frame, {400, 500});
-                 },
-                 true,
-                 true,
-                 false,
-                 {}});
+  // 60 items scroll already; 20,000 is the most a save may hold.
+  for (const int items : {60, 2000, 20000}) {
+    const std::string count = items == 60 ? "" : items == 2000 ? ", 2,000 items" : ", 20,000 items";
+    out.push_back({"backpack drag" + count,
+                   "click **/HubButtons/BackpackButton\nframes 2",
+                   [](Engine& e, ScriptDriver&, int frame) {
+                     static Vec2 from;
+                     if (frame == 0) from = CentreOf(e, "**/BackpackGrid/Slot_0", {200, 900});
+                     Finger(e, from, {540, 1000}, frame, {400, 500});
+                   },
+                   items,
+                   true,
+                   false,
+                   {}});
+    // A mouse wheel rolling the list down 800 px and back up, never into either end (60 items
+    // reach past that), so that every frame shows something new.
+    out.push_back({"backpack scroll" + count,
+                   "click **/HubButtons/BackpackButton\nframes 2",
+                   [](Engine& e, ScriptDriver&, int frame) {
+                     static Vec2 at;
+                     if (frame == 0) at = CentreOf(e, "**/BackpackScroll", {540, 1000});
+                     e.Scroll(at, {0, -12.0f * std::sin(static_cast<float>(frame) * 0.03f)});
+                   },
+                   items,
+                   true,
+                   false,
+                   {}});
+  }
   for (const float zoom : {0.4f, 1.0f, 1.3f, 2.0f}) {
     std::string script = "click **/HubButtons/MapButton\nframes 2\n";
     const int steps = static_cast<int>(std::lround((zoom - 1.0f) / 0.1f));
@@ -247,14 +266,14 @@ std::vector<Scenario> Scenarios() {
                    [](Engine& e, ScriptDriver&, int frame) {
                      Finger(e, {540, 1000}, {540, 1000}, frame, {350, 450});
                    },
-                   false,
+                   0,
                    true,
                    false,
                    {}});
   }
   // Every screen in turn, opened as a player would: the longest frame of each is what counts.
   // The game is seeded so that the exploration step finds the same thing every run.
-  Scenario session{"every screen", "", nullptr, false, false, false, {}};
+  Scenario session{"every screen", "", nullptr, 0, false, false, {}};
   session.session = {
       {"exploration", "click **/HubButtons/ExploreButton"},
       {"exploration step", "click **/ExplorationPanel/**/ExploreButton", 1.3},
@@ -294,6 +313,7 @@ int main(int argc, char** argv) {
   double seconds = 3;
   std::vector<std::string> presenters{"surface"};
   std::string only;  // scenarios whose name contains this
+  bool withBare = true;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i], value = argv[i + 1];
     if (key == "--rounds") {
@@ -302,6 +322,8 @@ int main(int argc, char** argv) {
       seconds = std::max(0.5, std::atof(value.c_str()));
     } else if (key == "--only") {
       only = value;
+    } else if (key == "--bare") {
+      withBare = value != "off";
     } else if (key == "--presenters") {
       presenters.clear();
       std::stringstream list(value);
@@ -333,7 +355,7 @@ int main(int argc, char** argv) {
     for (const auto& s : scenarios) order.push_back(s.name + " [" + p + "]");
   }
   for (int round = 0; round < rounds; ++round) {
-    samples["bare SDL window"].push_back(RunBare(seconds));
+    if (withBare) samples["bare SDL window"].push_back(RunBare(seconds));
     for (const auto& p : presenters) {
       setenv("ASH_PRESENT", p.c_str(), 1);
       for (const auto& s : scenarios) samples[s.name + " [" + p + "]"].push_back(RunGame(s, seconds, data));
@@ -355,13 +377,13 @@ int main(int argc, char** argv) {
   const double bareCpu = med(bare, &Sample::CpuPerFrameMs), bareShare = med(bare, &Sample::Share);
   std::printf("Frames in a %dx%d window, %d rounds of %.1f s interleaved, medians. CPU: all threads of the process.\n",
               Window::kDefaultWidth, Window::kDefaultHeight, rounds, seconds);
-  std::printf("%-34s %7s %7s %10s %9s %10s %9s %9s\n", "", "shown", "run", "CPU/frame", "CPU share", "worst",
+  std::printf("%-40s %7s %7s %10s %9s %10s %9s %9s\n", "", "shown", "run", "CPU/frame", "CPU share", "worst",
               "CPU/frame", "share");
-  std::printf("%-34s %7s %7s %10s %9s %10s %9s %9s\n", "", "fps", "fps", "ms", "% core", "frame ms", "x bare",
+  std::printf("%-40s %7s %7s %10s %9s %10s %9s %9s\n", "", "fps", "fps", "ms", "% core", "frame ms", "x bare",
               "x bare");
   for (const auto& name : order) {
     const double cpu = med(name, &Sample::CpuPerFrameMs), share = med(name, &Sample::Share);
-    std::printf("%-34s %7.1f %7.1f %10.2f %9.1f %10.2f %9.2f %9.2f\n", name.c_str(), med(name, &Sample::Fps),
+    std::printf("%-40s %7.1f %7.1f %10.2f %9.1f %10.2f %9.2f %9.2f\n", name.c_str(), med(name, &Sample::Fps),
                 med(name, &Sample::LoopRate), cpu, share, worst(name), bareCpu > 0 ? cpu / bareCpu : 0,
                 bareShare > 0 ? share / bareShare : 0);
   }
@@ -395,7 +417,7 @@ int main(int argc, char** argv) {
       bool met = w <= kBudgetMs;
       if (s.idleGoal) met = met && share <= 5.0;
       if (s.dragGoal) met = met && fps >= 114.0 && cpu <= kBudgetMs * 0.25;
-      std::printf("  %-34s %s\n", name.c_str(), met ? "met" : "MISSED");
+      std::printf("  %-40s %s\n", name.c_str(), met ? "met" : "MISSED");
     }
   }
   SDL_Quit();

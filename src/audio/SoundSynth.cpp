@@ -60,9 +60,11 @@ class Band {
   bool keepLow;
 };
 
-using Samples = std::vector<double>;
+// Float, not double: the 30 s background loop's working buffer is the start's largest allocation
+// (5 MB instead of 10), and the clips end as 16-bit samples anyway.
+using Samples = std::vector<float>;
 
-Samples Silence(double seconds) { return Samples(static_cast<size_t>(std::lround(seconds * kRate)), 0.0); }
+Samples Silence(double seconds) { return Samples(static_cast<size_t>(std::lround(seconds * kRate)), 0.0F); }
 
 size_t SampleAt(double seconds) { return static_cast<size_t>(std::lround(std::max(seconds, 0.0) * kRate)); }
 
@@ -152,7 +154,7 @@ void AddBurst(Samples& out, const Burst& burst, Noise& noise) {
 // converts to 16-bit.
 AudioClip Finish(std::string_view name, Samples samples, double peak, bool fadeEdges = true) {
   double loudest = 0.0;
-  for (double s : samples) loudest = std::max(loudest, std::abs(s));
+  for (float s : samples) loudest = std::max(loudest, std::abs(static_cast<double>(s)));
   const double gain = loudest > 0.0 ? peak / loudest : 0.0;
   if (fadeEdges) {
     const size_t fadeIn = std::min(samples.size(), SampleAt(0.0015));

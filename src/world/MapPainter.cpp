@@ -363,19 +363,22 @@ void MapPainter::PaintRiver(SDL_Surface* s) const {
   const float k = detail;
   std::vector<Vec2> course = SmoothCourse(plan.river, 12.0f);
   for (Vec2& p : course) p = {p.x * k, p.y * k};
-  Coverage banks(s->w, s->h), water(s->w, s->h), shine(s->w, s->h);
-  banks.Stroke(course, 40.0f * k);
-  water.Stroke(course, 27.0f * k);
-  shine.Stroke(course, 8.0f * k);
-  banks.Lay(s, kMud, 0.85f);
-  water.Lay(s, kWater, 1.0f);
-  shine.Lay(s, kWaterLight, 0.5f);
+  // One band at a time: each coverage is as large as the picture (6.6 MB for the zone map), and
+  // three alive at once were the largest moment of the session's memory.
+  const auto band = [&](float width, Rgb color, float alpha) {
+    Coverage cover(s->w, s->h);
+    cover.Stroke(course, width * k);
+    cover.Lay(s, color, alpha);
+  };
+  band(40.0f, kMud, 0.85f);
+  band(27.0f, kWater, 1.0f);
+  band(8.0f, kWaterLight, 0.5f);
 }
 
 void MapPainter::PaintRoads(SDL_Surface* s) const {
   if (plan.places.size() < 2) return;
   const float k = detail;
-  Coverage edge(s->w, s->h), road(s->w, s->h);
+  std::vector<std::vector<Vec2>> lines;
   for (size_t i = 0; i + 1 < plan.places.size(); ++i) {
     const Vec2 a = plan.places[i].position, b = plan.places[i + 1].position;
     // A gentle bend to one side, the same every time for the same pair.
@@ -390,11 +393,16 @@ void MapPainter::PaintRoads(SDL_Surface* s) const {
       line.push_back(
           {(u * u * a.x + 2 * u * t * mid.x + t * t * b.x) * k, (u * u * a.y + 2 * u * t * mid.y + t * t * b.y) * k});
     }
-    edge.Stroke(line, 11.0f * k);
-    road.Stroke(line, 7.0f * k);
+    lines.push_back(std::move(line));
   }
-  edge.Lay(s, kRoadEdge, 0.9f);
-  road.Lay(s, kRoad, 0.95f);
+  // One band at a time, as the river's: a coverage is as large as the picture.
+  const auto band = [&](float width, Rgb color, float alpha) {
+    Coverage cover(s->w, s->h);
+    for (const auto& line : lines) cover.Stroke(line, width * k);
+    cover.Lay(s, color, alpha);
+  };
+  band(11.0f, kRoadEdge, 0.9f);
+  band(7.0f, kRoad, 0.95f);
 }
 
 void MapPainter::PaintClearings(SDL_Surface* s) const {
