@@ -372,14 +372,7 @@ void LabXManager::CollectShopAndFinish() {
     if (p && p->inventory) p->inventory->TryAddItem(item);
     if (item) Log::Warning("[LabXManager] Немає рюкзака для купленого предмета.");
   }
-  reward = LabXReward{};
-  _shop.clear();
-  _purchased.clear();
-  _docsThisRun = 0;
-  _doubledUsed = false;
-  _resultsPending = false;
-  runState = RunState::Idle;
-  shopBuilt = false;
+  CloseResults();
   SaveAfterGoods();
   if (controller) controller->ShowEntry(*this);
   OpenLabXPanel();
@@ -461,15 +454,8 @@ void LabXManager::SettleFee() {
     // happen: nothing charged, nothing counted, no results.
     Log::Warning("[LabXManager] Внесок за забіг не дійшов до диска; забіг скасовано.");
     if (attemptsLeft > 0) --attemptsLeft;
-    reward = LabXReward{};
-    _shop.clear();
-    _purchased.clear();
-    _docsThisRun = 0;
-    _doubledUsed = false;
-    _resultsPending = false;
-    shopBuilt = false;
+    CloseResults();
     currentDepth = 0;
-    runState = RunState::Idle;
   }
   prefs.DeleteKey(K_RUN_FEE);
   Save();
@@ -484,16 +470,20 @@ void LabXManager::SettleCollect() {
   if (now && *now != before && _resultsPending) {
     // The save holds the collected items: the results were handed over; they are not again.
     Log::Info("[LabXManager] Зібрані предмети вже в збереженні; результати закрито.");
-    reward = LabXReward{};
-    _shop.clear();
-    _purchased.clear();
-    _docsThisRun = 0;
-    _doubledUsed = false;
-    _resultsPending = false;
-    shopBuilt = false;
-    runState = RunState::Idle;
+    CloseResults();
   }
   Save();
+}
+
+void LabXManager::CloseResults() {
+  reward = LabXReward{};
+  _shop.clear();
+  _purchased.clear();
+  _docsThisRun = 0;
+  _doubledUsed = false;
+  _resultsPending = false;
+  shopBuilt = false;
+  runState = RunState::Idle;
 }
 
 void LabXManager::SaveAfterGoods() {

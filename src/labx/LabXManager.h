@@ -164,6 +164,8 @@ class LabXManager : public Component {
   void SettleCollect();
   // Writes the run record once the goods handed over (the fee, the purchases) are on disk.
   void SaveAfterGoods();
+  // Back to the entry: no results, offers or purchases left of the run.
+  void CloseResults();
   // Shows the Lab X screen through the hub's panel controller.
   void OpenLabXPanel() const;
 
