@@ -115,6 +115,15 @@ std::string RawRead(const fs::path& path) {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The save's and the raw write's time per iteration, their ratio and the bytes written.
+void ReportAgainstRaw(benchmark::State& state, double save, double plain, std::size_t bytes) {
+  const double n = static_cast<double>(state.iterations());
+  state.counters["save_ms"] = 1e3 * save / n;
+  state.counters["raw_ms"] = 1e3 * plain / n;
+  state.counters["ratio"] = save / plain;
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 // SaveGame and a raw write of its bytes, timed side by side in every iteration; "ratio" is how
 // many raw writes one save costs.
 void BM_SaveGameAgainstRawWrite(benchmark::State& state) {
@@ -132,11 +141,7 @@ void BM_SaveGameAgainstRawWrite(benchmark::State& state) {
     save += Seconds(b - a);
     plain += Seconds(c - b);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["save_ms"] = 1e3 * save / n;
-  state.counters["raw_ms"] = 1e3 * plain / n;
-  state.counters["ratio"] = save / plain;
-  state.counters["bytes"] = static_cast<double>(bytes.size());
+  ReportAgainstRaw(state, save, plain, bytes.size());
 }
 BENCHMARK(BM_SaveGameAgainstRawWrite)->Unit(benchmark::kMillisecond);
 
@@ -167,11 +172,7 @@ void BM_CloseSaveAgainstRawWrite(benchmark::State& state) {
     save += Seconds(b - a);
     plain += Seconds(d - c);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["save_ms"] = 1e3 * save / n;
-  state.counters["raw_ms"] = 1e3 * plain / n;
-  state.counters["ratio"] = save / plain;
-  state.counters["bytes"] = static_cast<double>(bytes);
+  ReportAgainstRaw(state, save, plain, bytes);
 }
 BENCHMARK(BM_CloseSaveAgainstRawWrite)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FileText.h"
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -41,13 +43,6 @@ const std::vector<Rule>& Rules() {
   return rules;
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Every breach of `rule` in the game folders (not the engine, not app, not the hub that fills the
 // context), as "src/file:line: text".
 std::vector<std::string> Breaches(const Rule& rule) {
@@ -59,7 +54,7 @@ std::vector<std::string> Breaches(const Rule& rule) {
     const fs::path relative = fs::relative(entry.path(), src);
     const std::string folder = relative.begin()->string();
     if (folder == "platform" || folder == "app" || folder == "game") continue;
-    std::istringstream text(ReadAll(entry.path()));
+    std::istringstream text(ReadFileText(entry.path()));
     std::string line;
     int number = 0;
     while (std::getline(text, line)) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FileText.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -22,16 +24,9 @@ const fs::path& Root() {
   return root;
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The allowed uses, from the first code block of docs/Layers.md: "folder: other other".
 std::map<std::string, std::set<std::string>> AllowedUses() {
-  std::istringstream doc(ReadAll(Root() / "docs" / "Layers.md"));
+  std::istringstream doc(ReadFileText(Root() / "docs" / "Layers.md"));
   std::map<std::string, std::set<std::string>> allowed;
   std::string line;
   bool inBlock = false;
@@ -56,7 +51,7 @@ struct Debt {
   std::string from, to, why;
 };
 std::vector<Debt> Debts() {
-  std::istringstream doc(ReadAll(Root() / "docs" / "Layers.md"));
+  std::istringstream doc(ReadFileText(Root() / "docs" / "Layers.md"));
   std::vector<Debt> debts;
   std::string line;
   int block = 0;
@@ -121,7 +116,7 @@ std::vector<Include> GameIncludes() {
     if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
     const fs::path relative = fs::relative(entry.path(), src);
     const std::string from = relative.begin()->string();
-    std::istringstream text(ReadAll(entry.path()));
+    std::istringstream text(ReadFileText(entry.path()));
     std::string line;
     int number = 0;
     while (std::getline(text, line)) {

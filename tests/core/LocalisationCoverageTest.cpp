@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FileText.h"
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -16,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 // Keys the code looks up by a literal.
 void CollectCodeKeys(std::set<std::string>& keys) {
   static const std::regex lookUp(R"re(GetLocalisedValue\(\s*"([^"]+)"\s*\))re");
@@ -30,7 +25,7 @@ void CollectCodeKeys(std::set<std::string>& keys) {
     if (!entry.is_regular_file()) continue;
     auto ext = entry.path().extension();
     if (ext != ".cpp" && ext != ".h") continue;
-    const std::string text = ReadFile(entry.path());
+    const std::string text = test::ReadFileText(entry.path());
     for (std::sregex_iterator it(text.begin(), text.end(), lookUp), end; it != end; ++it) keys.insert((*it)[1]);
   }
 }
@@ -68,7 +63,7 @@ std::set<std::string> UsedKeys() {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     if (entry.path().string().find("/ui/test/") != std::string::npos) continue;  // engine test fixtures
     try {
-      CollectDataKeys(nlohmann::json::parse(ReadFile(entry.path())), keys);
+      CollectDataKeys(nlohmann::json::parse(test::ReadFileText(entry.path())), keys);
     } catch (const std::exception& e) {
       ADD_FAILURE() << entry.path() << " is not valid JSON: " << e.what();
     }

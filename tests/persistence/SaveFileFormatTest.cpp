@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FileText.h"
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -21,13 +23,6 @@ using Outcome = GameDataJson::ReadResult::Outcome;
 
 fs::path GoldenPath(const std::string& name) {
   return fs::path(ASH_SOURCE_DATA_DIR).parent_path() / "tests" / "persistence" / "golden" / name;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
 }
 
 // --- the written file --------------------------------------------------------------------------
@@ -97,7 +92,7 @@ TEST_F(SaveFileFormat, ASmallGameIsWrittenExactlyAsTheGoldenFile) {
   if (std::getenv("ASH_WRITE_GOLDEN")) {
     std::ofstream(golden, std::ios::binary) << written;
   }
-  EXPECT_EQ(written, ReadFile(golden));
+  EXPECT_EQ(written, ReadFileText(golden));
   EXPECT_FALSE(written.starts_with("\xEF\xBB\xBF"));  // the save has no byte-order mark
   for (const auto& line : log->Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
