@@ -25,10 +25,10 @@
 
 #include "FullBackpack.h"
 #include "app/App.h"
+#include "audio/AudioBackend.h"
 #include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/ItemDatabase.h"
-#include "audio/AudioBackend.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/driver/ScriptDriver.h"
@@ -37,6 +37,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/render/SpritePainter.h"
+#include "platform/ui/Widgets.h"
 #include "platform/window/Window.h"
 #include "player/PlayerCharacter.h"
 
@@ -221,9 +222,7 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
 }
 
 // ", 2,000 items" for a count of items, nothing for the 60 of a usual backpack.
-std::string ItemsSuffix(int items) {
-  return items == 60 ? "" : items == 2000 ? ", 2,000 items" : ", 20,000 items";
-}
+std::string ItemsSuffix(int items) { return items == 60 ? "" : items == 2000 ? ", 2,000 items" : ", 20,000 items"; }
 
 // The dealer and the workshop with a backpack of `items`: a session of opening them, turning pages,
 // a sale, a buy-back and a pick, and a mouse wheel rolling each screen.
@@ -254,9 +253,17 @@ void AddTraderScenarios(std::vector<Scenario>& out, int items) {
                    std::string("click **/HubButtons/TradersButton\nframes 2\nclick **/TradersPanel/Tabs/") + tab +
                        "Button\nframes 2",
                    [](Engine& e, ScriptDriver&, int frame) {
+                     // As far as the screen reaches (at most 800 px), never into either end.
                      static Vec2 at;
-                     if (frame == 0) at = CentreOf(e, "**/TradersPanel/ScrollRect", {540, 1100});
-                     e.Scroll(at, {0, -12.0f * std::sin(static_cast<float>(frame) * 0.03f)});
+                     static float step = 12.0f;
+                     if (frame == 0) {
+                       at = CentreOf(e, "**/TradersPanel/ScrollRect", {540, 1100});
+                       GameObject* view = e.GetScene().Find("**/TradersPanel/ScrollRect");
+                       auto* scroll = view ? view->GetComponent<ScrollView>() : nullptr;
+                       const float reach = scroll ? std::min(800.0f, scroll->MaxOffset().y - 20.0f) : 800.0f;
+                       step = std::max(0.0f, reach) * 0.03f / 2.0f;
+                     }
+                     e.Scroll(at, {0, -step * std::sin(static_cast<float>(frame) * 0.03f)});
                    },
                    items,
                    true,
@@ -283,13 +290,15 @@ Scenario AnomalyFieldScenario() {
 // fights and the depth intros between them. The player gets a strong rifle, health to spare and
 // the fee (a new game has neither).
 Scenario LabXRunScenario() {
-  Scenario run{"Lab X run", "",
+  Scenario run{"Lab X run",
+               "",
                [](Engine&, ScriptDriver&, int frame) {
                  if (frame != 0) return;
                  PlayerCharacter* player = GameManager::Instance->Player;
                  player->equipment->TakeItem(static_cast<int>(EquipmentSlotType::WeaponMain));
-                 player->equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
-                                            std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
+                 player->equipment->SetItem(
+                     static_cast<int>(EquipmentSlotType::WeaponMain),
+                     std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
                  player->baseStats.maxHealth = 1.0e7f;
                  player->RecalculateBonusesFromEquipment();
                  player->currentHealth = 1.0e7f;
