@@ -21,7 +21,11 @@ GameObject* RecycledRows::Show(int place, const std::string& name) {
 }
 
 void RecycledRows::HideFrom(int count) {
-  for (std::size_t i = count < 0 ? 0 : static_cast<std::size_t>(count); i < rows.size(); ++i) rows[i]->SetActive(false);
+  // Renamed too, so that a path naming a place no longer shown finds nothing.
+  for (std::size_t i = count < 0 ? 0 : static_cast<std::size_t>(count); i < rows.size(); ++i) {
+    rows[i]->SetActive(false);
+    rows[i]->name = kHiddenName;
+  }
 }
 
 }  // namespace ash

@@ -18,8 +18,10 @@ class RecycledRows {
   // The row for place `place` (copied from the template on first need), shown and named `name`;
   // null when not attached.
   GameObject* Show(int place, const std::string& name);
-  // Hides the rows from place `count` on: they are no longer drawn, hit or found among the shown.
+  // Hides the rows from place `count` on and names them kHiddenName: they are no longer drawn,
+  // hit or found by the names of the places they showed.
   void HideFrom(int count);
+  static constexpr const char* kHiddenName = "HiddenRow";
 
  private:
   GameObject* parent = nullptr;
