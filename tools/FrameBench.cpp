@@ -170,6 +170,7 @@ Vec2 CentreOf(Engine& engine, const char* path, Vec2 fallback) {
 Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::path& data) {
   // A new game every time: the last run's save would skip the class choice.
   for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
+  Preferences::Instance().Reset();  // the last run's too: a Lab X run kept there would not start again
   Random::Seed(7);
   Engine engine;
   ScriptDriver driver(engine);
