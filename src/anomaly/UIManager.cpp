@@ -16,11 +16,6 @@ void SetText(Label* label, std::string text) {
 
 }  // namespace
 
-UIManager::UIManager(const UIManager& other) : Component(other), panelName(other.panelName) {
-  boltactivity[0] = other.boltactivity[0];
-  boltactivity[1] = other.boltactivity[1];
-}
-
 // The bolt button may be gone by now (objects are freed in tree order); the language signal is
 // static and outlives every scene.
 UIManager::~UIManager() {
@@ -29,11 +24,11 @@ UIManager::~UIManager() {
 }
 
 void UIManager::Configure(const LayoutNode& node) {
-  panelName = layout::String(node, "panel", panelName);
+  settings.panelName = layout::String(node, "panel", settings.panelName);
   if (const LayoutNode* it = layout::List(node, "boltactivity"); it && it->size() == 2) {
     for (int i = 0; i < 2; ++i) {
       LayoutNode one = {{"c", (*it)[i]}};
-      boltactivity[i] = layout::ColorValue(one, "c", boltactivity[i]);
+      settings.boltactivity[i] = layout::ColorValue(one, "c", settings.boltactivity[i]);
     }
   }
 }
@@ -42,7 +37,7 @@ void UIManager::Awake() {
   if (!Instance) Instance = this;
   if (!gridmanager) gridmanager = gameObject->GetComponent<GridManager>();
   if (!gridmanager) gridmanager = GetScene()->FindObjectOfType<GridManager>(true);
-  GameObject* panel = GetScene()->Root().FindDescendant(panelName);
+  GameObject* panel = GetScene()->Root().FindDescendant(settings.panelName);
   if (!panel) return;
   Bind(boltText, panel, "BoltText");
   Bind(lifeText, panel, "LifeText");
@@ -83,7 +78,7 @@ void UIManager::Unbind() {
 
 void UIManager::StyleBoltButton(bool on) {
   boltModeShown = on;
-  if (boltButtonImage) boltButtonImage->color = boltactivity[on ? 0 : 1];
+  if (boltButtonImage) boltButtonImage->color = settings.boltactivity[on ? 0 : 1];
   SetText(boltButtonText, Localization::GetLocalisedValue(on ? "_action_disable" : "_action_activate"));
 }
 

@@ -10,10 +10,10 @@
 namespace ash {
 
 void LanguageGame::Configure(const LayoutNode& config) {
-  activeBG = layout::ColorValue(config, "activeBG", activeBG);
-  inactiveBG = layout::ColorValue(config, "inactiveBG", inactiveBG);
-  activeText = layout::ColorValue(config, "activeText", activeText);
-  inactiveText = layout::ColorValue(config, "inactiveText", inactiveText);
+  settings.activeBG = layout::ColorValue(config, "activeBG", settings.activeBG);
+  settings.inactiveBG = layout::ColorValue(config, "inactiveBG", settings.inactiveBG);
+  settings.activeText = layout::ColorValue(config, "activeText", settings.activeText);
+  settings.inactiveText = layout::ColorValue(config, "inactiveText", settings.inactiveText);
 }
 
 void LanguageGame::Awake() {
@@ -57,8 +57,8 @@ void LanguageGame::setLanguageGame() {
 void LanguageGame::UpdateVisuals() {
   for (const LangBtn& entry : buttons) {
     bool active = entry.id == LandId;
-    if (entry.bg) entry.bg->color = active ? activeBG : inactiveBG;
-    if (entry.text) entry.text->color = active ? activeText : inactiveText;
+    if (entry.bg) entry.bg->color = active ? settings.activeBG : settings.inactiveBG;
+    if (entry.text) entry.text->color = active ? settings.activeText : settings.inactiveText;
   }
 }
 

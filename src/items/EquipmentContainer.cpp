@@ -21,10 +21,6 @@ std::string_view BoolText(bool value) { return value ? "true" : "false"; }
 
 EquipmentContainer::EquipmentContainer() { PadSlots(); }
 
-EquipmentContainer::EquipmentContainer(const EquipmentContainer& other) : Component(other), IItemContainer(other) {
-  PadSlots();
-}
-
 void EquipmentContainer::PadSlots() {
   while (SlotCount() < EquipmentSlotIndexMap::SlotCount) slots.emplace_back();
 }

@@ -39,11 +39,8 @@ const std::vector<PlayerClassInfo>* Records() {
 
 }  // namespace
 
-ClassSelectionUI::ClassSelectionUI(const ClassSelectionUI& other)
-    : Component(other), numberOfAvailableClasses(other.numberOfAvailableClasses), selectedClass(other.selectedClass) {}
-
 void ClassSelectionUI::Configure(const LayoutNode& node) {
-  numberOfAvailableClasses = layout::Int(node, "numberOfAvailableClasses", numberOfAvailableClasses);
+  settings.numberOfAvailableClasses = layout::Int(node, "numberOfAvailableClasses", settings.numberOfAvailableClasses);
 }
 
 void ClassSelectionUI::Awake() {
@@ -74,7 +71,7 @@ void ClassSelectionUI::GenerateClassButtons() {
   }
   DestroyChildren(*GetScene(), classButtonParent);
   classButtons.clear();
-  const int count = std::min(numberOfAvailableClasses, static_cast<int>(records->size()));
+  const int count = std::min(settings.numberOfAvailableClasses, static_cast<int>(records->size()));
   for (int i = 0; i < count; ++i) {
     const PlayerClassInfo& record = (*records)[static_cast<size_t>(i)];
     GameObject* card = Layout::Instantiate(*classButtonTemplate, *classButtonParent);
@@ -121,8 +118,8 @@ void ClassSelectionUI::OnClassSelected(int classIndex) {
 void ClassSelectionUI::UpdateClassButtonTexts(int selectedIndex) {
   const auto* records = Records();
   if (!records) return;
-  const int n =
-      std::min({numberOfAvailableClasses, static_cast<int>(classButtons.size()), static_cast<int>(records->size())});
+  const int n = std::min(
+      {settings.numberOfAvailableClasses, static_cast<int>(classButtons.size()), static_cast<int>(records->size())});
   for (int i = 0; i < n; ++i) {
     Button* button = classButtons[static_cast<size_t>(i)];
     std::string text = Localization::GetLocalisedValue((*records)[static_cast<size_t>(i)].className);

@@ -13,14 +13,14 @@ void InventorySpawnerButton::Start() {
 }
 
 void InventorySpawnerButton::AddItemsToInventory() {
-  if (!targetInventory || itemsToSpawn.empty()) {
+  if (!settings.targetInventory || settings.itemsToSpawn.empty()) {
     Log::Warning("Інвентар або список предметів не вказано.");
     return;
   }
-  for (const ItemBase* definition : itemsToSpawn) {
+  for (const ItemBase* definition : settings.itemsToSpawn) {
     if (!definition) continue;
     auto item = std::make_unique<ItemInstance>(definition, definition->minLvl);
-    targetInventory->TryAddItem(item);
+    settings.targetInventory->TryAddItem(item);
   }
 }
 
