@@ -25,7 +25,7 @@ void AnomalyEvent::Awake() {
     return;
   }
   if (GameObject* close = anomalyUI->FindDescendant("CloseButton")) closeButton = close->GetComponent<Button>();
-  if (closeButton) closeToken = closeButton->onClick.Subscribe([this] { CloseAnomalyEvent(); });
+  if (closeButton) closeClick = closeButton->onClick.Connect([this] { CloseAnomalyEvent(); });
 }
 
 void AnomalyEvent::OnDestroy() {
@@ -34,8 +34,7 @@ void AnomalyEvent::OnDestroy() {
 }
 
 void AnomalyEvent::Unbind() {
-  if (closeButton && closeToken != 0) closeButton->onClick.Unsubscribe(closeToken);
-  closeToken = 0;
+  closeClick.Disconnect();
   closeButton = nullptr;
 }
 

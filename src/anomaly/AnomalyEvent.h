@@ -48,7 +48,7 @@ class AnomalyEvent : public Component {
     std::string panelName = "AnomalyPanel";
   } settings;
   Button* closeButton = nullptr;
-  Signal<>::Token closeToken = 0;
+  Connection closeClick;
   bool holdsPause = false;
 };
 

@@ -39,16 +39,15 @@ void Cell::FindWidgets() {
   Bind(anomalyIcon, "AnomalyIcon");
   Bind(artifactIcon, "ArtifactIcon");
   button = gameObject->GetComponent<Button>();
-  if (button && clickToken == 0) {
-    clickToken = button->onClick.Subscribe([this] {
+  if (button && !click.Connected()) {
+    click = button->onClick.Connect([this] {
       if (gridManager) gridManager->OnCellPressed(position);
     });
   }
 }
 
 void Cell::Unbind() {
-  if (button && clickToken != 0) button->onClick.Unsubscribe(clickToken);
-  clickToken = 0;
+  click.Disconnect();
   button = nullptr;
 }
 

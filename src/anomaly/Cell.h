@@ -60,7 +60,7 @@ class Cell : public Component {
   void FindWidgets();
   void Unbind();
   Button* button = nullptr;
-  Signal<>::Token clickToken = 0;
+  Connection click;
 };
 
 }  // namespace ash

@@ -63,7 +63,8 @@ void GridManager::Configure(const LayoutNode& node) {
 void GridManager::Awake() {
   FindWidgets();
   BindButtons();
-  if (!languageToken) languageToken = Localization::OnLanguageChanged.Subscribe([this] { RefreshTexts(); });
+  if (!languageChanged.Connected())
+    languageChanged = Localization::OnLanguageChanged.Connect([this] { RefreshTexts(); });
 }
 
 void GridManager::Start() {
@@ -77,13 +78,10 @@ void GridManager::Start() {
 void GridManager::OnDestroy() {
   UnbindButtons();
   UnbindLanguage();
-  adSubscription.reset();
+  adEarned.Disconnect();
 }
 
-void GridManager::UnbindLanguage() {
-  if (languageToken) Localization::OnLanguageChanged.Unsubscribe(*languageToken);
-  languageToken.reset();
-}
+void GridManager::UnbindLanguage() { languageChanged.Disconnect(); }
 
 void GridManager::FindWidgets() {
   panel = settings.panelName.empty() ? nullptr : GetScene()->Root().FindDescendant(settings.panelName);
@@ -120,20 +118,17 @@ void GridManager::FindWidgets() {
 void GridManager::BindButtons() {
   UnbindButtons();
   auto bind = [this](Button* button, auto handler) {
-    if (button) bindings.push_back({button, button->onClick.Subscribe(handler)});
+    if (button) clicks.push_back(button->onClick.Connect(handler));
   };
   bind(exitButton, [this] { LeaveField(); });
   // The extra life's only action is to show the ad; the reward arrives through the subscription.
   bind(NewLifebtn, [] { ArtifactRecoveryAd::Source().Show(); });
 }
 
-void GridManager::UnbindButtons() {
-  for (const Binding& b : bindings) b.button->onClick.Unsubscribe(b.token);
-  bindings.clear();
-}
+void GridManager::UnbindButtons() { clicks.clear(); }
 
 void GridManager::EnsureAdSubscription() {
-  if (!adSubscription) adSubscription = ArtifactRecoveryAd::Source().Subscribe([this] { RevivePlayerFromAnomaly(); });
+  if (!adEarned.Connected()) adEarned = ArtifactRecoveryAd::Source().Connect([this] { RevivePlayerFromAnomaly(); });
 }
 
 bool GridManager::HasNetwork() { return ArtifactRecoveryAd::Source().IsOnline(); }

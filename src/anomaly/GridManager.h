@@ -160,14 +160,10 @@ class GridManager : public Component {
   ScrollView* gridScroll = nullptr;
   Image* throwMarker = nullptr;
   RoutineId throwRoutine;
-  std::shared_ptr<void> adSubscription;
-  std::optional<Signal<>::Token> languageToken;
+  Connection adEarned;
+  Connection languageChanged;
   std::string exitKey;
-  struct Binding {
-    Button* button = nullptr;
-    Signal<>::Token token = 0;
-  };
-  std::vector<Binding> bindings;
+  std::vector<Connection> clicks;
 };
 
 }  // namespace ash

@@ -16,10 +16,7 @@ void SetText(Label* label, std::string text) {
 
 }  // namespace
 
-// The bolt button may be gone by now (objects are freed in tree order); the language signal is
-// static and outlives every scene.
 UIManager::~UIManager() {
-  if (languageToken) Localization::OnLanguageChanged.Unsubscribe(*languageToken);
   if (Instance == this) Instance = nullptr;
 }
 
@@ -46,12 +43,12 @@ void UIManager::Awake() {
   Bind(boltButton, panel, "BoltButton");
   if (boltButton) {
     boltButtonImage = boltButton->gameObject->GetComponent<Image>();
-    clickToken = boltButton->onClick.Subscribe([this] {
+    boltClick = boltButton->onClick.Connect([this] {
       if (gridmanager) gridmanager->ToggleBoltMode();
     });
   }
-  if (!languageToken)
-    languageToken = Localization::OnLanguageChanged.Subscribe([this] { StyleBoltButton(boltModeShown); });
+  if (!languageChanged.Connected())
+    languageChanged = Localization::OnLanguageChanged.Connect([this] { StyleBoltButton(boltModeShown); });
 }
 
 void UIManager::Start() { StyleBoltButton(gridmanager && gridmanager->boltModeActive); }
@@ -69,11 +66,9 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Unbind() {
-  if (boltButton && clickToken != 0) boltButton->onClick.Unsubscribe(clickToken);
-  clickToken = 0;
+  boltClick.Disconnect();
   boltButton = nullptr;
-  if (languageToken) Localization::OnLanguageChanged.Unsubscribe(*languageToken);
-  languageToken.reset();
+  languageChanged.Disconnect();
 }
 
 void UIManager::StyleBoltButton(bool on) {

@@ -48,8 +48,8 @@ class UIManager : public Component {
   void Unbind();
   Image* boltButtonImage = nullptr;
   bool boltModeShown = false;
-  Signal<>::Token clickToken = 0;
-  std::optional<Signal<>::Token> languageToken;
+  Connection boltClick;
+  Connection languageChanged;
 };
 
 }  // namespace ash

@@ -54,7 +54,7 @@ void ClassSelectionUI::Awake() {
   classButtonTemplate = gameObject->FindDescendant("ClassButtonTemplate");
   itemClassHaveParent = gameObject->FindDescendant("ItemClassHaveParent");
   itemClassHaveTemplate = gameObject->FindDescendant("ItemClassHaveTemplate");
-  if (continueButton) continueButton->onClick.Subscribe([this] { OnContinue(); });
+  if (continueButton) continueClick = continueButton->onClick.Connect([this] { OnContinue(); });
 }
 
 void ClassSelectionUI::Start() { GenerateClassButtons(); }
@@ -71,6 +71,7 @@ void ClassSelectionUI::GenerateClassButtons() {
   }
   DestroyChildren(*GetScene(), classButtonParent);
   classButtons.clear();
+  cardClicks.clear();
   const int count = std::min(settings.numberOfAvailableClasses, static_cast<int>(records->size()));
   for (int i = 0; i < count; ++i) {
     const PlayerClassInfo& record = (*records)[static_cast<size_t>(i)];
@@ -85,7 +86,7 @@ void ClassSelectionUI::GenerateClassButtons() {
       Log::Warning("[ClassSelectionUI] Шаблон кнопки класу без Button.");
       continue;
     }
-    button->onClick.Subscribe([this, i] { OnClassSelected(i); });
+    cardClicks.push_back(button->onClick.Connect([this, i] { OnClassSelected(i); }));
     classButtons.push_back(button);
   }
   UpdateClassButtonTexts(-1);

@@ -60,6 +60,8 @@ class ClassSelectionUI : public Component {
 
  private:
   Routine SelectFirstClassNextFrame();
+  Connection continueClick;
+  std::vector<Connection> cardClicks;
 };
 
 }  // namespace ash

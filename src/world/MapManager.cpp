@@ -191,9 +191,9 @@ GameObject* MapManager::MakeMarker(GameObject& parent, const LayoutNode& record)
   auto* loc = static_cast<Location*>(marker->AddComponent(std::move(location)));
   if (Label* label = loc->IdLabel()) label->text = std::to_string(id);
   if (auto* button = marker->GetComponent<Button>()) {
-    button->onClick.Subscribe([loc] {
+    markerClicks.push_back(button->onClick.Connect([loc] {
       if (LocationUIManager::instance) LocationUIManager::instance->ShowLocationInfo(*loc);
-    });
+    }));
   }
   marker->SetActive(true);
   return marker;
@@ -353,7 +353,7 @@ void MapManager::BindButtons() {
   auto bind = [this](const char* name, void (MapManager::*action)()) {
     GameObject* o = mapPanel ? mapPanel->FindDescendant(name) : nullptr;
     if (auto* button = o ? o->GetComponent<Button>() : nullptr)
-      button->onClick.Subscribe([this, action] { (this->*action)(); });
+      viewClicks.push_back(button->onClick.Connect([this, action] { (this->*action)(); }));
   };
   bind("ZoomUpButton", &MapManager::ZoomUp);
   bind("ZoomDownButton", &MapManager::ZoomDown);

@@ -102,6 +102,8 @@ class MapManager : public Component {
 
  private:
   Connection mapOpenerClick;
+  std::vector<Connection> markerClicks;
+  std::vector<Connection> viewClicks;
   struct ZoomOriginal {
     Vec2 centre;
     Vec2 size;

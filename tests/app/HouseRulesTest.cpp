@@ -17,10 +17,15 @@ namespace fs = std::filesystem;
 // The rules every game folder keeps (docs/CodingStyle.md), read from the sources as the layers
 // rule is: each breach is named by file and line with what to write instead.
 
+// Which folders a rule holds in: every game folder but the hub (app and game fill the context,
+// so they may reach into it), or every folder but the engine.
+enum class Scope { GameFoldersButHub, AllButEngine };
+
 struct Rule {
   const char* name;
   std::regex pattern;
   const char* instead;
+  Scope scope = Scope::GameFoldersButHub;
 };
 
 const std::vector<Rule>& Rules() {
@@ -39,6 +44,15 @@ const std::vector<Rule>& Rules() {
       {"a reach through the context",
        std::regex(R"(Current\s*->\s*(Player|Map|Exploration|PanelHierarchyController)\b)"),
        "take the piece with GameContext::Take(&GameContext::Player, KindName()), which names what is missing"},
+      {"a hand-written copy constructor",
+       std::regex(R"(\b([A-Z]\w*)\s*\(\s*const\s+\1\s*&\s*\w*\s*\)(?!\s*=\s*(delete|default)\b))"),
+       "gather the authored settings in one `struct Settings {...} settings;` (NoSettings when there are none): "
+       "a template copy takes them whole and starts with empty runtime state, so no field can be forgotten",
+       Scope::AllButEngine},
+      {"a listener kept by token or dropped", std::regex(R"((\.|->)\s*Subscribe\s*\()"),
+       "keep the subscription as a Connection member (click = button->onClick.Connect(...)): it ends when the "
+       "behaviour goes, even after the signal's owner is gone, and a dropped one is a compile error",
+       Scope::AllButEngine},
   };
   return rules;
 }
@@ -53,7 +67,8 @@ std::vector<std::string> Breaches(const Rule& rule) {
     if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
     const fs::path relative = fs::relative(entry.path(), src);
     const std::string folder = relative.begin()->string();
-    if (folder == "platform" || folder == "app" || folder == "game") continue;
+    if (folder == "platform") continue;
+    if (rule.scope == Scope::GameFoldersButHub && (folder == "app" || folder == "game")) continue;
     std::istringstream text(ReadFileText(entry.path()));
     std::string line;
     int number = 0;
@@ -66,7 +81,7 @@ std::vector<std::string> Breaches(const Rule& rule) {
   return out;
 }
 
-TEST(HouseRulesTest, GameFoldersBindLoudlyConnectAndTakeTheGamesPieces) {
+TEST(HouseRulesTest, GameFoldersBindLoudlyConnectCopySettingsAndTakeTheGamesPieces) {
   for (const Rule& rule : Rules()) {
     const auto breaches = Breaches(rule);
     std::string message;
@@ -95,6 +110,19 @@ TEST(HouseRulesTest, ThePatternsTellBreachesFromTheRule) {
       {"  battle = scene->FindObjectOfType<BattleSystem>(true);", nullptr},
       {"  if (GameContext::Current) return GameContext::Current->Player;", "a reach through the context"},
       {"  if (GameContext::Current) GameContext::Current->SetHotKeyLockState(locked);", nullptr},
+      {"  Cell(const Cell& other);", "a hand-written copy constructor"},
+      {"Cell::Cell(const Cell& other) : Component(other), safeColor(other.safeColor) {}",
+       "a hand-written copy constructor"},
+      {"  ItemSlotUI(const ItemSlotUI&) : Component() {}", "a hand-written copy constructor"},
+      {"  SaveWriter(const SaveWriter&) = delete;", nullptr},
+      {"  GameContext(const GameContext&) = default;", nullptr},
+      {"  Cell(const Color& colour);", nullptr},  // another kind's reference is no copy
+      {"  NoSettings settings;", nullptr},
+      {"    button->onClick.Subscribe([this] { Go(); });", "a listener kept by token or dropped"},
+      {"  token = Localization::OnLanguageChanged.Subscribe([this] { Refresh(); });",
+       "a listener kept by token or dropped"},
+      {"  languageChanged = Localization::OnLanguageChanged.Connect([this] { Refresh(); });", nullptr},
+      {"  Token Subscribe(Callback callback) {", nullptr},  // a signal's own declaration
   };
   for (const Case& c : cases) {
     const char* matched = nullptr;

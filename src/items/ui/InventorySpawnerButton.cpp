@@ -9,7 +9,7 @@ namespace ash {
 
 void InventorySpawnerButton::Start() {
   if (!spawnButton && gameObject) spawnButton = gameObject->GetComponent<Button>();
-  if (spawnButton) spawnButton->onClick.Subscribe([this] { AddItemsToInventory(); });
+  if (spawnButton) click = spawnButton->onClick.Connect([this] { AddItemsToInventory(); });
 }
 
 void InventorySpawnerButton::AddItemsToInventory() {

@@ -27,6 +27,9 @@ class InventorySpawnerButton : public Component {
   void Start() override;
   // One item per definition, at the definition's own minimum level and without affixes.
   void AddItemsToInventory();
+
+ private:
+  Connection click;
 };
 
 }  // namespace ash

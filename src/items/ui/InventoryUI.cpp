@@ -44,7 +44,7 @@ void InventoryUI::Awake() {
     rarityProgressUI = panel->GetComponent<RarityProgressUI>();
   }
   if (GameObject* button = gameObject->FindDescendant(settings.rarityButtonName)) {
-    if (auto* b = button->GetComponent<Button>()) b->onClick.Subscribe([this] { ShowRarityStatistics(); });
+    if (auto* b = button->GetComponent<Button>()) rarityClick = b->onClick.Connect([this] { ShowRarityStatistics(); });
   }
 }
 

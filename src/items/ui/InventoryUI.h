@@ -63,6 +63,7 @@ class InventoryUI : public Component {
   [[nodiscard]] GridLayoutGroup::Window ShownWindow(int entries) const;
   GridLayoutGroup::Window shown;
   Connection inventoryChanged;
+  Connection rarityClick;
   Connection equipmentChanged;
 };
 

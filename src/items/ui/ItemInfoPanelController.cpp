@@ -58,14 +58,14 @@ void ItemInfoPanelController::Awake() {
   Bind(compareButton, "CompareButton");
   Bind(equipButton, "EquipButton", Need::Optional);
   if (equipButton) {
-    equipButton->onClick.Subscribe([this] { EquipOrTakeOff(); });
+    equipClick = equipButton->onClick.Connect([this] { EquipOrTakeOff(); });
     equipCaptionLanguage = Localization::OnLanguageChanged.Connect([this] {
       if (currentItem && infoPanel && infoPanel->ActiveInHierarchy()) UpdateEquipButton(currentItem);
     });
   }
   if (!infoPanel) Log::Error("[ItemInfoPanelController] Панель " + settings.infoPanelName + " не знайдено.");
   if (compareButton) {
-    compareButton->onClick.Subscribe([this] { CompareItems(); });
+    compareClick = compareButton->onClick.Connect([this] { CompareItems(); });
     compareButton->gameObject->SetActive(false);
   }
 }

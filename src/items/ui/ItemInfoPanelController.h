@@ -80,6 +80,8 @@ class ItemInfoPanelController : public Component {
 
  private:
   Connection lockClick;
+  Connection equipClick;
+  Connection compareClick;
   // The stat rows of an item (stored values, zeros left out) under a list.
   void AddBaseStatRows(GameObject& parent, const ItemInstance& item);
   struct Settings {
