@@ -1,3 +1,5 @@
+// The anomaly field: generation, moves, bolts, detectors, exit and revive.
+// Sections: generation, the grid, moves, exit and revive, bolts, detectors, pictures in motion.
 #include "anomaly/GridManager.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The turn-based fight: its start, the player's actions, the mutant's answer, the end and its screen.
+// Sections: life cycle, start, the player's actions, the mutant's answer, the end, the screen,
+//   popups and shakes, the script command.
 #include "combat/BattleSystem.h"
 
 #include <algorithm>

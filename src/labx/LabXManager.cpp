@@ -1,3 +1,5 @@
+// Lab X: its entry, the run of fights, the results shop and what it keeps in the preferences.
+// Sections: life cycle, entry, the run, results shop, preferences.
 #include "labx/LabXManager.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Exploration: steps, automatic exploration, travel and the anomaly field's start.
+// Sections: life cycle, exploring, automatic exploration, pauses, anomaly field, location and travel,
+//   snapshot, other systems.
 #include "world/ExplorationManager.h"
 
 #include <algorithm>

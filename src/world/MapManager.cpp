@@ -1,3 +1,5 @@
+// The map screen: its markers, views, zoom and the player's marker.
+// Sections: markers, start rolls, look-up and save, views, zoom, player marker and centring.
 #include "world/MapManager.h"
 
 #include <algorithm>
