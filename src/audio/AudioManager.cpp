@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundSynth.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/scene/Clock.h"
@@ -76,7 +77,7 @@ void AudioManager::StartBackground() {
 
 void AudioManager::KeepAcrossLoads() {
   Scene* scene = GetScene();
-  if (!scene) return;
+  if (!ASH_INVARIANT(scene, "the manager wakes inside a scene")) return;
   // Keeping the top-level object it was authored under (a screen's canvas) would carry that whole
   // screen into the next scene, so the manager's own object moves to the top first.
   if (gameObject->Parent() != &scene->Root()) gameObject->SetParent(&scene->Root());

@@ -21,6 +21,7 @@
 #include "items/Inventory.h"
 #include "items/ItemUtils.h"
 #include "items/LootGenerator.h"
+#include "platform/Invariant.h"
 #include "platform/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
@@ -642,7 +643,7 @@ void BattleSystem::ShowAttackEffect(bool isPlayer, PopupPicture picture, std::st
   GameObject* parent = isPlayer ? enemyPopupPoint : playerPopupPoint;
   if (!popupTemplate || !parent) return;
   GameObject* copy = Layout::Instantiate(*popupTemplate->gameObject, *parent);
-  if (!copy) return;
+  if (!ASH_INVARIANT(copy, "a copy of a template is always made")) return;
   copy->name = "DamagePopup";
   copy->SetActive(true);
   if (auto* popup = copy->GetComponent<DamagePopup>()) popup->Show(PopupSprite(picture), text, colour);

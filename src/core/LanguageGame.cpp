@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Localization.h"
+#include "platform/Invariant.h"
 #include "platform/io/Preferences.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -63,7 +64,7 @@ void LanguageGame::UpdateVisuals() {
 }
 
 void LanguageGame::AutoCollectButtons() {
-  if (!gameObject) return;
+  if (!ASH_INVARIANT(gameObject, "the buttons are collected when the scene wakes the row on its object")) return;
   int nextId = 0;
   for (const auto& child : gameObject->Children()) {
     for (Button* button : child->GetComponentsInChildren<Button>(true)) {

@@ -7,6 +7,7 @@
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
@@ -44,7 +45,7 @@ void LocationUIManager::Configure(const LayoutNode& node) {
 void LocationUIManager::Awake() {
   instance = this;
   Scene* scene = GetScene();
-  if (!scene) return;
+  if (!ASH_INVARIANT(scene, "a behaviour wakes inside a scene")) return;
   GameObject& root = scene->Root();
   infoPanel = root.FindDescendant(settings.infoPanelName);
   MapPanel = root.FindDescendant(settings.mapPanelName);

@@ -9,6 +9,7 @@
 #include "core/GameContext.h"
 #include "core/PanelButtons.h"
 #include "core/PanelHierarchyController.h"
+#include "platform/Invariant.h"
 #include "platform/Random.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
@@ -89,7 +90,7 @@ GameObject* MapManager::FindPart(const std::string& name) const {
 
 void MapManager::FindScreenParts() {
   Scene* scene = GetScene();
-  if (!scene) return;
+  if (!ASH_INVARIANT(scene, "the map finds its parts when it wakes, inside a scene")) return;
   mapPanel = scene->Root().FindDescendant(settings.mapPanelName);
   if (GameObject* o = scene->Root().FindDescendant(settings.mapOpenerName)) mapOpener = o->GetComponent<Button>();
   zoomContent = FindPart(settings.zoomContentName);
