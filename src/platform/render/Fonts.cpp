@@ -106,6 +106,7 @@ SDL_Surface* Renderer::Impl::Glyph(const std::string& text, int pixelSize, bool 
   key += ':';
   key += std::to_string(rgb);
   if (SurfacePtr* found = glyphs.Find(key)) return found->get();
+  if (canvas) glyphs.SetMaxBytes(kGlyphCanvases * static_cast<size_t>(canvas->pitch) * static_cast<size_t>(canvas->h));
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return nullptr;
   SDL_Color c{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};

@@ -37,8 +37,11 @@ namespace ash::render {
 
 constexpr float kDisabledDim = 0.5f;
 
+// Drawn texts: at most this many, weighing at most kGlyphCanvases times the canvas's pixels
+// (more text than any screen shows at once). A fixed 64 MB let a long session's ever new texts
+// (counts, amounts, names) fill tens of MB before anything went.
 constexpr size_t kGlyphEntries = 512;
-constexpr size_t kGlyphBytes = size_t{64} << 20;
+constexpr size_t kGlyphCanvases = 2;
 // Painted pictures, kept whole: the zone map alone is a few million pixels and costs tens of
 // milliseconds to paint, far too much for every frame.
 constexpr size_t kSpriteEntries = 256;
@@ -198,6 +201,11 @@ class LruCache {
     total = 0;
   }
   [[nodiscard]] size_t Size() const { return order.size(); }
+  [[nodiscard]] size_t Bytes() const { return total; }
+  void SetMaxBytes(size_t bytes) {
+    maxBytes = bytes;
+    while (order.size() > 1 && total > maxBytes) Erase(std::prev(order.end()));
+  }
 
  private:
   struct Entry {
@@ -289,7 +297,7 @@ struct Renderer::Impl {
   bool fakeBold = false;
 
   render::LruCache<int, render::FontPtr> fonts{render::kFontEntries, SIZE_MAX};
-  render::LruCache<std::string, render::SurfacePtr> glyphs{render::kGlyphEntries, render::kGlyphBytes};
+  render::LruCache<std::string, render::SurfacePtr> glyphs{render::kGlyphEntries, SIZE_MAX};  // bound: Glyph
   render::LruCache<std::string, render::SurfacePtr> sprites{render::kSpriteEntries, render::kSpriteBytes};
   // The part `part` of the picture painted at w x h (all of it, or one tile).
   SDL_Surface* PaintedSprite(const std::string& name, int w, int h, const Color& tint, const SDL_Rect& part);
