@@ -20,6 +20,8 @@
 // on from there). Loot that reaches the backpack is counted and then thrown away, so a full
 // backpack never stops a session.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -721,7 +723,9 @@ int Run(int argc, char** argv) {
   Preferences::Instance().Reset();
   AudioBackend::UseSilent();
   RegisterGameComponents();
-  const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "ash_balance_run";
+  // One folder per process: two runs at once must not remove each other's saves.
+  const std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("ash_balance_run_" + std::to_string(getpid()));
 
   // The class records, as the class manager of the scene holds them.
   std::vector<PlayerClassInfo> classes;

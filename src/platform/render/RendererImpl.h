@@ -22,6 +22,7 @@
 #include <numbers>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Compat.h"
@@ -309,12 +310,18 @@ struct Renderer::Impl {
   struct WarmFont {
     int pixelSize;
     bool bold;
-    size_t done = 0;  // bytes of kWarmAlphabet loaded
+    size_t done = 0;  // bytes of warmLetters loaded
     bool opened = false;
   };
   std::vector<WarmFont> warmQueue;
   std::vector<int> warmKeys;  // every font ever queued: none is warmed twice
   bool warmScanDue = true;    // something new was drawn since the last look for fonts
+  // What warm fonts load: digits and punctuation, then every letter the labels seen so far use,
+  // each once (only ever appended to, so a font's progress through it stays valid).
+  std::string warmLetters;
+  std::unordered_set<std::uint32_t> warmSeen;
+  void AddWarmLetters(std::string_view text);
+  void AddWarmLettersOnce(std::string_view text);
   void QueueFontsOf(const GameObject& object);
   // The pictures the scene's images name, hidden screens included (see Prepare).
   static void CollectPictures(const GameObject& object, std::vector<std::string>& names);
