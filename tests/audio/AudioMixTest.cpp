@@ -61,17 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
         MixCase{"ends_then_silence", {{{100, 200, 300}}}, 5, {100, 200, 300, 0, 0}, {false}},
         // 0.3 of 1001 is 300.3 and of 2001 is 600.3: rounded, not cut.
         MixCase{"volume_rounds", {{{1001, 2001}, kAudioSampleRate, 0.3f}}, 2, {300, 600}, {false}},
-        MixCase{"loops_from_the_start", {{{0, 300, 600}, kAudioSampleRate, 1.0f, true}}, 7,
-                {0, 300, 600, 0, 300, 600, 0}, {true}},
+        MixCase{"loops_from_the_start",
+                {{{0, 300, 600}, kAudioSampleRate, 1.0f, true}},
+                7,
+                {0, 300, 600, 0, 300, 600, 0},
+                {true}},
         // Half the rate: every other frame lies between two samples (after the last, silence).
         MixCase{"half_rate_interpolated", {{{0, 1000}, kAudioSampleRate / 2}}, 5, {0, 500, 1000, 500, 0}, {false}},
         MixCase{"two_voices_add", {{{1000, 1000}}, {{-300, 500}}}, 2, {700, 1500}, {false, false}},
-        MixCase{"sum_held_to_full_scale", {{{30000, -30000}}, {{30000, -30000}}}, 2, {32767, -32768},
-                {false, false}},
-        MixCase{"stopped_voice_adds_nothing", {{{500, 500}, kAudioSampleRate, 1.0f, false, false}}, 2, {0, 0},
-                {false}},
+        MixCase{"sum_held_to_full_scale", {{{30000, -30000}}, {{30000, -30000}}}, 2, {32767, -32768}, {false, false}},
+        MixCase{"stopped_voice_adds_nothing", {{{500, 500}, kAudioSampleRate, 1.0f, false, false}}, 2, {0, 0}, {false}},
         // Longer than the mixer's piece of 512 frames: the loop carries across.
-        MixCase{"across_pieces", {{{7, 9}, kAudioSampleRate, 1.0f, true}}, 1030,
+        MixCase{"across_pieces",
+                {{{7, 9}, kAudioSampleRate, 1.0f, true}},
+                1030,
                 [] {
                   std::vector<std::int16_t> v;
                   for (int i = 0; i < 1030; ++i) v.push_back(i % 2 ? 9 : 7);
