@@ -39,7 +39,7 @@ GameObject* FindInScene(const Component& c, std::string_view name) {
 void SetKey(GameObject* object, std::string_view key) {
   auto* text = object ? object->GetComponent<TextLocalaserUI>() : nullptr;
   if (!text) return;
-  text->key = key;
+  text->settings.key = key;
   text->ChangeText();
 }
 
