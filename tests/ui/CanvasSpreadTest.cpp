@@ -65,16 +65,21 @@ TEST_F(CanvasSpreadTest, ScreensKeepTheirTopsAndBottoms) {
     Spread parts[3];
   };
   const Screen screens[] = {
-      {"", {{"**/MainMenuPanel/Title", Spread::Top}, {"**/MainMenuPanel/MenuButton", Spread::Bottom},
-            {"**/HubButtons/ExploreButton", Spread::Bottom}}},
+      {"",
+       {{"**/MainMenuPanel/Title", Spread::Top},
+        {"**/MainMenuPanel/MenuButton", Spread::Bottom},
+        {"**/HubButtons/ExploreButton", Spread::Bottom}}},
       {"click **/HubButtons/BackpackButton",
-       {{"**/BackpackPanel/EquipmentCard", Spread::Top}, {"**/BackpackPanel/BackpackCard", Spread::Grows},
+       {{"**/BackpackPanel/EquipmentCard", Spread::Top},
+        {"**/BackpackPanel/BackpackCard", Spread::Grows},
         {"**/BackpackCard/BackpackScroll", Spread::Grows}}},
       {"click **/HubButtons/TradersButton",
-       {{"**/TradersPanel/Tabs", Spread::Top}, {"**/TradersPanel/ScrollRect", Spread::Grows},
+       {{"**/TradersPanel/Tabs", Spread::Top},
+        {"**/TradersPanel/ScrollRect", Spread::Grows},
         {"**/TradersPanel/CloseButton", Spread::Top}}},
       {"click **/HubButtons/ExploreButton",
-       {{"**/ExplorationPanel/LocationStatus", Spread::Top}, {"**/ExplorationPanel/ExploreButton", Spread::Bottom},
+       {{"**/ExplorationPanel/LocationStatus", Spread::Top},
+        {"**/ExplorationPanel/ExploreButton", Spread::Bottom},
         {"**/ExplorationPanel/NoticeBox", Spread::Bottom}}},
   };
   for (const Screen& screen : screens) {

@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 16:9, the desktop window's first size: the shortest canvas.
         FitCase{"Window540x960", 540, 960, {}, {1920, {}}},
         // 844 * 1080 / 390 = 2337.2, rounded down; 360 x 740: 2220 exactly.
-        FitCase{"Phone390x844", 390, 844, {}, {2337, {}}},
-        FitCase{"Phone360x740", 360, 740, {}, {2220, {}}},
+        FitCase{"Phone390x844", 390, 844, {}, {2337, {}}}, FitCase{"Phone360x740", 360, 740, {}, {2220, {}}},
         // A notch and a home bar in canvas px: 47 and 34 CSS px times 2.769.
         FitCase{"NotchedPhone", 390, 844, {47, 34, 0, 0}, {2337, {130, 94, 0, 0}}},
         // Wider than 16:9: the height is filled, bars at the sides; a side notch falls on a bar.
@@ -44,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A 16:9 screen with insets keeps 1920 between them: the canvas is taller, a little narrower.
         FitCase{"ShortWithInsets", 540, 960, {24, 24, 0, 0}, {2021, {51, 51, 0, 0}}},
         // Taller than 2400: bars above and below, at the bound.
-        FitCase{"VeryTall", 1080, 2700, {}, {2400, {}}},
-        FitCase{"Unusable", 0, 844, {}, {1920, {}}}));
+        FitCase{"VeryTall", 1080, 2700, {}, {2400, {}}}, FitCase{"Unusable", 0, 844, {}, {1920, {}}}));
 
 struct ParseCase {
   const char* name;
