@@ -81,6 +81,9 @@ int RunHeadless(Engine& engine, const Options& options) {
   driver.screenshot = [&renderer](const std::string& path, std::string& error) {
     return renderer.SavePng(path, error);
   };
+  std::string why;
+  if (auto shape = ParseCanvasShape(options.canvas.empty() ? "1920" : options.canvas, why))
+    engine.SetCanvasShape(*shape);
   int exitCode = 0;
   if (!options.script.empty()) {
     auto result = driver.RunFile(options.script);

@@ -121,6 +121,31 @@ try {
   if (!steps || !/^1\//.test(steps.text)) fail(`one exploration step did not land (steps read "${steps && steps.text}")`);
   step(`one step explored: ${steps.text}`);
 
+  // The phone turns and changes shape while playing: the canvas takes the new height, the bottom
+  // buttons follow, nothing of the game is lost; a landscape page shows it centred.
+  const exploreButton = /ExplorationPanel\/(.*\/)?ExploreButton$/;
+  const shapes = [[390, 844, 2337], [844, 390, 1920], [phone.viewport.width, phone.viewport.height, 1920]];
+  for (const [width, height, canvasHeight] of shapes) {
+    await page.setViewportSize({ width, height });
+    const end = Date.now() + 5000;
+    let root = await tree();
+    while (Date.now() < end && root.rect[3] !== canvasHeight) {
+      await page.waitForTimeout(50);
+      root = await tree();
+    }
+    if (root.rect[3] !== canvasHeight) fail(`at ${width}x${height} the canvas is ${root.rect[3]} high, not ${canvasHeight}`);
+    const shown = await game.shownCanvas();
+    const bars = height - shown.h;
+    if (width < height && bars > 1) fail(`at ${width}x${height} bars of ${bars} CSS px are left above and below`);
+    if (width > height && Math.abs(shown.x - (width - shown.w) / 2) > 1) fail(`at ${width}x${height} the game is not centred`);
+    const button = await waitFor(exploreButton, `the exploration screen at ${width}x${height}`);
+    if (button.rect[1] + button.rect[3] < canvasHeight - 900) fail(`at ${width}x${height} the explore button stayed at ${button.rect[1]}`);
+    if (!(await game.takesTap(button.path))) fail(`at ${width}x${height} the explore button takes no tap`);
+    const now = find(await tree(), stepsPattern);
+    if (!now || now.text !== steps.text) fail(`at ${width}x${height} the steps read "${now && now.text}", not "${steps.text}"`);
+  }
+  step('turned to 390x844, landscape and back while playing: the canvas followed, nothing lost');
+
   const syncsBefore = await page.evaluate(() => ashSync.count);
   await hideAndWaitForSave(syncsBefore);
   step('saved to the browser storage while hidden');

@@ -261,7 +261,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
     const Toggle* toggle = object.GetComponent<Toggle>();
     for (const auto& child : object.Children()) {
       if (IsHiddenCheckmark(toggle, *child)) continue;
-      DrawTree(*child, r, alpha * InsideAlpha(object), clip);
+      DrawTree(*child, object.ChildArea(r), alpha * InsideAlpha(object), clip);
     }
     return;
   }
@@ -303,7 +303,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
   if (Empty(childClip)) return;
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    DrawTree(*child, r, alpha * InsideAlpha(object), childClip);
+    DrawTree(*child, object.ChildArea(r), alpha * InsideAlpha(object), childClip);
   }
 }
 

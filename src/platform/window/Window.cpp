@@ -10,6 +10,7 @@
 #include "platform/io/Log.h"
 #include "platform/render/Raster.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/CanvasShape.h"
 #include "platform/ui/Widgets.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -90,9 +91,17 @@ TextInput* PageFieldInput(Engine& engine) {
   return nullptr;
 }
 
-// The canvas element's pixels are the screen's own: its size in the page (web/shell.html keeps
-// it to the game's shape) times the device's pixel ratio, up to 3. The window follows them.
-void FitWindowToPage(SDL_Window* window) {
+// The page's safe insets in CSS px (top, bottom, left, right), which web/shell.html reads from
+// env(safe-area-inset-*) whenever the page changes size.
+EM_JS(void, ash_page_insets, (float* out), {
+  var insets = Module.ashInsets || [ 0, 0, 0, 0 ];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +insets[i] || 0;
+});
+
+// The canvas element fills the page (web/shell.html); its pixels are the screen's own: its size
+// times the device's pixel ratio, up to 3. The window follows them, and the game's canvas takes
+// the page's shape and safe insets.
+void FitCanvasToWindow(SDL_Window* window, Engine& engine) {
   double cssWidth = 0, cssHeight = 0;
   if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
   if (cssWidth <= 0 || cssHeight <= 0) return;
@@ -102,6 +111,17 @@ void FitWindowToPage(SDL_Window* window) {
   int now = 0, nowHeight = 0;
   SDL_GetWindowSize(window, &now, &nowHeight);
   if (now != w || nowHeight != h) SDL_SetWindowSize(window, w, h);
+  float insets[4] = {0, 0, 0, 0};
+  ash_page_insets(insets);
+  engine.SetCanvasShape(FitCanvas(static_cast<float>(cssWidth), static_cast<float>(cssHeight),
+                                  {insets[0], insets[1], insets[2], insets[3]}));
+}
+#else
+// A desktop window has no notch: the canvas takes the window's shape.
+void FitCanvasToWindow(SDL_Window* window, Engine& engine) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w > 0 && h > 0) engine.SetCanvasShape(FitCanvas(static_cast<float>(w), static_cast<float>(h)));
 }
 #endif
 
@@ -418,7 +438,9 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
     return;
   }
   const SDL_Rect box = Letterbox(out->w, out->h, static_cast<float>(lastFrame->w), static_cast<float>(lastFrame->h));
-  const bool fresh = out != shownSurface || out->w != shownWidth || out->h != shownHeight;
+  // A canvas of another height leaves other bars: the window is filled again.
+  const bool fresh = out != shownSurface || out->w != shownWidth || out->h != shownHeight ||
+                     lastFrame->w != shownFrameWidth || lastFrame->h != shownFrameHeight;
   // Drawn at the window's size, the frame is copied; otherwise (a resize not yet drawn) scaled.
   const bool sameSize = box.w == lastFrame->w && box.h == lastFrame->h;
   if (sameSize) SDL_SetSurfaceBlendMode(lastFrame, SDL_BLENDMODE_NONE);
@@ -436,6 +458,8 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
     shownSurface = out;
     shownWidth = out->w;
     shownHeight = out->h;
+    shownFrameWidth = lastFrame->w;
+    shownFrameHeight = lastFrame->h;
     SDL_UpdateWindowSurface(window);
     return;
   }
@@ -577,6 +601,7 @@ bool Window::Frame() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(engine, event);
   if (engine.QuitRequested() || (l.closeSignal && *l.closeSignal)) return false;
+  FitCanvasToWindow(window, engine);  // before the game's steps, so that they see the new shape
 
   // Real time since the last frame. A frame moves the game at most 0.1 s, so a stall does not
   // jump it; the time slept while idle is caught up in such steps, so timers keep real time.
@@ -591,7 +616,6 @@ bool Window::Frame() {
   } while (budget > 1e-4 && !l.Stop());
 
 #if defined(__EMSCRIPTEN__)
-  FitWindowToPage(window);
   ShowPageField(engine);
 #endif
   const bool routines = engine.GetScene().RunningRoutineCount() > 0;

@@ -14,7 +14,8 @@
 
 namespace ash {
 
-// The desktop front-end: a resizable window showing the canvas letterboxed at its own aspect,
+// The desktop front-end: a resizable window whose shape the canvas's height follows (see
+// FitCanvas; a shape beyond its bounds shows the canvas letterboxed),
 // with mouse, touch, wheel, text and keys passed to the engine. It draws only when the frame
 // changed, and then only the rectangles that changed; an idle screen sleeps in the event queue.
 //
@@ -118,6 +119,7 @@ class Window {
   std::string presenterName;
   SDL_Surface* shownSurface = nullptr;  // the window surface the canvas was last scaled into
   int shownWidth = 0, shownHeight = 0;
+  int shownFrameWidth = 0, shownFrameHeight = 0;  // the frame's size when the bars were last filled
   SDL_Surface* lastFrame = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
