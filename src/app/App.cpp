@@ -293,6 +293,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_frame_stats() {
                         {"presents", s.presents},
                         {"busyMs", s.busySeconds * 1000},
                         {"busyDrawnMs", s.busyDrawnSeconds * 1000},
+                        {"updateDrawnMs", s.drawnUpdateSeconds * 1000},
+                        {"renderDrawnMs", s.drawnRenderSeconds * 1000},
+                        {"presentDrawnMs", s.drawnPresentSeconds * 1000},
                         {"worstMs", s.worstFrameSeconds * 1000}}
              .dump();
   ash::pageWindow->ResetStats();

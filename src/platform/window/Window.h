@@ -65,6 +65,11 @@ class Window {
     double worstFrameSeconds = 0;
     double busySeconds = 0;       // the frames' own work, added up
     double busyDrawnSeconds = 0;  // the same, of the frames that presented
+    // Where the frames that presented spent it: events and the game's steps, drawing the
+    // changed rectangles, and handing them to the display.
+    double drawnUpdateSeconds = 0;
+    double drawnRenderSeconds = 0;
+    double drawnPresentSeconds = 0;
   };
   [[nodiscard]] const Stats& RunStats() const { return stats; }
   void ResetStats() { stats = {}; }
