@@ -135,31 +135,9 @@ async function measure(what, act) {
 
 await tapOn(/HubButtons\/MapButton$/);
 await page.waitForTimeout(800);
-// A finger on the map that moves at every animation frame, as a phone reports it (the page's
-// own touch events: the driver's input calls each wait for the page, far slower than a frame).
+// A finger on the map that moves at every frame, 240 of them (4 s at 60 fps).
 const [cx, cy] = await game.pagePoint(540, 1000);
-await page.evaluate(() => {
-  const canvas = document.getElementById('canvas');
-  window.ashFinger = (type, x, y) => {
-    const touch = new Touch({ identifier: 1, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y, screenX: x, screenY: y });
-    const held = type === 'touchend' ? [] : [touch];
-    canvas.dispatchEvent(new TouchEvent(type, { touches: held, targetTouches: held, changedTouches: [touch], bubbles: true, cancelable: true }));
-  };
-});
-await page.evaluate(([x, y]) => window.ashFinger('touchstart', x, y), [cx, cy]);
-await measure('map drag', async () => {
-  await page.evaluate(([cx, cy]) => {
-    let t = 0;
-    const move = () => {
-      t += 0.05;
-      window.ashFinger('touchmove', cx + 60 * Math.cos(t), cy + 80 * Math.sin(t));
-      if (window.ashMeasuring) requestAnimationFrame(move);
-    };
-    requestAnimationFrame(move);
-  }, [cx, cy]);
-  await page.waitForTimeout(4000);
-});
-await page.evaluate(([x, y]) => window.ashFinger('touchend', x, y), [cx + 60, cy]);
+await measure('map drag', () => game.drag(cx, cy, 240));
 await page.keyboard.press('Escape');
 await page.waitForTimeout(500);
 

@@ -591,6 +591,12 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
   return 0;
 }
 
+void Window::RedrawAll() {
+  if (!loop || !window) return;
+  loop->canvas.RenderAll();
+  Present(loop->canvas.Surface(), loop->canvas.Damage(), true);
+}
+
 void Window::Finish() {
   if (beforeClose) beforeClose();
   loop.reset();

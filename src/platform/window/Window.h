@@ -77,6 +77,9 @@ class Window {
   [[nodiscard]] bool Preparing() const { return preparing; }
   // The presenter in use ("surface" or the SDL renderer's name), once open.
   [[nodiscard]] const std::string& PresenterName() const { return presenterName; }
+  // Draws the whole frame again and shows all of it, now (tests compare it with what the frames
+  // before left on screen).
+  void RedrawAll();
 
   // Where a canvas of the given size sits inside an output area: scaled to fit, centred,
   // with bars on the two other sides.
