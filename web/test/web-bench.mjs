@@ -130,7 +130,7 @@ async function measure(what, act) {
   const gaps = times.slice(1).map((t, i) => t - times[i]);
   const each = (ms) => (ms / Math.max(1, stats.presents)).toFixed(2);
   console.log(`${what} (4x slowdown, canvas ${canvasPixels}): frame interval median ${median(gaps).toFixed(1)} ms, p95 ${percentile(gaps, 95).toFixed(1)} ms (${gaps.length} frames); game work ${each(stats.busyDrawnMs)} ms a drawn frame (${stats.presents} drawn, worst ${stats.worstMs.toFixed(1)} ms)`);
-  console.log(`  a drawn frame's work: game steps ${each(stats.updateDrawnMs)} ms, drawing ${each(stats.renderDrawnMs)} ms, presenting ${each(stats.presentDrawnMs)} ms`);
+  if (stats.updateDrawnMs !== undefined) console.log(`  a drawn frame's work: game steps ${each(stats.updateDrawnMs)} ms, drawing ${each(stats.renderDrawnMs)} ms, presenting ${each(stats.presentDrawnMs)} ms`);
 }
 
 await tapOn(/HubButtons\/MapButton$/);

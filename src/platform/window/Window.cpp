@@ -416,10 +416,12 @@ void Window::ShowPageField(Engine& engine) {
 void Window::Present(SDL_Surface* frame, const std::vector<SDL_Rect>& damage, bool all) {
   if (frame) lastFrame = frame;
   if (!lastFrame) return;
+  static const std::vector<SDL_Rect> kNothing;  // the last frame again: nothing new to copy
+  const std::vector<SDL_Rect>& changed = frame ? damage : kNothing;
   if (renderer) {
-    PresentWithRenderer(frame ? damage : std::vector<SDL_Rect>{}, all);
+    PresentWithRenderer(changed, all);
   } else {
-    PresentToSurface(frame ? damage : std::vector<SDL_Rect>{}, all);
+    PresentToSurface(changed, all);
   }
 }
 
