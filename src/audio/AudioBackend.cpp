@@ -1,3 +1,5 @@
+// Where sound goes: a silent backend, SDL2_mixer, and the choice between them.
+// Sections: one-shots shared by every backend, silent backend, SDL2_mixer backend, choosing the backend.
 #include "audio/AudioBackend.h"
 
 #include <SDL.h>
@@ -30,7 +32,7 @@ float ClampVolume(float value) {
   return std::clamp(value, 0.0f, 1.0f);
 }
 
-// --- one-shots, shared by every backend -------------------------------------------------------
+// --- one-shots shared by every backend --------------------------------------------------------
 
 AudioPlayerId AudioBackend::NextPlayerId() {
   static std::uint64_t last = 0;

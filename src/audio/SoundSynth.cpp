@@ -1,3 +1,5 @@
+// The game's sounds, made by code: the effects and the background track.
+// Sections: building blocks, effects, background, the names.
 #include "audio/SoundSynth.h"
 
 #include <algorithm>
@@ -67,6 +69,8 @@ using Samples = std::vector<float>;
 Samples Silence(double seconds) { return Samples(static_cast<size_t>(std::lround(seconds * kRate)), 0.0F); }
 
 size_t SampleAt(double seconds) { return static_cast<size_t>(std::lround(std::max(seconds, 0.0) * kRate)); }
+
+// --- building blocks -----------------------------------------------------------------------------
 
 // Linear rise over `attack`, then exponential fall with time constant `tau`.
 double Strike(double t, double attack, double tau) {
@@ -438,6 +442,8 @@ AudioClip Background() {
 }
 
 using Maker = std::function<AudioClip()>;
+
+// --- the names -----------------------------------------------------------------------------------
 
 const std::map<std::string_view, Maker>& Makers() {
   static const std::map<std::string_view, Maker> makers{

@@ -1,3 +1,6 @@
+// Drawing into 32-bit surfaces by hand: fills, paths, strokes, pictures composited or copied,
+// scaling and the shapes' contours.
+// Sections: surfaces and colours, fills and strokes, compositing pictures, scaling, contours.
 #include "platform/render/Raster.h"
 
 #include <algorithm>
@@ -98,6 +101,8 @@ Scratch& Buffers() {
 
 }  // namespace
 
+// --- surfaces and colours ------------------------------------------------------------------------
+
 bool Raster::Supports(const SDL_Surface* surface) {
   return surface && surface->pixels && surface->format &&
          (surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_ABGR8888);
@@ -122,6 +127,8 @@ Color Raster::Unpack(Uint32 p) {
   return {static_cast<float>((p >> 16) & 0xFF) / 255.0f, static_cast<float>((p >> 8) & 0xFF) / 255.0f,
           static_cast<float>(p & 0xFF) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
 }
+
+// --- fills and strokes ---------------------------------------------------------------------------
 
 void Raster::FillRect(SDL_Surface* target, const SDL_Rect& rect, Color color) {
   if (!Supports(target) || color.a <= 0.0f) return;
@@ -292,6 +299,8 @@ void Raster::StrokeRoundedRect(SDL_Surface* target, Rect rect, float radius, flo
   SDL_SetClipRect(target, &outer);
 }
 
+// --- compositing pictures ------------------------------------------------------------------------
+
 namespace {
 
 // The target pixels that the part `from` of a picture placed with that part's corner at (x, y)
@@ -369,6 +378,8 @@ void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& fro
 }
 
 namespace {
+
+// --- scaling -------------------------------------------------------------------------------------
 
 // Both channel pairs of two pixels at once, weight f of b in 0..256.
 inline Uint32 Mix(Uint32 a, Uint32 b, Uint32 f) {
@@ -463,6 +474,8 @@ void Raster::Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to,
     ScaleArea<false>(source, target, to, area);
   }
 }
+
+// --- contours ------------------------------------------------------------------------------------
 
 Raster::Contour Raster::Oriented(Contour contour, bool hole) {
   // Positive area is the filled orientation; a hole runs the other way.
