@@ -10,9 +10,11 @@
 #include "combat/DamagePopup.h"
 #include "combat/MutantDatabase.h"
 #include "combat/MutantDefinition.h"
+#include "core/ExplorationFinds.h"
 #include "core/ExplorationNotifier.h"
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
@@ -167,18 +169,16 @@ void BattleSystem::BindButtons() {
 
 void BattleSystem::SayWhyNoGrenade() const {
   GameNotifier::ShowMessage(
-      Localization::GetLocalisedValue(Equipped(ItemType::Grenade) ? "_combat_grenade_empty" : "_combat_grenade_none"));
+      LocalText::Of(Equipped(ItemType::Grenade) ? "_combat_grenade_empty" : "_combat_grenade_none"));
 }
 
 void BattleSystem::SayWhyNoMedkit() const {
-  GameNotifier::ShowMessage(
-      Localization::GetLocalisedValue(Equipped(ItemType::Medkit) ? "_combat_medkit_empty" : "_combat_medkit_none"));
+  GameNotifier::ShowMessage(LocalText::Of(Equipped(ItemType::Medkit) ? "_combat_medkit_empty" : "_combat_medkit_none"));
 }
 
 void BattleSystem::SayWhyNoEscape() const {
   const float stamina = player ? player->currentStamina : 0.0f;
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_combat_escape_refused"),
-                                          {escapeNeed, ItemUtils::StaminaText(stamina)}));
+  GameNotifier::ShowMessage(LocalText::Of("_combat_escape_refused", {escapeNeed, ItemUtils::StaminaText(stamina)}));
 }
 
 void BattleSystem::Update() {
@@ -325,7 +325,7 @@ void BattleSystem::ThrowGrenade() {
   const std::string shown = ItemUtils::HealthLostText(before, currentMutant->currentHp, currentMutant->scaledMaxHealth);
   ShowAttackEffect(true, GrenadeHit, shown, kGreen);
   Log::Info(FormatIndexed("Нанесено {0:F0} шкоди (з афіксами)!", {damage}));
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_grenade_damage"), {shown}));
+  GameNotifier::ShowMessage(LocalText::Of("_action_grenade_damage", {shown}));
   UpdateConsumableUI();
   PlaySound("GrenadeBoom");
 
@@ -347,7 +347,7 @@ void BattleSystem::UseMedkit() {
   // What the health bar gained, not the kit's strength: at 95/100 a 22-point kit restores 5.
   const std::string shown = Floor(std::max(0.0f, player->currentHealth - before), 1);
   Log::Info("Відновлено " + shown + " HP (з афіксами)!");
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_heal_amount"), {shown}));
+  GameNotifier::ShowMessage(LocalText::Of("_action_heal_amount", {shown}));
   UpdateConsumableUI();
   PlaySound("Heal");
 }
@@ -357,7 +357,7 @@ void BattleSystem::AttemptEscape() {
   // The button is enabled only when the stamina covers the cost; the handler trusts it.
   if (player) player->ChangeStamina(static_cast<float>(escapeNeed));
   Log::Info("Втеча вдалася!");
-  ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_escape_success"));
+  ExplorationNotifier::Show(LocalText::Of("_action_escape_success"));
   EndBattle(false, true);
   PlaySound("Heartbeat");
 }
@@ -442,19 +442,19 @@ void BattleSystem::EndBattle(bool playerWon, bool isEscape) {
     HandleLootDrop();
     const int delta = Random::Range(3, 8);
     ChangeSafety(delta);
-    GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_victory_safety"), {delta}));
+    GameNotifier::ShowMessage(LocalText::Of("_action_victory_safety", {delta}));
     Log::Info("Перемога! Можна дати лут.");
   } else if (isEscape) {
     LoseEscapeSafety(player ? player->currentLocation : nullptr);
-    ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_escape_battle"));
+    ExplorationNotifier::Show(LocalText::Of("_action_escape_battle"));
     Log::Info("Втеча..!");
   } else {
     const int delta = -Random::Range(5, 15);
     ChangeSafety(delta);
-    GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_defeat_safety"), {delta}));
+    GameNotifier::ShowMessage(LocalText::Of("_action_defeat_safety", {delta}));
     Log::Info("Гравець програв! Обробити наслідки.");
     // The death's remarks start a line of their own, not the tail of whatever the line said.
-    ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_defeat_notice"));
+    ExplorationNotifier::Show(LocalText::Of("_action_defeat_notice"));
     if (player) {
       player->HandleDeathConsequences();
       player->RestoreHealthToMax();
@@ -473,7 +473,7 @@ void BattleSystem::ChangeSafety(int delta) {
 void BattleSystem::LoseEscapeSafety(Location* where) {
   const int delta = -Random::Range(2, 7);
   if (where) where->ChangeSafetyRating(delta);
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_loss_safety"), {delta}));
+  GameNotifier::ShowMessage(LocalText::Of("_action_loss_safety", {delta}));
 }
 
 void BattleSystem::RememberOpenFight() const {
@@ -511,7 +511,7 @@ void BattleSystem::SettleLeftFight() {
   Location* where = map && place > 0 ? map->GetLocationById(place) : nullptr;
   player->ChangeStamina(static_cast<float>(need));
   LoseEscapeSafety(where);
-  ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_left_fight"));
+  ExplorationNotifier::Show(LocalText::Of("_action_left_fight"));
   Log::Info(FormatIndexed("[BattleSystem] Бій покинуто посеред: зараховано як втечу (витривалість -{0}).", {need}));
 }
 
@@ -521,15 +521,16 @@ void BattleSystem::HandleLootDrop() {
   auto items = LootGenerator::GenerateLootForMutant(*currentMutant->definition, LocationLevel, rarity);
 
   Inventory* backpack = player ? player->inventory : nullptr;
-  std::string labels;
+  const LocalText here =
+      player && player->currentLocation ? player->currentLocation->PlaceName() : LocalText::Plain("?");
+  std::string pattern;  // "{0}, {1}, ...": the names are looked up again on a language switch
+  std::vector<LocalText::Arg> labels;
   for (auto& item : items) {
     if (!item) continue;
-    const ItemBase* def = item->baseData;
-    std::string label = "<color=#" + ItemUtils::GetRarityHex(item->rarity) + ">" +
-                        (def ? Localization::GetLocalisedValue(def->itemName) : std::string()) + " " +
-                        (def ? def->TierNumeral : std::string()) + "</color>";
-    if (!labels.empty()) labels += ", ";
-    labels += label;
+    if (!pattern.empty()) pattern += ", ";
+    pattern += "{" + std::to_string(labels.size()) + "}";
+    labels.emplace_back(ItemUtils::ColouredNameText(*item));
+    ExplorationFinds::Record(ItemUtils::NameText(*item), 1, here);
     if (!backpack || !backpack->TryAddItem(item)) {
       Log::Warning("[Loot] Рюкзак не прийняв предмет: його збережено до наступної нагоди.");
       undeliveredLoot.push_back(std::move(item));
@@ -537,10 +538,10 @@ void BattleSystem::HandleLootDrop() {
   }
 
   if (labels.empty()) {
-    ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_loot_empty"));
+    ExplorationNotifier::Show(LocalText::Of("_action_loot_empty"));
     Log::Info("[Loot] No items dropped.");
   } else {
-    ExplorationNotifier::Show(FormatIndexed(Localization::GetLocalisedValue("_action_loot_received"), {labels}));
+    ExplorationNotifier::Show(LocalText::Of("_action_loot_received", {LocalText::Pattern(pattern, std::move(labels))}));
   }
 }
 
