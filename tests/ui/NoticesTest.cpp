@@ -93,8 +93,7 @@ TEST_F(NoticesTest, TheFindsListShowsEachFindNewestFirstWithHowManyAndWhereInEve
     EXPECT_EQ(Text("**/Find0/What"),
               FormatIndexed(L("_ui_finds_what"),
                             {FormatIndexed(L("_finds_kits"), {L(ItemRarityName(kitRarity).data())}), kits}));
-    EXPECT_EQ(Text("**/Find1/What"),
-              FormatIndexed(L("_ui_finds_what"), {ItemUtils::NameText(item).Render(), 1}));
+    EXPECT_EQ(Text("**/Find1/What"), FormatIndexed(L("_ui_finds_what"), {ItemUtils::NameText(item).Render(), 1}));
     EXPECT_NE(Text("**/Find1/What").find(L(item.baseData->itemName.c_str())), std::string::npos);
   }
   // A find made while the list is open shows at once, on top.
@@ -111,7 +110,8 @@ TEST_F(NoticesTest, TheFindsListShowsEachFindNewestFirstWithHowManyAndWhereInEve
 TEST(ExplorationFindsTest, KeepsOnlyTheLatestFindsNewestFirst) {
   ExplorationFinds::Reset();
   const int made = static_cast<int>(ExplorationFinds::kMaxFinds) + 5;
-  for (int i = 0; i < made; ++i) ExplorationFinds::Record(LocalText::Plain(std::to_string(i)), i, LocalText::Plain("p"));
+  for (int i = 0; i < made; ++i)
+    ExplorationFinds::Record(LocalText::Plain(std::to_string(i)), i, LocalText::Plain("p"));
   ASSERT_EQ(ExplorationFinds::All().size(), ExplorationFinds::kMaxFinds);
   EXPECT_EQ(ExplorationFinds::All().front().what.Render(), std::to_string(made - 1));
   EXPECT_EQ(ExplorationFinds::All().front().count, made - 1);
