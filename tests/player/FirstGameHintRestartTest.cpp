@@ -8,34 +8,15 @@
 #include "platform/io/Preferences.h"
 #include "platform/ui/Widgets.h"
 #include "player/FirstGameHint.h"
-#include "support/EngineFixture.h"
+#include "support/GameSceneTest.h"
 
 namespace ash::test {
 namespace {
 
 // The first game's hint stays until it is dismissed or done, across restarts: the process is gone
 // and every file (the save, the preferences) is read again.
-class FirstGameHintRestartTest : public EngineFixture {
+class FirstGameHintRestartTest : public RestartGameTest {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    Boot();
-    Script(R"(click **/ClassButton_Scientist
-              click **/ClassSelectionPanel/**/ContinueButton
-              frames 2)");
-  }
-  void Boot() {
-    LoadScene("GameScene");
-    Frames(2);
-  }
-  // Killed (nothing more is written) or closed (it saves as it quits), then started again.
-  void Restart(bool closedByWindow) {
-    if (closedByWindow) engine->Quit();
-    NewProcess();
-    Preferences::Instance().Reset();
-    Preferences::Instance().Open(dataDir.Path() / "preferences.json");
-    Boot();
-  }
   bool HintShown() {
     GameObject* hint = Find("**/MainMenuPanel/FirstGameHint");
     return hint && hint->IsVisible();
@@ -64,10 +45,8 @@ TEST_F(FirstGameHintRestartTest, OpeningTheBackpackIsAsGoodAsDismissingItForTheN
 }
 
 TEST_F(FirstGameHintRestartTest, AHintLeftByAGameThatIsGoneDoesNotShowOverTheNextGamesClassChoice) {
-  NewProcess();
+  Kill();
   std::filesystem::remove(dataDir.Path() / SaveAndLoadManager::kFileName);
-  Preferences::Instance().Reset();
-  Preferences::Instance().Open(dataDir.Path() / "preferences.json");
   Boot();
   EXPECT_FALSE(HintShown());
   EXPECT_FALSE(Preferences::Instance().HasKey(FirstGameHint::kOpenKey));
