@@ -277,7 +277,7 @@ void BattleSystem::PlayerAttack() {
 
   const std::string& name = currentMutant->definition->displayName;
   if (!IsHit(weapon)) {
-    ShowAttackEffect(true, Miss, Localization::GetLocalisedValue("_combat_miss"), kMissColour);
+    ShowAttackEffect(true, Miss, LocalText::Of("_combat_miss"), kMissColour);
     Log::Info("[PlayerAttack] " + name + " ухилився або промах!");
     ScheduleEnemyAttack();
     return;
@@ -291,9 +291,10 @@ void BattleSystem::PlayerAttack() {
   const float before = currentMutant->currentHp;
   currentMutant->currentHp -= dealt;
   // The popup says what the health read-out lost, in its whole points.
-  ShowAttackEffect(true, critical ? CriticalHit : NormalHit,
-                   ItemUtils::HealthLostText(before, currentMutant->currentHp, currentMutant->scaledMaxHealth),
-                   critical ? kRed : kGreen);
+  ShowAttackEffect(
+      true, critical ? CriticalHit : NormalHit,
+      LocalText::Plain(ItemUtils::HealthLostText(before, currentMutant->currentHp, currentMutant->scaledMaxHealth)),
+      critical ? kRed : kGreen);
   ShakeEnemyIcon();
   Log::Info(FormatIndexed("[PlayerAttack] Гравець атакував {0} і завдав шкоди: {1}", {name, dealt}));
 
@@ -323,7 +324,7 @@ void BattleSystem::ThrowGrenade() {
   currentMutant->currentHp -= damage;  // no armour, no minimum
 
   const std::string shown = ItemUtils::HealthLostText(before, currentMutant->currentHp, currentMutant->scaledMaxHealth);
-  ShowAttackEffect(true, GrenadeHit, shown, kGreen);
+  ShowAttackEffect(true, GrenadeHit, LocalText::Plain(shown), kGreen);
   Log::Info(FormatIndexed("Нанесено {0:F0} шкоди (з афіксами)!", {damage}));
   GameNotifier::ShowMessage(LocalText::Of("_action_grenade_damage", {shown}));
   UpdateConsumableUI();
@@ -394,8 +395,9 @@ void BattleSystem::EnemyAttack() {
   const float dealt = std::max(currentMutant->scaledDamage - player->TotalStats().ProtectionVsMutants, kLeastStrike);
   const float before = player->currentHealth;
   player->TakeDamage(dealt);
-  ShowAttackEffect(false, PlayerHit,
-                   ItemUtils::HealthLostText(before, player->currentHealth, player->TotalStats().maxHealth), kRed);
+  ShowAttackEffect(
+      false, PlayerHit,
+      LocalText::Plain(ItemUtils::HealthLostText(before, player->currentHealth, player->TotalStats().maxHealth)), kRed);
   ShakePlayerIcon();
   Log::Info(FormatIndexed("[EnemyAttack] {0} атакував нас і завдав шкоди: {1}",
                           {def ? def->displayName : std::string(), dealt}));
@@ -640,7 +642,7 @@ const std::string& BattleSystem::PopupSprite(PopupPicture picture) const {
   return imagePopupPoint[static_cast<std::size_t>(picture)];
 }
 
-void BattleSystem::ShowAttackEffect(bool isPlayer, PopupPicture picture, std::string_view text, const Color& colour) {
+void BattleSystem::ShowAttackEffect(bool isPlayer, PopupPicture picture, const LocalText& text, const Color& colour) {
   GameObject* parent = isPlayer ? enemyPopupPoint : playerPopupPoint;
   if (!popupTemplate || !parent) return;
   GameObject* copy = Layout::Instantiate(*popupTemplate->gameObject, *parent);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -8,6 +9,9 @@
 #include "core/ExplorationNotifier.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
+#include "items/EquipmentContainer.h"
+#include "items/EquipmentSlotType.h"
+#include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
 #include "items/ItemUtils.h"
 #include "platform/text/TextFormat.h"
@@ -138,6 +142,19 @@ TEST_F(NoticesTest, NoticesOnScreenFollowALanguageSwitchAtOnce) {
     EXPECT_EQ(Text("**/ExplorationPanel/**/NoticeText"), line);
     EXPECT_EQ(Text("**/Banner/MessageText"), FormatIndexed(L("_action_location_explored"), {Place(), 3, 2}));
     EXPECT_EQ(Text("**/ExplorationPanel/FindsButton/Caption"), L("_ui_finds_button"));
+  }
+  // A fight's "Miss" popup, while it rises: a carbine that hits below its 62 misses a roll of 99.
+  equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
+                     std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_pipe_carbine"), 1));
+  Script("fight ash_hound 3\nwait 2.2");
+  ASSERT_TRUE(Visible("**/BattlePanel/Actions"));
+  Draws().Float(99.0f);
+  TapOn("**/BattlePanel/**/AttackButton");
+  ASSERT_TRUE(Visible("**/DamagePopup/ValueText"));
+  for (auto language : kLanguages) {
+    SCOPED_TRACE(static_cast<int>(language));
+    Localization::SetLanguage(language);
+    EXPECT_EQ(Text("**/DamagePopup/ValueText"), L("_combat_miss"));
   }
   // The banner's own fade still ends it: a switch after it faded does not bring it back.
   Wait(2.0f);
