@@ -71,6 +71,17 @@ TEST_F(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePre
       {"**/HubButtons/BackpackButton", "**/BackpackPanel"},
       {"**/HubButtons/TradersButton", "**/TradersPanel"},
       {"**/HubButtons/LabXButton", "**/LabXPanel"},
+      {"**/HubButtons/SettingsButton", "**/SettingsPanel"},
+      {"**/HubButtons/HelpButton", "**/HelpPanel"},
+      {"**/HubButtons/ShopButton", "**/ShopPanel"},
+      {"**/MapPanel/CloseButton", "**/MainMenuPanel"},  // every screen's close, back to the hub
+      {"**/BackpackPanel/CloseButton", "**/MainMenuPanel"},
+      {"**/SettingsPanel/CloseButton", "**/MainMenuPanel"},
+      {"**/HelpPanel/CloseButton", "**/MainMenuPanel"},
+      {"**/ShopPanel/CloseButton", "**/MainMenuPanel"},
+      {"**/LocationInfoPanel/**/CloseButton", "**/MapPanel"},           // the place's card over the map
+      {"**/LocationInfoPanel/**/TravelButton", "**/ExplorationPanel"},  // the trip starts
+      {"**/ItemInfoPanel/**/CloseButton", "**/BackpackPanel"},          // the item's panel over the backpack
   };
   for (const HandOff& h : handOffs) ExpectApart(h.from, h.next);
 }
