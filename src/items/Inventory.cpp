@@ -13,10 +13,9 @@
 
 namespace ash {
 
-Inventory::Inventory(const Inventory& other)
-    : Component(other), IItemContainer(other), baseSlotCount(other.baseSlotCount) {}
-
-void Inventory::Configure(const LayoutNode& node) { baseSlotCount = layout::Int(node, "baseSlotCount", baseSlotCount); }
+void Inventory::Configure(const LayoutNode& node) {
+  settings.baseSlotCount = layout::Int(node, "baseSlotCount", settings.baseSlotCount);
+}
 
 void Inventory::Start() {
   if (PlayerCharacter* player = GameContext::Take(&GameContext::Player, KindName(), Need::Optional)) {
@@ -29,10 +28,10 @@ void Inventory::Start() {
 }
 
 int Inventory::UpdateSlotCount() const {
-  if (!ownerCharacter) return std::max(0, baseSlotCount);
+  if (!ownerCharacter) return std::max(0, settings.baseSlotCount);
   const float bonus = std::floor(ownerCharacter->TotalStats().Slot);
   // A negative "Slot" total could ask for fewer than no slots.
-  return std::max(0, baseSlotCount + static_cast<int>(bonus));
+  return std::max(0, settings.baseSlotCount + static_cast<int>(bonus));
 }
 
 void Inventory::EnsureSlotCount() { EnsureSlotCount(UpdateSlotCount()); }

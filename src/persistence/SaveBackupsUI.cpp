@@ -39,7 +39,7 @@ GameObject* FindInScene(const Component& c, std::string_view name) {
 void SetKey(GameObject* object, std::string_view key) {
   auto* text = object ? object->GetComponent<TextLocalaserUI>() : nullptr;
   if (!text) return;
-  text->key = key;
+  text->settings.key = key;
   text->ChangeText();
 }
 
@@ -237,6 +237,7 @@ void SaveBackupsUI::Refresh() {
   for (const auto& child : rows->Children()) {
     if (child.get() != rowTemplate && !child->IsDestroyed()) GetScene()->Destroy(child.get());
   }
+  rowClicks.clear();
   const auto entries = SaveBackups::List();
   if (status) status->text = entries.empty() ? L("_ui_backup_none") : std::string();
   int index = 0;
@@ -254,19 +255,19 @@ void SaveBackupsUI::Refresh() {
     if (GameObject* restore = row->FindDescendant("RestoreButton")) {
       restore->SetActive(entry.readable);
       if (auto* button = restore->GetComponent<Button>()) {
-        button->onClick.Subscribe([this, entry, date] {
+        rowClicks.push_back(button->onClick.Connect([this, entry, date] {
           AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_restore_confirm"), {date}),
                        [this, entry] { Restore(entry); });
-        });
+        }));
       }
     }
     if (GameObject* remove = row->FindDescendant("DeleteButton")) {
       remove->SetActive(Deletable(entry));
       if (auto* button = remove->GetComponent<Button>()) {
-        button->onClick.Subscribe([this, entry, date] {
+        rowClicks.push_back(button->onClick.Connect([this, entry, date] {
           AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_delete_confirm"), {date}),
                        [this, entry] { Delete(entry); });
-        });
+        }));
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ConfirmQuestion.h"
 #include "persistence/SaveBackups.h"
@@ -59,6 +60,7 @@ class SaveBackupsUI : public Component {
   Connection changed;  // follows the files while shown
   Connection exportClick;
   Connection importClick;
+  std::vector<Connection> rowClicks;  // the rows shown now
   GameObject* rows = nullptr;
   GameObject* rowTemplate = nullptr;
   Label* status = nullptr;

@@ -60,7 +60,9 @@ ItemServiceEntry* ServiceListUI::AddRow(ItemInstance* item, float cost, float am
   return entry;
 }
 
-void ItemServiceEntry::Configure(const LayoutNode& node) { dataIcon = layout::Strings(node, "dataIcon", dataIcon); }
+void ItemServiceEntry::Configure(const LayoutNode& node) {
+  settings.dataIcon = layout::Strings(node, "dataIcon", settings.dataIcon);
+}
 
 void ItemServiceEntry::Awake() { FindWidgets(); }
 
@@ -150,7 +152,7 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
   TraderUi::SetText(durabilityText, stat);
   TraderUi::SetInteractable(actionButton, enabled);
   TraderUi::SetText(actionCaption, Localization::GetLocalisedValue(enabled ? labelKey : why));
-  if (iconTypeImage && icon < dataIcon.size()) iconTypeImage->sprite = dataIcon[icon];
+  if (iconTypeImage && icon < settings.dataIcon.size()) iconTypeImage->sprite = settings.dataIcon[icon];
 }
 
 void ItemServiceEntry::DoAction() {

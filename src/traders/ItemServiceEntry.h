@@ -46,7 +46,6 @@ class ServiceListUI : public Component {
 
  protected:
   ServiceListUI() = default;
-  ServiceListUI(const ServiceListUI& other) : Component(other) {}
   // Finds the list widgets and the player (creation step).
   void FindListWidgets();
   // Destroys the rows shown (they leave look-ups at once) and empties currentEntries.
@@ -75,7 +74,9 @@ class ItemServiceEntry : public Component {
   Button* actionButton = nullptr;
   Button* itemIconButton = nullptr;
   Image* iconTypeImage = nullptr;
-  std::vector<std::string> dataIcon{"ui_service_trade", "ui_service_charge"};
+  struct Settings {
+    std::vector<std::string> dataIcon{"ui_service_trade", "ui_service_charge"};
+  } settings;
   float cost = 0.0f;
   float amount = 0.0f;
   ServiceType type = ServiceType::Sell;
@@ -84,7 +85,6 @@ class ItemServiceEntry : public Component {
   ServiceListUI* parentServiceUI = nullptr;
 
   ItemServiceEntry() = default;
-  ItemServiceEntry(const ItemServiceEntry& other) : Component(other), dataIcon(other.dataIcon) {}
 
   void Configure(const LayoutNode& node);
   void Awake() override;

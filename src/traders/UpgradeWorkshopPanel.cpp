@@ -1,3 +1,5 @@
+// The workshop: the list of items that take affixes, upgrades, rerolls and dismantling.
+// Sections: a row, life cycle, the list and the selection, upgrades, dismantling, rerolls, pages.
 #include "traders/UpgradeWorkshopPanel.h"
 
 #include <algorithm>
@@ -46,6 +48,8 @@ void OnClick(Connection& click, Button* button, std::function<void()> action) {
 
 void UpgradeItemEntry::Awake() { FindWidgets(); }
 
+// --- a row ---------------------------------------------------------------------------------------
+
 void UpgradeItemEntry::FindWidgets() {
   if (widgetsFound || !gameObject) return;
   widgetsFound = true;
@@ -93,6 +97,8 @@ void UpgradeItemEntry::Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* p
   }
   if (lockIMG) lockIMG->SetActive(item->locked);
 }
+
+// --- life cycle ----------------------------------------------------------------------------------
 
 void UpgradeWorkshopPanel::Awake() {
   itemsPerPage = TraderConfig::Get().itemsPerPage;
@@ -165,6 +171,8 @@ void UpgradeWorkshopPanel::OnEnable() {
   CloseSelectedItemModal();
   UpdateKitCountDisplay();
 }
+
+// --- the list and the selection ------------------------------------------------------------------
 
 bool UpgradeWorkshopPanel::IsEquipped(const ItemInstance* item) const {
   return player && player->equipment && player->equipment->HasEquipped(item);
@@ -295,6 +303,8 @@ void UpgradeWorkshopPanel::AfterItemsChanged() {
   UpdateKitCountDisplay();
 }
 
+// --- upgrades ------------------------------------------------------------------------------------
+
 void UpgradeWorkshopPanel::TryUpgrade() {
   if (!selectedItem || !player) return;
   ItemInstance* item = selectedItem;
@@ -379,6 +389,8 @@ void UpgradeWorkshopPanel::CloseSelectedItemModal() {
   if (selectedItemModal) selectedItemModal->SetActive(false);
 }
 
+// --- dismantling ---------------------------------------------------------------------------------
+
 void UpgradeWorkshopPanel::TryDismantle(ItemInstance* item) {
   if (!item || !player || !player->inventory) return;
   // Checked again at the tap: the row may be stale (a second tap in the same frame).
@@ -431,6 +443,8 @@ void UpgradeWorkshopPanel::Dismantle(ItemInstance* item) {
   (void)player->inventory->RemoveItem(item);  // destroyed here, whatever the roll
   AfterItemsChanged();
 }
+
+// --- rerolls -------------------------------------------------------------------------------------
 
 Toggle* UpgradeWorkshopPanel::PickLockToggle(GameObject& row) {
   if (GameObject* named = row.FindChild("LockToggle")) {
@@ -558,6 +572,8 @@ void UpgradeWorkshopPanel::TryRerollSelected() {
   TraderUi::Notify(added > 0 ? FormatIndexed(Localization::GetLocalisedValue("_action_affix_rerolled"), {added})
                              : Localization::GetLocalisedValue("_action_affix_no_valid"));
 }
+
+// --- pages ---------------------------------------------------------------------------------------
 
 void UpgradeWorkshopPanel::NextPage() {
   TraderUi::Play("Click");

@@ -38,7 +38,7 @@ class UpgradeItemEntry : public Component {
   UpgradeWorkshopPanel* workshopPanel = nullptr;
 
   UpgradeItemEntry() = default;
-  UpgradeItemEntry(const UpgradeItemEntry& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
   void Awake() override;
   void Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* panel);
 
@@ -94,7 +94,7 @@ class UpgradeWorkshopPanel : public Component {
   ShownState shown;
 
   UpgradeWorkshopPanel() = default;
-  UpgradeWorkshopPanel(const UpgradeWorkshopPanel& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   void OnEnable() override;

@@ -102,7 +102,7 @@ TEST_F(InventoryTest, TheFirstFrameFitsTheBackpackToItsBaseSize) {
 }
 
 TEST_F(InventoryTest, CapacityIsTheBasePlusTheWholePartOfTheSlotTotal) {
-  inventory->baseSlotCount = 14;
+  inventory->settings.baseSlotCount = 14;
   // Two slots from the backpack and 0.7 from an affix on the vest: 2.7 adds two.
   auto bag = std::make_unique<ItemInstance>(&pack2);
   auto worn = std::make_unique<ItemInstance>(&vest);

@@ -1,3 +1,5 @@
+// Drawing into 32-bit surfaces by hand: fills, paths, strokes, scaling and the shapes' contours.
+// Sections: surfaces and colours, fills and strokes, scaling, contours.
 #include "platform/render/Raster.h"
 
 #include <algorithm>
@@ -84,6 +86,8 @@ Scratch& Buffers() {
 
 }  // namespace
 
+// --- surfaces and colours ------------------------------------------------------------------------
+
 bool Raster::Supports(const SDL_Surface* surface) {
   return surface && surface->pixels && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
 }
@@ -107,6 +111,8 @@ Color Raster::Unpack(Uint32 p) {
   return {static_cast<float>((p >> 16) & 0xFF) / 255.0f, static_cast<float>((p >> 8) & 0xFF) / 255.0f,
           static_cast<float>(p & 0xFF) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
 }
+
+// --- fills and strokes ---------------------------------------------------------------------------
 
 void Raster::FillRect(SDL_Surface* target, const SDL_Rect& rect, Color color) {
   if (!Supports(target) || color.a <= 0.0f) return;
@@ -327,6 +333,8 @@ void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& fro
 
 namespace {
 
+// --- scaling -------------------------------------------------------------------------------------
+
 // Both channel pairs of two pixels at once, weight f of b in 0..256.
 inline Uint32 Mix(Uint32 a, Uint32 b, Uint32 f) {
   const Uint32 rb = (((a & 0xFF00FFu) * (256 - f) + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
@@ -410,6 +418,8 @@ void Raster::Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to,
     ScaleArea<false>(source, target, to, area);
   }
 }
+
+// --- contours ------------------------------------------------------------------------------------
 
 Raster::Contour Raster::Oriented(Contour contour, bool hole) {
   // Positive area is the filled orientation; a hole runs the other way.

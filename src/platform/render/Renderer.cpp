@@ -118,4 +118,9 @@ bool Renderer::NeedsRedraw() const {
 
 bool Renderer::HasFont() { return impl->LoadFonts(); }
 
+Renderer::CacheSizes Renderer::Caches() const {
+  return {impl->glyphs.Size(),  impl->glyphs.Bytes(),  impl->layouts.Size(),
+          impl->sprites.Size(), impl->sprites.Bytes(), impl->fonts.Size()};
+}
+
 }  // namespace ash

@@ -78,6 +78,16 @@ class Renderer {
   };
   [[nodiscard]] std::vector<CutText> CutTexts();
 
+  // What the renderer's caches hold now: each is bounded by entries and weight, so a long session
+  // that draws ever new texts keeps the same memory.
+  struct CacheSizes {
+    size_t glyphs = 0, glyphBytes = 0;  // drawn texts
+    size_t layouts = 0;                 // texts laid out in lines
+    size_t pictures = 0, pictureBytes = 0;
+    size_t fonts = 0;
+  };
+  [[nodiscard]] CacheSizes Caches() const;
+
   // Whether text can be drawn; looks for the fonts on first use.
   [[nodiscard]] bool HasFont();
   // Where the fonts are, in the order described above; empty regular when none was found.

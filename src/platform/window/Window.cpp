@@ -1,3 +1,5 @@
+// The desktop window and the browser canvas: opening, input, presenting frames and the frame loop.
+// Sections: opening and closing, input, presenting, the frame loop.
 #include "platform/window/Window.h"
 
 #include <algorithm>
@@ -128,6 +130,8 @@ namespace {
 bool probeHoldsVideo = false;
 }  // namespace
 
+// --- opening and closing -------------------------------------------------------------------------
+
 bool Window::DisplayAvailable(std::string& why) {
   if (probeHoldsVideo) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -225,6 +229,8 @@ void Window::Close() {
     probeHoldsVideo = false;
   }
 }
+
+// --- input ---------------------------------------------------------------------------------------
 
 Vec2 Window::WindowToCanvas(Engine& engine, float x, float y) const {
   int w = 0, h = 0;
@@ -358,6 +364,8 @@ void Window::HandleEvent(Engine& engine, const SDL_Event& event) {
   }
 }
 
+// --- presenting ----------------------------------------------------------------------------------
+
 float Window::PixelScaleFor(const Rect& canvas) {
   int ow = 0, oh = 0;
   if (renderer) {
@@ -485,6 +493,8 @@ void Window::PresentWithRenderer(const std::vector<SDL_Rect>& damage, bool all) 
   SDL_RenderCopy(renderer, texture, nullptr, &box);
   SDL_RenderPresent(renderer);
 }
+
+// --- the frame loop ------------------------------------------------------------------------------
 
 // What the frame loop carries from one frame to the next.
 struct Window::Loop {
