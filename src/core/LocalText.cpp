@@ -21,7 +21,7 @@ LocalText LocalText::Pattern(std::string_view pattern, std::vector<Arg> args) {
 LocalText LocalText::Plain(std::string_view text) { return Pattern(text, {}); }
 
 std::string LocalText::Render() const {
-  const std::string base = key.empty() ? pattern : Localization::GetLocalisedValue(key);
+  std::string base = key.empty() ? pattern : Localization::GetLocalisedValue(key);
   // A plain text is shown as written: braces in a name are not placeholders.
   if (args.empty()) return base;
   std::vector<FormatArg> filled;
