@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/Widgets.h"
+#include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
 
 namespace ash::test {
@@ -11,9 +12,15 @@ namespace {
 
 // A quick second tap on the button that closed a screen (or opened the next one) lands on the
 // screen that shows next: no button of that screen may sit under it. Hidden buttons count, since
-// they appear as play goes.
-class ScreenHandOffTest : public GameSceneTest {
+// they appear as play goes. Checked on every canvas the screens are laid out for, since the
+// layouts' anchors move buttons apart or together as the canvas grows.
+class ScreenHandOffTest : public GameSceneTest, public ::testing::WithParamInterface<CanvasCase> {
  protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    engine->SetCanvasShape(GetParam().shape);
+    Frames(1);
+  }
   GameObject* Object(const std::string& path) {
     GameObject* found = Find(path);
     EXPECT_NE(found, nullptr) << path;
@@ -53,7 +60,7 @@ class ScreenHandOffTest : public GameSceneTest {
   }
 };
 
-TEST_F(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePrevious) {
+TEST_P(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePrevious) {
   struct HandOff {
     const char* from;  // a button, or a screen whose every button may end it
     const char* next;
@@ -86,7 +93,7 @@ TEST_F(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePre
   for (const HandOff& h : handOffs) ExpectApart(h.from, h.next);
 }
 
-TEST_F(ScreenHandOffTest, NoCellOfTheAnomalyFieldSitsUnderTheButtonThatOpenedIt) {
+TEST_P(ScreenHandOffTest, NoCellOfTheAnomalyFieldSitsUnderTheButtonThatOpenedIt) {
   // The field's cells are laid out for its size: a small field has large cells, a large one scrolls.
   for (const char* size : {"3", "5", "8", "12"}) {
     SCOPED_TRACE(size);
@@ -96,6 +103,8 @@ TEST_F(ScreenHandOffTest, NoCellOfTheAnomalyFieldSitsUnderTheButtonThatOpenedIt)
     Script("click **/AnomalyPanel/**/BottomBar/CloseButton\nframes 2");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Canvases, ScreenHandOffTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);
 
 }  // namespace
 }  // namespace ash::test
