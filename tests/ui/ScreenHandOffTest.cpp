@@ -9,6 +9,7 @@
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
 #include "platform/ui/Widgets.h"
+#include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
 
 namespace ash::test {
@@ -16,9 +17,15 @@ namespace {
 
 // A quick second tap on the button that closed a screen (or opened the next one) lands on the
 // screen that shows next: no button of that screen may sit under it. Hidden buttons count, since
-// they appear as play goes.
-class ScreenHandOffTest : public GameSceneTest {
+// they appear as play goes. Checked on every canvas the screens are laid out for, since the
+// layouts' anchors move buttons apart or together as the canvas grows.
+class ScreenHandOffTest : public GameSceneTest, public ::testing::WithParamInterface<CanvasCase> {
  protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    engine->SetCanvasShape(GetParam().shape);
+    Frames(1);
+  }
   GameObject* Object(const std::string& path) {
     GameObject* found = Find(path);
     EXPECT_NE(found, nullptr) << path;
@@ -58,7 +65,7 @@ class ScreenHandOffTest : public GameSceneTest {
   }
 };
 
-TEST_F(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePrevious) {
+TEST_P(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePrevious) {
   struct HandOff {
     const char* from;  // a button, or a screen whose every button may end it
     const char* next;
@@ -93,7 +100,7 @@ TEST_F(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePre
   for (const HandOff& h : handOffs) ExpectApart(h.from, h.next);
 }
 
-TEST_F(ScreenHandOffTest, NoButtonOfLabXsResultsSitsUnderTheFightThatEndedTheRun) {
+TEST_P(ScreenHandOffTest, NoButtonOfLabXsResultsSitsUnderTheFightThatEndedTheRun) {
   // A run's results come with its shop's rows, which exist only once a run has ended.
   for (int slot = 0; slot < equipment->SlotCount(); ++slot) {
     equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
@@ -103,22 +110,20 @@ TEST_F(ScreenHandOffTest, NoButtonOfLabXsResultsSitsUnderTheFightThatEndedTheRun
   player->currentMoney = 5000;
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1\nclick **/EntryPanel/StartButton\nframes 1\nwait 2.2");
   ASSERT_TRUE(Visible("**/BattlePanel/Actions"));
-  GameObject* battle = Find("**/BattlePanel");
-  std::vector<Button*> fight = Buttons(*battle);
-  std::vector<Rect> fightRects;
-  for (Button* b : fight) fightRects.push_back(b->gameObject->WorldRect());
+  std::vector<Rect> fight;
+  for (Button* b : Buttons(*Find("**/BattlePanel"))) fight.push_back(b->gameObject->WorldRect());
   Script("click **/BattlePanel/**/EscapeButton\nframes 1");
   ASSERT_TRUE(Visible("**/LabXPanel/ResultsPanel"));
   ASSERT_TRUE(Visible("**/ShopListParent/Offer_0/BuyButton"));
   GetScene().ApplyLayouts();
   for (Button* below : Find("**/LabXPanel/ResultsPanel")->GetComponentsInChildren<Button>(false)) {
     const Rect b = Reach(*below);
-    for (const Rect& c : fightRects)
+    for (const Rect& c : fight)
       EXPECT_TRUE(c.Intersect(b).w <= 0 || c.Intersect(b).h <= 0) << below->gameObject->Path();
   }
 }
 
-TEST_F(ScreenHandOffTest, NoCellOfTheAnomalyFieldSitsUnderTheButtonThatOpenedIt) {
+TEST_P(ScreenHandOffTest, NoCellOfTheAnomalyFieldSitsUnderTheButtonThatOpenedIt) {
   // The field's cells are laid out for its size: a small field has large cells, a large one scrolls.
   for (const char* size : {"3", "5", "8", "12"}) {
     SCOPED_TRACE(size);
@@ -128,6 +133,8 @@ TEST_F(ScreenHandOffTest, NoCellOfTheAnomalyFieldSitsUnderTheButtonThatOpenedIt)
     Script("click **/AnomalyPanel/**/BottomBar/CloseButton\nframes 2");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Canvases, ScreenHandOffTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);
 
 }  // namespace
 }  // namespace ash::test
