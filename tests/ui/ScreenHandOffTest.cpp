@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "items/EquipmentContainer.h"
+#include "items/EquipmentSlotType.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemInstance.h"
 #include "platform/ui/Widgets.h"
 #include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
@@ -74,6 +79,8 @@ TEST_P(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePre
       {"**/ClassSelectionPanel", "**/MainMenuPanel"},             // the class is chosen
       {"**/TradersPanel/CloseButton", "**/MainMenuPanel"},        // the traders are left
       {"**/LabXPanel/CloseButton", "**/MainMenuPanel"},           // Lab X is left
+      {"**/LabXPanel/**/StartButton", "**/BattlePanel"},          // a Lab X run starts its fights
+      {"**/BattlePanel", "**/LabXPanel"},                         // and its last fight ends
       {"**/HubButtons/ExploreButton", "**/ExplorationPanel"},     // the hub opens a screen
       {"**/HubButtons/BackpackButton", "**/BackpackPanel"},
       {"**/HubButtons/TradersButton", "**/TradersPanel"},
@@ -91,6 +98,29 @@ TEST_P(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePre
       {"**/ItemInfoPanel/**/CloseButton", "**/BackpackPanel"},          // the item's panel over the backpack
   };
   for (const HandOff& h : handOffs) ExpectApart(h.from, h.next);
+}
+
+TEST_P(ScreenHandOffTest, NoButtonOfLabXsResultsSitsUnderTheFightThatEndedTheRun) {
+  // A run's results come with its shop's rows, which exist only once a run has ended.
+  for (int slot = 0; slot < equipment->SlotCount(); ++slot) {
+    equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
+  }
+  equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
+                     std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
+  player->currentMoney = 5000;
+  Script("click **/MainMenuPanel/**/LabXButton\nframes 1\nclick **/EntryPanel/StartButton\nframes 1\nwait 2.2");
+  ASSERT_TRUE(Visible("**/BattlePanel/Actions"));
+  std::vector<Rect> fight;
+  for (Button* b : Buttons(*Find("**/BattlePanel"))) fight.push_back(b->gameObject->WorldRect());
+  Script("click **/BattlePanel/**/EscapeButton\nframes 1");
+  ASSERT_TRUE(Visible("**/LabXPanel/ResultsPanel"));
+  ASSERT_TRUE(Visible("**/ShopListParent/Offer_0/BuyButton"));
+  GetScene().ApplyLayouts();
+  for (Button* below : Find("**/LabXPanel/ResultsPanel")->GetComponentsInChildren<Button>(false)) {
+    const Rect b = Reach(*below);
+    for (const Rect& c : fight)
+      EXPECT_TRUE(c.Intersect(b).w <= 0 || c.Intersect(b).h <= 0) << below->gameObject->Path();
+  }
 }
 
 TEST_P(ScreenHandOffTest, NoCellOfTheAnomalyFieldSitsUnderTheButtonThatOpenedIt) {

@@ -169,9 +169,14 @@ TEST_P(TextFitTest, LabX) {
   for (int slot = 0; slot < player->equipment->SlotCount(); ++slot) {
     player->equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
   }
+  player->equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
+                             std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
+  player->currentMoney = 5000;
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
-  EXPECT_EQ(screens, 1);
+  Script("click **/EntryPanel/StartButton\nframes 1\nwait 2.2\nclick **/BattlePanel/**/EscapeButton\nframes 1");
+  Check("Lab X results", "**/LabXPanel/ResultsPanel");
+  EXPECT_EQ(screens, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, TextFitTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);
