@@ -49,10 +49,6 @@ constexpr GridPosition kNeighbourOrder[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-
 
 }  // namespace
 
-// The buttons may be gone by now (their objects are freed in tree order); the language signal
-// is static and outlives every scene.
-GridManager::~GridManager() { UnbindLanguage(); }
-
 void GridManager::Configure(const LayoutNode& node) {
   settings.panelName = layout::String(node, "panel", settings.panelName);
   settings.maxplayerHealth = std::max(1, layout::Int(node, "maxplayerHealth", settings.maxplayerHealth));
@@ -80,11 +76,9 @@ void GridManager::Start() {
 
 void GridManager::OnDestroy() {
   UnbindButtons();
-  UnbindLanguage();
+  languageChanged.Disconnect();
   adEarned.Disconnect();
 }
-
-void GridManager::UnbindLanguage() { languageChanged.Disconnect(); }
 
 void GridManager::FindWidgets() {
   panel = settings.panelName.empty() ? nullptr : GetScene()->Root().FindDescendant(settings.panelName);

@@ -125,15 +125,10 @@ class SaveAndLoadManager : public Component {
   std::string lastText;        // the text last handed on or read: on disk once the writer is done
   std::string lastMark;        // its mark
   // The writer belongs to the manager it was made for: a copy of the manager (components are
-  // cloned from their templates) starts without one.
+  // cloned from their templates) starts fresh from its (empty) settings, without one.
+  NoSettings settings;
   struct OwnWriter {
     std::unique_ptr<SaveWriter> writer;
-    OwnWriter() = default;
-    OwnWriter(const OwnWriter& /*other*/) {}
-    OwnWriter& operator=(const OwnWriter& /*other*/) { return *this; }
-    OwnWriter(OwnWriter&&) = default;
-    OwnWriter& operator=(OwnWriter&&) = default;
-    ~OwnWriter() = default;
   };
   OwnWriter own;  // its writer is made with the first save
   // Records read but not resolved: backpack and equipment items by their index, locations, and a
