@@ -1,5 +1,5 @@
-// Where sound goes: a silent backend, SDL2_mixer, and the choice between them.
-// Sections: one-shots shared by every backend, silent backend, SDL2_mixer backend, choosing the backend.
+// Where sound goes: a silent backend, our own mixing on an SDL audio device, and the choice between them.
+// Sections: one-shots shared by every backend, silent backend, mixing, device backend, choosing the backend.
 #include "audio/AudioBackend.h"
 
 #include <SDL.h>
