@@ -60,11 +60,14 @@ class TextFitTest : public QuietGameTest, public ::testing::WithParamInterface<C
       }
     }
     Localization::SetLanguage(Localization::Language::English);
-    // Nothing a phone shows is smaller than 36 canvas px.
+    // Nothing a phone shows is smaller than 36 canvas px, or under its notch or home bar.
     for (Label* label : GetScene().Root().GetComponentsInChildren<Label>()) {
-      if (label->fontSize >= 36.0f || label->text.empty() || !label->gameObject->IsVisible()) continue;
-      if (reported.insert(label->gameObject->Path() + "size").second)
-        ADD_FAILURE() << screen << ": " << label->gameObject->Path() << " is " << label->fontSize << " px";
+      if (label->text.empty() || !label->gameObject->IsVisible()) continue;
+      const std::string path = label->gameObject->Path();
+      if (label->fontSize < 36.0f && reported.insert(path + "size").second)
+        ADD_FAILURE() << screen << ": " << path << " is " << label->fontSize << " px";
+      if (!ShownInsideSafeArea(*label->gameObject, GetScene()) && reported.insert(path + "outside").second)
+        ADD_FAILURE() << screen << ": " << path << " (\"" << label->text << "\") is under the safe insets";
     }
     ++screens;
   }
@@ -133,9 +136,12 @@ TEST_P(TextFitTest, LabX) {
   for (int slot = 0; slot < player->equipment->SlotCount(); ++slot) {
     player->equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
   }
+  player->currentMoney = 5000;
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
-  EXPECT_EQ(screens, 1);
+  Script("click **/EntryPanel/StartButton\nwait 2.2");
+  Check("Lab X fight", "**/RunHudPanel");
+  EXPECT_EQ(screens, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, TextFitTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);
