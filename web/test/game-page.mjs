@@ -99,6 +99,29 @@ export class GamePage {
     return [shown.x + x * shown.scale, shown.y + y * shown.scale];
   }
 
+  // A finger put on the canvas at page point (x, y), moved about it at every animation frame for
+  // `frames` frames (as a phone reports a drag), then lifted. The page's own touch events: the
+  // driver's input calls each wait for the page, far slower than a frame.
+  async drag(x, y, frames) {
+    await this.page.evaluate(async ([x0, y0, count]) => {
+      const canvas = document.getElementById('canvas');
+      const finger = (type, fx, fy) => {
+        const touch = new Touch({ identifier: 1, target: canvas, clientX: fx, clientY: fy, pageX: fx, pageY: fy, screenX: fx, screenY: fy });
+        const held = type === 'touchend' ? [] : [touch];
+        canvas.dispatchEvent(new TouchEvent(type, { touches: held, targetTouches: held, changedTouches: [touch], bubbles: true, cancelable: true }));
+      };
+      let fx = x0, fy = y0;
+      finger('touchstart', fx, fy);
+      for (let i = 1; i <= count; ++i) {
+        await new Promise((done) => requestAnimationFrame(done));
+        fx = x0 + 60 * Math.sin(i * 0.05) + 20 * Math.sin(i * 0.31);
+        fy = y0 + 80 * Math.sin(i * 0.035);
+        finger('touchmove', fx, fy);
+      }
+      finger('touchend', fx, fy);
+    }, [x, y, frames]);
+  }
+
   // Whether a tap in the middle of the object would reach it now (the game's own hit test: a
   // screen still fading in, or a dialog over it, takes the tap instead).
   async takesTap(path) {

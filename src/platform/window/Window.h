@@ -66,6 +66,11 @@ class Window {
     double worstFrameSeconds = 0;
     double busySeconds = 0;       // the frames' own work, added up
     double busyDrawnSeconds = 0;  // the same, of the frames that presented
+    // Where the frames that presented spent it: events and the game's steps, drawing the
+    // changed rectangles, and handing them to the display.
+    double drawnUpdateSeconds = 0;
+    double drawnRenderSeconds = 0;
+    double drawnPresentSeconds = 0;
   };
   [[nodiscard]] const Stats& RunStats() const { return stats; }
   void ResetStats() { stats = {}; }
@@ -73,6 +78,9 @@ class Window {
   [[nodiscard]] bool Preparing() const { return preparing; }
   // The presenter in use ("surface" or the SDL renderer's name), once open.
   [[nodiscard]] const std::string& PresenterName() const { return presenterName; }
+  // Draws the whole frame again and shows all of it, now (tests compare it with what the frames
+  // before left on screen).
+  void RedrawAll();
 
   // Where a canvas of the given size sits inside an output area: scaled to fit, centred,
   // with bars on the two other sides.
