@@ -63,11 +63,14 @@ class TextFitTest : public QuietGameTest, public ::testing::WithParamInterface<C
       }
     }
     Localization::SetLanguage(Localization::Language::English);
-    // Nothing a phone shows is smaller than 36 canvas px.
+    // Nothing a phone shows is smaller than 36 canvas px, or under its notch or home bar.
     for (Label* label : GetScene().Root().GetComponentsInChildren<Label>()) {
-      if (label->fontSize >= 36.0f || label->text.empty() || !label->gameObject->IsVisible()) continue;
-      if (reported.insert(label->gameObject->Path() + "size").second)
-        ADD_FAILURE() << screen << ": " << label->gameObject->Path() << " is " << label->fontSize << " px";
+      if (label->text.empty() || !label->gameObject->IsVisible()) continue;
+      const std::string path = label->gameObject->Path();
+      if (label->fontSize < 36.0f && reported.insert(path + "size").second)
+        ADD_FAILURE() << screen << ": " << path << " is " << label->fontSize << " px";
+      if (!ShownInsideSafeArea(*label->gameObject, GetScene()) && reported.insert(path + "outside").second)
+        ADD_FAILURE() << screen << ": " << path << " (\"" << label->text << "\") is under the safe insets";
     }
     ++screens;
   }
@@ -174,9 +177,11 @@ TEST_P(TextFitTest, LabX) {
   player->currentMoney = 5000;
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
-  Script("click **/EntryPanel/StartButton\nframes 1\nwait 2.2\nclick **/BattlePanel/**/EscapeButton\nframes 1");
+  Script("click **/EntryPanel/StartButton\nframes 1\nwait 2.2");
+  Check("Lab X fight", "**/RunHudPanel");
+  Script("click **/BattlePanel/**/EscapeButton\nframes 1");
   Check("Lab X results", "**/LabXPanel/ResultsPanel");
-  EXPECT_EQ(screens, 2);
+  EXPECT_EQ(screens, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, TextFitTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);
