@@ -48,7 +48,18 @@ void Inventory::EnsureSlotCount(int capacity) {
     items.resize(static_cast<std::size_t>(capacity));
   }
   while (SlotCount() < capacity) items.emplace_back();
-  for (auto& item : surplus) Place(std::move(item));
+  // Each goes to the first slot holding nothing, as Place would put it; the search goes on from
+  // the last one filled, since a long backpack (thousands past the capacity) would otherwise be
+  // searched from the start for each.
+  std::size_t hole = 0;
+  for (auto& item : surplus) {
+    while (hole < items.size() && items[hole]) ++hole;
+    if (hole < items.size()) {
+      items[hole] = std::move(item);
+    } else {
+      items.push_back(std::move(item));
+    }
+  }
   OnInventoryChanged.Raise();
 }
 

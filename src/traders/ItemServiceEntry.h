@@ -5,6 +5,7 @@
 
 #include "items/ItemInstance.h"
 #include "platform/ui/ComponentFactory.h"
+#include "platform/ui/RecycledRows.h"
 #include "platform/ui/Widgets.h"
 #include "traders/TraderUi.h"
 
@@ -48,12 +49,16 @@ class ServiceListUI : public Component {
   ServiceListUI() = default;
   // Finds the list widgets and the player (creation step).
   void FindListWidgets();
-  // Destroys the rows shown (they leave look-ups at once) and empties currentEntries.
+  // Starts the list anew: empties currentEntries and hides the rows, which stay to be bound again.
   void ClearRows();
-  // A new row from the template, set up for one item and added to currentEntries.
+  // The next row (kept from earlier lists, or a new copy of the template), set up for one item
+  // and added to currentEntries.
   ItemServiceEntry* AddRow(ItemInstance* item, float cost, float amount, ServiceType type);
   // The hint line: the localised reason, or blank without one.
   void ShowHint(const char* key);
+
+ private:
+  RecycledRows rows;
 };
 
 // One row of a trader list: an item, its price and the one service its action button performs.

@@ -127,6 +127,7 @@ void UpgradeWorkshopPanel::FindWidgets() {
   itemListParent = gameObject->FindDescendant("ItemListParent");
   rowTemplate = gameObject->FindDescendant("RowTemplate");
   if (rowTemplate) rowTemplate->SetActive(false);
+  listRows.Attach(itemListParent, rowTemplate);
   Bind(upgradeAllButton, "UpgradeAllButton");
   Bind(nextPageButton, "NextPageButton");
   Bind(prevPageButton, "PrevPageButton");
@@ -190,11 +191,6 @@ int UpgradeWorkshopPanel::GetMaxAffixCount(const ItemInstance* item) {
 void UpgradeWorkshopPanel::PopulateItemList() {
   shown.Changed();
   ItemInstance* remembered = selectedItem;
-  if (itemListParent && GetScene()) {
-    for (const auto& child : itemListParent->Children()) {
-      if (!child->IsDestroyed()) GetScene()->Destroy(child.get());
-    }
-  }
   upgradeableItems.clear();
   visibleItems.clear();
   if (player && player->equipment) {
@@ -213,15 +209,13 @@ void UpgradeWorkshopPanel::PopulateItemList() {
   const int first = currentPage * itemsPerPage;
   for (int i = first; i < std::min(count, first + itemsPerPage); ++i)
     visibleItems.push_back(upgradeableItems[static_cast<std::size_t>(i)]);
-  if (itemListParent && rowTemplate) {
-    int index = 0;
-    for (ItemInstance* item : visibleItems) {
-      GameObject* row = Layout::Instantiate(*rowTemplate, *itemListParent);
-      row->name = "Row_" + std::to_string(index++);
-      row->SetActive(true);
-      if (auto* entry = row->GetComponent<UpgradeItemEntry>()) entry->Setup(item, this);
-    }
+  int place = 0;
+  for (ItemInstance* item : visibleItems) {
+    GameObject* row = listRows.Show(place, "Row_" + std::to_string(place));
+    if (auto* entry = row ? row->GetComponent<UpgradeItemEntry>() : nullptr) entry->Setup(item, this);
+    ++place;
   }
+  listRows.HideFrom(place);
   if (remembered && std::find(upgradeableItems.begin(), upgradeableItems.end(), remembered) != upgradeableItems.end()) {
     SelectItem(remembered, false);
   } else {

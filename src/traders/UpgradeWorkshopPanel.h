@@ -6,6 +6,7 @@
 
 #include "items/ItemInstance.h"
 #include "platform/ui/ComponentFactory.h"
+#include "platform/ui/RecycledRows.h"
 #include "platform/ui/Widgets.h"
 #include "traders/TraderUi.h"
 
@@ -137,6 +138,7 @@ class UpgradeWorkshopPanel : public Component {
   // changed), the list and the kit counts. Every workshop action ends here.
   void AfterItemsChanged();
   bool widgetsFound = false;
+  RecycledRows listRows;  // the page's rows, bound again on every refresh
   Connection upgradeClick, upgradeAllClick, nextPageClick, prevPageClick, rerollClick, closeClick;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExplorationFinds.h"
 #include "core/Localization.h"
 #include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
@@ -12,19 +13,26 @@
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
+#include "items/ItemUtils.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
+#include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
+#include "world/Location.h"
 
 namespace ash::test {
 namespace {
 
-// Every screen a player reaches, in the three languages, on the real layouts: no text may be cut
-// by its box, and none is under 36 px. A failure names the screen, the object, the language and
-// what did not fit.
-class TextFitTest : public QuietGameTest {
+// Every screen a player reaches, in the three languages, on the real layouts and each canvas of
+// kCanvasCases: no text may be cut by its box, and none is under 36 px. A failure names the
+// screen, the object, the language and what did not fit.
+class TextFitTest : public QuietGameTest, public ::testing::WithParamInterface<CanvasCase> {
  protected:
+  void SetUp() override {
+    QuietGameTest::SetUp();
+    engine->SetCanvasShape(GetParam().shape);
+  }
   void StartGame() {
     LoadScene("GameScene");
     Frames(2);
@@ -64,13 +72,40 @@ class TextFitTest : public QuietGameTest {
     ++screens;
   }
 
+  // The widest rows the list can show, in each language: the longest item and place names, and
+  // the kits of every rarity.
+  void RecordLongestFinds() {
+    const std::vector<Location*> places = GetScene().FindObjectsOfType<Location>(true);
+    for (auto language :
+         {Localization::Language::Ukraine, Localization::Language::Russ, Localization::Language::English}) {
+      Localization::SetLanguage(language);
+      const ItemBase* longest = nullptr;
+      for (const ItemBase* def : ItemDatabase::GetAll()) {
+        if (!longest || Localization::GetLocalisedValue(def->itemName).size() >
+                            Localization::GetLocalisedValue(longest->itemName).size())
+          longest = def;
+      }
+      const Location* far = nullptr;
+      for (const Location* place : places) {
+        if (!far || place->LocalisedPlaceName().size() > far->LocalisedPlaceName().size()) far = place;
+      }
+      ASSERT_TRUE(longest && far);
+      ItemInstance item(longest, 1);
+      ExplorationFinds::Record(ItemUtils::NameText(item), 1, far->PlaceName());
+      for (ItemRarity rarity : ItemUtils::RarityOrder())
+        ExplorationFinds::Record(LocalText::Of("_finds_kits", {LocalText::Of(ItemRarityName(rarity))}), 2,
+                                 far->PlaceName());
+    }
+    Localization::SetLanguage(Localization::Language::English);
+  }
+
   std::unique_ptr<Renderer> renderer;
   std::set<std::string> reported;
   int screens = 0;
   PlayerCharacter* player = nullptr;
 };
 
-TEST_F(TextFitTest, TitleScreens) {
+TEST_P(TextFitTest, TitleScreens) {
   LoadScene("StartScene");
   Frames(2);
   Check("title", "**/TitleMenu");
@@ -83,7 +118,7 @@ TEST_F(TextFitTest, TitleScreens) {
   EXPECT_EQ(screens, 4);
 }
 
-TEST_F(TextFitTest, HubMapExplorationAndFights) {
+TEST_P(TextFitTest, HubMapExplorationAndFights) {
   LoadScene("GameScene");
   Frames(2);
   Check("class choice", "**/ClassSelectionPanel");
@@ -95,15 +130,21 @@ TEST_F(TextFitTest, HubMapExplorationAndFights) {
   Check("location panel", "**/LocationInfoPanel/Card");
   Script("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/ExploreButton\nframes 2");
   Check("exploration", "**/ExplorationPanel");
+  Script("click **/ExplorationPanel/FindsButton\nframes 1");
+  Check("finds list, empty", "**/FindsPanel");
+  RecordLongestFinds();
+  Frames(1);
+  Check("finds list", "**/FindsPanel");
+  Script("key Escape\nframes 1");
   Script("fight ash_hound 3\nwait 2.2");
   Check("battle", "**/BattlePanel/Actions");
   Script("click **/BattlePanel/**/EscapeButton\nwait 2\nframes 2");
   Script("anomaly 5 1\nframes 2");
   Check("anomaly field", "**/AnomalyPanel");
-  EXPECT_EQ(screens, 7);
+  EXPECT_EQ(screens, 9);
 }
 
-TEST_F(TextFitTest, BackpackTradersShopAndSettings) {
+TEST_P(TextFitTest, BackpackTradersShopAndSettings) {
   StartGame();
   Script("click **/HubButtons/BackpackButton\nframes 2");
   Check("backpack", "**/BackpackPanel");
@@ -123,7 +164,7 @@ TEST_F(TextFitTest, BackpackTradersShopAndSettings) {
   EXPECT_EQ(screens, 9);
 }
 
-TEST_F(TextFitTest, LabX) {
+TEST_P(TextFitTest, LabX) {
   StartGame();
   for (int slot = 0; slot < player->equipment->SlotCount(); ++slot) {
     player->equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
@@ -132,6 +173,8 @@ TEST_F(TextFitTest, LabX) {
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
   EXPECT_EQ(screens, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Canvases, TextFitTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);
 
 }  // namespace
 }  // namespace ash::test

@@ -74,10 +74,7 @@ GridLayoutGroup::Window InventoryUI::ShownWindow(int entries) const {
   // Only the rows the scroll view shows have cells: a backpack of thousands would otherwise lay
   // out, check and keep thousands of cells every frame.
   auto* grid = slotParent ? slotParent->GetComponent<GridLayoutGroup>() : nullptr;
-  auto* scroll = slotParent ? slotParent->GetComponentInParent<ScrollView>() : nullptr;
-  GameObject* viewport = scroll ? scroll->Viewport() : nullptr;
-  if (!grid || !viewport) return {0, entries};
-  return grid->VisibleWindow(viewport->WorldRect(), entries);
+  return grid ? grid->ScrolledWindow(entries) : GridLayoutGroup::Window{0, entries};
 }
 
 void InventoryUI::RefreshUI() {

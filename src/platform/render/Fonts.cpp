@@ -109,7 +109,7 @@ SDL_Surface* Renderer::Impl::Glyph(const std::string& text, int pixelSize, bool 
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return nullptr;
   SDL_Color c{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+  SDL_Surface* s = InCanvasOrder(TTF_RenderUTF8_Blended(font, text.c_str(), c));
   if (!s) return nullptr;
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
   const size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) + key.size() + 64;

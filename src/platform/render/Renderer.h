@@ -53,6 +53,10 @@ class Renderer {
   // scale with it. Screenshots are drawn at 1.
   void SetPixelScale(float scale);
   [[nodiscard]] float PixelScale() const;
+  // Keeps the frame red first (SDL_PIXELFORMAT_ABGR8888: the bytes a browser's canvas takes), so
+  // the page shows it without converting a pixel; pictures and glyphs are turned once, when
+  // cached. The same picture either way, red and blue swapped in memory.
+  void SetRedFirst(bool redFirst);
   // Work done ahead so that a screen's first frame only draws: loads the glyphs of every font
   // size the scene's labels use (hidden screens too) into the fonts, for at most about
   // `seconds`. True while work is left; nothing is left to do until a screen is drawn whole

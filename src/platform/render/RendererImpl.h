@@ -328,6 +328,9 @@ struct Renderer::Impl {
   bool Prepare(double seconds);
 
   float scale = 1.0f;  // surface pixels per canvas unit
+  bool redFirst = false;
+  // A cached picture or glyph in the canvas's byte order (taking it); nullptr if that failed.
+  SDL_Surface* InCanvasOrder(SDL_Surface* made) const;
   [[nodiscard]] Rect Px(const Rect& r) const {
     return scale == 1.0f ? r : Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
   }
