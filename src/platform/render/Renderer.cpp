@@ -91,6 +91,11 @@ void Renderer::SetPixelScale(float scale) {
 
 float Renderer::PixelScale() const { return impl->scale; }
 
+void Renderer::DrawInto(SDL_Surface* pixels, bool renewed) {
+  impl->into = pixels;
+  impl->intoRenewed = impl->intoRenewed || renewed;
+}
+
 void Renderer::SetRedFirst(bool redFirst) {
   if (redFirst == impl->redFirst) return;
   impl->redFirst = redFirst;

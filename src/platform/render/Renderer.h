@@ -53,6 +53,11 @@ class Renderer {
   // scale with it. Screenshots are drawn at 1.
   void SetPixelScale(float scale);
   [[nodiscard]] float PixelScale() const;
+  // Draws into these pixels (the window's own surface) instead of a surface of its own whenever
+  // they have the frame's pixel size and byte order, so the frame is kept once; otherwise, and
+  // with nullptr, into its own. They must stay valid until the next call: a new surface, or
+  // `renewed` (the same memory given again, its pixels lost), is drawn whole.
+  void DrawInto(SDL_Surface* pixels, bool renewed = false);
   // Keeps the frame red first (SDL_PIXELFORMAT_ABGR8888: the bytes a browser's canvas takes), so
   // the page shows it without converting a pixel; pictures and glyphs are turned once, when
   // cached. The same picture either way, red and blue swapped in memory.

@@ -289,8 +289,10 @@ struct Renderer::Impl {
 
   Scene& scene;
   std::optional<FontFiles> fixedFonts;
-  render::SurfacePtr canvas;
-  render::SurfacePtr scratch;  // sprites are painted here, then composited
+  render::SurfacePtr canvas;    // its own pixels, or a view of the window's (see DrawInto)
+  SDL_Surface* into = nullptr;  // the window's pixels to draw into when they fit
+  bool intoRenewed = false;     // they hold nothing drawn yet
+  render::SurfacePtr scratch;   // sprites are painted here, then composited
 
   bool fontsTried = false;
   bool ttfStarted = false;

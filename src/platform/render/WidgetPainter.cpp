@@ -27,7 +27,22 @@ bool Renderer::Impl::EnsureSurfaces() {
   const SDL_Rect size = PixelCanvas();
   const int w = size.w, h = size.h;
   const Uint32 format = redFirst ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
-  if (!canvas || canvas->w != w || canvas->h != h || canvas->format->format != format) {
+  // The window's own pixels, when they have the frame's size and byte order, are drawn into as
+  // they are: no second copy of the frame. The unused byte is ours to keep as the canvas's alpha.
+  const bool fits = into && into->pixels && into->w == w && into->h == h && into->format->BytesPerPixel == 4 &&
+                    into->format->Gmask == 0xFF00u && into->format->Rmask == (redFirst ? 0xFFu : 0xFF0000u) &&
+                    into->format->Bmask == (redFirst ? 0xFF0000u : 0xFFu);
+  const bool viewing = canvas && (canvas->flags & SDL_PREALLOC) != 0;
+  if (fits && (intoRenewed || !viewing || canvas->pixels != into->pixels || canvas->pitch != into->pitch ||
+               canvas->w != w || canvas->h != h || canvas->format->format != format)) {
+    canvas.reset(SDL_CreateRGBSurfaceWithFormatFrom(into->pixels, w, h, 32, into->pitch, format));
+    surfaceNew = true;
+    intoRenewed = false;
+    if (!canvas) {
+      Log::Error(std::string("[Render] Не вдалося створити поверхню: ") + SDL_GetError());
+      return false;
+    }
+  } else if (!fits && (!canvas || viewing || canvas->w != w || canvas->h != h || canvas->format->format != format)) {
     canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
     surfaceNew = true;
     if (!canvas) {

@@ -335,6 +335,9 @@ void Window::HandleEvent(Engine& engine, const SDL_Event& event) {
           SetWindowPaused(engine, false);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          surfaceRenewed = true;  // SDL makes the window's pixels anew
+          exposed = true;
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
           exposed = true;
@@ -471,6 +474,16 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
     return;
   }
 #endif
+  if (lastFrame->pixels == out->pixels) {
+    // Drawn straight into the window's pixels: only the sending is left.
+    shownSurface = nullptr;  // a frame copied in later fills the bars again
+    if (all || CoversAll(damage, lastFrame)) {
+      SendToDisplay(window, out, nullptr);
+    } else if (!damage.empty()) {
+      SendToDisplay(window, out, &damage);
+    }
+    return;
+  }
   const SDL_Rect box = Letterbox(out->w, out->h, static_cast<float>(lastFrame->w), static_cast<float>(lastFrame->h));
   // A canvas of another height leaves other bars: the window is filled again.
   const bool fresh = out != shownSurface || out->w != shownWidth || out->h != shownHeight ||
@@ -629,8 +642,17 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
   return 0;
 }
 
+void Window::PointCanvasAtWindow() {
+#if !defined(__EMSCRIPTEN__)
+  // The browser's frame goes to the page from the canvas itself (red first): nothing to share.
+  if (!renderer) loop->canvas.DrawInto(SDL_GetWindowSurface(window), surfaceRenewed);
+  surfaceRenewed = false;
+#endif
+}
+
 void Window::RedrawAll() {
   if (!loop || !window) return;
+  PointCanvasAtWindow();
   loop->canvas.RenderAll();
   Present(loop->canvas.Surface(), loop->canvas.Damage(), true);
 }
@@ -675,7 +697,8 @@ bool Window::Frame() {
   Uint64 rendered = updated, presented = updated;
   if (!minimised) {
     l.canvas.SetPixelScale(PixelScaleFor(engine.GetScene().canvas));  // drawn at the window's own size
-    l.canvas.Render();                                                // repaints only what changed, if anything did
+    PointCanvasAtWindow();
+    l.canvas.Render();  // repaints only what changed, if anything did
     rendered = presented = SDL_GetPerformanceCounter();
     const auto& damage = l.canvas.Damage();
     if (!damage.empty() || exposed) {

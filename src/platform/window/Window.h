@@ -22,8 +22,9 @@ namespace ash {
 // How frames reach the screen ("ASH_PRESENT" in the environment, for measuring):
 // The canvas is drawn at the window's own pixel size (never above the canvas's), so a window
 // half the canvas's size draws a quarter of the pixels and copies them as they are.
-// - "surface" (the default): the changed rectangles go straight into the window's pixels (scaled
-//   by our own code if the sizes differ), and only they are sent to the display. Where GL is a
+// - "surface" (the default): the canvas is drawn straight into the window's pixels when they have
+//   its size (one copy of the frame); otherwise the changed rectangles are copied or scaled there
+//   by our own code. Only the changed rectangles are sent to the display. Where GL is a
 //   software renderer this is several times cheaper than a texture.
 // - "opengl", "opengles2", "software", ...: an SDL renderer of that name; the changed rectangles
 //   are uploaded to a canvas-sized texture, which the renderer scales into the window.
@@ -81,6 +82,8 @@ class Window {
   // Draws the whole frame again and shows all of it, now (tests compare it with what the frames
   // before left on screen).
   void RedrawAll();
+  // The open window (nullptr before and after a run), for tests that read what it shows.
+  [[nodiscard]] SDL_Window* Native() const { return window; }
 
   // Where a canvas of the given size sits inside an output area: scaled to fit, centred,
   // with bars on the two other sides.
@@ -108,6 +111,8 @@ class Window {
   void Present(SDL_Surface* frame, const std::vector<SDL_Rect>& damage, bool all);
   void PresentToSurface(const std::vector<SDL_Rect>& damage, bool all);
   void PresentWithRenderer(const std::vector<SDL_Rect>& damage, bool all);
+  // Has the canvas draw into the window's own pixels when they fit (see Renderer::DrawInto).
+  void PointCanvasAtWindow();
 #if defined(__EMSCRIPTEN__)
   // The page's text field (web/library.js) over the text input shown, so that a phone's keyboard
   // opens; moved or hidden as the screen changes.
@@ -137,7 +142,8 @@ class Window {
   bool videoStarted = false;
   bool windowPaused = false;
   bool minimised = false;
-  bool exposed = false;  // the window needs the last frame shown again (resize, uncovered)
+  bool exposed = false;         // the window needs the last frame shown again (resize, uncovered)
+  bool surfaceRenewed = false;  // the window's pixels were made anew (resize): nothing drawn in them
   bool preparing = false;
   std::optional<SDL_FingerID> activeFinger;
 };
