@@ -1,6 +1,7 @@
 #include "persistence/ExplorationQuickSave.h"
 
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -41,8 +42,9 @@ std::filesystem::path ExplorationQuickSave::FilePath() {
 }
 
 namespace {
-// This run's last snapshot text handed on to be written, for the autosave's "only if changed".
-// Frame thread only.
+// This run's last snapshot text handed on to be written, for the autosave's "only if changed":
+// the save writer's thread and the frame thread both prepare snapshots.
+std::mutex lastWrittenMutex;
 std::string lastWritten;
 }  // namespace
 
@@ -50,6 +52,7 @@ std::optional<std::string> ExplorationQuickSave::Prepare(const ExplorationManage
                                                          const std::string& saveMark, bool onlyIfChanged) {
   try {
     std::string text = ExplorationStateJson::Write(state, saveMark);
+    const std::lock_guard lock(lastWrittenMutex);
     if (onlyIfChanged && text == lastWritten) return std::nullopt;
     lastWritten = text;
     return text;
@@ -59,7 +62,10 @@ std::optional<std::string> ExplorationQuickSave::Prepare(const ExplorationManage
   }
 }
 
-void ExplorationQuickSave::ForgetWritten() { lastWritten.clear(); }
+void ExplorationQuickSave::ForgetWritten() {
+  const std::lock_guard lock(lastWrittenMutex);
+  lastWritten.clear();
+}
 
 bool ExplorationQuickSave::WriteText(std::string_view text) {
   DataStorage& storage = DataStorage::Instance();

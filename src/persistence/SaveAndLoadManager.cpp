@@ -126,39 +126,29 @@ bool SaveAndLoadManager::Save(bool onlyIfChanged, bool wait, const ExplorationMa
     }
     // The file in the way could be neither read nor moved: writing would destroy it.
     if (savesBlocked) return false;
-    // A save that waits compares with what is on disk, not with what is still on its way.
+    // A save that waits is compared with what is on disk, not with what is still on its way.
     if (wait) {
       Flush();
     } else {
       TakeOutcomes();
     }
-    GameData data = GatherGameData();
-    if (!data.playerData) Log::Error("[Save] PlayerData is NULL");
-    if (!data.inventoryData) Log::Error("[Save] InventoryData is NULL");
-    if (!data.equipmentData) Log::Error("[Save] EquipmentData is NULL");
-    if (!data.mapData) Log::Error("[Save] MapData is NULL");
-    PutBackUnresolved(data);
-    std::string text = GameDataJson::Write(data);
+    // The frame pays only for this copy of the records; the text, the comparison and the
+    // writes are the writer's.
     SaveWrite write;
-    const bool unchanged = onlyIfChanged && !savesFailing && text == lastText;
-    if (!unchanged) {
-      lastMark = ContentMark(text);
-      lastText = text;
-      write.save = std::move(text);
-    }
-    write.saveMark = lastMark;
-    if (exploration) write.snapshot = ExplorationQuickSave::Prepare(*exploration, lastMark, onlyIfChanged);
-    if (!write.save && !write.snapshot) return true;
-    if (!own.writer) own.writer = std::make_unique<SaveWriter>();
-    const bool hasSave = write.save.has_value();
-    const std::uint64_t serial = own.writer->Submit(std::move(write));
-    if (hasSave) handedOn = serial;
+    write.data = GatherGameData();
+    if (!write.data.playerData) Log::Error("[Save] PlayerData is NULL");
+    if (!write.data.inventoryData) Log::Error("[Save] InventoryData is NULL");
+    if (!write.data.equipmentData) Log::Error("[Save] EquipmentData is NULL");
+    if (!write.data.mapData) Log::Error("[Save] MapData is NULL");
+    PutBackUnresolved(write.data);
+    write.onlyIfChanged = onlyIfChanged && !savesFailing;
+    if (exploration) write.exploration = *exploration;
+    handedOn = Writer().Submit(std::move(write));
     if (!wait) return true;
     Flush();
-    return unchanged || lastSaveOk;
+    return lastSaveOk;
   } catch (const std::exception& e) {
     Log::Error(FormatIndexed("[SaveAndLoadManager] Failed to save game: {0}", {std::string(e.what())}));
-    lastText.clear();
     ReportWrite(false);
     return false;
   }
@@ -178,19 +168,19 @@ void SaveAndLoadManager::TakeOutcomes() {
   if (!own.writer) return;
   for (SaveWriteOutcome& outcome : own.writer->TakeOutcomes()) {
     Log::Replay(outcome.log);
-    if (outcome.hadSave) {
-      if (outcome.saveOk) {
-        mark = outcome.saveMark;
-        written = std::max(written, outcome.serial);
-      } else {
-        lastText.clear();  // not on disk: the next save writes it again
-      }
-      lastSaveOk = outcome.saveOk;
-      ReportWrite(outcome.saveOk);
-      if (outcome.saveOk) SaveBackups::OnChanged.Raise();  // the write may have rotated the backups
+    if (outcome.saveOk) {
+      mark = outcome.saveMark;
+      written = std::max(written, outcome.serial);
     }
-    if (!outcome.snapshotOk) ExplorationQuickSave::ForgetWritten();
+    lastSaveOk = outcome.saveOk;
+    ReportWrite(outcome.saveOk);
+    if (outcome.saveWritten) SaveBackups::OnChanged.Raise();  // the write may have rotated the backups
   }
+}
+
+SaveWriter& SaveAndLoadManager::Writer() {
+  if (!own.writer) own.writer = std::make_unique<SaveWriter>();
+  return *own.writer;
 }
 
 // A failure is logged once however often it repeats; the warning stays until a write succeeds.
@@ -347,8 +337,7 @@ void SaveAndLoadManager::LoadGame() {
     for (const std::string& note : bounded) Log::Warning(std::string(kLogTag) + note);
     KeepUnresolved(*read.data);
     mark = ContentMark(*text);
-    lastMark = mark;
-    lastText = *text;
+    Writer().KnowLoaded(*text, mark);
     saveLoaded = true;
     ApplyGameData(*read.data);
     Log::Info("[SaveAndLoadManager] Game loaded.");

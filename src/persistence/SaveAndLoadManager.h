@@ -107,6 +107,7 @@ class SaveAndLoadManager : public Component {
  private:
   // Takes in the outcomes of finished writes (frame thread).
   void TakeOutcomes();
+  SaveWriter& Writer();  // made when first needed
   void ReportWrite(bool ok);
   void KeepUnreadableFile();
   // Remembers what the running game cannot hold, so that Write can put it back.
@@ -122,8 +123,6 @@ class SaveAndLoadManager : public Component {
   std::string mark;            // of the save on disk
   std::uint64_t handedOn = 0;  // the writer's number of the last save handed on
   std::uint64_t written = 0;   // the number of the last save written whole
-  std::string lastText;        // the text last handed on or read: on disk once the writer is done
-  std::string lastMark;        // its mark
   // The writer belongs to the manager it was made for: a copy of the manager (components are
   // cloned from their templates) starts without one.
   struct OwnWriter {

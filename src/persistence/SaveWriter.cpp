@@ -1,47 +1,114 @@
 #include "persistence/SaveWriter.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
 #include "persistence/ExplorationQuickSave.h"
+#include "persistence/GameDataJson.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "persistence/SaveBackups.h"
 #include "platform/io/DataStorage.h"
 
 namespace ash {
 
+namespace {
+
+// What tells one file from another under the same name, or a file changed since.
+void Identity(const std::string& path, std::uint64_t (&out)[4]) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    std::fill(std::begin(out), std::end(out), 0);
+    return;
+  }
+  out[0] = static_cast<std::uint64_t>(info.st_dev);
+  out[1] = static_cast<std::uint64_t>(info.st_ino);
+  out[2] = static_cast<std::uint64_t>(info.st_size);
+  out[3] =
+      static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(info.st_mtim.tv_nsec);
+}
+
+std::string SavePath() {
+  return (DataStorage::Instance().Root() / std::string(SaveAndLoadManager::kFileName)).string();
+}
+
+}  // namespace
+
+bool SaveWriter::KnownFileUnchanged() const {
+  std::uint64_t now[4];
+  Identity(SavePath(), now);
+  return now[1] != 0 && std::equal(std::begin(now), std::end(now), std::begin(known.identity));
+}
+
+bool SaveWriter::DiskHolds(const std::string& text) const {
+  if (!known.text.empty() && KnownFileUnchanged()) return known.text == text;
+  const auto previous = DataStorage::Instance().ReadAll(SaveAndLoadManager::kFileName);
+  return previous && *previous == text;
+}
+
+void SaveWriter::KnowLoaded(std::string text, std::string mark) {
+  Flush();
+  known.text = std::move(text);
+  known.mark = std::move(mark);
+  known.durable = false;
+  Identity(SavePath(), known.identity);
+}
+
 SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
   SaveWriteOutcome outcome;
-  outcome.hadSave = write.save.has_value();
-  outcome.saveMark = write.saveMark;
   LogDeferral deferral;
-  bool saveDone = !write.save;
+  bool saveDone = false;
   try {
     DataStorage& storage = DataStorage::Instance();
+    std::string text = GameDataJson::Write(write.data);
+    // An autosave whose text is the one last written or read writes nothing; any other save is
+    // not written again only when the disk holds that text from this writer's own synced write.
+    const bool same = !known.text.empty() && known.text == text;
+    const bool unchanged = same && (write.onlyIfChanged || (known.durable && KnownFileUnchanged()));
+    outcome.saveMark = same ? known.mark : SaveAndLoadManager::ContentMark(text);
+    std::optional<std::string> snapshot;
+    if (write.exploration)
+      snapshot = ExplorationQuickSave::Prepare(*write.exploration, outcome.saveMark, write.onlyIfChanged);
     // One commit: the backup's links, the rotation, the save and its snapshot share one sync of
     // the folder; if that fails, both files get their old content back.
     DataStorage::Batch batch(storage);
-    if (write.save) {
+    if (!unchanged) {
       // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups.
-      if (const auto previous = storage.ReadAll(SaveAndLoadManager::kFileName); previous && *previous != *write.save)
-        SaveBackups::KeepCurrent();
+      if (!DiskHolds(text)) SaveBackups::KeepCurrent();
       // Atomic: on any failure the previous file stays whole (the storage logs the cause).
-      outcome.saveOk = storage.WriteAll(SaveAndLoadManager::kFileName, *write.save);
+      outcome.saveOk = storage.WriteAll(SaveAndLoadManager::kFileName, text);
+      outcome.saveWritten = outcome.saveOk;
     }
     // A snapshot beside a save that failed would belong to a save that is not there. The save's
     // rename comes first, and a snapshot that outlives a lost save is told apart by its mark.
-    if (write.snapshot) outcome.snapshotOk = outcome.saveOk && ExplorationQuickSave::WriteText(*write.snapshot);
+    if (snapshot) outcome.snapshotOk = outcome.saveOk && ExplorationQuickSave::WriteText(*snapshot);
     if (!batch.Commit()) {
-      if (write.save) outcome.saveOk = false;
-      if (write.snapshot) outcome.snapshotOk = false;
+      if (!unchanged) outcome.saveOk = false;
+      if (snapshot) outcome.snapshotOk = false;
     }
     saveDone = true;
+    if (outcome.saveWritten && outcome.saveOk) {
+      known.text = std::move(text);
+      known.mark = outcome.saveMark;
+      known.durable = true;
+      Identity(SavePath(), known.identity);
+    } else if (!outcome.saveOk) {
+      known = {};  // not on disk: the next save writes it again
+    }
+    outcome.saveWritten = outcome.saveWritten && outcome.saveOk;
   } catch (const std::exception& e) {
-    Log::Error("[SaveWriter] Failed to save game: " + std::string(e.what()));
-    if (!saveDone) outcome.saveOk = false;
-    outcome.snapshotOk = !write.snapshot;
+    Log::Error("[SaveAndLoadManager] Failed to save game: " + std::string(e.what()));
+    if (!saveDone) {
+      outcome.saveOk = false;
+      known = {};
+    }
+    outcome.snapshotOk = !write.exploration;
   }
+  if (!outcome.snapshotOk) ExplorationQuickSave::ForgetWritten();
   outcome.log = deferral.Take();
   return outcome;
 }
@@ -81,14 +148,10 @@ SaveWriter::~SaveWriter() {
 std::uint64_t SaveWriter::Submit(SaveWrite write) {
   std::unique_lock lock(mutex);
   const std::uint64_t serial = ++submitted;
-  // A save still waiting its turn is replaced; what the new one leaves out (an unchanged save)
-  // is taken from it, so nothing it carried is lost. A new save never keeps the old snapshot,
-  // which carries the old save's mark.
-  if (waiting && !write.save) {
-    write.save = std::move(waiting->save);
-    write.saveMark = std::move(waiting->saveMark);
-    if (!write.snapshot) write.snapshot = std::move(waiting->snapshot);
-  }
+  // A save still waiting its turn is replaced by the newer record; one that had to be written
+  // even if unchanged keeps that. A new save never keeps the old exploration state, which is older
+  // than its record.
+  if (waiting) write.onlyIfChanged = write.onlyIfChanged && waiting->onlyIfChanged;
   waiting = std::move(write);
   waitingSerial = serial;
   if (!thread.joinable()) {

@@ -163,6 +163,8 @@ TEST_F(GameSceneSave, FailingSavesShowALastingWarningUntilOneGoesThrough) {
   ASSERT_NE(warning, nullptr);
   EXPECT_FALSE(warning->ActiveInHierarchy());
   DataStorage::Instance().faultHook = [](WriteStep step) { return step != WriteStep::Sync; };
+  // Something to save: a save the disk already holds is not written again.
+  GameManager::Instance->Player->currentMoney += 5;
   engine->Pause(true);
   engine->Pause(false);
   Frames(2);

@@ -166,6 +166,54 @@ TEST(SaveFileText, ANameThatIsNoValidUtf8IsWrittenWithAReplacementInsteadOfFaili
   EXPECT_EQ(read.data->playerData->characterName, "Ash\xEF\xBF\xBD\xEF\xBF\xBDwalker");
 }
 
+// The text is written straight, field by field; it must be the record tree's text to the byte, in
+// every shape a record takes (sections absent, lists empty, numbers and names of every kind).
+TEST(SaveFileText, TheTextWrittenStraightIsTheRecordTreesText) {
+  ItemInstanceData item;
+  item.baseDataId = "rifle_\"heron\"\\\n";
+  item.rarity = ItemRarity::Unique;
+  item.itemLvl = INT_MIN;
+  item.spread = 1e-7f;
+  item.durability = FLT_MAX;
+  item.defPrice = -0.0f;
+  item.rolledDamage = std::nanf("");
+  item.rolledStamina = -INFINITY;
+  item.rolledSlots = INT_MAX;
+  item.locked = true;
+  item.affixes = {{"a", 0.1f, "I"}, {"\x01ключ", 3e38f, "Ш\xFF"}};
+  struct Case {
+    const char* what;
+    GameData data;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"nothing at all", GameData{}});
+  GameData empty;
+  empty.playerData.emplace().upgradeKits.emplace().kits.emplace();
+  empty.inventoryData.emplace();
+  empty.equipmentData.emplace();
+  empty.mapData.emplace();
+  cases.push_back({"every section, every list empty", empty});
+  GameData full;
+  full.playerData = PlayerData{
+      "Ash\xFF\xFEwalker «Попіл»\t",
+      0.1f,
+      12.25f,
+      1e9f,
+      100,
+      UpgradeKitStorageData{std::vector<UpgradeKitEntryData>{{ItemRarity::Rare, -1}, {ItemRarity::Mystic, 7}}},
+      "Hunter",
+      -12};
+  full.inventoryData = InventoryData{{ItemInstanceData{}, item, ItemInstanceData{}}};
+  full.equipmentData = EquipmentData{{item}};
+  full.mapData = MapData{{{4, -1500, Faction::Scientists, true, 9, 99}, {0, 0, Faction::Neutral, false, 0, 0}}};
+  cases.push_back({"every kind of value", full});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(GameDataJson::Write(c.data),
+              GameDataJson::ToJson(c.data).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  }
+}
+
 // --- reading ------------------------------------------------------------------------------------
 
 TEST(SaveFileReading, WhatTheReaderMakesOfEachKindOfText) {
