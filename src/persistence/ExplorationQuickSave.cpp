@@ -67,24 +67,33 @@ void ExplorationQuickSave::ForgetWritten() {
   lastWritten.clear();
 }
 
-bool ExplorationQuickSave::WriteText(std::string_view text) {
+std::optional<DataStorage::StagedWrite> ExplorationQuickSave::StageText(std::string_view text) {
   DataStorage& storage = DataStorage::Instance();
   if (storage.Root().empty()) {
     Log::Warning("[ExplorationQuickSave] Save failed: no data folder");
-    return false;
+    return std::nullopt;
   }
   std::error_code error;
   std::filesystem::create_directories(storage.Root(), error);
   if (error) {
     Log::Warning("[ExplorationQuickSave] Save failed: " + error.message());
-    return false;
+    return std::nullopt;
   }
   // Atomic: a failed write leaves the previous snapshot whole (the storage logs the cause).
-  if (!storage.WriteAll(kFileName, text)) {
-    Log::Warning("[ExplorationQuickSave] Save failed: could not write " + FilePath().string());
-    return false;
-  }
-  return true;
+  auto staged = storage.Stage(kFileName, text);
+  if (!staged) Log::Warning("[ExplorationQuickSave] Save failed: could not write " + FilePath().string());
+  return staged;
+}
+
+bool ExplorationQuickSave::FinishText(DataStorage::StagedWrite& staged) {
+  if (staged.Finish()) return true;
+  Log::Warning("[ExplorationQuickSave] Save failed: could not write " + FilePath().string());
+  return false;
+}
+
+bool ExplorationQuickSave::WriteText(std::string_view text) {
+  auto staged = StageText(text);
+  return staged && FinishText(*staged);
 }
 
 void ExplorationQuickSave::Save(const ExplorationManagerState& state, bool onlyIfChanged) {

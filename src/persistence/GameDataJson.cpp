@@ -136,6 +136,10 @@ class TextWriter {
   void Scalar(const Value& value) {
     scalars.dump(OJson(value), false, false, 0);
   }
+  [[nodiscard]] std::size_t Size() const { return out.size(); }
+  [[nodiscard]] std::string Tail(std::size_t from) const { return out.substr(from); }
+  // Text made before at the same depth.
+  void Append(const std::string& text) { out += text; }
   template <typename Value>
   void Field(const char* key, const Value& value) {
     Key(key);
@@ -199,13 +203,29 @@ void WriteText(TextWriter& w, const ItemInstanceData& d) {
   w.Close('}');
 }
 
-void WriteItems(TextWriter& w, const char* key, const std::vector<ItemInstanceData>& items) {
+// Items are written at one depth in both lists, so an item's text, once made, is good wherever
+// the same record comes again.
+void WriteItems(TextWriter& w, const char* key, const std::vector<ItemInstanceData>& items,
+                std::vector<GameDataJson::TextCache::Item>* cache) {
   w.Open('{');
   w.Key(key);
   w.Open('[');
-  for (const ItemInstanceData& item : items) {
+  if (cache) cache->resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
     w.Entry();
-    WriteText(w, item);
+    if (!cache) {
+      WriteText(w, items[i]);
+      continue;
+    }
+    GameDataJson::TextCache::Item& known = (*cache)[i];
+    if (known.text.empty() || !(known.record == items[i])) {
+      const std::size_t from = w.Size();
+      WriteText(w, items[i]);
+      known.record = items[i];
+      known.text = w.Tail(from);
+    } else {
+      w.Append(known.text);
+    }
   }
   w.Close(']');
   w.Close('}');
@@ -356,19 +376,22 @@ OJson GameDataJson::ToJson(const GameData& data) {
       .Done();
 }
 
-std::string GameDataJson::Write(const GameData& data) {
+std::string GameDataJson::Write(const GameData& data, TextCache* cache) {
   // Text that is no valid UTF-8 (a name typed on some keyboard) is replaced rather than failing
   // the whole save.
   std::string text;
+  if (cache) text.reserve(cache->lastSize);
   TextWriter w(text);
   w.Open('{');
   w.Key("playerData");
   WriteRecord(w, data.playerData.value_or(PlayerData{}),
               [](const PlayerData& record, auto&& field) { PlayerFields(record, field); });
   w.Key("inventoryData");
-  WriteItems(w, "items", data.inventoryData ? data.inventoryData->items : std::vector<ItemInstanceData>{});
+  WriteItems(w, "items", data.inventoryData ? data.inventoryData->items : std::vector<ItemInstanceData>{},
+             cache ? &cache->backpack : nullptr);
   w.Key("equipmentData");
-  WriteItems(w, "slots", data.equipmentData ? data.equipmentData->slots : std::vector<ItemInstanceData>{});
+  WriteItems(w, "slots", data.equipmentData ? data.equipmentData->slots : std::vector<ItemInstanceData>{},
+             cache ? &cache->equipment : nullptr);
   w.Key("mapData");
   w.Open('{');
   w.Key("locations");
@@ -382,6 +405,7 @@ std::string GameDataJson::Write(const GameData& data) {
   w.Close(']');
   w.Close('}');
   w.Close('}');
+  if (cache) cache->lastSize = text.size();
   return text;
 }
 

@@ -64,31 +64,39 @@ SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
   bool saveDone = false;
   try {
     DataStorage& storage = DataStorage::Instance();
-    std::string text = GameDataJson::Write(write.data);
+    std::string text = GameDataJson::Write(write.data, &textCache);
     // An autosave whose text is the one last written or read writes nothing; any other save is
     // not written again only when the disk holds that text from this writer's own synced write.
     const bool same = !known.text.empty() && known.text == text;
     const bool unchanged = same && (write.onlyIfChanged || (known.durable && KnownFileUnchanged()));
-    outcome.saveMark = same ? known.mark : SaveAndLoadManager::ContentMark(text);
-    std::optional<std::string> snapshot;
-    if (write.exploration)
-      snapshot = ExplorationQuickSave::Prepare(*write.exploration, outcome.saveMark, write.onlyIfChanged);
     // One commit: the backup's links, the rotation, the save and its snapshot share one sync of
     // the folder; if that fails, both files get their old content back.
     DataStorage::Batch batch(storage);
+    // The save's content goes to the disk first; the mark, the snapshot and the backup are made
+    // while it does.
+    const bool backUp = !unchanged && !DiskHolds(text);
+    std::optional<DataStorage::StagedWrite> save;
+    if (!unchanged) save = storage.Stage(SaveAndLoadManager::kFileName, text);
+    outcome.saveMark = same ? known.mark : SaveAndLoadManager::ContentMark(text);
+    std::optional<std::string> snapshotText;
+    if (write.exploration)
+      snapshotText = ExplorationQuickSave::Prepare(*write.exploration, outcome.saveMark, write.onlyIfChanged);
+    std::optional<DataStorage::StagedWrite> snapshot;
+    if (snapshotText && (unchanged || save)) snapshot = ExplorationQuickSave::StageText(*snapshotText);
     if (!unchanged) {
       // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups.
-      if (!DiskHolds(text)) SaveBackups::KeepCurrent();
+      if (save && backUp) SaveBackups::KeepCurrent();
       // Atomic: on any failure the previous file stays whole (the storage logs the cause).
-      outcome.saveOk = storage.WriteAll(SaveAndLoadManager::kFileName, text);
+      outcome.saveOk = save && save->Finish();
       outcome.saveWritten = outcome.saveOk;
     }
-    // A snapshot beside a save that failed would belong to a save that is not there. The save's
-    // rename comes first, and a snapshot that outlives a lost save is told apart by its mark.
-    if (snapshot) outcome.snapshotOk = outcome.saveOk && ExplorationQuickSave::WriteText(*snapshot);
+    // A snapshot beside a save that failed would belong to a save that is not there (a staged one
+    // is dropped unfinished). The save's rename comes first, and a snapshot that outlives a lost
+    // save is told apart by its mark.
+    if (snapshotText) outcome.snapshotOk = outcome.saveOk && snapshot && ExplorationQuickSave::FinishText(*snapshot);
     if (!batch.Commit()) {
       if (!unchanged) outcome.saveOk = false;
-      if (snapshot) outcome.snapshotOk = false;
+      if (snapshotText) outcome.snapshotOk = false;
     }
     saveDone = true;
     if (outcome.saveWritten && outcome.saveOk) {

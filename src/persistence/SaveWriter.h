@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/GameDataJson.h"
 #include "persistence/SaveRecords.h"
 #include "platform/io/Log.h"
 #include "world/ExplorationManagerState.h"
@@ -86,6 +87,7 @@ class SaveWriter {
     std::uint64_t identity[4] = {};  // device, inode, size, modification time in ns
   };
   Known known;
+  GameDataJson::TextCache textCache;  // the writer thread's
 
   std::uint64_t submitted = 0;
   std::vector<SaveWriteOutcome> outcomes;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -211,6 +212,52 @@ TEST(SaveFileText, TheTextWrittenStraightIsTheRecordTreesText) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(GameDataJson::Write(c.data),
               GameDataJson::ToJson(c.data).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  }
+}
+
+// A writer that keeps the items' texts gives the same text as one that makes them all afresh,
+// save after save, whatever changed in between: an item, its affixes, the lists' lengths, the
+// order, an item moved from one list to the other.
+TEST(SaveFileText, ItemTextsKeptFromTheLastSaveGiveTheSameText) {
+  auto item = [](const char* id, float durability) {
+    ItemInstanceData record;
+    record.baseDataId = id;
+    record.durability = durability;
+    record.affixes = {{"a", 0.5f, "I"}};
+    return record;
+  };
+  GameData data;
+  data.playerData.emplace();
+  data.inventoryData = InventoryData{{item("a", 1), ItemInstanceData{}, item("b", 2)}};
+  data.equipmentData = EquipmentData{{item("c", 3)}};
+  struct Step {
+    const char* what;
+    std::function<void(GameData&)> change;
+  };
+  const Step steps[] = {
+      {"nothing", [](GameData&) {}},
+      {"one item's durability", [](GameData& d) { d.inventoryData->items[2].durability = 2.5f; }},
+      {"an affix's value", [](GameData& d) { d.inventoryData->items[0].affixes[0].value = -1; }},
+      {"an affix more",
+       [](GameData& d) {
+         d.inventoryData->items[0].affixes.push_back({"b", 1, ""});
+       }},
+      {"the backpack longer", [&](GameData& d) { d.inventoryData->items.push_back(item("d", 4)); }},
+      {"the backpack shorter", [](GameData& d) { d.inventoryData->items.resize(1); }},
+      {"two items swapped",
+       [&](GameData& d) {
+         d.inventoryData->items = {item("c", 3), item("a", 1)};
+       }},
+      {"worn into the backpack", [&](GameData& d) { d.equipmentData->slots[0] = ItemInstanceData{}; }},
+      {"a slot emptied", [](GameData& d) { d.inventoryData->items[0] = ItemInstanceData{}; }},
+      {"the lists gone", [](GameData& d) { d.inventoryData.reset(), d.equipmentData.reset(); }},
+      {"the lists back", [&](GameData& d) { d.inventoryData = InventoryData{{item("a", 9)}}; }},
+  };
+  GameDataJson::TextCache cache;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(data);
+    EXPECT_EQ(GameDataJson::Write(data, &cache), GameDataJson::Write(data));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,26 @@ class DataStorage {
   // many were removed.
   int RemoveLeftovers();
   bool WriteAll(std::string_view name, std::string_view content);  // atomic, see AtomicWriteFile
+  // WriteAll in two halves, so that other work goes on while the disk takes the content: Stage
+  // writes the temp file and starts its transfer; Finish syncs it and renames it over the target
+  // (false, logged, when either half failed). A staged write dropped unfinished leaves nothing.
+  // Both halves belong to the thread and the batch that staged it.
+  class StagedWrite {
+   public:
+    struct Writer;
+    explicit StagedWrite(std::unique_ptr<Writer> writer);
+    ~StagedWrite();
+    StagedWrite(StagedWrite&&) noexcept;
+    StagedWrite& operator=(StagedWrite&&) noexcept;
+    StagedWrite(const StagedWrite&) = delete;
+    StagedWrite& operator=(const StagedWrite&) = delete;
+    bool Finish();
+
+   private:
+    std::unique_ptr<Writer> writer;
+  };
+  // None (logged) when the name is refused or the temp file could not be written.
+  std::optional<StagedWrite> Stage(std::string_view name, std::string_view content);
   // True when the file was removed; false when it was not there (silently) or removal failed (logged).
   bool Delete(std::string_view name);
   // Within the folder, replacing `to`. False (logged) when `from` is missing or the rename failed.
