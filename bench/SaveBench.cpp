@@ -182,7 +182,7 @@ BENCHMARK(BM_CloseSaveAgainstRawWrite)->Unit(benchmark::kMillisecond);
 
 // LoadGame (read, parse, rebuild 75 items and 30 places) and a raw read of the same bytes.
 void BM_LoadGameAgainstRawRead(benchmark::State& state) {
-  LargeGame game;
+  LargeGame game(static_cast<int>(state.range(0)));
   const fs::path file = game.folder / "save.json";
   double load = 0;
   double plain = 0;
@@ -202,7 +202,7 @@ void BM_LoadGameAgainstRawRead(benchmark::State& state) {
   state.counters["raw_ms"] = 1e3 * plain / n;
   state.counters["ratio"] = load / plain;
 }
-BENCHMARK(BM_LoadGameAgainstRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameAgainstRawRead)->Arg(60)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // A whole leave-and-return: save then load, against a raw write and read of the same bytes.
 void BM_SaveAndLoadAgainstRawWriteAndRead(benchmark::State& state) {

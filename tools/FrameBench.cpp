@@ -321,8 +321,8 @@ Sample RunTitleToGame(const TitleScenario& scenario, double seconds, const std::
     ScriptDriver driver(engine);
     engine.LoadScene("GameScene");
     driver.Frames(3);
-    const auto chosen =
-        driver.RunText("click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2", "save");
+    const auto chosen = driver.RunText(
+        "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2", "save");
     if (!chosen.ok) std::fprintf(stderr, "%s: %s\n", scenario.name.c_str(), chosen.error.c_str());
     // The starting kit counts: 20,000 is the most a save may hold in all.
     FillBackpack(scenario.items - GameManager::Instance->Player->inventory->FilledSlotCount());

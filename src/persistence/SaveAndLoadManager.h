@@ -1,15 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "persistence/GameDataJson.h"
 #include "persistence/SaveRecords.h"
 #include "persistence/SaveWriter.h"
 #include "platform/Signal.h"
+#include "platform/io/DataStorage.h"
+#include "platform/io/Log.h"
 #include "platform/scene/Component.h"
 
 namespace ash {
@@ -78,7 +82,22 @@ class SaveAndLoadManager : public Component {
   [[nodiscard]] bool WrittenSince(std::uint64_t count) const { return written > count; }
   // Whether the writer still has a save waiting or under way.
   [[nodiscard]] bool Writing() const { return own.writer && own.writer->Busy(); }
+  // Reads and applies the save at once.
   void LoadGame();
+  // The load the game scene makes, over as many frames as it takes: the file is read and parsed
+  // off the frame (ahead, when ReadAhead was called; else here), then the records are applied in
+  // the fixed order, the backpack `items` at a time by ContinueLoading, true once done (or
+  // refused: a missing or unreadable file takes the paths of LoadGame). The game manager saves
+  // nothing while a load is under way.
+  void StartLoading(bool useReadAhead = true);
+  bool ContinueLoading(std::size_t items);
+  [[nodiscard]] bool LoadUnderWay() const { return loading.active; }
+  // The share of the backpack put back so far, 0 to 1.
+  [[nodiscard]] float LoadProgress() const;
+  // Starts reading and parsing the save on a thread of its own, for the game scene about to load
+  // (the title's Play starts it, so the parse overlaps the switch). No-op in the browser build,
+  // which has no threads: there the game scene reads the file on its first frame.
+  static void ReadAhead();
   void DeleteSave();
 
   // Whether this run loaded a save (the file was read; its sections were applied as far as they
@@ -105,6 +124,41 @@ class SaveAndLoadManager : public Component {
   static void BoundSlotBonuses(GameData& data);
 
  private:
+  // The save file as read and parsed off the frame thread: all of it but the application.
+  struct SaveRead {
+    enum class Kind { NoFile, CouldNotRead, Failed, Parsed };
+    Kind kind = Kind::NoFile;
+    DataStorage::FileIdentity identity{};  // of the file read
+    std::string text;
+    GameDataJson::ReadResult read;
+    std::vector<std::string> bounded;  // values brought into range
+    std::string mark;
+    std::string error;
+    std::vector<LogLine> log;
+  };
+  [[nodiscard]] static SaveRead ReadSave();
+  static void DropReadAhead();
+  // The refusal paths of a read, then what the records bring; false when nothing is to be applied.
+  bool TakeRead(SaveRead& read);
+  static void ApplyPlayerAndEquipment(const GameData& data);
+  static void ApplyMap(const GameData& data);
+  static inline std::future<SaveRead> readAhead;
+  // A load under way; a copy of the manager starts without one.
+  struct LoadState {
+    enum class Step { Read, Backpack, Map };
+    bool active = false;
+    SaveRead read;
+    Step step = Step::Read;
+    std::size_t nextItem = 0;
+    LoadState() = default;
+    LoadState(const LoadState& /*other*/) {}
+    LoadState& operator=(const LoadState& /*other*/) { return *this; }
+    LoadState(LoadState&&) = default;
+    LoadState& operator=(LoadState&&) = default;
+    ~LoadState() = default;
+  };
+  LoadState loading;
+
   // Takes in the outcomes of finished writes (frame thread).
   void TakeOutcomes();
   SaveWriter& Writer();  // made when first needed

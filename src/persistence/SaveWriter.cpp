@@ -1,10 +1,6 @@
 #include "persistence/SaveWriter.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <exception>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -16,32 +12,9 @@
 
 namespace ash {
 
-namespace {
-
-// What tells one file from another under the same name, or a file changed since.
-void Identity(const std::string& path, std::uint64_t (&out)[4]) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    std::fill(std::begin(out), std::end(out), 0);
-    return;
-  }
-  out[0] = static_cast<std::uint64_t>(info.st_dev);
-  out[1] = static_cast<std::uint64_t>(info.st_ino);
-  out[2] = static_cast<std::uint64_t>(info.st_size);
-  out[3] =
-      static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(info.st_mtim.tv_nsec);
-}
-
-std::string SavePath() {
-  return (DataStorage::Instance().Root() / std::string(SaveAndLoadManager::kFileName)).string();
-}
-
-}  // namespace
-
 bool SaveWriter::KnownFileUnchanged() const {
-  std::uint64_t now[4];
-  Identity(SavePath(), now);
-  return now[1] != 0 && std::equal(std::begin(now), std::end(now), std::begin(known.identity));
+  const auto now = DataStorage::Instance().Identity(SaveAndLoadManager::kFileName);
+  return now[1] != 0 && now == known.identity;
 }
 
 bool SaveWriter::DiskHolds(const std::string& text) const {
@@ -55,7 +28,7 @@ void SaveWriter::KnowLoaded(std::string text, std::string mark) {
   known.text = std::move(text);
   known.mark = std::move(mark);
   known.durable = false;
-  Identity(SavePath(), known.identity);
+  known.identity = DataStorage::Instance().Identity(SaveAndLoadManager::kFileName);
 }
 
 SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
@@ -103,7 +76,7 @@ SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
       known.text = std::move(text);
       known.mark = outcome.saveMark;
       known.durable = true;
-      Identity(SavePath(), known.identity);
+      known.identity = DataStorage::Instance().Identity(SaveAndLoadManager::kFileName);
     } else if (!outcome.saveOk) {
       known = {};  // not on disk: the next save writes it again
     }

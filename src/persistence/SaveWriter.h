@@ -7,6 +7,7 @@
 
 #include "persistence/GameDataJson.h"
 #include "persistence/SaveRecords.h"
+#include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 #include "world/ExplorationManagerState.h"
 
@@ -83,8 +84,8 @@ class SaveWriter {
   struct Known {
     std::string text;  // empty: nothing known
     std::string mark;
-    bool durable = false;            // written and synced by this writer, not only read
-    std::uint64_t identity[4] = {};  // device, inode, size, modification time in ns
+    bool durable = false;  // written and synced by this writer, not only read
+    DataStorage::FileIdentity identity{};
   };
   Known known;
   GameDataJson::TextCache textCache;  // the writer thread's

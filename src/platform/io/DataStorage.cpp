@@ -369,6 +369,15 @@ int DataStorage::RemoveLeftovers() {
   return removed;
 }
 
+DataStorage::FileIdentity DataStorage::Identity(std::string_view name) const {
+  struct stat info {};
+  if (root.empty() || !IsValidName(name) || ::stat((root / std::string(name)).c_str(), &info) != 0) return {};
+  return {
+      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+      static_cast<std::uint64_t>(info.st_size),
+      static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(info.st_mtim.tv_nsec)};
+}
+
 bool DataStorage::WriteAll(std::string_view name, std::string_view content) {
   fs::path path;
   if (!Resolve(name, "WriteAll", path)) return false;

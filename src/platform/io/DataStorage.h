@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,6 +34,10 @@ class DataStorage {
   bool Exists(std::string_view name) const;  // a regular file
   // Anything at all under the name: a file, a folder, a pipe, a dangling link.
   bool Occupied(std::string_view name) const;
+  // What tells the file under the name from another one, or from itself changed since: device,
+  // inode, size, modification time (ns). All zero when there is none.
+  using FileIdentity = std::array<std::uint64_t, 4>;
+  [[nodiscard]] FileIdentity Identity(std::string_view name) const;
   // nullopt when missing (silently) or unreadable (logged as an error): not a regular file, larger
   // than `maxBytes`, or refused by the system.
   std::optional<std::string> ReadAll(std::string_view name, std::size_t maxBytes = kMaxReadBytes) const;
