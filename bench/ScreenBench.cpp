@@ -95,6 +95,10 @@ void BM_GenerateAnomalyField(benchmark::State& state) {
 BENCHMARK(BM_GenerateAnomalyField)->Arg(7)->Arg(30)->Unit(benchmark::kMillisecond);
 
 // The field screen redrawn whole, and one frame after a step on it (logic, change check, redraw).
+// A fight's screen in full: what every frame of a depth intro's fade over a Lab X fight draws.
+void BM_RenderBattleScreen(benchmark::State& state) { RenderScreen(state, "fight ash_hound 3\nwait 2.2"); }
+BENCHMARK(BM_RenderBattleScreen)->Unit(benchmark::kMillisecond);
+
 void BM_RenderAnomalyScreen(benchmark::State& state) { RenderScreen(state, "anomaly 7 3\nframes 2"); }
 BENCHMARK(BM_RenderAnomalyScreen)->Unit(benchmark::kMillisecond);
 

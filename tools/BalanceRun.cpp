@@ -7,6 +7,11 @@
 //     plays whole sessions of a new game per class, as a sensible player would, for MINUTES of game
 //     time or until Lab X has been entered, and prints when the milestones of the first hour came
 //     and where the money went (see PlaySession in the second half of this file).
+//   ash_balance --long STEPS [--seed K]
+//     plays one whole session of the first class (as --play, Lab X runs included) for STEPS
+//     exploration steps with the renderer drawing every frame at the window's scale, and prints
+//     the process's resident memory (VmRSS) at step 1,000 and every 1,000 after, with the
+//     renderer's cache sizes: memory that grows with the length of a session shows here.
 //
 // Each session is a new game on the real game scene: the class is chosen on the class screen, every
 // kit item that fits is put on, the player stands at the place and explores it step by step. A
@@ -15,12 +20,16 @@
 // on from there). Loot that reaches the backpack is counted and then thrown away, so a full
 // backpack never stops a session.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +50,8 @@
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/Window.h"
 #include "player/ClassManager.h"
 #include "player/ClassSelectionUI.h"
 #include "player/PlayerCharacter.h"
@@ -63,7 +74,16 @@ struct Settings {
   std::vector<int> places{1, 2, 3};
   unsigned seed = 1;
   int playMinutes = 0;  // > 0: whole sessions of that many minutes of game time
+  int longSteps = 0;    // > 0: one long session with the renderer drawing (see the top)
 };
+
+// Called after every frame the sessions run (the long session draws there).
+std::function<void(Engine&)> afterFrame;
+
+void Frame(Engine& engine) {
+  engine.VirtualFrame();
+  if (afterFrame) afterFrame(engine);
+}
 
 struct Tally {
   int sessions = 0;
@@ -140,7 +160,7 @@ void PlayFight(Engine& engine, BattleSystem& battle, PlayerCharacter& player) {
       else
         battle.PlayerAttack();
     }
-    engine.VirtualFrame();
+    Frame(engine);
   }
 }
 
@@ -196,12 +216,12 @@ Tally PlaySession(const PlayerClassInfo& info, int place, const Settings& settin
   FightCounter counter(tally);
   for (int step = 0; step < settings.steps; ++step) {
     gm->Exploration->StartExploration();
-    for (int frame = 0; gm->Exploration->IsStepRunning() && frame < 1000; ++frame) engine.VirtualFrame();
+    for (int frame = 0; gm->Exploration->IsStepRunning() && frame < 1000; ++frame) Frame(engine);
     if (battle->isBattleActive) {
       ++tally.fights;
       PlayFight(engine, *battle, player);
     }
-    engine.VirtualFrame();
+    Frame(engine);
     if (player.inventory) tally.loot += TakeLoot(*player.inventory);
     ++tally.steps;
   }
@@ -278,15 +298,21 @@ class SessionPlayer {
   SessionPlayer(const SessionPlayer&) = delete;
   SessionPlayer& operator=(const SessionPlayer&) = delete;
 
-  SessionResult Play(double minutes) {
+  // Plays `minutes` of game time or until Lab X is entered; with `untilSteps`, that many steps
+  // instead, Lab X runs included (the long session).
+  SessionResult Play(double minutes, const long* steps = nullptr, long untilSteps = 0) {
     const double start = engine.clock.time;
-    while ((engine.clock.time - start) / 60.0 < minutes && result.minutes[kLabX] < 0) {
+    auto goOn = [&] {
+      if (untilSteps > 0) return *steps < untilSteps;
+      return (engine.clock.time - start) / 60.0 < minutes && result.minutes[kLabX] < 0;
+    };
+    while (goOn()) {
       if (battle.isBattleActive) {
         PlayFight(engine, battle, player);
         continue;
       }
       if (!exploration.IsStepRunning()) BetweenSteps();
-      if (result.minutes[kLabX] >= 0) break;
+      if (result.minutes[kLabX] >= 0 && untilSteps == 0) break;
       if (!exploration.IsStepRunning() && !exploration.HasAutoExplorationRoutine() && !battle.isBattleActive) {
         if (player.GetStamina() > 0.0f) {
           exploration.StartAutoExploration();
@@ -295,7 +321,7 @@ class SessionPlayer {
           ++result.tapsTotal;
         }
       }
-      engine.VirtualFrame();
+      Frame(engine);
     }
     result.minutesPlayed = (engine.clock.time - start) / 60.0;
     result.wornLevel = player.equipment->GetAverageEquippedItemLevel();
@@ -501,7 +527,7 @@ class SessionPlayer {
     // The run: fights one after another until one is not won, then the results are collected.
     for (int frame = 0; frame < 120 * 60 * 30 && !lab->HasPendingResults(); ++frame) {
       if (battle.isBattleActive) PlayFight(engine, battle, player);
-      engine.VirtualFrame();
+      Frame(engine);
     }
     if (lab->HasPendingResults()) lab->CollectShopAndFinish();
   }
@@ -614,6 +640,59 @@ int RunSessions(const Settings& settings, const std::vector<PlayerClassInfo>& cl
   return 0;
 }
 
+long ResidentKb() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
+  }
+  std::fclose(status);
+  return kb;
+}
+
+// One long session with the renderer drawing every frame at the window's scale (see the top).
+int RunLong(const Settings& settings, const PlayerClassInfo& info, const std::filesystem::path& dataDir) {
+  std::unique_ptr<Renderer> renderer;
+  long steps = 0;
+  bool stepping = false;
+  afterFrame = [&](Engine& engine) {
+    if (!renderer) {
+      renderer = std::make_unique<Renderer>(engine.GetScene());
+      renderer->SetPixelScale(static_cast<float>(Window::kDefaultWidth) / engine.GetScene().canvas.w);
+    }
+    renderer->Render();
+    const bool running = GameManager::Instance && GameManager::Instance->Exploration &&
+                         GameManager::Instance->Exploration->IsStepRunning();
+    if (stepping && !running && ++steps % 1000 == 0) {
+      const Renderer::CacheSizes caches = renderer->Caches();
+      constexpr double kMb = 1024.0 * 1024.0;
+      std::printf("%8ld %10.1f %8zu %8.1f %8zu %9zu %10.1f %8.1f\n", steps, static_cast<double>(ResidentKb()) / 1024.0,
+                  caches.glyphs, static_cast<double>(caches.glyphBytes) / kMb, caches.layouts, caches.pictures,
+                  static_cast<double>(caches.pictureBytes) / kMb, engine.clock.time / 60.0);
+      std::fflush(stdout);
+    }
+    stepping = running;
+  };
+  std::printf("one whole session of %d steps (%s, seed %u), the renderer drawing every frame\n", settings.longSteps,
+              std::string(PlayerClassName(info.playerClass)).c_str(), settings.seed);
+  std::printf("%8s %10s %8s %8s %8s %9s %10s %8s\n", "steps", "VmRSS MB", "glyphs", "glyph MB", "layouts", "pictures",
+              "picture MB", "minutes");
+  {
+    Engine engine;
+    const NewGame game = StartNewGame(engine, info, settings.seed, dataDir);
+    SessionPlayer sessionPlayer(engine, *game.gm, *game.battle);
+    const SessionResult result = sessionPlayer.Play(0, &steps, settings.longSteps);
+    std::printf("%ld steps in %.0f minutes of game time, %d deaths, furthest place %d\n", steps, result.minutesPlayed,
+                result.deaths, result.furthest);
+    afterFrame = nullptr;
+    renderer.reset();
+  }
+  std::filesystem::remove_all(dataDir);
+  return 0;
+}
+
 int Run(int argc, char** argv) {
   Settings settings;
   for (int i = 1; i < argc; ++i) {
@@ -627,6 +706,8 @@ int Run(int argc, char** argv) {
       settings.places = ParsePlaces(argv[++i]);
     else if (arg == "--play" && hasValue)
       settings.playMinutes = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--long" && hasValue)
+      settings.longSteps = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--seed" && hasValue)
       settings.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else {
@@ -642,7 +723,9 @@ int Run(int argc, char** argv) {
   Preferences::Instance().Reset();
   AudioBackend::UseSilent();
   RegisterGameComponents();
-  const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "ash_balance_run";
+  // One folder per process: two runs at once must not remove each other's saves.
+  const std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("ash_balance_run_" + std::to_string(getpid()));
 
   // The class records, as the class manager of the scene holds them.
   std::vector<PlayerClassInfo> classes;
@@ -657,6 +740,7 @@ int Run(int argc, char** argv) {
   }
 
   if (settings.playMinutes > 0) return RunSessions(settings, classes, dataDir);
+  if (settings.longSteps > 0) return RunLong(settings, classes.front(), dataDir);
 
   std::printf("%d sessions of %d steps per class and place, seed %u\n", settings.sessions, settings.steps,
               settings.seed);

@@ -27,6 +27,8 @@
 #include "app/App.h"
 #include "audio/AudioBackend.h"
 #include "game/GameManager.h"
+#include "items/EquipmentContainer.h"
+#include "items/ItemDatabase.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/driver/ScriptDriver.h"
@@ -35,7 +37,9 @@
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/render/SpritePainter.h"
+#include "platform/ui/Widgets.h"
 #include "platform/window/Window.h"
+#include "player/PlayerCharacter.h"
 
 namespace ash {
 namespace {
@@ -166,6 +170,7 @@ Vec2 CentreOf(Engine& engine, const char* path, Vec2 fallback) {
 Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::path& data) {
   // A new game every time: the last run's save would skip the class choice.
   for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
+  Preferences::Instance().Reset();  // the last run's too: a Lab X run kept there would not start again
   Random::Seed(7);
   Engine engine;
   ScriptDriver driver(engine);
@@ -217,6 +222,100 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
   return watch.result;
 }
 
+// ", 2,000 items" for a count of items, nothing for the 60 of a usual backpack.
+std::string ItemsSuffix(int items) { return items == 60 ? "" : items == 2000 ? ", 2,000 items" : ", 20,000 items"; }
+
+// The dealer and the workshop with a backpack of `items`: a session of opening them, turning pages,
+// a sale, a buy-back and a pick, and a mouse wheel rolling each screen.
+void AddTraderScenarios(std::vector<Scenario>& out, int items) {
+  const std::string count = ItemsSuffix(items);
+  Scenario session{"dealer and workshop" + count, "", nullptr, items, false, false, {}};
+  session.session = {
+      {"traders", "click **/HubButtons/TradersButton"},
+      {"dealer open", "click **/TradersPanel/Tabs/TraderButton"},
+      {"dealer page", "click **/SellScreen/**/NextPageButton"},
+      {"dealer page", "click **/SellScreen/**/NextPageButton"},
+      {"dealer sell", "click **/SellScreen/ItemListParent/Row_0/ActionButton"},
+      {"dealer sell", "click **/SellScreen/ItemListParent/Row_1/ActionButton"},
+      {"buy-back", "click **/SellScreen/**/ToBuyBackSwicher"},
+      {"buy-back", "click **/SellScreen/ItemListParent/Row_0/ActionButton"},
+      {"dealer open", "click **/SellScreen/**/ToBuyBackSwicher"},
+      {"workshop open", "click **/TradersPanel/Tabs/WorkshopButton"},
+      {"workshop page", "click **/WorkshopScreen/**/NextPageButton"},
+      {"workshop page", "click **/WorkshopScreen/**/NextPageButton"},
+      {"workshop pick", "click **/WorkshopScreen/ItemListParent/Row_0/SelectButton"},
+      {"workshop pick", "click **/SelectedItemModal/**/CloseModalButton"},
+      {"hub", "key Escape"},
+  };
+  out.push_back(std::move(session));
+  for (const char* tab : {"Trader", "Workshop"}) {
+    // The wheel rolls the screen down and back up, as the backpack scroll does.
+    out.push_back({std::string(tab == std::string("Trader") ? "dealer" : "workshop") + " scroll" + count,
+                   std::string("click **/HubButtons/TradersButton\nframes 2\nclick **/TradersPanel/Tabs/") + tab +
+                       "Button\nframes 2",
+                   [](Engine& e, ScriptDriver&, int frame) {
+                     // As far as the screen reaches (at most 800 px), never into either end.
+                     static Vec2 at;
+                     static float step = 12.0f;
+                     if (frame == 0) {
+                       at = CentreOf(e, "**/TradersPanel/ScrollRect", {540, 1100});
+                       GameObject* view = e.GetScene().Find("**/TradersPanel/ScrollRect");
+                       auto* scroll = view ? view->GetComponent<ScrollView>() : nullptr;
+                       const float reach = scroll ? std::min(800.0f, scroll->MaxOffset().y - 20.0f) : 800.0f;
+                       step = std::max(0.0f, reach) * 0.03f / 2.0f;
+                     }
+                     e.Scroll(at, {0, -step * std::sin(static_cast<float>(frame) * 0.03f)});
+                   },
+                   items,
+                   true,
+                   false,
+                   {}});
+  }
+}
+
+// The anomaly field of the exploration: opened, then a walk of steps over its cells.
+Scenario AnomalyFieldScenario() {
+  Scenario field{"anomaly field", "", nullptr, 0, false, false, {}};
+  field.session = {{"anomaly field open", "anomaly 7 3", 0.5}};
+  // A zigzag over the middle rows: the steps that are not to a neighbour change nothing.
+  for (int i = 0; i < 12; ++i) {
+    const int x = i % 7, y = 2 + (i / 7 + i) % 3;
+    field.session.push_back(
+        {"anomaly field step", "click **/Cell_" + std::to_string(x) + "_" + std::to_string(y), 0.25});
+  }
+  field.session.push_back({"hub", "key Escape"});
+  return field;
+}
+
+// A Lab X run as a player plays it: the entry, the start, then a shot every 0.15 s through the
+// fights and the depth intros between them. The player gets a strong rifle, health to spare and
+// the fee (a new game has neither).
+Scenario LabXRunScenario() {
+  Scenario run{"Lab X run",
+               "",
+               [](Engine&, ScriptDriver&, int frame) {
+                 if (frame != 0) return;
+                 PlayerCharacter* player = GameManager::Instance->Player;
+                 player->equipment->TakeItem(static_cast<int>(EquipmentSlotType::WeaponMain));
+                 player->equipment->SetItem(
+                     static_cast<int>(EquipmentSlotType::WeaponMain),
+                     std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
+                 player->baseStats.maxHealth = 1.0e7f;
+                 player->RecalculateBonusesFromEquipment();
+                 player->currentHealth = 1.0e7f;
+                 player->currentMoney = 1.0e6f;
+               },
+               0,
+               false,
+               false,
+               {}};
+  run.session = {{"Lab X entry", "click **/MainMenuPanel/**/LabXButton"},
+                 {"Lab X start", "click **/EntryPanel/StartButton", 2.2}};
+  for (int shot = 0; shot < 60; ++shot)
+    run.session.push_back({"Lab X fight", "click **/BattlePanel/**/AttackButton", 0.15});
+  return run;
+}
+
 std::vector<Scenario> Scenarios() {
   std::vector<Scenario> out;
   out.push_back({"exploring (auto)",
@@ -228,7 +327,7 @@ std::vector<Scenario> Scenarios() {
                  {}});
   // 60 items scroll already; 20,000 is the most a save may hold.
   for (const int items : {60, 2000, 20000}) {
-    const std::string count = items == 60 ? "" : items == 2000 ? ", 2,000 items" : ", 20,000 items";
+    const std::string count = ItemsSuffix(items);
     out.push_back({"backpack drag" + count,
                    "click **/HubButtons/BackpackButton\nframes 2",
                    [](Engine& e, ScriptDriver&, int frame) {
@@ -296,6 +395,9 @@ std::vector<Scenario> Scenarios() {
       {"hub", "key Escape"},
   };
   out.push_back(std::move(session));
+  for (const int items : {60, 2000, 20000}) AddTraderScenarios(out, items);
+  out.push_back(AnomalyFieldScenario());
+  out.push_back(LabXRunScenario());
   return out;
 }
 

@@ -55,6 +55,28 @@ mergeInto(LibraryManager.library, {
     field.style.display = 'none';
   },
 
+  // The changed rectangles of the window's pixels (red first, opaque) onto the canvas, read
+  // straight from the game's memory (Window.cpp, SendToDisplay). An ImageData over the memory
+  // is made again only when the pixels move or the memory grows.
+  ash_present: function (pixels, width, height, rects, count) {
+    var canvas = Module.canvas;
+    var page = Module.ashPresent;
+    if (!page || page.canvas !== canvas) {
+      page = Module.ashPresent = { canvas: canvas, context: canvas.getContext('2d', { alpha: false }) };
+    }
+    var buffer = HEAPU8.buffer;
+    if (!page.image || page.buffer !== buffer || page.pixels !== pixels || page.image.width !== width ||
+        page.image.height !== height) {
+      page.image = new ImageData(new Uint8ClampedArray(buffer, pixels, width * height * 4), width, height);
+      page.buffer = buffer;
+      page.pixels = pixels;
+    }
+    for (var i = 0; i < count; ++i) {
+      var r = (rects >> 2) + 4 * i;
+      page.context.putImageData(page.image, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
+    }
+  },
+
   // An exported game handed to the player: the share sheet where the phone has one for files,
   // else a download.
   ash_offer_file: function (pathPtr) {

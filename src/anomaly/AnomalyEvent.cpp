@@ -12,18 +12,20 @@
 
 namespace ash {
 
-void AnomalyEvent::Configure(const LayoutNode& node) { panelName = layout::String(node, "panel", panelName); }
+void AnomalyEvent::Configure(const LayoutNode& node) {
+  settings.panelName = layout::String(node, "panel", settings.panelName);
+}
 
 void AnomalyEvent::Awake() {
   if (!gridManager) gridManager = gameObject->GetComponent<GridManager>();
   if (!gridManager) gridManager = GetScene()->FindObjectOfType<GridManager>(true);
-  if (!anomalyUI) anomalyUI = GetScene()->Root().FindDescendant(panelName);
+  if (!anomalyUI) anomalyUI = GetScene()->Root().FindDescendant(settings.panelName);
   if (!anomalyUI) {
-    Log::Warning("[AnomalyEvent] Не знайдено панель аномалії: " + panelName);
+    Log::Warning("[AnomalyEvent] Не знайдено панель аномалії: " + settings.panelName);
     return;
   }
   if (GameObject* close = anomalyUI->FindDescendant("CloseButton")) closeButton = close->GetComponent<Button>();
-  if (closeButton) closeToken = closeButton->onClick.Subscribe([this] { CloseAnomalyEvent(); });
+  if (closeButton) closeClick = closeButton->onClick.Connect([this] { CloseAnomalyEvent(); });
 }
 
 void AnomalyEvent::OnDestroy() {
@@ -32,8 +34,7 @@ void AnomalyEvent::OnDestroy() {
 }
 
 void AnomalyEvent::Unbind() {
-  if (closeButton && closeToken != 0) closeButton->onClick.Unsubscribe(closeToken);
-  closeToken = 0;
+  closeClick.Disconnect();
   closeButton = nullptr;
 }
 

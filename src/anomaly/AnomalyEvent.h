@@ -25,7 +25,6 @@ class AnomalyEvent : public Component {
   GridManager* gridManager = nullptr;
 
   AnomalyEvent() = default;
-  AnomalyEvent(const AnomalyEvent& other) : Component(other), panelName(other.panelName) {}
 
   void Configure(const LayoutNode& node);
   void Awake() override;
@@ -45,9 +44,11 @@ class AnomalyEvent : public Component {
   void ReleaseExploration();
   void Unbind();
 
-  std::string panelName = "AnomalyPanel";
+  struct Settings {
+    std::string panelName = "AnomalyPanel";
+  } settings;
   Button* closeButton = nullptr;
-  Signal<>::Token closeToken = 0;
+  Connection closeClick;
   bool holdsPause = false;
 };
 

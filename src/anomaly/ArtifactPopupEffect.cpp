@@ -7,23 +7,16 @@
 
 namespace ash {
 
-ArtifactPopupEffect::ArtifactPopupEffect(const ArtifactPopupEffect& other)
-    : Component(other),
-      jumpHeight(other.jumpHeight),
-      duration(other.duration),
-      endOffset(other.endOffset),
-      jumpCurve(other.jumpCurve) {}
-
 void ArtifactPopupEffect::Configure(const LayoutNode& node) {
-  jumpHeight = layout::Float(node, "jumpHeight", jumpHeight);
-  duration = layout::Float(node, "duration", duration);
-  endOffset = layout::Vec(node, "endOffset", endOffset);
+  settings.jumpHeight = layout::Float(node, "jumpHeight", settings.jumpHeight);
+  settings.duration = layout::Float(node, "duration", settings.duration);
+  settings.endOffset = layout::Vec(node, "endOffset", settings.endOffset);
   if (const LayoutNode* it = layout::List(node, "jumpCurve"); it && !it->empty()) {
     std::vector<float> samples;
     for (const auto& v : *it) {
       if (v.is_number()) samples.push_back(v.get<float>());
     }
-    if (!samples.empty()) jumpCurve = std::move(samples);
+    if (!samples.empty()) settings.jumpCurve = std::move(samples);
   }
 }
 
@@ -38,12 +31,12 @@ void ArtifactPopupEffect::FindWidgets() {
 }
 
 float ArtifactPopupEffect::CurveAt(float t) const {
-  if (jumpCurve.empty()) return 0.0f;
-  if (jumpCurve.size() == 1) return jumpCurve.front();
-  const float at = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(jumpCurve.size() - 1);
-  const auto i = std::min(static_cast<std::size_t>(at), jumpCurve.size() - 2);
+  if (settings.jumpCurve.empty()) return 0.0f;
+  if (settings.jumpCurve.size() == 1) return settings.jumpCurve.front();
+  const float at = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(settings.jumpCurve.size() - 1);
+  const auto i = std::min(static_cast<std::size_t>(at), settings.jumpCurve.size() - 2);
   const float f = at - static_cast<float>(i);
-  return jumpCurve[i] + (jumpCurve[i + 1] - jumpCurve[i]) * f;
+  return settings.jumpCurve[i] + (settings.jumpCurve[i + 1] - settings.jumpCurve[i]) * f;
 }
 
 void ArtifactPopupEffect::Launch(std::string_view sprite) {
@@ -60,12 +53,12 @@ void ArtifactPopupEffect::Launch(std::string_view sprite) {
 Routine ArtifactPopupEffect::Animate() {
   const Vec2 size = gameObject->rect.FixedSize();
   float elapsed = 0.0f;
-  while (elapsed < duration) {
+  while (elapsed < settings.duration) {
     elapsed += GetScene()->GetClock().deltaTime;
-    const float t = elapsed / duration;
+    const float t = elapsed / settings.duration;
     // The canvas has y growing downwards: an offset or a jump upwards is a smaller y.
-    const float x = startPosition.x + endOffset.x * std::min(t, 1.0f);
-    const float y = startPosition.y - endOffset.y * std::min(t, 1.0f) - CurveAt(t) * jumpHeight;
+    const float x = startPosition.x + settings.endOffset.x * std::min(t, 1.0f);
+    const float y = startPosition.y - settings.endOffset.y * std::min(t, 1.0f) - CurveAt(t) * settings.jumpHeight;
     gameObject->rect.SetFixed(x, y, size.x, size.y);
     canvasGroup->alpha = std::clamp(1.0f - t, 0.0f, 1.0f);
     co_await NextFrame();

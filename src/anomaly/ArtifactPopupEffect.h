@@ -19,15 +19,15 @@ class ArtifactPopupEffect : public Component {
  public:
   Image* iconImage = nullptr;
   FadeGroup* canvasGroup = nullptr;
-  float jumpHeight = 150.0f;
-  float duration = 1.2f;
-  Vec2 endOffset{300.0f, -200.0f};
-  std::vector<float> jumpCurve{0.0f, 0.55f, 0.9f, 1.0f, 0.9f, 0.55f, 0.0f};
+  struct Settings {
+    float jumpHeight = 150.0f;
+    float duration = 1.2f;
+    Vec2 endOffset{300.0f, -200.0f};
+    std::vector<float> jumpCurve{0.0f, 0.55f, 0.9f, 1.0f, 0.9f, 0.55f, 0.0f};
+  } settings;
   Vec2 startPosition;
 
   ArtifactPopupEffect() = default;
-  // A copy keeps the settings and finds its own widgets.
-  ArtifactPopupEffect(const ArtifactPopupEffect& other);
 
   void Configure(const LayoutNode& node);
   void Awake() override;

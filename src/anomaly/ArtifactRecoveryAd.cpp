@@ -22,31 +22,18 @@ class ControllerArtifactRecoveryAd final : public ArtifactRecoveryAd {
   void Show() override {
     AdsController* controller = AdsController::Instance;
     if (!controller) return;
-    // Joined afresh at every showing. A controller other than the last one means the last one
-    // is gone (only one is ever in charge) and its signal with it; the same address may be a new
-    // controller, where dropping an unknown token does nothing.
-    if (joined == controller && token) controller->OnArtifactRecoveryEarned.Unsubscribe(*token);
-    joined = controller;
-    token = controller->OnArtifactRecoveryEarned.Subscribe([this] { Earned(); });
+    // Joined afresh at every showing; a connection to a controller already gone ends quietly.
+    earned = controller->OnArtifactRecoveryEarned.Connect([this] { Earned(); });
     controller->ShowRewardedAd_ArtifactRecovery();
   }
-  [[nodiscard]] std::shared_ptr<void> Subscribe(std::function<void()> onEarned) override {
-    auto handle = std::make_shared<std::function<void()>>(std::move(onEarned));
-    std::erase_if(listeners, [](const auto& weak) { return weak.expired(); });
-    listeners.push_back(handle);
-    return handle;
+  [[nodiscard]] Connection Connect(std::function<void()> onEarned) override {
+    return listeners.Connect(std::move(onEarned));
   }
 
  private:
-  void Earned() {
-    const auto now = listeners;
-    for (const auto& weak : now) {
-      if (auto listener = weak.lock()) (*listener)();
-    }
-  }
-  const AdsController* joined = nullptr;
-  std::optional<Signal<>::Token> token;
-  std::vector<std::weak_ptr<std::function<void()>>> listeners;
+  void Earned() { listeners.Raise(); }
+  Connection earned;
+  Signal<> listeners;
 };
 
 std::shared_ptr<ArtifactRecoveryAd>& Current() {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/Signal.h"
+
 namespace ash {
 
 // What the field asks of the artifact-recovery rewarded ad and of the network: whether to offer
@@ -15,8 +17,8 @@ class ArtifactRecoveryAd {
   [[nodiscard]] virtual bool IsOnline() const = 0;
   [[nodiscard]] virtual bool IsReady() const = 0;
   virtual void Show() = 0;
-  // Calls `onEarned` once per earned reward until the returned handle is dropped.
-  [[nodiscard]] virtual std::shared_ptr<void> Subscribe(std::function<void()> onEarned) = 0;
+  // Calls `onEarned` once per earned reward while the returned connection lives.
+  [[nodiscard]] virtual Connection Connect(std::function<void()> onEarned) = 0;
 
   // The source the game uses; SetSource replaces it (tests) and returns the previous one.
   static ArtifactRecoveryAd& Source();

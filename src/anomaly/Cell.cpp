@@ -15,22 +15,13 @@ void Show(Image* image, bool visible) {
 
 }  // namespace
 
-Cell::Cell(const Cell& other)
-    : Component(other),
-      anomalyColor(other.anomalyColor),
-      artifactColor(other.artifactColor),
-      safeColor(other.safeColor),
-      hiddenColor(other.hiddenColor),
-      radiationIcon(other.radiationIcon),
-      magneticIcon(other.magneticIcon) {}
-
 void Cell::Configure(const LayoutNode& node) {
-  anomalyColor = layout::ColorValue(node, "anomalyColor", anomalyColor);
-  artifactColor = layout::ColorValue(node, "artifactColor", artifactColor);
-  safeColor = layout::ColorValue(node, "safeColor", safeColor);
-  hiddenColor = layout::ColorValue(node, "hiddenColor", hiddenColor);
-  radiationIcon = layout::String(node, "radiationIcon", radiationIcon);
-  magneticIcon = layout::String(node, "magneticIcon", magneticIcon);
+  settings.anomalyColor = layout::ColorValue(node, "anomalyColor", settings.anomalyColor);
+  settings.artifactColor = layout::ColorValue(node, "artifactColor", settings.artifactColor);
+  settings.safeColor = layout::ColorValue(node, "safeColor", settings.safeColor);
+  settings.hiddenColor = layout::ColorValue(node, "hiddenColor", settings.hiddenColor);
+  settings.radiationIcon = layout::String(node, "radiationIcon", settings.radiationIcon);
+  settings.magneticIcon = layout::String(node, "magneticIcon", settings.magneticIcon);
 }
 
 void Cell::Awake() { FindWidgets(); }
@@ -48,16 +39,15 @@ void Cell::FindWidgets() {
   Bind(anomalyIcon, "AnomalyIcon");
   Bind(artifactIcon, "ArtifactIcon");
   button = gameObject->GetComponent<Button>();
-  if (button && clickToken == 0) {
-    clickToken = button->onClick.Subscribe([this] {
+  if (button && !click.Connected()) {
+    click = button->onClick.Connect([this] {
       if (gridManager) gridManager->OnCellPressed(position);
     });
   }
 }
 
 void Cell::Unbind() {
-  if (button && clickToken != 0) button->onClick.Unsubscribe(clickToken);
-  clickToken = 0;
+  click.Disconnect();
   button = nullptr;
 }
 
@@ -90,17 +80,18 @@ void Cell::UpdateVisual() {
   FindWidgets();
   if (!IsRevealed) {
     // A hidden cell gives nothing away.
-    if (cellImage) cellImage->color = hiddenColor;
+    if (cellImage) cellImage->color = settings.hiddenColor;
     for (Image* overlay : {playerIcon, boltIcon, anomalyIcon, artifactIcon}) Show(overlay, false);
     return;
   }
   const bool hasAnomaly = HasProperty(CellProperty::Anomaly);
   const bool hasArtifact = HasProperty(CellProperty::Artifact);
-  if (cellImage) cellImage->color = hasArtifact ? artifactColor : hasAnomaly ? anomalyColor : safeColor;
+  if (cellImage)
+    cellImage->color = hasArtifact ? settings.artifactColor : hasAnomaly ? settings.anomalyColor : settings.safeColor;
   const bool showAnomaly = hasAnomaly && anomaly.has_value();
   Show(anomalyIcon, showAnomaly);
   if (showAnomaly && anomalyIcon) {
-    anomalyIcon->sprite = anomaly->type == AnomalyType::Magnetic ? magneticIcon : radiationIcon;
+    anomalyIcon->sprite = anomaly->type == AnomalyType::Magnetic ? settings.magneticIcon : settings.radiationIcon;
   }
   Show(playerIcon, HasProperty(CellProperty::Player));
   Show(boltIcon, HasProperty(CellProperty::Bolt));

@@ -21,10 +21,14 @@ class Cell : public Component {
   ASH_COMPONENT(Cell)
  public:
   Image* cellImage = nullptr;
-  Color anomalyColor{1, 0, 0, 1};
-  Color artifactColor{0.5f, 0, 0.5f, 1};
-  Color safeColor{0.35f, 0.35f, 0.35f, 1};
-  Color hiddenColor{0, 0, 0, 1};
+  struct Settings {
+    Color anomalyColor{1, 0, 0, 1};
+    Color artifactColor{0.5f, 0, 0.5f, 1};
+    Color safeColor{0.35f, 0.35f, 0.35f, 1};
+    Color hiddenColor{0, 0, 0, 1};
+    std::string radiationIcon = "anomaly_radiation";
+    std::string magneticIcon = "anomaly_magnetic";
+  } settings;
   GridPosition position;
   GridManager* gridManager = nullptr;
   Image* stepIndicator = nullptr;
@@ -32,15 +36,11 @@ class Cell : public Component {
   Image* boltIcon = nullptr;
   Image* anomalyIcon = nullptr;
   Image* artifactIcon = nullptr;
-  std::string radiationIcon = "anomaly_radiation";
-  std::string magneticIcon = "anomaly_magnetic";
   std::optional<Anomaly> anomaly;
   bool IsRevealed = false;
   std::vector<CellProperty> properties;
 
   Cell() = default;
-  // A copy keeps the look only; it finds its own widgets and binds its own button.
-  Cell(const Cell& other);
 
   void Configure(const LayoutNode& node);
   void Awake() override;
@@ -60,7 +60,7 @@ class Cell : public Component {
   void FindWidgets();
   void Unbind();
   Button* button = nullptr;
-  Signal<>::Token clickToken = 0;
+  Connection click;
 };
 
 }  // namespace ash

@@ -1,3 +1,5 @@
+// The anomaly field: generation, moves, bolts, detectors, exit and revive.
+// Sections: generation, the grid, moves, exit and revive, bolts, detectors, pictures in motion.
 #include "anomaly/GridManager.h"
 
 #include <algorithm>
@@ -46,33 +48,25 @@ constexpr GridPosition kNeighbourOrder[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-
 
 }  // namespace
 
-GridManager::GridManager(const GridManager& other)
-    : Component(other),
-      maxplayerHealth(other.maxplayerHealth),
-      artifactDetectionRange(other.artifactDetectionRange),
-      anomalyDetectionRange(other.anomalyDetectionRange),
-      panelName(other.panelName),
-      minCellSize(other.minCellSize),
-      throwDuration(other.throwDuration) {}
-
 // The buttons may be gone by now (their objects are freed in tree order); the language signal
 // is static and outlives every scene.
 GridManager::~GridManager() { UnbindLanguage(); }
 
 void GridManager::Configure(const LayoutNode& node) {
-  panelName = layout::String(node, "panel", panelName);
-  maxplayerHealth = std::max(1, layout::Int(node, "maxplayerHealth", maxplayerHealth));
-  playerHealth = maxplayerHealth;
-  artifactDetectionRange = layout::Int(node, "artifactDetectionRange", artifactDetectionRange);
-  anomalyDetectionRange = layout::Int(node, "anomalyDetectionRange", anomalyDetectionRange);
-  minCellSize = layout::Float(node, "minCellSize", minCellSize);
-  throwDuration = layout::Float(node, "throwDuration", throwDuration);
+  settings.panelName = layout::String(node, "panel", settings.panelName);
+  settings.maxplayerHealth = std::max(1, layout::Int(node, "maxplayerHealth", settings.maxplayerHealth));
+  playerHealth = settings.maxplayerHealth;
+  settings.artifactDetectionRange = layout::Int(node, "artifactDetectionRange", settings.artifactDetectionRange);
+  settings.anomalyDetectionRange = layout::Int(node, "anomalyDetectionRange", settings.anomalyDetectionRange);
+  settings.minCellSize = layout::Float(node, "minCellSize", settings.minCellSize);
+  settings.throwDuration = layout::Float(node, "throwDuration", settings.throwDuration);
 }
 
 void GridManager::Awake() {
   FindWidgets();
   BindButtons();
-  if (!languageToken) languageToken = Localization::OnLanguageChanged.Subscribe([this] { RefreshTexts(); });
+  if (!languageChanged.Connected())
+    languageChanged = Localization::OnLanguageChanged.Connect([this] { RefreshTexts(); });
 }
 
 void GridManager::Start() {
@@ -86,18 +80,15 @@ void GridManager::Start() {
 void GridManager::OnDestroy() {
   UnbindButtons();
   UnbindLanguage();
-  adSubscription.reset();
+  adEarned.Disconnect();
 }
 
-void GridManager::UnbindLanguage() {
-  if (languageToken) Localization::OnLanguageChanged.Unsubscribe(*languageToken);
-  languageToken.reset();
-}
+void GridManager::UnbindLanguage() { languageChanged.Disconnect(); }
 
 void GridManager::FindWidgets() {
-  panel = panelName.empty() ? nullptr : GetScene()->Root().FindDescendant(panelName);
+  panel = settings.panelName.empty() ? nullptr : GetScene()->Root().FindDescendant(settings.panelName);
   if (!panel) {
-    Log::Warning("[GridManager] Не знайдено панель аномалії: " + panelName);
+    Log::Warning("[GridManager] Не знайдено панель аномалії: " + settings.panelName);
     return;
   }
   const GameObject& under = *panel;
@@ -129,20 +120,17 @@ void GridManager::FindWidgets() {
 void GridManager::BindButtons() {
   UnbindButtons();
   auto bind = [this](Button* button, auto handler) {
-    if (button) bindings.push_back({button, button->onClick.Subscribe(handler)});
+    if (button) clicks.push_back(button->onClick.Connect(handler));
   };
   bind(exitButton, [this] { LeaveField(); });
   // The extra life's only action is to show the ad; the reward arrives through the subscription.
   bind(NewLifebtn, [] { ArtifactRecoveryAd::Source().Show(); });
 }
 
-void GridManager::UnbindButtons() {
-  for (const Binding& b : bindings) b.button->onClick.Unsubscribe(b.token);
-  bindings.clear();
-}
+void GridManager::UnbindButtons() { clicks.clear(); }
 
 void GridManager::EnsureAdSubscription() {
-  if (!adSubscription) adSubscription = ArtifactRecoveryAd::Source().Subscribe([this] { RevivePlayerFromAnomaly(); });
+  if (!adEarned.Connected()) adEarned = ArtifactRecoveryAd::Source().Connect([this] { RevivePlayerFromAnomaly(); });
 }
 
 bool GridManager::HasNetwork() { return ArtifactRecoveryAd::Source().IsOnline(); }
@@ -190,7 +178,7 @@ void GridManager::GenerateGrid(int size, int locationlvl) {
 
   currentSteps = 0;
   playerBolts = size;
-  playerHealth = maxplayerHealth;
+  playerHealth = settings.maxplayerHealth;
   maxSteps = size + 2;
 
   if (!grid.empty() && grid[0][0]) {
@@ -215,7 +203,7 @@ void GridManager::LayoutCells() {
   const float fitH = (view.h - pad.top - pad.bottom - spacing.y * (n - 1)) / n;
   // Square cells, as large as the area allows, never below a finger's width: larger fields
   // scroll instead.
-  const float cell = std::max(minCellSize, std::floor(std::min(fitW, fitH)));
+  const float cell = std::max(settings.minCellSize, std::floor(std::min(fitW, fitH)));
   if (group) {
     group->columns = gridSizeX;
     group->cellSize = {cell, cell};
@@ -536,7 +524,7 @@ void GridManager::CheckIfArtifactsRemain() {
 }
 
 void GridManager::RevivePlayerFromAnomaly() {
-  playerHealth = std::min(playerHealth + 1, maxplayerHealth);
+  playerHealth = std::min(playerHealth + 1, settings.maxplayerHealth);
   HideExit();
   SetShown(NewLifebtn, false);
   GameNotifier::ShowMessage(Localization::GetLocalisedValue("_action_revived_by_ad"));
@@ -576,8 +564,8 @@ int GridManager::LitCount(int distance, int range) {
 }
 
 void GridManager::UpdateDetectors() {
-  UpdateDetector(CellProperty::Artifact, artifactIndicators, artifactDetectionRange, indecatorTextArtifact);
-  UpdateDetector(CellProperty::Anomaly, anomalyIndicators, anomalyDetectionRange, indecatorTextAnomaly);
+  UpdateDetector(CellProperty::Artifact, artifactIndicators, settings.artifactDetectionRange, indecatorTextArtifact);
+  UpdateDetector(CellProperty::Anomaly, anomalyIndicators, settings.anomalyDetectionRange, indecatorTextAnomaly);
 }
 
 void GridManager::UpdateDetector(CellProperty property, const std::vector<Image*>& lights, int range, Label* text) {
@@ -634,7 +622,7 @@ Vec2 GridManager::CellCentreIn(GridPosition p, const GameObject& space) const {
 }
 
 void GridManager::StartThrowAnimation(GridPosition from, GridPosition to) {
-  if (!throwMarker || !throwMarker->gameObject->Parent() || throwDuration <= 0.0f) return;
+  if (!throwMarker || !throwMarker->gameObject->Parent() || settings.throwDuration <= 0.0f) return;
   // Cells are placed by the layout group at the end of a frame; a field made this frame has
   // its cells where the group will put them.
   if (gridParent) {
@@ -650,8 +638,8 @@ Routine GridManager::ThrowAnimation(Vec2 from, Vec2 to) {
   const Vec2 size = marker->rect.FixedSize();
   marker->SetActive(true);
   float elapsed = 0.0f;
-  while (elapsed < throwDuration) {
-    const float t = std::clamp(elapsed / throwDuration, 0.0f, 1.0f);
+  while (elapsed < settings.throwDuration) {
+    const float t = std::clamp(elapsed / settings.throwDuration, 0.0f, 1.0f);
     // An arc over the field, so the throw reads as a throw and not as a slide.
     const float lift = 4.0f * t * (1.0f - t) * 120.0f;
     const Vec2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t - lift};

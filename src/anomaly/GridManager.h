@@ -50,12 +50,17 @@ class GridManager : public Component {
   int gridSizeY = 0;
   bool boltModeActive = false;
   int playerBolts = 5;
-  int maxplayerHealth = 1;
+  struct Settings {
+    int maxplayerHealth = 1;
+    int artifactDetectionRange = 3;
+    int anomalyDetectionRange = 3;
+    std::string panelName = "AnomalyPanel";
+    float minCellSize = 126.0f;
+    float throwDuration = 0.4f;
+  } settings;
   int playerHealth = 1;
   int maxSteps = 5;
   int currentSteps = 0;
-  int artifactDetectionRange = 3;
-  int anomalyDetectionRange = 3;
   Label* indecatorTextArtifact = nullptr;
   Label* indecatorTextAnomaly = nullptr;
   std::vector<Image*> artifactIndicators;
@@ -80,8 +85,6 @@ class GridManager : public Component {
   std::vector<std::unique_ptr<ItemInstance>> undeliveredArtifacts;
 
   GridManager() = default;
-  // A copy keeps the settings only; it finds its widgets and binds its buttons itself.
-  GridManager(const GridManager& other);
   ~GridManager() override;
 
   void Configure(const LayoutNode& node);
@@ -153,21 +156,14 @@ class GridManager : public Component {
   [[nodiscard]] Rect ViewRect() const;
   [[nodiscard]] static bool HasNetwork();
 
-  std::string panelName = "AnomalyPanel";
-  float minCellSize = 126.0f;
-  float throwDuration = 0.4f;
   GameObject* panel = nullptr;
   ScrollView* gridScroll = nullptr;
   Image* throwMarker = nullptr;
   RoutineId throwRoutine;
-  std::shared_ptr<void> adSubscription;
-  std::optional<Signal<>::Token> languageToken;
+  Connection adEarned;
+  Connection languageChanged;
   std::string exitKey;
-  struct Binding {
-    Button* button = nullptr;
-    Signal<>::Token token = 0;
-  };
-  std::vector<Binding> bindings;
+  std::vector<Connection> clicks;
 };
 
 }  // namespace ash

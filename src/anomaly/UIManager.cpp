@@ -16,24 +16,16 @@ void SetText(Label* label, std::string text) {
 
 }  // namespace
 
-UIManager::UIManager(const UIManager& other) : Component(other), panelName(other.panelName) {
-  boltactivity[0] = other.boltactivity[0];
-  boltactivity[1] = other.boltactivity[1];
-}
-
-// The bolt button may be gone by now (objects are freed in tree order); the language signal is
-// static and outlives every scene.
 UIManager::~UIManager() {
-  if (languageToken) Localization::OnLanguageChanged.Unsubscribe(*languageToken);
   if (Instance == this) Instance = nullptr;
 }
 
 void UIManager::Configure(const LayoutNode& node) {
-  panelName = layout::String(node, "panel", panelName);
+  settings.panelName = layout::String(node, "panel", settings.panelName);
   if (const LayoutNode* it = layout::List(node, "boltactivity"); it && it->size() == 2) {
     for (int i = 0; i < 2; ++i) {
       LayoutNode one = {{"c", (*it)[i]}};
-      boltactivity[i] = layout::ColorValue(one, "c", boltactivity[i]);
+      settings.boltactivity[i] = layout::ColorValue(one, "c", settings.boltactivity[i]);
     }
   }
 }
@@ -42,7 +34,7 @@ void UIManager::Awake() {
   if (!Instance) Instance = this;
   if (!gridmanager) gridmanager = gameObject->GetComponent<GridManager>();
   if (!gridmanager) gridmanager = GetScene()->FindObjectOfType<GridManager>(true);
-  GameObject* panel = GetScene()->Root().FindDescendant(panelName);
+  GameObject* panel = GetScene()->Root().FindDescendant(settings.panelName);
   if (!panel) return;
   Bind(boltText, panel, "BoltText");
   Bind(lifeText, panel, "LifeText");
@@ -51,12 +43,12 @@ void UIManager::Awake() {
   Bind(boltButton, panel, "BoltButton");
   if (boltButton) {
     boltButtonImage = boltButton->gameObject->GetComponent<Image>();
-    clickToken = boltButton->onClick.Subscribe([this] {
+    boltClick = boltButton->onClick.Connect([this] {
       if (gridmanager) gridmanager->ToggleBoltMode();
     });
   }
-  if (!languageToken)
-    languageToken = Localization::OnLanguageChanged.Subscribe([this] { StyleBoltButton(boltModeShown); });
+  if (!languageChanged.Connected())
+    languageChanged = Localization::OnLanguageChanged.Connect([this] { StyleBoltButton(boltModeShown); });
 }
 
 void UIManager::Start() { StyleBoltButton(gridmanager && gridmanager->boltModeActive); }
@@ -74,16 +66,14 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Unbind() {
-  if (boltButton && clickToken != 0) boltButton->onClick.Unsubscribe(clickToken);
-  clickToken = 0;
+  boltClick.Disconnect();
   boltButton = nullptr;
-  if (languageToken) Localization::OnLanguageChanged.Unsubscribe(*languageToken);
-  languageToken.reset();
+  languageChanged.Disconnect();
 }
 
 void UIManager::StyleBoltButton(bool on) {
   boltModeShown = on;
-  if (boltButtonImage) boltButtonImage->color = boltactivity[on ? 0 : 1];
+  if (boltButtonImage) boltButtonImage->color = settings.boltactivity[on ? 0 : 1];
   SetText(boltButtonText, Localization::GetLocalisedValue(on ? "_action_disable" : "_action_activate"));
 }
 

@@ -27,10 +27,12 @@ class UIManager : public Component {
   Label* stepText = nullptr;
   Label* boltButtonText = nullptr;
   Button* boltButton = nullptr;
-  Color boltactivity[2] = {{0.85f, 0.55f, 0.12f, 1}, {0.15f, 0.19f, 0.23f, 1}};
+  struct Settings {
+    Color boltactivity[2] = {{0.85f, 0.55f, 0.12f, 1}, {0.15f, 0.19f, 0.23f, 1}};
+    std::string panelName = "AnomalyPanel";
+  } settings;
 
   UIManager() = default;
-  UIManager(const UIManager& other);
   ~UIManager() override;
 
   void Configure(const LayoutNode& node);
@@ -44,11 +46,10 @@ class UIManager : public Component {
 
  private:
   void Unbind();
-  std::string panelName = "AnomalyPanel";
   Image* boltButtonImage = nullptr;
   bool boltModeShown = false;
-  Signal<>::Token clickToken = 0;
-  std::optional<Signal<>::Token> languageToken;
+  Connection boltClick;
+  Connection languageChanged;
 };
 
 }  // namespace ash

@@ -81,6 +81,9 @@ int RunHeadless(Engine& engine, const Options& options) {
   driver.screenshot = [&renderer](const std::string& path, std::string& error) {
     return renderer.SavePng(path, error);
   };
+  std::string why;
+  if (auto shape = ParseCanvasShape(options.canvas.empty() ? "1920" : options.canvas, why))
+    engine.SetCanvasShape(*shape);
   int exitCode = 0;
   if (!options.script.empty()) {
     auto result = driver.RunFile(options.script);
@@ -283,8 +286,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_missing_glyphs() {
   return text.c_str();
 }
 
-// What the frames cost since the last call, for the page's benchmark:
-// {"frames", "presents", "busyMs", "busyDrawnMs", "worstMs"}.
+// What the frames cost since the last call, for the page's benchmark: {"frames", "presents",
+// "busyMs", "busyDrawnMs", "updateDrawnMs", "renderDrawnMs", "presentDrawnMs", "worstMs"}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_frame_stats() {
   static std::string text;
   if (!ash::pageWindow) return "null";
@@ -293,9 +296,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_frame_stats() {
                         {"presents", s.presents},
                         {"busyMs", s.busySeconds * 1000},
                         {"busyDrawnMs", s.busyDrawnSeconds * 1000},
+                        {"updateDrawnMs", s.drawnUpdateSeconds * 1000},
+                        {"renderDrawnMs", s.drawnRenderSeconds * 1000},
+                        {"presentDrawnMs", s.drawnPresentSeconds * 1000},
                         {"worstMs", s.worstFrameSeconds * 1000}}
              .dump();
   ash::pageWindow->ResetStats();
   return text.c_str();
+}
+
+// The frame drawn whole and shown whole at once, for the browser test to compare with what the
+// changed rectangles left on the canvas.
+extern "C" EMSCRIPTEN_KEEPALIVE void ash_redraw_all() {
+  if (ash::pageWindow) ash::pageWindow->RedrawAll();
 }
 #endif

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/scene/CanvasShape.h"
+
 namespace ash {
 
 namespace {
@@ -44,6 +46,13 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--script") {
       if (!value(o.script)) return result;
+    } else if (arg == "--canvas") {
+      if (!value(o.canvas)) return result;
+      std::string why;
+      if (!ParseCanvasShape(o.canvas, why)) {
+        result.error = "option --canvas: " + why;
+        return result;
+      }
     } else if (arg == "--import") {
       if (!value(o.importFile)) return result;
     } else if (arg == "--frames") {
@@ -73,6 +82,7 @@ std::string UsageText() {
          "  --headless       run without a window, on a virtual clock\n"
          "  --script FILE    drive the game with the commands in FILE (headless)\n"
          "  --frames N       run N frames, then close the game as a player would\n"
+         "  --canvas H[,T,B[,L,R]]  headless: a canvas H px high with safe insets (default 1920)\n"
          "  --import FILE    import an exported game (the current one is kept as a backup)\n"
          "  --version        print the version\n"
          "  --help           print this help\n";

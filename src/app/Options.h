@@ -13,6 +13,7 @@ struct Options {
   bool headless = false;
   std::string script;
   std::optional<int> frames;
+  std::string canvas;      // headless: "HEIGHT[,TOP,BOTTOM[,LEFT,RIGHT]]" (ParseCanvasShape)
   std::string importFile;  // an exported game to import before the game starts
   bool version = false;
   bool help = false;

@@ -1,7 +1,8 @@
+// Where sound goes: a silent backend, our own mixing on an SDL audio device, and the choice between them.
+// Sections: one-shots shared by every backend, silent backend, mixing, device backend, choosing the backend.
 #include "audio/AudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -30,7 +31,7 @@ float ClampVolume(float value) {
   return std::clamp(value, 0.0f, 1.0f);
 }
 
-// --- one-shots, shared by every backend -------------------------------------------------------
+// --- one-shots shared by every backend --------------------------------------------------------
 
 AudioPlayerId AudioBackend::NextPlayerId() {
   static std::uint64_t last = 0;
@@ -142,28 +143,60 @@ void SilentAudioBackend::Record(AudioCall::Kind kind, AudioPlayerId id, const Si
   calls.push_back({kind, id, state.clip ? state.clip->name : std::string(), state.volume, state.loop});
 }
 
-// --- SDL2_mixer backend -----------------------------------------------------------------------
+// --- mixing ----------------------------------------------------------------------------------
+
+void MixVoices(std::map<std::uint64_t, MixVoice>& voices, std::int16_t* out, int frames, int rate) {
+  // In pieces, so the sum needs no allocation on the sound thread.
+  constexpr int kPiece = 512;
+  float sum[kPiece];
+  for (int done = 0; done < frames; done += kPiece) {
+    const int n = std::min(kPiece, frames - done);
+    std::fill(sum, sum + n, 0.0f);
+    for (auto& [id, voice] : voices) {
+      if (!voice.playing || !voice.clip || voice.clip->samples.empty() || rate <= 0) continue;
+      const auto& samples = voice.clip->samples;
+      const double size = static_cast<double>(samples.size());
+      const double step = static_cast<double>(voice.clip->sampleRate) / rate;
+      for (int i = 0; i < n; ++i) {
+        if (voice.position >= size) {
+          if (!voice.loop) {
+            voice.playing = false;
+            break;
+          }
+          voice.position = std::fmod(voice.position, size);
+        }
+        // Between two samples, the line between them (a clip kept at a lower rate plays smooth);
+        // past the last, the first again when looping, silence otherwise.
+        const auto at = static_cast<size_t>(voice.position);
+        const double frac = voice.position - static_cast<double>(at);
+        const double next = at + 1 < samples.size() ? samples[at + 1] : voice.loop ? samples.front() : 0.0;
+        sum[i] += voice.volume * static_cast<float>(samples[at] + (next - samples[at]) * frac);
+        voice.position += step;
+      }
+      if (!voice.loop && voice.position >= size) voice.playing = false;  // ended with this piece
+    }
+    for (int i = 0; i < n; ++i) {
+      const auto v = static_cast<std::int16_t>(std::lround(std::clamp(sum[i], -32768.0f, 32767.0f)));
+      out[2 * (done + i)] = v;
+      out[2 * (done + i) + 1] = v;
+    }
+  }
+}
+
+// --- device backend ---------------------------------------------------------------------------
 
 namespace {
 
-constexpr int kFirstChannelCount = 32;
-constexpr int kMaxChannelCount = 256;  // far beyond what one screen plays at once
+constexpr int kMaxPlaying = 256;  // far beyond what one screen plays at once
 
-int MixVolume(float volume) { return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME)); }
-
-// Each player gets its own chunk converted to the device's format; the mixer picks a free
-// channel for it at every Play. A channel whose sound has ended is free for anyone, so a player
-// only still holds its channel while the channel's owner entry names it.
+// Plays the clips through one SDL audio device, mixed by MixVoices on SDL's sound thread: every
+// player is a voice that reads its clip in place (no copy per player), and SDL converts the
+// 16-bit stereo mix to whatever the device takes.
 class DeviceAudioBackend final : public AudioBackend {
  public:
   ~DeviceAudioBackend() override {
-    if (!open) return;
-    Mix_HaltChannel(-1);
-    for (auto& [id, player] : players) {
-      if (player.chunk) Mix_FreeChunk(player.chunk);
-    }
-    players.clear();
-    Mix_CloseAudio();
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -172,14 +205,23 @@ class DeviceAudioBackend final : public AudioBackend {
       error = SDL_GetError();
       return false;
     }
-    if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-      error = Mix_GetError();
+    SDL_AudioSpec want{};
+    want.freq = kAudioSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = [](void* self, Uint8* stream, int bytes) {
+      auto* backend = static_cast<DeviceAudioBackend*>(self);
+      MixVoices(backend->voices, reinterpret_cast<std::int16_t*>(stream), bytes / 4, kAudioSampleRate);
+    };
+    want.userdata = this;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device == 0) {
+      error = SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-    open = true;
-    Mix_QuerySpec(&deviceRate, &deviceFormat, &deviceChannels);
-    channelOwner.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)), 0);
+    SDL_PauseAudioDevice(device, 0);
     return true;
   }
 
@@ -187,142 +229,92 @@ class DeviceAudioBackend final : public AudioBackend {
 
   AudioPlayerId CreatePlayer(AudioClip clip, bool loop, float volume) override {
     AudioPlayerId id = NextPlayerId();
-    Player& player = players[id.value];
-    player.clip = std::move(clip);
-    player.loop = loop;
-    player.volume = ClampVolume(volume);
-    Convert(player);
+    const Lock lock(device);
+    MixVoice& voice = voices[id.value];
+    voice.clip = std::move(clip);
+    voice.loop = loop;
+    voice.volume = ClampVolume(volume);
     return id;
   }
 
   void DestroyPlayer(AudioPlayerId id) override {
-    auto it = players.find(id.value);
-    if (it == players.end()) return;
-    if (int channel = OwnedChannel(id, it->second); channel >= 0) {
-      Mix_HaltChannel(channel);
-      channelOwner[static_cast<size_t>(channel)] = 0;
-    }
-    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
-    players.erase(it);
+    AudioClip last;  // freed outside the lock
+    const Lock lock(device);
+    auto it = voices.find(id.value);
+    if (it == voices.end()) return;
+    last = std::move(it->second.clip);
+    voices.erase(it);
   }
 
   void Play(AudioPlayerId id) override {
-    auto it = players.find(id.value);
-    if (it == players.end() || !it->second.chunk) return;
-    Player& player = it->second;
-    int channel = OwnedChannel(id, player);
-    if (channel >= 0) {
-      Mix_HaltChannel(channel);
-    } else {
-      channel = FreeChannel();
-      if (channel < 0) return;
-      if (std::uint64_t previous = channelOwner[static_cast<size_t>(channel)]; previous != 0) {
-        if (auto old = players.find(previous); old != players.end()) old->second.channel = -1;
-      }
-      channelOwner[static_cast<size_t>(channel)] = id.value;
-      player.channel = channel;
-    }
-    // The volume goes first, so the first mixed block is already at the right level.
-    Mix_Volume(channel, MixVolume(player.volume));
-    if (Mix_PlayChannel(channel, player.chunk, player.loop ? -1 : 0) < 0) {
-      channelOwner[static_cast<size_t>(channel)] = 0;
-      player.channel = -1;
-    }
+    const Lock lock(device);
+    auto it = voices.find(id.value);
+    if (it == voices.end() || !it->second.clip) return;
+    if (!it->second.playing && PlayingCount() >= kMaxPlaying) return;
+    it->second.position = 0;
+    it->second.playing = true;
   }
 
   void Stop(AudioPlayerId id) override {
-    auto it = players.find(id.value);
-    if (it == players.end()) return;
-    if (int channel = OwnedChannel(id, it->second); channel >= 0) Mix_HaltChannel(channel);
+    const Lock lock(device);
+    if (auto it = voices.find(id.value); it != voices.end()) it->second.playing = false;
   }
 
   void SetVolume(AudioPlayerId id, float volume) override {
-    auto it = players.find(id.value);
-    if (it == players.end()) return;
-    it->second.volume = ClampVolume(volume);
-    if (int channel = OwnedChannel(id, it->second); channel >= 0) Mix_Volume(channel, MixVolume(it->second.volume));
+    const Lock lock(device);
+    if (auto it = voices.find(id.value); it != voices.end()) it->second.volume = ClampVolume(volume);
   }
 
   void SetLoop(AudioPlayerId id, bool loop) override {
-    auto it = players.find(id.value);
-    if (it != players.end()) it->second.loop = loop;
+    const Lock lock(device);
+    if (auto it = voices.find(id.value); it != voices.end()) it->second.loop = loop;
   }
 
-  [[nodiscard]] bool HasPlayer(AudioPlayerId id) const override { return players.count(id.value) > 0; }
+  [[nodiscard]] bool HasPlayer(AudioPlayerId id) const override {
+    const Lock lock(device);
+    return voices.count(id.value) > 0;
+  }
 
   [[nodiscard]] bool IsPlaying(AudioPlayerId id) const override {
-    auto it = players.find(id.value);
-    if (it == players.end()) return false;
-    const int channel = OwnedChannel(id, it->second);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    const Lock lock(device);
+    auto it = voices.find(id.value);
+    return it != voices.end() && it->second.playing;
   }
 
   [[nodiscard]] float Volume(AudioPlayerId id) const override {
-    auto it = players.find(id.value);
-    return it == players.end() ? 0.0f : it->second.volume;
+    const Lock lock(device);
+    auto it = voices.find(id.value);
+    return it == voices.end() ? 0.0f : it->second.volume;
   }
 
   [[nodiscard]] bool Loops(AudioPlayerId id) const override {
-    auto it = players.find(id.value);
-    return it != players.end() && it->second.loop;
+    const Lock lock(device);
+    auto it = voices.find(id.value);
+    return it != voices.end() && it->second.loop;
   }
 
-  [[nodiscard]] int PlayerCount() const override { return static_cast<int>(players.size()); }
+  [[nodiscard]] int PlayerCount() const override {
+    const Lock lock(device);
+    return static_cast<int>(voices.size());
+  }
 
  private:
-  struct Player {
-    AudioClip clip;
-    std::vector<Uint8> pcm;  // the chunk's samples; Mix_QuickLoad_RAW does not own them
-    Mix_Chunk* chunk = nullptr;
-    float volume = 1.0f;
-    bool loop = false;
-    int channel = -1;
+  // The sound thread reads the voices while it mixes: every change holds the device's lock.
+  struct Lock {
+    explicit Lock(SDL_AudioDeviceID d) : device(d) { SDL_LockAudioDevice(device); }
+    ~Lock() { SDL_UnlockAudioDevice(device); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    SDL_AudioDeviceID device;
   };
 
-  [[nodiscard]] int OwnedChannel(AudioPlayerId id, const Player& player) const {
-    if (player.channel < 0 || static_cast<size_t>(player.channel) >= channelOwner.size()) return -1;
-    return channelOwner[static_cast<size_t>(player.channel)] == id.value ? player.channel : -1;
+  [[nodiscard]] int PlayingCount() const {
+    return static_cast<int>(
+        std::count_if(voices.begin(), voices.end(), [](const auto& entry) { return entry.second.playing; }));
   }
 
-  int FreeChannel() {
-    for (size_t i = 0; i < channelOwner.size(); ++i) {
-      if (Mix_Playing(static_cast<int>(i)) == 0) return static_cast<int>(i);
-    }
-    const int count = static_cast<int>(channelOwner.size());
-    if (count >= kMaxChannelCount) return -1;
-    channelOwner.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(count * 2, kMaxChannelCount))), 0);
-    return static_cast<int>(channelOwner.size()) > count ? count : -1;
-  }
-
-  void Convert(Player& player) {
-    if (!player.clip || player.clip->samples.empty()) return;
-    const auto& samples = player.clip->samples;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, player.clip->sampleRate, deviceFormat,
-                          static_cast<Uint8>(deviceChannels), deviceRate) < 0) {
-      Log::Error("[Audio] Не вдалося перетворити звук '" + player.clip->name + "': " + SDL_GetError());
-      return;
-    }
-    const size_t bytes = samples.size() * sizeof(std::int16_t);
-    cvt.len = static_cast<int>(bytes);
-    player.pcm.assign(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)), 0);
-    std::memcpy(player.pcm.data(), samples.data(), bytes);
-    cvt.buf = player.pcm.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-      Log::Error("[Audio] Не вдалося перетворити звук '" + player.clip->name + "': " + SDL_GetError());
-      player.pcm.clear();
-      return;
-    }
-    player.pcm.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes);
-    player.chunk = Mix_QuickLoad_RAW(player.pcm.data(), static_cast<Uint32>(player.pcm.size()));
-  }
-
-  bool open = false;
-  int deviceRate = kAudioSampleRate;
-  Uint16 deviceFormat = AUDIO_S16SYS;
-  int deviceChannels = 2;
-  std::map<std::uint64_t, Player> players;  // map nodes stay put, so pcm buffers never move
-  std::vector<std::uint64_t> channelOwner;  // player id per mixer channel, 0 for none
+  SDL_AudioDeviceID device = 0;
+  std::map<std::uint64_t, MixVoice> voices;
 };
 
 std::unique_ptr<AudioBackend>& CurrentBackend() {

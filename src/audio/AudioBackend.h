@@ -36,6 +36,20 @@ struct AudioPlayerId {
 
 class SilentAudioBackend;
 
+// One player of the sound device as the mixer sees it.
+struct MixVoice {
+  AudioClip clip;
+  float volume = 1.0f;
+  bool loop = false;
+  bool playing = false;
+  double position = 0;  // in the clip's samples
+};
+
+// Mixes `frames` frames of interleaved 16-bit stereo at `rate` into `out`: every playing voice at
+// its volume, resampled from its clip's rate, the sum held to full scale. A voice that reaches its
+// clip's end stops unless it loops.
+void MixVoices(std::map<std::uint64_t, MixVoice>& voices, std::int16_t* out, int frames, int rate);
+
 // Audio output: players, each with one clip, a volume in [0, 1] and a loop flag, that play from
 // the beginning and stop. Calls on an unknown id do nothing. The app picks the backend once, before
 // the game makes players; until then Current() is silent.
@@ -49,8 +63,8 @@ class AudioBackend {
   static AudioBackend& Current();
   // Replaces the current backend with a fresh silent one (headless runs, tests).
   static void UseSilent();
-  // Opens the sound device through SDL2_mixer. Without one the game goes on silent: one warning
-  // is logged and false returned.
+  // Opens the sound device (SDL's, mixed by MixVoices). Without one the game goes on silent: one
+  // warning is logged and false returned.
   static bool TryUseDevice();
   // Starts opening the sound device on a thread of its own, so that a slow or missing device
   // holds nothing up; until it has settled, Current() waits for it. The outcome is the same as

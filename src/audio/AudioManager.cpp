@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundSynth.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/scene/Clock.h"
@@ -11,38 +12,25 @@
 
 namespace ash {
 
-AudioManager::AudioManager(const AudioManager& other)
-    : Component(other),
-      masterVolume(other.masterVolume),
-      masterVolumeBG(other.masterVolumeBG),
-      sounds(other.sounds),
-      soundBG(other.soundBG),
-      soundSettings(other.soundSettings),
-      bgTrackVolume(other.bgTrackVolume),
-      withBackground(other.withBackground) {
-  for (Sound& sound : sounds) sound.source = {};
-  if (soundBG) soundBG->source = {};
-}
-
 void AudioManager::Configure(const LayoutNode& config) {
   if (!config.is_object()) return;
   if (const LayoutNode* it = layout::Record(config, "sounds")) {
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
-      SoundSettings& settings = soundSettings[entry.key()];
+      SoundSettings& sound = settings.soundSettings[entry.key()];
       if (auto v = entry->find("volume"); entry->is_object() && v != entry->end() && v->is_number()) {
-        settings.volume = v->get<float>();
+        sound.volume = v->get<float>();
       }
       if (auto l = entry->find("loop"); entry->is_object() && l != entry->end() && l->is_boolean()) {
-        settings.loop = l->get<bool>();
+        sound.loop = l->get<bool>();
       }
     }
   }
   if (const LayoutNode* it = layout::Find(config, "soundBG"); it) {
     if (it->is_boolean()) {
-      withBackground = it->get<bool>();
+      settings.withBackground = it->get<bool>();
     } else if (it->is_object()) {
-      withBackground = true;
-      if (auto v = it->find("volume"); v != it->end() && v->is_number()) bgTrackVolume = v->get<float>();
+      settings.withBackground = true;
+      if (auto v = it->find("volume"); v != it->end() && v->is_number()) settings.bgTrackVolume = v->get<float>();
     }
   }
 }
@@ -89,7 +77,7 @@ void AudioManager::StartBackground() {
 
 void AudioManager::KeepAcrossLoads() {
   Scene* scene = GetScene();
-  if (!scene) return;
+  if (!ASH_INVARIANT(scene, "the manager wakes inside a scene")) return;
   // Keeping the top-level object it was authored under (a screen's canvas) would carry that whole
   // screen into the next scene, so the manager's own object moves to the top first.
   if (gameObject->Parent() != &scene->Root()) gameObject->SetParent(&scene->Root());
@@ -102,22 +90,22 @@ void AudioManager::FillTable() {
       sounds.push_back(Sound{std::string(name), nullptr, 1.0f, false, {}});
     }
   }
-  for (const auto& [name, settings] : soundSettings) {
+  for (const auto& [name, wish] : settings.soundSettings) {
     const std::string& wanted = name;  // the fuzz build's clang cannot capture a binding
     auto it = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == wanted; });
     if (it == sounds.end()) {
       Log::Warning("[AudioManager] Налаштування для невідомого звуку '" + name + "' пропущено.");
       continue;
     }
-    if (settings.volume) it->volume = *settings.volume;
-    if (settings.loop) it->loop = *settings.loop;
+    if (wish.volume) it->volume = *wish.volume;
+    if (wish.loop) it->loop = *wish.loop;
   }
-  if (!withBackground) {
+  if (!settings.withBackground) {
     soundBG.reset();
   } else if (!soundBG) {
     soundBG = Sound{std::string(SoundSynth::kBackground), nullptr, 1.0f, true, {}};
   }
-  if (soundBG && bgTrackVolume) soundBG->volume = *bgTrackVolume;
+  if (soundBG && settings.bgTrackVolume) soundBG->volume = *settings.bgTrackVolume;
 }
 
 void AudioManager::Update() {

@@ -41,8 +41,6 @@ class AudioManager : public Component {
   AudioPlayerId bgSource;
 
   AudioManager() = default;
-  // A copy keeps the table's settings, not the players, which belong to the original.
-  AudioManager(const AudioManager& other);
 
   // Layout settings, all optional:
   //   { "sounds": { "Heartbeat": { "volume": 0.8, "loop": false } },
@@ -79,14 +77,22 @@ class AudioManager : public Component {
     std::optional<float> volume;
     std::optional<bool> loop;
   };
+
+ public:
+  // What the layout says; a copy fills its own table and players from it when it wakes, and
+  // reads the volumes from the preferences.
+  struct Settings {
+    std::map<std::string, SoundSettings, std::less<>> soundSettings;
+    std::optional<float> bgTrackVolume;
+    bool withBackground = true;
+  } settings;
+
+ private:
   [[nodiscard]] bool IsTheInstance() const { return Instance == this; }
   [[nodiscard]] float BGTrackVolume() const;
   void FillTable();
   void KeepAcrossLoads();
 
-  std::map<std::string, SoundSettings, std::less<>> soundSettings;
-  std::optional<float> bgTrackVolume;
-  bool withBackground = true;
   // Clips are made (and players created) after the first frame is shown.
   bool clipsPending = false;
   Routine MakeClipsAfterFirstFrame();

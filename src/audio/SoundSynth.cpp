@@ -1,3 +1,5 @@
+// The game's sounds, made by code: the effects and the background track.
+// Sections: building blocks, effects, background, the names.
 #include "audio/SoundSynth.h"
 
 #include <algorithm>
@@ -33,14 +35,15 @@ class Noise {
 // One-pole low-pass: cheap and smooth, enough to shape noise.
 class LowPass {
  public:
-  explicit LowPass(double cutoffHz = 1000.0) { SetCutoff(cutoffHz); }
-  void SetCutoff(double hz) { a = 1.0 - std::exp(-kTwoPi * std::max(hz, 1.0) / kRate); }
+  explicit LowPass(double cutoffHz = 1000.0, double rate = kRate) : rate(rate) { SetCutoff(cutoffHz); }
+  void SetCutoff(double hz) { a = 1.0 - std::exp(-kTwoPi * std::max(hz, 1.0) / rate); }
   double Step(double x) {
     y += a * (x - y);
     return y;
   }
 
  private:
+  double rate;
   double a = 1.0;
   double y = 0.0;
 };
@@ -64,9 +67,13 @@ class Band {
 // (5 MB instead of 10), and the clips end as 16-bit samples anyway.
 using Samples = std::vector<float>;
 
-Samples Silence(double seconds) { return Samples(static_cast<size_t>(std::lround(seconds * kRate)), 0.0F); }
+Samples Silence(double seconds, double rate = kRate) {
+  return Samples(static_cast<size_t>(std::lround(seconds * rate)), 0.0F);
+}
 
 size_t SampleAt(double seconds) { return static_cast<size_t>(std::lround(std::max(seconds, 0.0) * kRate)); }
+
+// --- building blocks -----------------------------------------------------------------------------
 
 // Linear rise over `attack`, then exponential fall with time constant `tau`.
 double Strike(double t, double attack, double tau) {
@@ -152,7 +159,8 @@ void AddBurst(Samples& out, const Burst& burst, Noise& noise) {
 
 // Scales to the wanted peak, fades the edges so the clip starts and ends at silence, and
 // converts to 16-bit.
-AudioClip Finish(std::string_view name, Samples samples, double peak, bool fadeEdges = true) {
+AudioClip Finish(std::string_view name, Samples samples, double peak, bool fadeEdges = true,
+                 int sampleRate = kAudioSampleRate) {
   double loudest = 0.0;
   for (float s : samples) loudest = std::max(loudest, std::abs(static_cast<double>(s)));
   const double gain = loudest > 0.0 ? peak / loudest : 0.0;
@@ -169,7 +177,7 @@ AudioClip Finish(std::string_view name, Samples samples, double peak, bool fadeE
     const double v = std::clamp(samples[i] * gain, -1.0, 1.0);
     pcm[i] = static_cast<std::int16_t>(std::lround(v * 32767.0));
   }
-  return MakeAudioClip(std::string(name), std::move(pcm));
+  return MakeAudioClip(std::string(name), std::move(pcm), sampleRate);
 }
 
 // --- effects ----------------------------------------------------------------------------------
@@ -358,8 +366,12 @@ AudioClip MutantAttack() {
 
 // A low drone over the ash plains. Every voice repeats a whole number of times per loop, and the
 // wind swells to nothing at the loop point, so the end runs into the start without a seam.
+// Little of it reaches 1 kHz (voices to 165 Hz, wind filtered at 180-800 Hz), so half the
+// effects' sample rate carries all of it: the loop is kept whole for the run, and this makes it
+// 1.3 MB instead of 2.6 MB (and its working buffer 2.6 MB instead of 5.3 MB).
 AudioClip Background() {
   constexpr double kLoop = 30.0;
+  constexpr int kBackgroundRate = kAudioSampleRate / 2;
   struct Partial {
     int cycles;  // carrier cycles per loop: frequency = cycles / kLoop
     double amp;
@@ -378,11 +390,11 @@ AudioClip Background() {
       {4944, 0.05, 5, 4.4, 6.0, 2},  // 164.8 Hz
   }};
 
-  Samples s = Silence(kLoop);
+  Samples s = Silence(kLoop, kBackgroundRate);
   const size_t count = s.size();
   const double loopSamples = static_cast<double>(count);
   // Loudness and drift move slowly: computed every block and interpolated.
-  constexpr size_t kBlock = 64;
+  constexpr size_t kBlock = 32;
   const auto slow = [&](const Partial& p, double x, double& swell, double& drift) {
     swell = 0.55 + 0.45 * std::sin(kTwoPi * p.swellCycles * x + p.swellPhase);
     drift = p.driftDepth * std::sin(kTwoPi * p.driftCycles * x);
@@ -412,8 +424,8 @@ AudioClip Background() {
   }
 
   Noise noise(0xA5E5);
-  LowPass windHigh(500);
-  LowPass windLow(180);
+  LowPass windHigh(500, kBackgroundRate);
+  LowPass windLow(180, kBackgroundRate);
   const auto windSwell = [](double x) {
     const double a = std::sin(3.141592653589793 * x), b = std::sin(3.0 * 3.141592653589793 * x);
     return a * a * (0.6 + 0.4 * b * b);
@@ -434,10 +446,12 @@ AudioClip Background() {
     }
     swellStart = swellEnd;
   }
-  return Finish(SoundSynth::kBackground, std::move(s), 0.35, false);
+  return Finish(SoundSynth::kBackground, std::move(s), 0.35, false, kBackgroundRate);
 }
 
 using Maker = std::function<AudioClip()>;
+
+// --- the names -----------------------------------------------------------------------------------
 
 const std::map<std::string_view, Maker>& Makers() {
   static const std::map<std::string_view, Maker> makers{

@@ -1,3 +1,6 @@
+// The turn-based fight: its start, the player's actions, the mutant's answer, the end and its screen.
+// Sections: life cycle, start, the player's actions, the mutant's answer, the end, the screen,
+//   popups and shakes, the script command.
 #include "combat/BattleSystem.h"
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include "items/ItemUtils.h"
 #include "items/LootGenerator.h"
 #include "platform/Engine.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
 #include "platform/scene/Scene.h"
@@ -74,19 +78,15 @@ std::string DurabilityLine(std::string_view tag, const ItemInstance& item) {
 
 }  // namespace
 
-BattleSystem::BattleSystem(const BattleSystem& other)
-    : Component(other),
-      weaponDurabilityLossChance(other.weaponDurabilityLossChance),
-      armorDurabilityLossChance(other.armorDurabilityLossChance),
-      imagePopupPoint(other.imagePopupPoint),
-      panelName(other.panelName) {}
-
 void BattleSystem::Configure(const LayoutNode& node) {
-  panelName = layout::String(node, "panel", panelName);
-  weaponDurabilityLossChance = layout::Float(node, "weaponDurabilityLossChance", weaponDurabilityLossChance);
-  armorDurabilityLossChance = layout::Float(node, "armorDurabilityLossChance", armorDurabilityLossChance);
+  settings.panelName = layout::String(node, "panel", settings.panelName);
+  settings.weaponDurabilityLossChance =
+      layout::Float(node, "weaponDurabilityLossChance", settings.weaponDurabilityLossChance);
+  settings.armorDurabilityLossChance =
+      layout::Float(node, "armorDurabilityLossChance", settings.armorDurabilityLossChance);
   const auto icons = layout::Strings(node, "popupIcons");
-  for (std::size_t i = 0; i < imagePopupPoint.size() && i < icons.size(); ++i) imagePopupPoint[i] = icons[i];
+  for (std::size_t i = 0; i < settings.imagePopupPoint.size() && i < icons.size(); ++i)
+    settings.imagePopupPoint[i] = icons[i];
 }
 
 // --- life cycle ---------------------------------------------------------------------------------
@@ -111,9 +111,9 @@ void BattleSystem::FindPlayer() {
 
 void BattleSystem::FindWidgets() {
   Scene& scene = *GetScene();
-  GameObject* panel = panelName.empty() ? nullptr : scene.Root().FindDescendant(panelName);
+  GameObject* panel = settings.panelName.empty() ? nullptr : scene.Root().FindDescendant(settings.panelName);
   if (!panel) {
-    Log::Warning("[BattleSystem] Не знайдено панель бою: " + panelName);
+    Log::Warning("[BattleSystem] Не знайдено панель бою: " + settings.panelName);
     return;
   }
   battlePanel = panel;
@@ -297,7 +297,7 @@ void BattleSystem::PlayerAttack() {
   ShakeEnemyIcon();
   Log::Info(FormatIndexed("[PlayerAttack] Гравець атакував {0} і завдав шкоди: {1}", {name, dealt}));
 
-  if (weapon && weapon->HasDurability() && Random::Value() < weaponDurabilityLossChance) {
+  if (weapon && weapon->HasDurability() && Random::Value() < settings.weaponDurabilityLossChance) {
     weapon->ReduceDurability(1.0f, player);
     Log::Info(DurabilityLine("[WeaponDurability]", *weapon));
   }
@@ -402,7 +402,7 @@ void BattleSystem::EnemyAttack() {
 
   if (player->equipment) {
     for (ItemInstance* item : player->equipment->GetDurableEquippedItems()) {
-      if (Random::Value() < armorDurabilityLossChance) {
+      if (Random::Value() < settings.armorDurabilityLossChance) {
         item->ReduceDurability(1.0f, player);
         Log::Info(DurabilityLine("[ArmorDurability]", *item));
       }
@@ -636,14 +636,14 @@ void BattleSystem::UpdateBattleUI() {
 // --- popups and shakes --------------------------------------------------------------------------
 
 const std::string& BattleSystem::PopupSprite(PopupPicture picture) const {
-  return imagePopupPoint[static_cast<std::size_t>(picture)];
+  return settings.imagePopupPoint[static_cast<std::size_t>(picture)];
 }
 
 void BattleSystem::ShowAttackEffect(bool isPlayer, PopupPicture picture, std::string_view text, const Color& colour) {
   GameObject* parent = isPlayer ? enemyPopupPoint : playerPopupPoint;
   if (!popupTemplate || !parent) return;
   GameObject* copy = Layout::Instantiate(*popupTemplate->gameObject, *parent);
-  if (!copy) return;
+  if (!ASH_INVARIANT(copy, "a copy of a template is always made")) return;
   copy->name = "DamagePopup";
   copy->SetActive(true);
   if (auto* popup = copy->GetComponent<DamagePopup>()) popup->Show(PopupSprite(picture), text, colour);

@@ -55,8 +55,12 @@ class BattleSystem : public Component {
   enum PopupPicture { NormalHit = 0, CriticalHit = 1, GrenadeHit = 2, Miss = 3, PlayerHit = 4 };
   static constexpr int kPopupPictureCount = 5;
 
-  float weaponDurabilityLossChance = 0.3f;
-  float armorDurabilityLossChance = 0.2f;
+  struct Settings {
+    float weaponDurabilityLossChance = 0.3f;
+    float armorDurabilityLossChance = 0.2f;
+    std::array<std::string, kPopupPictureCount> imagePopupPoint{"bolt", "star", "item_grenade", "ring", "triangle"};
+    std::string panelName = "BattlePanel";
+  } settings;
   GameObject* battlePanel = nullptr;
   Image* playerIcon = nullptr;
   Label* playerHealthText = nullptr;
@@ -83,7 +87,6 @@ class BattleSystem : public Component {
   GameObject* playerPopupPoint = nullptr;
   Vec2 playerBasePos;
   Vec2 enemyBasePos;
-  std::array<std::string, kPopupPictureCount> imagePopupPoint{"bolt", "star", "item_grenade", "ring", "triangle"};
   RoutineId playerShakeRoutine;
   RoutineId enemyShakeRoutine;
   bool isBattleActive = false;
@@ -101,8 +104,6 @@ class BattleSystem : public Component {
   std::vector<std::unique_ptr<ItemInstance>> undeliveredLoot;
 
   BattleSystem() = default;
-  // A copy keeps the settings only; it finds its widgets and binds its buttons itself.
-  BattleSystem(const BattleSystem& other);
 
   void Configure(const LayoutNode& node);
   void Awake() override;
@@ -193,7 +194,6 @@ class BattleSystem : public Component {
   bool _labXMode = false;
   std::function<void(bool)> _labXResultCallback;
 
-  std::string panelName = "BattlePanel";
   bool holdsHotKeyLock = false;
   std::vector<RoutineId> pendingAnswers;
   // The shake's jitter has its own stream: it runs every frame, so drawing it from the game's

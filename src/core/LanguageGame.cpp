@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Localization.h"
+#include "platform/Invariant.h"
 #include "platform/io/Preferences.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -10,10 +11,10 @@
 namespace ash {
 
 void LanguageGame::Configure(const LayoutNode& config) {
-  activeBG = layout::ColorValue(config, "activeBG", activeBG);
-  inactiveBG = layout::ColorValue(config, "inactiveBG", inactiveBG);
-  activeText = layout::ColorValue(config, "activeText", activeText);
-  inactiveText = layout::ColorValue(config, "inactiveText", inactiveText);
+  settings.activeBG = layout::ColorValue(config, "activeBG", settings.activeBG);
+  settings.inactiveBG = layout::ColorValue(config, "inactiveBG", settings.inactiveBG);
+  settings.activeText = layout::ColorValue(config, "activeText", settings.activeText);
+  settings.inactiveText = layout::ColorValue(config, "inactiveText", settings.inactiveText);
 }
 
 void LanguageGame::Awake() {
@@ -57,13 +58,13 @@ void LanguageGame::setLanguageGame() {
 void LanguageGame::UpdateVisuals() {
   for (const LangBtn& entry : buttons) {
     bool active = entry.id == LandId;
-    if (entry.bg) entry.bg->color = active ? activeBG : inactiveBG;
-    if (entry.text) entry.text->color = active ? activeText : inactiveText;
+    if (entry.bg) entry.bg->color = active ? settings.activeBG : settings.inactiveBG;
+    if (entry.text) entry.text->color = active ? settings.activeText : settings.inactiveText;
   }
 }
 
 void LanguageGame::AutoCollectButtons() {
-  if (!gameObject) return;
+  if (!ASH_INVARIANT(gameObject, "the buttons are collected when the scene wakes the row on its object")) return;
   int nextId = 0;
   for (const auto& child : gameObject->Children()) {
     for (Button* button : child->GetComponentsInChildren<Button>(true)) {

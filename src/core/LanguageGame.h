@@ -21,22 +21,16 @@ class LanguageGame : public Component {
     Label* text = nullptr;
   };
 
-  Color activeBG{1.0f, 1.0f, 1.0f, 1.0f};
-  Color inactiveBG{1.0f, 1.0f, 1.0f, 0.3f};
-  Color activeText{0.94f, 0.75f, 0.42f, 1.0f};
-  Color inactiveText{0.94f, 0.75f, 0.42f, 0.6f};
-  std::vector<LangBtn> buttons;
+  struct Settings {
+    Color activeBG{1.0f, 1.0f, 1.0f, 1.0f};
+    Color inactiveBG{1.0f, 1.0f, 1.0f, 0.3f};
+    Color activeText{0.94f, 0.75f, 0.42f, 1.0f};
+    Color inactiveText{0.94f, 0.75f, 0.42f, 0.6f};
+  } settings;
   int LandId = 0;
+  std::vector<LangBtn> buttons;
 
   LanguageGame() = default;
-  // A copy (a template instance) collects the buttons of its own subtree, not the original's.
-  LanguageGame(const LanguageGame& other)
-      : Component(other),
-        activeBG(other.activeBG),
-        inactiveBG(other.inactiveBG),
-        activeText(other.activeText),
-        inactiveText(other.inactiveText),
-        LandId(other.LandId) {}
 
   // Layout settings: the four colours, e.g. { "inactiveBG": "#FFFFFF4D" }.
   void Configure(const LayoutNode& config);

@@ -33,7 +33,7 @@ void PanelOpenButton::Awake() {
 void PanelCloseButton::Awake() {
   auto* button = gameObject->GetComponent<Button>();
   if (!button) return;
-  button->onClick.Subscribe([] {
+  click = button->onClick.Connect([] {
     if (PanelHierarchyController::Instance) PanelHierarchyController::Instance->CloseTopPanel();
   });
 }

@@ -27,6 +27,9 @@ class PanelCloseButton : public Component {
   ASH_COMPONENT(PanelCloseButton)
  public:
   void Awake() override;
+
+ private:
+  Connection click;
 };
 
 }  // namespace ash

@@ -126,7 +126,7 @@ void SceneSwitcher::Configure(const LayoutNode& node) { sceneName = layout::Stri
 
 void SceneSwitcher::Awake() {
   if (auto* button = gameObject->GetComponent<Button>()) {
-    button->onClick.Subscribe([this] { SwitchScene(sceneName); });
+    click = button->onClick.Connect([this] { SwitchScene(sceneName); });
   }
 }
 

@@ -58,6 +58,9 @@ class SceneSwitcher : public Component {
   void Configure(const LayoutNode& node);
   void Awake() override;
   static void SwitchScene(const std::string& sceneName);
+
+ private:
+  Connection click;
 };
 
 }  // namespace ash

@@ -5,7 +5,9 @@
 
 namespace ash {
 
-void TextLocalaserUI::Configure(const LayoutNode& config) { key = layout::String(config, "key", key); }
+void TextLocalaserUI::Configure(const LayoutNode& config) {
+  settings.key = layout::String(config, "key", settings.key);
+}
 
 void TextLocalaserUI::OnEnable() {
   if (!textField && gameObject) textField = gameObject->GetComponent<Label>();
@@ -24,7 +26,7 @@ void TextLocalaserUI::OnDestroy() { languageChanged.Disconnect(); }
 
 void TextLocalaserUI::ChangeText() {
   if (!textField) return;
-  textField->text = Localization::GetLocalisedValue(key);
+  textField->text = Localization::GetLocalisedValue(settings.key);
 }
 
 }  // namespace ash

@@ -16,11 +16,11 @@ class TextLocalaserUI : public Component {
   ASH_COMPONENT(TextLocalaserUI)
  public:
   Label* textField = nullptr;
-  std::string key;
+  struct Settings {
+    std::string key;
+  } settings;
 
   TextLocalaserUI() = default;
-  // A copy (a template instance) finds its own label and subscribes for itself.
-  TextLocalaserUI(const TextLocalaserUI& other) : Component(other), key(other.key) {}
 
   // Layout settings: { "key": "_ui_travel_current" }.
   void Configure(const LayoutNode& config);

@@ -38,7 +38,7 @@ void GameManager::Awake() {
     }
     // Leaving the game scene (the hub's menu button, the way to change the language) must not
     // cost the play since the last pause.
-    sceneLeavingToken = Engine::OnSceneLeaving.Subscribe([this] { Save(false); });
+    sceneLeaving = Engine::OnSceneLeaving.Connect([this] { Save(false); });
   } else if (Instance != this) {
     GetScene()->Destroy(gameObject);
   }
@@ -77,8 +77,7 @@ void GameManager::Update() {
 }
 
 void GameManager::OnDestroy() {
-  if (sceneLeavingToken) Engine::OnSceneLeaving.Unsubscribe(sceneLeavingToken);
-  sceneLeavingToken = 0;
+  sceneLeaving.Disconnect();
   if (Instance == this) Instance = nullptr;
   if (Current == this) Install(nullptr);
 }

@@ -54,7 +54,7 @@ class GameManager : public Component, public GameContext {
   bool replaced = false;
   bool loaded = false;
   std::vector<std::string> hotKeyButtonNames;
-  Signal<>::Token sceneLeavingToken = 0;
+  Connection sceneLeaving;
   float sinceAutosave = 0.0f;
 };
 

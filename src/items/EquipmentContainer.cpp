@@ -6,6 +6,7 @@
 
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/text/TextFormat.h"
@@ -21,17 +22,13 @@ std::string_view BoolText(bool value) { return value ? "true" : "false"; }
 
 EquipmentContainer::EquipmentContainer() { PadSlots(); }
 
-EquipmentContainer::EquipmentContainer(const EquipmentContainer& other) : Component(other), IItemContainer(other) {
-  PadSlots();
-}
-
 void EquipmentContainer::PadSlots() {
   while (SlotCount() < EquipmentSlotIndexMap::SlotCount) slots.emplace_back();
 }
 
 void EquipmentContainer::Awake() {
   PadSlots();
-  if (!gameObject) return;
+  if (!ASH_INVARIANT(gameObject, "the scene wakes a component on its object")) return;
   if (!player) player = gameObject->GetComponentInParent<PlayerCharacter>();
   // The backpack hangs under the same player; a container without a player looks only below
   // itself.

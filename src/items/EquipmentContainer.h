@@ -37,7 +37,7 @@ class EquipmentContainer : public Component, public IItemContainer {
   // Padded to the fifteen positions from the start.
   EquipmentContainer();
   // A copy keeps no items and finds its own player and backpack.
-  EquipmentContainer(const EquipmentContainer& other);
+  NoSettings settings;
 
   void Awake() override;
 

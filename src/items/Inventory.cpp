@@ -13,10 +13,9 @@
 
 namespace ash {
 
-Inventory::Inventory(const Inventory& other)
-    : Component(other), IItemContainer(other), baseSlotCount(other.baseSlotCount) {}
-
-void Inventory::Configure(const LayoutNode& node) { baseSlotCount = layout::Int(node, "baseSlotCount", baseSlotCount); }
+void Inventory::Configure(const LayoutNode& node) {
+  settings.baseSlotCount = layout::Int(node, "baseSlotCount", settings.baseSlotCount);
+}
 
 void Inventory::Start() {
   if (PlayerCharacter* player = GameContext::Take(&GameContext::Player, KindName(), Need::Optional)) {
@@ -29,10 +28,10 @@ void Inventory::Start() {
 }
 
 int Inventory::UpdateSlotCount() const {
-  if (!ownerCharacter) return std::max(0, baseSlotCount);
+  if (!ownerCharacter) return std::max(0, settings.baseSlotCount);
   const float bonus = std::floor(ownerCharacter->TotalStats().Slot);
   // A negative "Slot" total could ask for fewer than no slots.
-  return std::max(0, baseSlotCount + static_cast<int>(bonus));
+  return std::max(0, settings.baseSlotCount + static_cast<int>(bonus));
 }
 
 void Inventory::EnsureSlotCount() { EnsureSlotCount(UpdateSlotCount()); }
@@ -49,7 +48,18 @@ void Inventory::EnsureSlotCount(int capacity) {
     items.resize(static_cast<std::size_t>(capacity));
   }
   while (SlotCount() < capacity) items.emplace_back();
-  for (auto& item : surplus) Place(std::move(item));
+  // Each goes to the first slot holding nothing, as Place would put it; the search goes on from
+  // the last one filled, since a long backpack (thousands past the capacity) would otherwise be
+  // searched from the start for each.
+  std::size_t hole = 0;
+  for (auto& item : surplus) {
+    while (hole < items.size() && items[hole]) ++hole;
+    if (hole < items.size()) {
+      items[hole] = std::move(item);
+    } else {
+      items.push_back(std::move(item));
+    }
+  }
   OnInventoryChanged.Raise();
 }
 

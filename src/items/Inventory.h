@@ -23,14 +23,14 @@ class Inventory : public Component, public IItemContainer {
   static constexpr int kDefaultBaseSlotCount = 14;
 
   PlayerCharacter* ownerCharacter = nullptr;
-  int baseSlotCount = kDefaultBaseSlotCount;
+  struct Settings {
+    int baseSlotCount = kDefaultBaseSlotCount;
+  } settings;
   std::vector<std::unique_ptr<ItemInstance>> items;
   // Raised after every change; the backpack screens subscribe while they are visible.
   Signal<> OnInventoryChanged;
 
   Inventory() = default;
-  // A copy keeps the settings only; items belong to exactly one backpack.
-  Inventory(const Inventory& other);
 
   void Configure(const LayoutNode& node);
   // Takes the game manager's player as owner, then fits the list to the capacity.

@@ -28,8 +28,7 @@ class LabShopItemUI : public Component {
   ItemInstance* _item = nullptr;
 
   LabShopItemUI() = default;
-  // A copy (a row made from the template) finds its own widgets and binds its own buttons.
-  LabShopItemUI(const LabShopItemUI& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   // Shows offer `index` of the manager and follows its documents and purchases.

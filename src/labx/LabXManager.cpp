@@ -1,3 +1,5 @@
+// Lab X: its entry, the run of fights, the results shop and what it keeps in the preferences.
+// Sections: life cycle, entry, the run, results shop, preferences.
 #include "labx/LabXManager.h"
 
 #include <algorithm>
@@ -113,7 +115,7 @@ PlayerCharacter* LabXManager::FindPlayer() const {
 
 void LabXManager::FindScreens() {
   Scene* scene = GetScene();
-  if (!scene) return;
+  if (!ASH_INVARIANT(scene, "Lab X looks for its screens only while it is in a scene")) return;
   if (!battleSystem) battleSystem = scene->FindObjectOfType<BattleSystem>(true);
   if (!controller) controller = scene->FindObjectOfType<LabXUIController>(true);
   if (controller) controller->Bind(*this);

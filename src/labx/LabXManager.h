@@ -104,8 +104,7 @@ class LabXManager : public Component {
   LabXUIController* controller = nullptr;
 
   LabXManager() = default;
-  // A copy starts a fresh run state and finds its own player, battle and screens.
-  LabXManager(const LabXManager& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   void Start() override;

@@ -9,6 +9,7 @@
 #include "items/ItemUtils.h"
 #include "labx/LabShopItemUI.h"
 #include "labx/TrackEntryUI.h"
+#include "platform/Invariant.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Reachability.h"
@@ -125,7 +126,7 @@ void LabXUIController::RefreshEntry(LabXManager& m) {
 }
 
 void LabXUIController::OnStartPressed() {
-  if (!_m) return;
+  if (!ASH_INVARIANT(_m, "the start button is connected only by Bind, which names the manager")) return;
   std::string reason;
   if (_m->CanStart(reason)) {
     SetText(startButtonHint, {});

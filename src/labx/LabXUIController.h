@@ -59,8 +59,7 @@ class LabXUIController : public Component {
   LabXManager* _m = nullptr;
 
   LabXUIController() = default;
-  // A copy finds its own widgets and is bound again by the manager.
-  LabXUIController(const LabXUIController& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   void Update() override;

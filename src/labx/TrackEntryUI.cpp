@@ -4,13 +4,10 @@
 
 namespace ash {
 
-TrackEntryUI::TrackEntryUI(const TrackEntryUI& other)
-    : Component(other), colCleared(other.colCleared), colNext(other.colNext), colFuture(other.colFuture) {}
-
 void TrackEntryUI::Configure(const LayoutNode& node) {
-  colCleared = layout::ColorValue(node, "colCleared", colCleared);
-  colNext = layout::ColorValue(node, "colNext", colNext);
-  colFuture = layout::ColorValue(node, "colFuture", colFuture);
+  settings.colCleared = layout::ColorValue(node, "colCleared", settings.colCleared);
+  settings.colNext = layout::ColorValue(node, "colNext", settings.colNext);
+  settings.colFuture = layout::ColorValue(node, "colFuture", settings.colFuture);
 }
 
 void TrackEntryUI::Awake() { FindWidgets(); }
@@ -28,21 +25,21 @@ void TrackEntryUI::FindWidgets() {
 
 void TrackEntryUI::SetStateCleared() {
   state = State::Cleared;
-  SetBadgeColor(colCleared);
+  SetBadgeColor(settings.colCleared);
   SetTextTint(1, 1, 1, 0.95f);
   SetBGAlpha(0.1f);
 }
 
 void TrackEntryUI::SetStateNext() {
   state = State::Next;
-  SetBadgeColor(colNext);
+  SetBadgeColor(settings.colNext);
   SetTextTint(1, 1, 1, 1);
   SetBGAlpha(0.18f);
 }
 
 void TrackEntryUI::SetStateFuture() {
   state = State::Future;
-  SetBadgeColor(colFuture);
+  SetBadgeColor(settings.colFuture);
   SetTextTint(0.85f, 0.85f, 0.85f, 0.9f);
   SetBGAlpha(0.08f);
 }

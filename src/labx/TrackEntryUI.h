@@ -22,13 +22,13 @@ class TrackEntryUI : public Component {
   Label* depthText = nullptr;
   Label* detailsText = nullptr;
   Image* divider = nullptr;
-  Color colCleared{44.0f / 255.0f, 122.0f / 255.0f, 75.0f / 255.0f, 1.0f};
-  Color colNext{227.0f / 255.0f, 179.0f / 255.0f, 65.0f / 255.0f, 1.0f};
-  Color colFuture{90.0f / 255.0f, 98.0f / 255.0f, 112.0f / 255.0f, 1.0f};
+  struct Settings {
+    Color colCleared{44.0f / 255.0f, 122.0f / 255.0f, 75.0f / 255.0f, 1.0f};
+    Color colNext{227.0f / 255.0f, 179.0f / 255.0f, 65.0f / 255.0f, 1.0f};
+    Color colFuture{90.0f / 255.0f, 98.0f / 255.0f, 112.0f / 255.0f, 1.0f};
+  } settings;
 
   TrackEntryUI() = default;
-  // A copy keeps the colours and finds its own widgets.
-  TrackEntryUI(const TrackEntryUI& other);
 
   void Configure(const LayoutNode& node);
   void Awake() override;

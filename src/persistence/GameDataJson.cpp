@@ -1,3 +1,5 @@
+// The text of "save.json": the records as a JSON tree, the same text written straight, reading.
+// Sections: the record tree, the text written straight, reading.
 #include "persistence/GameDataJson.h"
 
 #include "persistence/SaveJsonReader.h"
@@ -6,6 +8,8 @@
 namespace ash {
 
 namespace {
+
+// --- the record tree ------------------------------------------------------------------------------
 
 using OJson = nlohmann::ordered_json;
 using Json = nlohmann::json;
@@ -98,7 +102,7 @@ OJson ItemList(const std::vector<ItemInstanceData>& items) {
   return list;
 }
 
-// --- the text, written straight ---------------------------------------------------------------
+// --- the text written straight ----------------------------------------------------------------
 
 // The indented text that ToJson(data).dump(2, ' ', false, replace) gives, written field by field
 // without building the tree first: a save of 20,000 items is hundreds of thousands of values, and

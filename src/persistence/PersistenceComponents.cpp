@@ -18,7 +18,7 @@ void RegisterPersistenceComponents() {
   ComponentFactory::Register<TitleSaveUI>();
   ComponentFactory::Register<SaveBackupsUI>();
   // The game scene's save is read and parsed while the switch to it covers the screen.
-  SceneTransition::OnSwitchStarted.Subscribe([](const std::string& scene) {
+  static const Connection readAhead = SceneTransition::OnSwitchStarted.Connect([](const std::string& scene) {
     if (scene == "GameScene") SaveAndLoadManager::ReadAhead();
   });
 }

@@ -1,3 +1,5 @@
+// The save file of the running game: handing saves to the writer, loading them back.
+// Sections: saving, loading.
 #include "persistence/SaveAndLoadManager.h"
 
 #include <algorithm>

@@ -39,7 +39,7 @@ GameObject* FindInScene(const Component& c, std::string_view name) {
 void SetKey(GameObject* object, std::string_view key) {
   auto* text = object ? object->GetComponent<TextLocalaserUI>() : nullptr;
   if (!text) return;
-  text->key = key;
+  text->settings.key = key;
   text->ChangeText();
 }
 
@@ -154,6 +154,7 @@ void SaveBackupsUI::Awake() {
   rowTemplate = gameObject->FindDescendant("RowTemplate");
   Bind(status, "Status");
   if (rowTemplate) rowTemplate->SetActive(false);
+  shownRows.Attach(rows, rowTemplate);
 }
 
 void SaveBackupsUI::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
@@ -234,40 +235,64 @@ bool Deletable(const SaveBackupEntry& entry) { return entry.kind != BackupKind::
 
 void SaveBackupsUI::Refresh() {
   if (!rows || !rowTemplate) return;
-  for (const auto& child : rows->Children()) {
-    if (child.get() != rowTemplate && !child->IsDestroyed()) GetScene()->Destroy(child.get());
-  }
-  const auto entries = SaveBackups::List();
+  entries = SaveBackups::List();
   if (status) status->text = entries.empty() ? L("_ui_backup_none") : std::string();
-  int index = 0;
-  for (const auto& entry : entries) {
-    GameObject* row = Layout::Instantiate(*rowTemplate, *rows);
-    row->name = "Backup" + std::to_string(index++);
-    row->SetActive(true);
-    const std::string date = DateText(entry.when);
-    std::string text =
-        entry.readable ? FormatIndexed(L("_ui_backup_row"), {date, L("_loc_name_" + std::to_string(entry.locationId)),
-                                                             ClassName(entry.playerClassKey), KindText(entry.kind)})
-                       : FormatIndexed(L("_ui_backup_unreadable"), {date});
-    Label* info = nullptr;
-    if (Bind(info, row, "Info")) info->text = text;
-    if (GameObject* restore = row->FindDescendant("RestoreButton")) {
-      restore->SetActive(entry.readable);
-      if (auto* button = restore->GetComponent<Button>()) {
-        button->onClick.Subscribe([this, entry, date] {
-          AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_restore_confirm"), {date}),
-                       [this, entry] { Restore(entry); });
-        });
-      }
+  ShowRows();
+}
+
+void SaveBackupsUI::LateUpdate() {
+  // A scroll brings other entries into view: the rows are bound to them.
+  auto* grid = rows ? rows->GetComponent<GridLayoutGroup>() : nullptr;
+  if (!grid || !rowTemplate) return;
+  const GridLayoutGroup::Window now = grid->ScrolledWindow(static_cast<int>(entries.size()));
+  if (now.first != window.first || now.count != window.count) ShowRows();
+}
+
+void SaveBackupsUI::ShowRows() {
+  const int count = static_cast<int>(entries.size());
+  auto* grid = rows->GetComponent<GridLayoutGroup>();
+  window = grid ? grid->ScrolledWindow(count) : GridLayoutGroup::Window{0, count};
+  if (grid) {
+    grid->virtualCount = count;
+    grid->firstIndex = window.first;
+  }
+  if (rowClicks.size() < static_cast<std::size_t>(window.count))
+    rowClicks.resize(static_cast<std::size_t>(window.count));
+  for (int i = 0; i < window.count; ++i) {
+    const int entry = window.first + i;
+    if (GameObject* row = shownRows.Show(i, "Backup" + std::to_string(entry)))
+      BindRow(*row, static_cast<std::size_t>(i), entries[static_cast<std::size_t>(entry)]);
+  }
+  shownRows.HideFrom(window.count);
+}
+
+void SaveBackupsUI::BindRow(GameObject& row, std::size_t place, const SaveBackupEntry& entry) {
+  const std::string date = DateText(entry.when);
+  std::string text = entry.readable
+                         ? FormatIndexed(L("_ui_backup_row"), {date, L("_loc_name_" + std::to_string(entry.locationId)),
+                                                               ClassName(entry.playerClassKey), KindText(entry.kind)})
+                         : FormatIndexed(L("_ui_backup_unreadable"), {date});
+  Label* info = nullptr;
+  if (Bind(info, &row, "Info")) info->text = text;
+  auto& [restoreClick, deleteClick] = rowClicks[place];
+  restoreClick.Disconnect();
+  deleteClick.Disconnect();
+  if (GameObject* restore = row.FindDescendant("RestoreButton")) {
+    restore->SetActive(entry.readable);
+    if (auto* button = restore->GetComponent<Button>()) {
+      restoreClick = button->onClick.Connect([this, entry, date] {
+        AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_restore_confirm"), {date}),
+                     [this, entry] { Restore(entry); });
+      });
     }
-    if (GameObject* remove = row->FindDescendant("DeleteButton")) {
-      remove->SetActive(Deletable(entry));
-      if (auto* button = remove->GetComponent<Button>()) {
-        button->onClick.Subscribe([this, entry, date] {
-          AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_delete_confirm"), {date}),
-                       [this, entry] { Delete(entry); });
-        });
-      }
+  }
+  if (GameObject* remove = row.FindDescendant("DeleteButton")) {
+    remove->SetActive(Deletable(entry));
+    if (auto* button = remove->GetComponent<Button>()) {
+      deleteClick = button->onClick.Connect([this, entry, date] {
+        AskToConfirm(*this, dialog, FormatIndexed(L("_ui_backup_delete_confirm"), {date}),
+                     [this, entry] { Delete(entry); });
+      });
     }
   }
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ConfirmQuestion.h"
 #include "persistence/SaveBackups.h"
 #include "persistence/SaveTransfer.h"
 #include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
+#include "platform/ui/RecycledRows.h"
+#include "platform/ui/Widgets.h"
 
 namespace ash {
 
@@ -36,8 +40,9 @@ class TitleSaveUI : public Component {
 // per backup (date, place, class and why it was made; a restore button asking for confirmation
 // first) and per save kept aside as unreadable. Backups kept until deleted (the game before a New
 // game, a restore or an import) and kept-aside saves have a delete button, also confirmed. Rows
-// are copies of the hidden "RowTemplate" under "Rows"; the list is rebuilt whenever backups may
-// have changed while it shows. A refused restore says why.
+// are copies of the hidden "RowTemplate" under "Rows" (a one-column GridLayoutGroup in a scroll
+// view): only the rows in view have one, named "Backup<entry>", bound again as the list scrolls.
+// The list is read again whenever backups may have changed while it shows. A refused restore says why.
 // Its "ExportButton" saves the running game, writes it to the documents folder and says where.
 class SaveBackupsUI : public Component {
   ASH_COMPONENT(SaveBackupsUI)
@@ -49,12 +54,16 @@ class SaveBackupsUI : public Component {
   void OnDestroy() override;
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
   void Refresh();
   void ShowStatus(const std::string& text);
 
  private:
   void Restore(const SaveBackupEntry& entry);
   void Delete(const SaveBackupEntry& entry);
+  // Binds the rows in view to their entries.
+  void ShowRows();
+  void BindRow(GameObject& row, std::size_t place, const SaveBackupEntry& entry);
 
   Connection changed;  // follows the files while shown
   Connection exportClick;
@@ -62,6 +71,10 @@ class SaveBackupsUI : public Component {
   GameObject* rows = nullptr;
   GameObject* rowTemplate = nullptr;
   Label* status = nullptr;
+  RecycledRows shownRows;
+  std::vector<std::array<Connection, 2>> rowClicks;  // restore and delete, by row
+  std::vector<SaveBackupEntry> entries;              // as read last
+  GridLayoutGroup::Window window;                    // the entries the rows show
 };
 
 // What a file dropped onto the window does: on the title screen it is imported (the settings

@@ -10,14 +10,11 @@ namespace ash {
 void SaveStatusWarning::Start() {
   content = gameObject->FindDescendant("Content");
   if (content) Bind(text, "Text");
-  token = SaveAndLoadManager::OnSaveStatusChanged.Subscribe([this] { Refresh(); });
+  statusChanged = SaveAndLoadManager::OnSaveStatusChanged.Connect([this] { Refresh(); });
   Refresh();
 }
 
-void SaveStatusWarning::OnDestroy() {
-  if (token) SaveAndLoadManager::OnSaveStatusChanged.Unsubscribe(token);
-  token = 0;
-}
+void SaveStatusWarning::OnDestroy() { statusChanged.Disconnect(); }
 
 void SaveStatusWarning::Refresh() {
   const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;

@@ -20,7 +20,7 @@ class SaveStatusWarning : public Component {
  private:
   GameObject* content = nullptr;
   Label* text = nullptr;
-  Signal<>::Token token = 0;
+  Connection statusChanged;
 };
 
 }  // namespace ash

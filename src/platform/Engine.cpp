@@ -111,6 +111,13 @@ void Engine::Frame(float unscaledStep) {
   ActivatePendingLoad();
 }
 
+void Engine::SetCanvasShape(const CanvasShape& shape) {
+  if (shape == GetCanvasShape()) return;
+  scene->canvas.h = shape.height;
+  scene->safeArea = shape.safeArea;
+  needsRedraw = true;
+}
+
 void Engine::Pause(bool value) {
   paused = value;
   scene->BroadcastPause(value);

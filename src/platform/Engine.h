@@ -63,6 +63,11 @@ class Engine {
   void RequestQuit() { quitRequested = true; }
   [[nodiscard]] bool QuitRequested() const { return quitRequested; }
 
+  // The screen's shape changed (a rotation, a resized window, a page's safe insets): the canvas
+  // takes the new height and insets; the tree lays itself out again at the next frame.
+  void SetCanvasShape(const CanvasShape& shape);
+  [[nodiscard]] CanvasShape GetCanvasShape() const { return {scene->canvas.h, scene->safeArea}; }
+
   // Pointer input in canvas coordinates.
   GameObject* HitTest(Vec2 point);
   // Whether a tap in the middle of the object would reach it now: shown, and nothing over it

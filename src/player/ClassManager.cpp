@@ -10,12 +10,9 @@
 
 namespace ash {
 
-ClassManager::ClassManager(const ClassManager& other)
-    : Component(other), folder(other.folder), selectionPanelName(other.selectionPanelName) {}
-
 void ClassManager::Configure(const LayoutNode& node) {
-  folder = layout::String(node, "folder", folder);
-  selectionPanelName = layout::String(node, "selectionPanel", selectionPanelName);
+  settings.folder = layout::String(node, "folder", settings.folder);
+  settings.selectionPanelName = layout::String(node, "selectionPanel", settings.selectionPanelName);
 }
 
 int ClassManager::ExecutionOrder() const { return ExecutionOrder::Default + 10; }
@@ -26,9 +23,10 @@ void ClassManager::Awake() {
     return;
   }
   Instance = this;
-  if (!folder.empty()) classDefinitions = PlayerClassData::LoadFolder(folder);
+  if (!settings.folder.empty()) classDefinitions = PlayerClassData::LoadFolder(settings.folder);
   BuildClassInfoDict();
-  if (!selectionPanel && !selectionPanelName.empty()) selectionPanel = gameObject->FindDescendant(selectionPanelName);
+  if (!selectionPanel && !settings.selectionPanelName.empty())
+    selectionPanel = gameObject->FindDescendant(settings.selectionPanelName);
   gameLoaded = GameContext::OnGameLoaded.Connect([this] { OnGameLoaded(); });
 }
 
@@ -75,7 +73,7 @@ bool ClassManager::IsNewGame() const {
 
 void ClassManager::ShowClassSelection() {
   if (!selectionPanel) {
-    Log::Warning("[ClassManager] Немає екрана вибору класу: " + selectionPanelName);
+    Log::Warning("[ClassManager] Немає екрана вибору класу: " + settings.selectionPanelName);
     return;
   }
   selectionPanel->SetActive(true);

@@ -27,7 +27,10 @@ class ClassManager : public Component {
 
   std::vector<PlayerClassInfo> classDefinitions;  // display order
   std::map<PlayerClass, PlayerClassInfo> classInfoDict;
-  std::string folder = "Classes";
+  struct Settings {
+    std::string folder = "Classes";
+    std::string selectionPanelName = "ClassSelectionPanel";
+  } settings;
   GameObject* selectionPanel = nullptr;
   // Starting items the backpack refused. The backpack takes every item today (a full one keeps
   // the surplus past its end), but a refused item stays with the caller, and a starting kit
@@ -35,8 +38,6 @@ class ClassManager : public Component {
   std::vector<std::unique_ptr<ItemInstance>> undeliveredItems;
 
   ClassManager() = default;
-  // A copy keeps the settings; records, items and bindings stay with the original.
-  ClassManager(const ClassManager& other);
 
   void Configure(const LayoutNode& node);
   // After the item registry, whose definitions the records name.
@@ -61,7 +62,6 @@ class ClassManager : public Component {
  private:
   void OnGameLoaded();
 
-  std::string selectionPanelName = "ClassSelectionPanel";
   bool classChosen = false;
   Connection gameLoaded;
 };

@@ -39,11 +39,8 @@ const std::vector<PlayerClassInfo>* Records() {
 
 }  // namespace
 
-ClassSelectionUI::ClassSelectionUI(const ClassSelectionUI& other)
-    : Component(other), numberOfAvailableClasses(other.numberOfAvailableClasses), selectedClass(other.selectedClass) {}
-
 void ClassSelectionUI::Configure(const LayoutNode& node) {
-  numberOfAvailableClasses = layout::Int(node, "numberOfAvailableClasses", numberOfAvailableClasses);
+  settings.numberOfAvailableClasses = layout::Int(node, "numberOfAvailableClasses", settings.numberOfAvailableClasses);
 }
 
 void ClassSelectionUI::Awake() {
@@ -57,7 +54,7 @@ void ClassSelectionUI::Awake() {
   classButtonTemplate = gameObject->FindDescendant("ClassButtonTemplate");
   itemClassHaveParent = gameObject->FindDescendant("ItemClassHaveParent");
   itemClassHaveTemplate = gameObject->FindDescendant("ItemClassHaveTemplate");
-  if (continueButton) continueButton->onClick.Subscribe([this] { OnContinue(); });
+  if (continueButton) continueClick = continueButton->onClick.Connect([this] { OnContinue(); });
 }
 
 void ClassSelectionUI::Start() { GenerateClassButtons(); }
@@ -74,7 +71,8 @@ void ClassSelectionUI::GenerateClassButtons() {
   }
   DestroyChildren(*GetScene(), classButtonParent);
   classButtons.clear();
-  const int count = std::min(numberOfAvailableClasses, static_cast<int>(records->size()));
+  cardClicks.clear();
+  const int count = std::min(settings.numberOfAvailableClasses, static_cast<int>(records->size()));
   for (int i = 0; i < count; ++i) {
     const PlayerClassInfo& record = (*records)[static_cast<size_t>(i)];
     GameObject* card = Layout::Instantiate(*classButtonTemplate, *classButtonParent);
@@ -88,7 +86,7 @@ void ClassSelectionUI::GenerateClassButtons() {
       Log::Warning("[ClassSelectionUI] Шаблон кнопки класу без Button.");
       continue;
     }
-    button->onClick.Subscribe([this, i] { OnClassSelected(i); });
+    cardClicks.push_back(button->onClick.Connect([this, i] { OnClassSelected(i); }));
     classButtons.push_back(button);
   }
   UpdateClassButtonTexts(-1);
@@ -121,8 +119,8 @@ void ClassSelectionUI::OnClassSelected(int classIndex) {
 void ClassSelectionUI::UpdateClassButtonTexts(int selectedIndex) {
   const auto* records = Records();
   if (!records) return;
-  const int n =
-      std::min({numberOfAvailableClasses, static_cast<int>(classButtons.size()), static_cast<int>(records->size())});
+  const int n = std::min(
+      {settings.numberOfAvailableClasses, static_cast<int>(classButtons.size()), static_cast<int>(records->size())});
   for (int i = 0; i < n; ++i) {
     Button* button = classButtons[static_cast<size_t>(i)];
     std::string text = Localization::GetLocalisedValue((*records)[static_cast<size_t>(i)].className);

@@ -29,15 +29,15 @@ class ClassSelectionUI : public Component {
   GameObject* classButtonTemplate = nullptr;
   GameObject* itemClassHaveParent = nullptr;
   GameObject* itemClassHaveTemplate = nullptr;
-  int numberOfAvailableClasses = 3;
+  struct Settings {
+    int numberOfAvailableClasses = 3;
+  } settings;
   PlayerClass selectedClass = PlayerClass::Stalker;
 
   Label* classNameText = nullptr;
   std::vector<Button*> classButtons;  // the cards, in record order
 
   ClassSelectionUI() = default;
-  // A copy keeps the settings and finds its own widgets when it wakes.
-  ClassSelectionUI(const ClassSelectionUI& other);
 
   void Configure(const LayoutNode& node);
   void Awake() override;
@@ -60,6 +60,8 @@ class ClassSelectionUI : public Component {
 
  private:
   Routine SelectFirstClassNextFrame();
+  Connection continueClick;
+  std::vector<Connection> cardClicks;
 };
 
 }  // namespace ash

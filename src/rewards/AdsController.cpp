@@ -70,11 +70,12 @@ void AdsController::Load(const Placement& placement) {
 void AdsController::RegisterReloadHandler(const Placement& placement, RewardedAd& ad) {
   std::weak_ptr<AdsController*> token = alive;
   const Placement* which = &placement;
-  ad.OnAdFullScreenContentClosed.Subscribe([token, which] {
+  auto& [closed, failed] = reloads[which];
+  closed = ad.OnAdFullScreenContentClosed.Connect([token, which] {
     Log::Info("Rewarded Ad full screen content closed.");
     if (auto self = token.lock()) (*self)->Load(*which);
   });
-  ad.OnAdFullScreenContentFailed.Subscribe([token, which](const std::string& error) {
+  failed = ad.OnAdFullScreenContentFailed.Connect([token, which](const std::string& error) {
     Log::Error("Rewarded ad failed to open full screen content with error: " + error);
     if (auto self = token.lock()) (*self)->Load(*which);
   });

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Signal.h"
 #include "platform/services/RewardedAds.h"
@@ -64,6 +66,8 @@ class AdsController : public Component {
 
   // Callbacks held by the ad service outlive nothing: they check this token first.
   std::shared_ptr<AdsController*> alive;
+  // Each placement's reload on the ad it holds now; a new ad replaces the old one's.
+  std::map<const Placement*, std::pair<Connection, Connection>> reloads;
 };
 
 }  // namespace ash

@@ -62,13 +62,7 @@ void InAppPurchaser::Configure(const LayoutNode& node) {
 void InAppPurchaser::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
   store = &GetStore();
-  auto subscribe = [this](auto& signal, auto handler) {
-    auto token = signal.Subscribe(handler);
-    Store* owner = store;
-    unsubscribers.push_back([owner, &signal, token] {
-      if (&GetStore() == owner) signal.Unsubscribe(token);
-    });
-  };
+  auto subscribe = [this](auto& signal, auto handler) { storeEvents.push_back(signal.Connect(handler)); };
   subscribe(store->OnPurchasePending, [this](const StoreOrder& order) { OnPurchasePending(order); });
   subscribe(store->OnPurchaseConfirmed, [this](const StoreOrder& order) { OnPurchaseConfirmed(order); });
   subscribe(store->OnPurchaseFailed, [this](const StoreOrder& order) { OnPurchaseFailed(order); });
@@ -94,8 +88,7 @@ void InAppPurchaser::Connect() {
 
 void InAppPurchaser::OnDestroy() {
   if (Instance != this) return;
-  for (auto& unsubscribe : unsubscribers) unsubscribe();
-  unsubscribers.clear();
+  storeEvents.clear();
   ReleaseSingleInstance(Instance, *this);
 }
 
@@ -327,7 +320,7 @@ void ShopButton::Configure(const LayoutNode& node) {
 
 void ShopButton::Awake() {
   if (auto* button = gameObject->GetComponent<Button>()) {
-    button->onClick.Subscribe([this] {
+    click = button->onClick.Connect([this] {
       InAppPurchaser* purchaser = InAppPurchaser::Instance;
       if (!purchaser) {
         Notify("_shop_offline");

@@ -94,7 +94,7 @@ class InAppPurchaser : public Component {
   GoodsOnDisk goods;
   Connection gameLoaded;
   std::map<std::string, std::string, std::less<>> prices;
-  std::vector<std::function<void()>> unsubscribers;
+  std::vector<Connection> storeEvents;  // a connection to a store already gone ends quietly
 };
 
 // Shows on a money-pack button what the pack will add now: "+ {0}" with the scaled amount of
@@ -122,6 +122,7 @@ class ShopButton : public Component {
  private:
   [[nodiscard]] std::string ProductId() const;
   void ShowPrice();
+  Connection click;
 };
 
 }  // namespace ash

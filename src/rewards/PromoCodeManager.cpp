@@ -75,8 +75,8 @@ void PromoCodeManager::Awake() {
         activateButton = button->GetComponent<Button>();
     }
   }
-  if (activateButton) activateButton->onClick.Subscribe([this] { ActivateFromUI(); });
-  if (inputField) inputField->onSubmit.Subscribe([this](const std::string&) { ActivateFromUI(); });
+  if (activateButton) activateClick = activateButton->onClick.Connect([this] { ActivateFromUI(); });
+  if (inputField) submit = inputField->onSubmit.Connect([this](const std::string&) { ActivateFromUI(); });
 }
 
 void PromoCodeManager::Start() {

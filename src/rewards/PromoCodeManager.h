@@ -130,6 +130,8 @@ class PromoCodeManager : public Component {
   void GiveMarked(const std::string& key, float lastUse, const std::function<void()>& give,
                   std::function<void()> notice);
   Connection gameLoaded;
+  Connection activateClick;
+  Connection submit;
   std::map<std::string, float, std::less<>> unsavedMarks;
   GoodsOnDisk goods;
 };

@@ -22,7 +22,6 @@ class ChargeNPCUI : public ServiceListUI {
 
  protected:
   ChargeNPCUI() = default;
-  ChargeNPCUI(const ChargeNPCUI& other) : ServiceListUI(other), priceToCharge(other.priceToCharge) {}
   [[nodiscard]] virtual bool IsGrenade() const = 0;
   // The worn item this screen charges, or null.
   [[nodiscard]] ItemInstance* ChargedItem() const;
@@ -38,7 +37,8 @@ class ChargeGrenadeNPCUI : public ChargeNPCUI {
   ASH_COMPONENT(ChargeGrenadeNPCUI)
  public:
   ChargeGrenadeNPCUI() = default;
-  ChargeGrenadeNPCUI(const ChargeGrenadeNPCUI& other) : ChargeNPCUI(other) {}
+  // The prices come from the traders' table when it wakes.
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
   void Awake() override;
   void ChargeFull() override;
 
@@ -57,7 +57,8 @@ class ChargeMedKitNPCUI : public ChargeNPCUI {
   float healCostPerHP = 1.5f;
 
   ChargeMedKitNPCUI() = default;
-  ChargeMedKitNPCUI(const ChargeMedKitNPCUI& other) : ChargeNPCUI(other), healCostPerHP(other.healCostPerHP) {}
+  // The prices come from the traders' table when it wakes.
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
   void Awake() override;
   void OnEnable() override;
   void RefreshList() override;

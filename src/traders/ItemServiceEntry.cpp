@@ -8,7 +8,6 @@
 #include "items/ItemUtils.h"
 #include "items/ui/ItemInfoPanelController.h"
 #include "platform/io/Log.h"
-#include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
 #include "player/PlayerCharacter.h"
@@ -25,15 +24,13 @@ void ServiceListUI::FindListWidgets() {
   rowTemplate = gameObject->FindDescendant("RowTemplate");
   Bind(hintText, "HintText");
   if (rowTemplate) rowTemplate->SetActive(false);
+  rows.Attach(itemListParent, rowTemplate);
 }
 
 void ServiceListUI::ClearRows() {
   shown.Changed();
   currentEntries.clear();
-  if (!itemListParent || !GetScene()) return;
-  for (const auto& child : itemListParent->Children()) {
-    if (!child->IsDestroyed()) GetScene()->Destroy(child.get());
-  }
+  rows.HideFrom(0);
 }
 
 void ServiceListUI::ShowHint(const char* key) {
@@ -41,18 +38,15 @@ void ServiceListUI::ShowHint(const char* key) {
 }
 
 ItemServiceEntry* ServiceListUI::AddRow(ItemInstance* item, float cost, float amount, ServiceType type) {
-  GameObject* parent = itemListParent;
-  if (!parent || !rowTemplate) return nullptr;
-  // Named by place in the new list; rows of the old one are still children until the frame ends.
-  const auto listed = std::count_if(parent->Children().begin(), parent->Children().end(),
-                                    [](const auto& child) { return !child->IsDestroyed(); });
-  GameObject* row = Layout::Instantiate(*rowTemplate, *parent);
-  row->name = "Row_" + std::to_string(listed);
-  row->SetActive(true);
-  auto* entry = row->GetComponent<ItemServiceEntry>();
+  // Named by place in the list, so a path names a place whichever item it shows.
+  const int place = static_cast<int>(currentEntries.size());
+  GameObject* row = rows.Show(place, "Row_" + std::to_string(place));
+  auto* entry = row ? row->GetComponent<ItemServiceEntry>() : nullptr;
   if (!entry) {
-    Log::Error("[" + std::string(KindName()) + "] У шаблоні рядка немає ItemServiceEntry.");
-    GetScene()->Destroy(row);
+    if (row) {
+      Log::Error("[" + std::string(KindName()) + "] У шаблоні рядка немає ItemServiceEntry.");
+      rows.HideFrom(place);
+    }
     return nullptr;
   }
   entry->Setup(item, cost, amount, player, type, this);
@@ -60,7 +54,9 @@ ItemServiceEntry* ServiceListUI::AddRow(ItemInstance* item, float cost, float am
   return entry;
 }
 
-void ItemServiceEntry::Configure(const LayoutNode& node) { dataIcon = layout::Strings(node, "dataIcon", dataIcon); }
+void ItemServiceEntry::Configure(const LayoutNode& node) {
+  settings.dataIcon = layout::Strings(node, "dataIcon", settings.dataIcon);
+}
 
 void ItemServiceEntry::Awake() { FindWidgets(); }
 
@@ -150,7 +146,7 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
   TraderUi::SetText(durabilityText, stat);
   TraderUi::SetInteractable(actionButton, enabled);
   TraderUi::SetText(actionCaption, Localization::GetLocalisedValue(enabled ? labelKey : why));
-  if (iconTypeImage && icon < dataIcon.size()) iconTypeImage->sprite = dataIcon[icon];
+  if (iconTypeImage && icon < settings.dataIcon.size()) iconTypeImage->sprite = settings.dataIcon[icon];
 }
 
 void ItemServiceEntry::DoAction() {

@@ -5,6 +5,7 @@
 
 #include "items/ItemInstance.h"
 #include "platform/ui/ComponentFactory.h"
+#include "platform/ui/RecycledRows.h"
 #include "platform/ui/Widgets.h"
 #include "traders/TraderUi.h"
 
@@ -46,15 +47,18 @@ class ServiceListUI : public Component {
 
  protected:
   ServiceListUI() = default;
-  ServiceListUI(const ServiceListUI& other) : Component(other) {}
   // Finds the list widgets and the player (creation step).
   void FindListWidgets();
-  // Destroys the rows shown (they leave look-ups at once) and empties currentEntries.
+  // Starts the list anew: empties currentEntries and hides the rows, which stay to be bound again.
   void ClearRows();
-  // A new row from the template, set up for one item and added to currentEntries.
+  // The next row (kept from earlier lists, or a new copy of the template), set up for one item
+  // and added to currentEntries.
   ItemServiceEntry* AddRow(ItemInstance* item, float cost, float amount, ServiceType type);
   // The hint line: the localised reason, or blank without one.
   void ShowHint(const char* key);
+
+ private:
+  RecycledRows rows;
 };
 
 // One row of a trader list: an item, its price and the one service its action button performs.
@@ -75,7 +79,9 @@ class ItemServiceEntry : public Component {
   Button* actionButton = nullptr;
   Button* itemIconButton = nullptr;
   Image* iconTypeImage = nullptr;
-  std::vector<std::string> dataIcon{"ui_service_trade", "ui_service_charge"};
+  struct Settings {
+    std::vector<std::string> dataIcon{"ui_service_trade", "ui_service_charge"};
+  } settings;
   float cost = 0.0f;
   float amount = 0.0f;
   ServiceType type = ServiceType::Sell;
@@ -84,7 +90,6 @@ class ItemServiceEntry : public Component {
   ServiceListUI* parentServiceUI = nullptr;
 
   ItemServiceEntry() = default;
-  ItemServiceEntry(const ItemServiceEntry& other) : Component(other), dataIcon(other.dataIcon) {}
 
   void Configure(const LayoutNode& node);
   void Awake() override;

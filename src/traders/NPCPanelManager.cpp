@@ -10,10 +10,10 @@
 namespace ash {
 
 void NPCPanelManager::Configure(const LayoutNode& node) {
-  activeColor = layout::ColorValue(node, "activeColor", activeColor);
-  inactiveColor = layout::ColorValue(node, "inactiveColor", inactiveColor);
-  activeTextColor = layout::ColorValue(node, "activeTextColor", activeTextColor);
-  inactiveTextColor = layout::ColorValue(node, "inactiveTextColor", inactiveTextColor);
+  settings.activeColor = layout::ColorValue(node, "activeColor", settings.activeColor);
+  settings.inactiveColor = layout::ColorValue(node, "inactiveColor", settings.inactiveColor);
+  settings.activeTextColor = layout::ColorValue(node, "activeTextColor", settings.activeTextColor);
+  settings.inactiveTextColor = layout::ColorValue(node, "inactiveTextColor", settings.inactiveTextColor);
 }
 
 void NPCPanelManager::Awake() {
@@ -44,8 +44,10 @@ void NPCPanelManager::ShowOnlyThisNPC(Button* activeButton) {
     const bool active = button == activeButton;
     if (panel) panel->SetActive(active);
     if (!button) continue;
-    if (auto* image = button->gameObject->GetComponent<Image>()) image->color = active ? activeColor : inactiveColor;
-    if (Label* caption = TraderUi::Caption(button)) caption->color = active ? activeTextColor : inactiveTextColor;
+    if (auto* image = button->gameObject->GetComponent<Image>())
+      image->color = active ? settings.activeColor : settings.inactiveColor;
+    if (Label* caption = TraderUi::Caption(button))
+      caption->color = active ? settings.activeTextColor : settings.inactiveTextColor;
   }
   SmoothScrollToTop(0.4f);
 }

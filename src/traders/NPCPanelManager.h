@@ -26,18 +26,14 @@ class NPCPanelManager : public Component {
   ScrollView* scrollRect = nullptr;
   RoutineId scrollRoutine;
   std::vector<std::pair<Button*, GameObject*>> panelMap;
-  Color activeColor{1, 1, 1, 1};
-  Color inactiveColor{0.6862745f, 0.6862745f, 0.6862745f, 1};
-  Color activeTextColor{0.953f, 0.745f, 0.42f, 1};
-  Color inactiveTextColor{0.953f, 0.745f, 0.42f, 0.4f};
+  struct Settings {
+    Color activeColor{1, 1, 1, 1};
+    Color inactiveColor{0.6862745f, 0.6862745f, 0.6862745f, 1};
+    Color activeTextColor{0.953f, 0.745f, 0.42f, 1};
+    Color inactiveTextColor{0.953f, 0.745f, 0.42f, 0.4f};
+  } settings;
 
   NPCPanelManager() = default;
-  NPCPanelManager(const NPCPanelManager& other)
-      : Component(other),
-        activeColor(other.activeColor),
-        inactiveColor(other.inactiveColor),
-        activeTextColor(other.activeTextColor),
-        inactiveTextColor(other.inactiveTextColor) {}
 
   void Configure(const LayoutNode& node);
   void Awake() override;

@@ -15,7 +15,7 @@ class RepairNPCUI : public ServiceListUI {
   Label* totalCostText = nullptr;
 
   RepairNPCUI() = default;
-  RepairNPCUI(const RepairNPCUI& other) : ServiceListUI(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   void OnEnable() override;

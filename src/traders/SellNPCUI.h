@@ -28,7 +28,7 @@ class SellNPCUI : public ServiceListUI {
   int maxBuybackSlots = 8;
 
   SellNPCUI() = default;
-  SellNPCUI(const SellNPCUI& other) : ServiceListUI(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   void OnEnable() override;

@@ -1,3 +1,5 @@
+// The workshop: the list of items that take affixes, upgrades, rerolls and dismantling.
+// Sections: a row, life cycle, the list and the selection, upgrades, dismantling, rerolls, pages.
 #include "traders/UpgradeWorkshopPanel.h"
 
 #include <algorithm>
@@ -45,6 +47,8 @@ void OnClick(Connection& click, Button* button, std::function<void()> action) {
 }  // namespace
 
 void UpgradeItemEntry::Awake() { FindWidgets(); }
+
+// --- a row ---------------------------------------------------------------------------------------
 
 void UpgradeItemEntry::FindWidgets() {
   if (widgetsFound || !gameObject) return;
@@ -94,6 +98,8 @@ void UpgradeItemEntry::Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* p
   if (lockIMG) lockIMG->SetActive(item->locked);
 }
 
+// --- life cycle ----------------------------------------------------------------------------------
+
 void UpgradeWorkshopPanel::Awake() {
   itemsPerPage = TraderConfig::Get().itemsPerPage;
   chanceGetJunk = TraderConfig::Get().chanceGetJunk;
@@ -121,6 +127,7 @@ void UpgradeWorkshopPanel::FindWidgets() {
   itemListParent = gameObject->FindDescendant("ItemListParent");
   rowTemplate = gameObject->FindDescendant("RowTemplate");
   if (rowTemplate) rowTemplate->SetActive(false);
+  listRows.Attach(itemListParent, rowTemplate);
   Bind(upgradeAllButton, "UpgradeAllButton");
   Bind(nextPageButton, "NextPageButton");
   Bind(prevPageButton, "PrevPageButton");
@@ -166,6 +173,8 @@ void UpgradeWorkshopPanel::OnEnable() {
   UpdateKitCountDisplay();
 }
 
+// --- the list and the selection ------------------------------------------------------------------
+
 bool UpgradeWorkshopPanel::IsEquipped(const ItemInstance* item) const {
   return player && player->equipment && player->equipment->HasEquipped(item);
 }
@@ -182,11 +191,6 @@ int UpgradeWorkshopPanel::GetMaxAffixCount(const ItemInstance* item) {
 void UpgradeWorkshopPanel::PopulateItemList() {
   shown.Changed();
   ItemInstance* remembered = selectedItem;
-  if (itemListParent && GetScene()) {
-    for (const auto& child : itemListParent->Children()) {
-      if (!child->IsDestroyed()) GetScene()->Destroy(child.get());
-    }
-  }
   upgradeableItems.clear();
   visibleItems.clear();
   if (player && player->equipment) {
@@ -205,15 +209,13 @@ void UpgradeWorkshopPanel::PopulateItemList() {
   const int first = currentPage * itemsPerPage;
   for (int i = first; i < std::min(count, first + itemsPerPage); ++i)
     visibleItems.push_back(upgradeableItems[static_cast<std::size_t>(i)]);
-  if (itemListParent && rowTemplate) {
-    int index = 0;
-    for (ItemInstance* item : visibleItems) {
-      GameObject* row = Layout::Instantiate(*rowTemplate, *itemListParent);
-      row->name = "Row_" + std::to_string(index++);
-      row->SetActive(true);
-      if (auto* entry = row->GetComponent<UpgradeItemEntry>()) entry->Setup(item, this);
-    }
+  int place = 0;
+  for (ItemInstance* item : visibleItems) {
+    GameObject* row = listRows.Show(place, "Row_" + std::to_string(place));
+    if (auto* entry = row ? row->GetComponent<UpgradeItemEntry>() : nullptr) entry->Setup(item, this);
+    ++place;
   }
+  listRows.HideFrom(place);
   if (remembered && std::find(upgradeableItems.begin(), upgradeableItems.end(), remembered) != upgradeableItems.end()) {
     SelectItem(remembered, false);
   } else {
@@ -294,6 +296,8 @@ void UpgradeWorkshopPanel::AfterItemsChanged() {
   PopulateItemList();
   UpdateKitCountDisplay();
 }
+
+// --- upgrades ------------------------------------------------------------------------------------
 
 void UpgradeWorkshopPanel::TryUpgrade() {
   if (!selectedItem || !player) return;
@@ -379,6 +383,8 @@ void UpgradeWorkshopPanel::CloseSelectedItemModal() {
   if (selectedItemModal) selectedItemModal->SetActive(false);
 }
 
+// --- dismantling ---------------------------------------------------------------------------------
+
 void UpgradeWorkshopPanel::TryDismantle(ItemInstance* item) {
   if (!item || !player || !player->inventory) return;
   // Checked again at the tap: the row may be stale (a second tap in the same frame).
@@ -431,6 +437,8 @@ void UpgradeWorkshopPanel::Dismantle(ItemInstance* item) {
   (void)player->inventory->RemoveItem(item);  // destroyed here, whatever the roll
   AfterItemsChanged();
 }
+
+// --- rerolls -------------------------------------------------------------------------------------
 
 Toggle* UpgradeWorkshopPanel::PickLockToggle(GameObject& row) {
   if (GameObject* named = row.FindChild("LockToggle")) {
@@ -558,6 +566,8 @@ void UpgradeWorkshopPanel::TryRerollSelected() {
   TraderUi::Notify(added > 0 ? FormatIndexed(Localization::GetLocalisedValue("_action_affix_rerolled"), {added})
                              : Localization::GetLocalisedValue("_action_affix_no_valid"));
 }
+
+// --- pages ---------------------------------------------------------------------------------------
 
 void UpgradeWorkshopPanel::NextPage() {
   TraderUi::Play("Click");

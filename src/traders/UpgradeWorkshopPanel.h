@@ -6,6 +6,7 @@
 
 #include "items/ItemInstance.h"
 #include "platform/ui/ComponentFactory.h"
+#include "platform/ui/RecycledRows.h"
 #include "platform/ui/Widgets.h"
 #include "traders/TraderUi.h"
 
@@ -38,7 +39,7 @@ class UpgradeItemEntry : public Component {
   UpgradeWorkshopPanel* workshopPanel = nullptr;
 
   UpgradeItemEntry() = default;
-  UpgradeItemEntry(const UpgradeItemEntry& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
   void Awake() override;
   void Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* panel);
 
@@ -94,7 +95,7 @@ class UpgradeWorkshopPanel : public Component {
   ShownState shown;
 
   UpgradeWorkshopPanel() = default;
-  UpgradeWorkshopPanel(const UpgradeWorkshopPanel& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Awake() override;
   void OnEnable() override;
@@ -137,6 +138,7 @@ class UpgradeWorkshopPanel : public Component {
   // changed), the list and the kit counts. Every workshop action ends here.
   void AfterItemsChanged();
   bool widgetsFound = false;
+  RecycledRows listRows;  // the page's rows, bound again on every refresh
   Connection upgradeClick, upgradeAllClick, nextPageClick, prevPageClick, rerollClick, closeClick;
 };
 

@@ -1,3 +1,6 @@
+// Exploration: steps, automatic exploration, travel and the anomaly field's start.
+// Sections: life cycle, exploring, automatic exploration, pauses, anomaly field, location and travel,
+//   snapshot, other systems.
 #include "world/ExplorationManager.h"
 
 #include <algorithm>
@@ -41,16 +44,10 @@ std::string PlaceText(std::string_view pattern, const Location* location) {
 
 }  // namespace
 
-ExplorationManager::ExplorationManager(const ExplorationManager& other)
-    : Component(other),
-      stepsToRemoveRadiation(other.stepsToRemoveRadiation),
-      radiationToRemove(other.radiationToRemove),
-      widgetsRootName(other.widgetsRootName) {}
-
 void ExplorationManager::Configure(const LayoutNode& node) {
-  widgetsRootName = layout::String(node, "widgets", widgetsRootName);
-  stepsToRemoveRadiation = layout::Int(node, "stepsToRemoveRadiation", stepsToRemoveRadiation);
-  radiationToRemove = layout::Float(node, "radiationToRemove", radiationToRemove);
+  settings.widgetsRootName = layout::String(node, "widgets", settings.widgetsRootName);
+  settings.stepsToRemoveRadiation = layout::Int(node, "stepsToRemoveRadiation", settings.stepsToRemoveRadiation);
+  settings.radiationToRemove = layout::Float(node, "radiationToRemove", settings.radiationToRemove);
 }
 
 // --- life cycle ---------------------------------------------------------------------------------
@@ -91,12 +88,12 @@ void ExplorationManager::FindWidgets() {
   const GameObject* under = &scene.Root();
   // A layout that names where the widgets are must have them there; a manager without one
   // (built bare for a rule or a save) may have none.
-  const Need need = widgetsRootName.empty() ? Need::Optional : Need::Required;
-  if (!widgetsRootName.empty()) {
-    if (GameObject* named = scene.Root().FindDescendant(widgetsRootName)) {
+  const Need need = settings.widgetsRootName.empty() ? Need::Optional : Need::Required;
+  if (!settings.widgetsRootName.empty()) {
+    if (GameObject* named = scene.Root().FindDescendant(settings.widgetsRootName)) {
       under = named;
     } else {
-      Log::Warning("[Exploration] Не знайдено об'єкт віджетів: " + widgetsRootName);
+      Log::Warning("[Exploration] Не знайдено об'єкт віджетів: " + settings.widgetsRootName);
     }
   }
   if (!exploreButton) Bind(exploreButton, under, "ExploreButton", need);
@@ -150,7 +147,7 @@ void ExplorationManager::ShowBackpackFull(bool full) {
   if (full == backpackFullShown) return;
   backpackFullShown = full;
   if (!exploreCaption) return;
-  exploreCaption->key = full ? "_ui_explore_to_dealer" : "_ui_explore_step";
+  exploreCaption->settings.key = full ? "_ui_explore_to_dealer" : "_ui_explore_step";
   exploreCaption->ChangeText();
 }
 
@@ -233,10 +230,10 @@ void ExplorationManager::HandleRadiationRecovery() {
   const bool safe = !exposed || character->TotalStats().RadiationProtection >= currentLocation->radiationPerStep;
   if (safe) {
     ++safeStepCounter;
-    if (safeStepCounter < stepsToRemoveRadiation) return;
-    character->RemoveRadiation(radiationToRemove);
+    if (safeStepCounter < settings.stepsToRemoveRadiation) return;
+    character->RemoveRadiation(settings.radiationToRemove);
     ExplorationNotifier::Append(
-        FormatIndexed(Localization::GetLocalisedValue("_action_radiation_removed"), {radiationToRemove}));
+        FormatIndexed(Localization::GetLocalisedValue("_action_radiation_removed"), {settings.radiationToRemove}));
   }
   safeStepCounter = 0;
 }

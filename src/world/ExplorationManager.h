@@ -70,8 +70,11 @@ class ExplorationManager : public Component {
   Location* targetLocation = nullptr;
   TravelHUD* travelHUD = nullptr;
   int safeStepCounter = 0;
-  int stepsToRemoveRadiation = 10;
-  float radiationToRemove = 5.0f;
+  struct Settings {
+    int stepsToRemoveRadiation = 10;
+    float radiationToRemove = 5.0f;
+    std::string widgetsRootName;
+  } settings;
   LocationStatusHUD* statusHUD = nullptr;
   ExplorationMode mode = ExplorationMode::Idle;
   PauseReason pauseReasons = PauseReason::None;
@@ -79,8 +82,6 @@ class ExplorationManager : public Component {
   std::vector<std::unique_ptr<ItemInstance>> undeliveredLoot;
 
   ExplorationManager() = default;
-  // A copy keeps the settings only; it finds its widgets and binds them itself.
-  ExplorationManager(const ExplorationManager& other);
 
   void Configure(const LayoutNode& node);
   void Awake() override;
@@ -153,7 +154,6 @@ class ExplorationManager : public Component {
   static void UpdateMapPlayerMarker();
   static void PlayStepSound();
 
-  std::string widgetsRootName;
   Label* autoExploreCaption = nullptr;
   TextLocalaserUI* exploreCaption = nullptr;
   bool backpackFullShown = false;

@@ -58,39 +58,26 @@ void LocationCarouselItem::SetSelected(bool value) {
 
 // --- the strip ----------------------------------------------------------------------------------
 
-LocationCarousel::LocationCarousel(const LocationCarousel& other)
-    : Component(other),
-      securityColors(other.securityColors),
-      fallbackColor(other.fallbackColor),
-      maxVisible(other.maxVisible),
-      snapSpeed(other.snapSpeed),
-      snapAfterReleaseDelay(other.snapAfterReleaseDelay),
-      cardWidth(other.cardWidth),
-      cardHeight(other.cardHeight),
-      spacing(other.spacing),
-      itemTemplateName(other.itemTemplateName),
-      detailsButtonName(other.detailsButtonName) {}
-
 void LocationCarousel::Configure(const LayoutNode& node) {
-  maxVisible = layout::Int(node, "maxVisible", maxVisible);
-  snapSpeed = layout::Float(node, "snapSpeed", snapSpeed);
-  snapAfterReleaseDelay = layout::Float(node, "snapAfterReleaseDelay", snapAfterReleaseDelay);
-  fallbackColor = layout::ColorValue(node, "fallbackColor", fallbackColor);
-  cardWidth = layout::Float(node, "cardWidth", cardWidth);
-  cardHeight = layout::Float(node, "cardHeight", cardHeight);
-  spacing = layout::Float(node, "spacing", spacing);
-  itemTemplateName = layout::String(node, "itemTemplate", itemTemplateName);
-  detailsButtonName = layout::String(node, "detailsButton", detailsButtonName);
-  securityColors = ReadColorList(node, "securityColors", securityColors, "LocationCarousel");
+  settings.maxVisible = layout::Int(node, "maxVisible", settings.maxVisible);
+  settings.snapSpeed = layout::Float(node, "snapSpeed", settings.snapSpeed);
+  settings.snapAfterReleaseDelay = layout::Float(node, "snapAfterReleaseDelay", settings.snapAfterReleaseDelay);
+  settings.fallbackColor = layout::ColorValue(node, "fallbackColor", settings.fallbackColor);
+  settings.cardWidth = layout::Float(node, "cardWidth", settings.cardWidth);
+  settings.cardHeight = layout::Float(node, "cardHeight", settings.cardHeight);
+  settings.spacing = layout::Float(node, "spacing", settings.spacing);
+  settings.itemTemplateName = layout::String(node, "itemTemplate", settings.itemTemplateName);
+  settings.detailsButtonName = layout::String(node, "detailsButton", settings.detailsButtonName);
+  settings.securityColors = ReadColorList(node, "securityColors", settings.securityColors, "LocationCarousel");
 }
 
 void LocationCarousel::Awake() {
   if (!scrollRect) scrollRect = gameObject->GetComponent<ScrollView>();
   if (scrollRect && !content) content = scrollRect->Content();
   if (scrollRect && !viewport) viewport = scrollRect->Viewport();
-  if (!itemTemplate) itemTemplate = gameObject->FindDescendant(itemTemplateName);
+  if (!itemTemplate) itemTemplate = gameObject->FindDescendant(settings.itemTemplateName);
   if (!detailsButton) {
-    GameObject* o = gameObject->FindDescendant(detailsButtonName);
+    GameObject* o = gameObject->FindDescendant(settings.detailsButtonName);
     detailsButton = o ? o->GetComponent<Button>() : nullptr;
   }
   if (itemTemplate) itemTemplate->SetActive(false);
@@ -146,14 +133,14 @@ void LocationCarousel::Build() {
   // Cards stand at fixed places (not in a layout group), so hiding the ones outside the window
   // never shifts the others. The padding lets the first and the last card reach the middle.
   const float pad = EdgePadding();
-  const float pitch = cardWidth + spacing;
+  const float pitch = settings.cardWidth + settings.spacing;
   const float height = content->rect.FixedSize().y;
-  const float top = std::max(0.0f, (height - cardHeight) / 2.0f);
+  const float top = std::max(0.0f, (height - settings.cardHeight) / 2.0f);
   for (std::size_t i = 0; i < locations.size(); ++i) {
     Location* loc = locations[i];
     GameObject* card = Layout::Instantiate(*itemTemplate, *content);
     card->name = "Card_" + std::to_string(loc ? loc->id : static_cast<int>(i));
-    card->rect.SetFixed(pad + static_cast<float>(i) * pitch, top, cardWidth, cardHeight);
+    card->rect.SetFixed(pad + static_cast<float>(i) * pitch, top, settings.cardWidth, settings.cardHeight);
     card->SetActive(true);
     auto* item = card->GetComponent<LocationCarouselItem>();
     if (!ASH_INVARIANT(item, "the card template was checked to carry a LocationCarouselItem")) continue;
@@ -165,8 +152,9 @@ void LocationCarousel::Build() {
     items.push_back(item);
   }
   const float count = static_cast<float>(locations.size());
-  const float width = locations.empty() ? 0.0f : 2.0f * pad + count * pitch - spacing;
-  content->rect.SetFixed(content->rect.offsetMin.x, content->rect.offsetMin.y, width, std::max(height, cardHeight));
+  const float width = locations.empty() ? 0.0f : 2.0f * pad + count * pitch - settings.spacing;
+  content->rect.SetFixed(content->rect.offsetMin.x, content->rect.offsetMin.y, width,
+                         std::max(height, settings.cardHeight));
 
   if (detailsButton) {
     detailsClick = detailsButton->onClick.Connect([this] { OpenSelectedDetails(); });
@@ -181,9 +169,9 @@ bool LocationCarousel::IsRadiationDangerous(const Location& loc, const PlayerCha
 
 Color LocationCarousel::ColorForLocation(const Location& loc) const {
   const int level = static_cast<int>(loc.safetyLevel);
-  if (level >= 0 && level <= 3 && static_cast<std::size_t>(level) < securityColors.size())
-    return securityColors[static_cast<std::size_t>(level)];
-  return fallbackColor;
+  if (level >= 0 && level <= 3 && static_cast<std::size_t>(level) < settings.securityColors.size())
+    return settings.securityColors[static_cast<std::size_t>(level)];
+  return settings.fallbackColor;
 }
 
 void LocationCarousel::CenterOnCurrentLocation() {
@@ -213,13 +201,13 @@ void LocationCarousel::SelectIndex(int idx, bool /*silent*/) {
 void LocationCarousel::UpdateVisibleWindow() { ShowWindowAround(selectedIndex); }
 
 void LocationCarousel::ShowWindowAround(int s) {
-  if (maxVisible < 1) return;
+  if (settings.maxVisible < 1) return;
   const int n = static_cast<int>(items.size());
   if (n == 0) return;
-  const int half = std::max(0, (maxVisible - 1) / 2);
+  const int half = std::max(0, (settings.maxVisible - 1) / 2);
   int left = std::clamp(s - half, 0, std::max(0, n - 1));
   int right = std::clamp(s + half, 0, n - 1);
-  const int want = std::min(maxVisible, n);
+  const int want = std::min(settings.maxVisible, n);
   while (right - left + 1 < want) {
     if (left > 0) {
       --left;
@@ -249,7 +237,7 @@ Routine LocationCarousel::SnapTo(int targetIndex, bool immediate) {
   const Clock& clock = GetScene()->GetClock();
   float t = 0.0f;
   while (t < 1.0f) {
-    t += clock.unscaledDeltaTime * snapSpeed;
+    t += clock.unscaledDeltaTime * settings.snapSpeed;
     // Smoothstep of a clamped t: the strip eases in and out and its last frame is the goal itself.
     SetScrollX(t >= 1.0f ? goal : start + (goal - start) * Smoothstep(t));
     co_await NextFrame();
@@ -257,7 +245,7 @@ Routine LocationCarousel::SnapTo(int targetIndex, bool immediate) {
 }
 
 Routine LocationCarousel::SnapAfterDelay() {
-  co_await WaitRealSeconds(snapAfterReleaseDelay);
+  co_await WaitRealSeconds(settings.snapAfterReleaseDelay);
   const int idx = GetNearestToCenterIndex();
   SelectIndex(idx);
   co_await SnapTo(idx, false);
@@ -318,7 +306,7 @@ bool LocationCarousel::IsSnapping() const { return IsRoutineRunning(snapRoutine)
 
 float LocationCarousel::ViewportWidth() const { return viewport ? viewport->WorldRect().w : 0.0f; }
 
-float LocationCarousel::EdgePadding() const { return std::max(0.0f, (ViewportWidth() - cardWidth) / 2.0f); }
+float LocationCarousel::EdgePadding() const { return std::max(0.0f, (ViewportWidth() - settings.cardWidth) / 2.0f); }
 
 void LocationCarousel::SetScrollX(float x) {
   if (scrollRect) scrollRect->SetScrollOffset({x, 0.0f});

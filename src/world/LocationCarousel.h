@@ -36,8 +36,7 @@ class LocationCarouselItem : public Component {
   std::function<void(LocationCarouselItem&)> onSelected;
 
   LocationCarouselItem() = default;
-  // A copy from the template keeps nothing of the template's parts or binding.
-  LocationCarouselItem(const LocationCarouselItem& other) : Component(other) {}
+  NoSettings settings;  // no authored settings: a copy starts fresh and binds itself
 
   void Setup(Location* loc, int idx, std::function<void(LocationCarouselItem&)> onSel, bool discovered,
              bool radiationDanger);
@@ -64,21 +63,23 @@ class LocationCarousel : public Component {
   ScrollView* scrollRect = nullptr;
   Button* detailsButton = nullptr;
   GameObject* itemTemplate = nullptr;
-  std::vector<Color> securityColors;
-  Color fallbackColor{0.2f, 0.2f, 0.2f, 1};
-  int maxVisible = 7;
-  float snapSpeed = 8.0f;
-  float snapAfterReleaseDelay = 0.05f;
-  float cardWidth = 130.0f;
-  float cardHeight = 170.0f;
-  float spacing = 13.0f;
+  struct Settings {
+    std::vector<Color> securityColors;
+    Color fallbackColor{0.2f, 0.2f, 0.2f, 1};
+    int maxVisible = 7;
+    float snapSpeed = 8.0f;
+    float snapAfterReleaseDelay = 0.05f;
+    float cardWidth = 130.0f;
+    float cardHeight = 170.0f;
+    float spacing = 13.0f;
+    std::string itemTemplateName = "ItemTemplate";
+    std::string detailsButtonName = "DetailsButton";
+  } settings;
   std::vector<LocationCarouselItem*> items;
   int selectedIndex = -1;
   RoutineId snapRoutine{};
 
   LocationCarousel() = default;
-  // A copy keeps the settings; it finds its own parts and subscribes when it wakes.
-  LocationCarousel(const LocationCarousel& other);
 
   void Configure(const LayoutNode& node);
   void Awake() override;
@@ -123,8 +124,6 @@ class LocationCarousel : public Component {
   void ShowWindowAround(int s);
   void StopSnap();
 
-  std::string itemTemplateName = "ItemTemplate";
-  std::string detailsButtonName = "DetailsButton";
   Connection gameLoaded;
 };
 

@@ -7,6 +7,7 @@
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
@@ -27,42 +28,28 @@ FactionEmblem ReadEmblem(const LayoutNode& node, std::string_view key, const Fac
 
 }  // namespace
 
-LocationUIManager::LocationUIManager(const LocationUIManager& other)
-    : Component(other),
-      stalkerIcon(other.stalkerIcon),
-      banditIcon(other.banditIcon),
-      militaryIcon(other.militaryIcon),
-      scientistsIcon(other.scientistsIcon),
-      huntersIcon(other.huntersIcon),
-      mercenariesIcon(other.mercenariesIcon),
-      neutralIcon(other.neutralIcon),
-      securityColors(other.securityColors),
-      infoPanelName(other.infoPanelName),
-      mapPanelName(other.mapPanelName),
-      gamePanelName(other.gamePanelName) {}
-
 void LocationUIManager::Configure(const LayoutNode& node) {
-  infoPanelName = layout::String(node, "infoPanel", infoPanelName);
-  mapPanelName = layout::String(node, "MapPanel", mapPanelName);
-  gamePanelName = layout::String(node, "GamePanel", gamePanelName);
-  securityColors = ReadColorList(node, "securityColors", securityColors, "LocationUIManager");
-  stalkerIcon = ReadEmblem(node, "stalkerIcon", stalkerIcon);
-  banditIcon = ReadEmblem(node, "banditIcon", banditIcon);
-  militaryIcon = ReadEmblem(node, "militaryIcon", militaryIcon);
-  scientistsIcon = ReadEmblem(node, "scientistsIcon", scientistsIcon);
-  huntersIcon = ReadEmblem(node, "huntersIcon", huntersIcon);
-  mercenariesIcon = ReadEmblem(node, "mercenariesIcon", mercenariesIcon);
-  neutralIcon = ReadEmblem(node, "neutralIcon", neutralIcon);
+  settings.infoPanelName = layout::String(node, "infoPanel", settings.infoPanelName);
+  settings.mapPanelName = layout::String(node, "MapPanel", settings.mapPanelName);
+  settings.gamePanelName = layout::String(node, "GamePanel", settings.gamePanelName);
+  settings.securityColors = ReadColorList(node, "securityColors", settings.securityColors, "LocationUIManager");
+  settings.stalkerIcon = ReadEmblem(node, "stalkerIcon", settings.stalkerIcon);
+  settings.banditIcon = ReadEmblem(node, "banditIcon", settings.banditIcon);
+  settings.militaryIcon = ReadEmblem(node, "militaryIcon", settings.militaryIcon);
+  settings.scientistsIcon = ReadEmblem(node, "scientistsIcon", settings.scientistsIcon);
+  settings.huntersIcon = ReadEmblem(node, "huntersIcon", settings.huntersIcon);
+  settings.mercenariesIcon = ReadEmblem(node, "mercenariesIcon", settings.mercenariesIcon);
+  settings.neutralIcon = ReadEmblem(node, "neutralIcon", settings.neutralIcon);
 }
 
 void LocationUIManager::Awake() {
   instance = this;
   Scene* scene = GetScene();
-  if (!scene) return;
+  if (!ASH_INVARIANT(scene, "a behaviour wakes inside a scene")) return;
   GameObject& root = scene->Root();
-  infoPanel = root.FindDescendant(infoPanelName);
-  MapPanel = root.FindDescendant(mapPanelName);
-  GamePanel = root.FindDescendant(gamePanelName);
+  infoPanel = root.FindDescendant(settings.infoPanelName);
+  MapPanel = root.FindDescendant(settings.mapPanelName);
+  GamePanel = root.FindDescendant(settings.gamePanelName);
   Bind(locationNameText, infoPanel, "LocationNameText");
   Bind(subLocationNameText, infoPanel, "SubLocationNameText");
   Bind(safetyLevelText, infoPanel, "SafetyLevelText");
@@ -79,10 +66,10 @@ void LocationUIManager::Awake() {
 }
 
 void LocationUIManager::Start() {
-  factionIcons = {{Faction::Stalkers, stalkerIcon},  {Faction::Bandits, banditIcon},
-                  {Faction::Military, militaryIcon}, {Faction::Scientists, scientistsIcon},
-                  {Faction::Hunters, huntersIcon},   {Faction::Mercenaries, mercenariesIcon},
-                  {Faction::Neutral, neutralIcon}};
+  factionIcons = {{Faction::Stalkers, settings.stalkerIcon},  {Faction::Bandits, settings.banditIcon},
+                  {Faction::Military, settings.militaryIcon}, {Faction::Scientists, settings.scientistsIcon},
+                  {Faction::Hunters, settings.huntersIcon},   {Faction::Mercenaries, settings.mercenariesIcon},
+                  {Faction::Neutral, settings.neutralIcon}};
 }
 
 void LocationUIManager::OnDestroy() {
@@ -163,9 +150,9 @@ void LocationUIManager::ShowLocationInfo(Location& loc) {
   const float fill = std::clamp((static_cast<float>(loc.safetyRating) + 1500.0f) / 3000.0f, 0.0f, 1.0f);
   if (safetyBarFill) safetyBarFill->fillAmount = fill;
   const auto level = static_cast<size_t>(loc.safetyLevel);
-  if (level < securityColors.size()) {
-    if (safetyStatusText) safetyStatusText->color = securityColors[level];
-    if (safetyBarFill) safetyBarFill->color = securityColors[level];
+  if (level < settings.securityColors.size()) {
+    if (safetyStatusText) safetyStatusText->color = settings.securityColors[level];
+    if (safetyBarFill) safetyBarFill->color = settings.securityColors[level];
   }
   UpdateMoveOnButton(loc);
 }

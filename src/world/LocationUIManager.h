@@ -44,19 +44,22 @@ class LocationUIManager : public Component {
   Label* safetyStatusText = nullptr;
   Label* radiationText = nullptr;
   Label* stepsText = nullptr;
-  FactionEmblem stalkerIcon;
-  FactionEmblem banditIcon;
-  FactionEmblem militaryIcon;
-  FactionEmblem scientistsIcon;
-  FactionEmblem huntersIcon;
-  FactionEmblem mercenariesIcon;
-  FactionEmblem neutralIcon;
+  struct Settings {
+    FactionEmblem stalkerIcon;
+    FactionEmblem banditIcon;
+    FactionEmblem militaryIcon;
+    FactionEmblem scientistsIcon;
+    FactionEmblem huntersIcon;
+    FactionEmblem mercenariesIcon;
+    FactionEmblem neutralIcon;
+    std::vector<Color> securityColors;
+    std::string infoPanelName = "LocationInfoPanel";
+    std::string mapPanelName = "MapPanel";
+    std::string gamePanelName = "GamePanel";
+  } settings;
   std::map<Faction, FactionEmblem> factionIcons;
-  std::vector<Color> securityColors;
 
   LocationUIManager() = default;
-  // A copy keeps the settings; it finds its own panel.
-  LocationUIManager(const LocationUIManager& other);
 
   void Configure(const LayoutNode& node);
   void Awake() override;
@@ -87,10 +90,6 @@ class LocationUIManager : public Component {
   void SayWhyNoTravel() const;
 
   Connection travelRefused;
-
-  std::string infoPanelName = "LocationInfoPanel";
-  std::string mapPanelName = "MapPanel";
-  std::string gamePanelName = "GamePanel";
 };
 
 }  // namespace ash

@@ -1,3 +1,5 @@
+// The map screen: its markers, views, zoom and the player's marker.
+// Sections: markers, start rolls, look-up and save, views, zoom, player marker and centring.
 #include "world/MapManager.h"
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include "core/GameContext.h"
 #include "core/PanelButtons.h"
 #include "core/PanelHierarchyController.h"
+#include "platform/Invariant.h"
 #include "platform/Random.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
@@ -45,48 +48,28 @@ void SetViewButtonOutline(GameObject* button, bool active) {
 
 }  // namespace
 
-MapManager::MapManager(const MapManager& other)
-    : Component(other),
-      isSecurityViewActive(other.isSecurityViewActive),
-      isFactionViewActive(other.isFactionViewActive),
-      teretoreColor(other.teretoreColor),
-      factionColors(other.factionColors),
-      zoomLevel(other.zoomLevel),
-      zoomSpread(other.zoomSpread),
-      zoomStep(other.zoomStep),
-      inlineLocations(other.inlineLocations),
-      locationsFile(other.locationsFile),
-      mapOpenerName(other.mapOpenerName),
-      mapPanelName(other.mapPanelName),
-      zoomContentName(other.zoomContentName),
-      zoomTextName(other.zoomTextName),
-      scrollRectName(other.scrollRectName),
-      playerMarkerName(other.playerMarkerName),
-      markersName(other.markersName),
-      markerTemplateName(other.markerTemplateName) {}
-
 void MapManager::Configure(const LayoutNode& node) {
-  locationsFile = layout::String(node, "locationsFile", locationsFile);
-  if (const LayoutNode* it = layout::List(node, "locations")) inlineLocations = *it;
-  teretoreColor = ReadColorList(node, "teretoreColor", teretoreColor, "MapManager");
-  factionColors = ReadColorList(node, "factionColors", factionColors, "MapManager");
+  settings.locationsFile = layout::String(node, "locationsFile", settings.locationsFile);
+  if (const LayoutNode* it = layout::List(node, "locations")) settings.inlineLocations = *it;
+  settings.teretoreColor = ReadColorList(node, "teretoreColor", settings.teretoreColor, "MapManager");
+  settings.factionColors = ReadColorList(node, "factionColors", settings.factionColors, "MapManager");
   if (const LayoutNode* it = layout::Find(node, "zoomSpread"); it) {
     if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number() &&
         (*it)[0].get<float>() <= (*it)[1].get<float>()) {
-      zoomSpread = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+      settings.zoomSpread = {(*it)[0].get<float>(), (*it)[1].get<float>()};
     } else {
       Log::Error("[MapManager] Хибне значення 'zoomSpread'");
     }
   }
-  zoomStep = layout::Float(node, "zoomStep", zoomStep);
-  mapOpenerName = layout::String(node, "mapOpener", mapOpenerName);
-  mapPanelName = layout::String(node, "mapPanel", mapPanelName);
-  zoomContentName = layout::String(node, "zoomContent", zoomContentName);
-  zoomTextName = layout::String(node, "zoomText", zoomTextName);
-  scrollRectName = layout::String(node, "scrollRect", scrollRectName);
-  playerMarkerName = layout::String(node, "playerMarker", playerMarkerName);
-  markersName = layout::String(node, "markers", markersName);
-  markerTemplateName = layout::String(node, "markerTemplate", markerTemplateName);
+  settings.zoomStep = layout::Float(node, "zoomStep", settings.zoomStep);
+  settings.mapOpenerName = layout::String(node, "mapOpener", settings.mapOpenerName);
+  settings.mapPanelName = layout::String(node, "mapPanel", settings.mapPanelName);
+  settings.zoomContentName = layout::String(node, "zoomContent", settings.zoomContentName);
+  settings.zoomTextName = layout::String(node, "zoomText", settings.zoomTextName);
+  settings.scrollRectName = layout::String(node, "scrollRect", settings.scrollRectName);
+  settings.playerMarkerName = layout::String(node, "playerMarker", settings.playerMarkerName);
+  settings.markersName = layout::String(node, "markers", settings.markersName);
+  settings.markerTemplateName = layout::String(node, "markerTemplate", settings.markerTemplateName);
 }
 
 // The creation step replaces the opener's bindings, so it has to come after the default-order
@@ -107,27 +90,27 @@ GameObject* MapManager::FindPart(const std::string& name) const {
 
 void MapManager::FindScreenParts() {
   Scene* scene = GetScene();
-  if (!scene) return;
-  mapPanel = scene->Root().FindDescendant(mapPanelName);
-  if (GameObject* o = scene->Root().FindDescendant(mapOpenerName)) mapOpener = o->GetComponent<Button>();
-  zoomContent = FindPart(zoomContentName);
-  if (GameObject* o = FindPart(zoomTextName)) zoomText = o->GetComponent<Label>();
-  if (GameObject* o = FindPart(scrollRectName)) scrollRect = o->GetComponent<ScrollView>();
+  if (!ASH_INVARIANT(scene, "the map finds its parts when it wakes, inside a scene")) return;
+  mapPanel = scene->Root().FindDescendant(settings.mapPanelName);
+  if (GameObject* o = scene->Root().FindDescendant(settings.mapOpenerName)) mapOpener = o->GetComponent<Button>();
+  zoomContent = FindPart(settings.zoomContentName);
+  if (GameObject* o = FindPart(settings.zoomTextName)) zoomText = o->GetComponent<Label>();
+  if (GameObject* o = FindPart(settings.scrollRectName)) scrollRect = o->GetComponent<ScrollView>();
   if (scrollRect) {
     content = scrollRect->Content();
     viewport = scrollRect->Viewport();
   }
-  playerMarker = FindPart(playerMarkerName);
-  markers = FindPart(markersName);
+  playerMarker = FindPart(settings.playerMarkerName);
+  markers = FindPart(settings.markersName);
   if (!markers) markers = zoomContent;
 }
 
 void MapManager::Awake() {
   FindScreenParts();
-  if (inlineLocations.is_array()) {
-    BuildMarkers(inlineLocations);
-  } else if (!locationsFile.empty()) {
-    if (auto file = LoadOrdered(locationsFile)) {
+  if (settings.inlineLocations.is_array()) {
+    BuildMarkers(settings.inlineLocations);
+  } else if (!settings.locationsFile.empty()) {
+    if (auto file = LoadOrdered(settings.locationsFile)) {
       // The file's map size is the one the positions were authored against.
       if (zoomContent && file->contains("mapSize")) {
         const Vec2 authored = layout::Vec(*file, "mapSize", zoomContent->rect.FixedSize());
@@ -137,7 +120,7 @@ void MapManager::Awake() {
       if (auto list = file->find("locations"); list != file->end() && list->is_array()) {
         BuildMarkers(*list);
       } else {
-        Log::Error("[MapManager] У файлі " + locationsFile + " немає списку 'locations'");
+        Log::Error("[MapManager] У файлі " + settings.locationsFile + " немає списку 'locations'");
       }
     }
   }
@@ -183,7 +166,7 @@ void MapManager::BuildMarkers(const LayoutNode& records) {
 GameObject* MapManager::MakeMarker(GameObject& parent, const LayoutNode& record) {
   const int id = record["id"].get<int>();
   GameObject* marker = nullptr;
-  GameObject* templ = FindPart(markerTemplateName);
+  GameObject* templ = FindPart(settings.markerTemplateName);
   if (templ && templ != &parent) {
     marker = Layout::Instantiate(*templ, parent);
   } else {
@@ -211,9 +194,9 @@ GameObject* MapManager::MakeMarker(GameObject& parent, const LayoutNode& record)
   auto* loc = static_cast<Location*>(marker->AddComponent(std::move(location)));
   if (Label* label = loc->IdLabel()) label->text = std::to_string(id);
   if (auto* button = marker->GetComponent<Button>()) {
-    button->onClick.Subscribe([loc] {
+    markerClicks.push_back(button->onClick.Connect([loc] {
       if (LocationUIManager::instance) LocationUIManager::instance->ShowLocationInfo(*loc);
-    });
+    }));
   }
   marker->SetActive(true);
   return marker;
@@ -323,7 +306,8 @@ void MapManager::RefreshSafetyLevelFromRating() {
 void MapManager::UpdateMapVisual() {
   RefreshSafetyLevelFromRating();
   for (Location* loc : locations) {
-    if (loc) loc->ApplyVisualStyle(isSecurityViewActive, isFactionViewActive, teretoreColor, factionColors);
+    if (loc)
+      loc->ApplyVisualStyle(isSecurityViewActive, isFactionViewActive, settings.teretoreColor, settings.factionColors);
   }
   UpdateLegendAndViewButtons();
 }
@@ -337,9 +321,10 @@ void MapManager::UpdateLegendAndViewButtons() {
     bool shown;
   };
   const bool plain = !isSecurityViewActive && !isFactionViewActive;
-  for (const Group& g : {Group{"SecurityLegend", &teretoreColor, 0, isSecurityViewActive},
-                         Group{"FactionLegend", &factionColors, 0, !isSecurityViewActive && isFactionViewActive},
-                         Group{"PlainLegend", &teretoreColor, 4, plain}}) {
+  for (const Group& g :
+       {Group{"SecurityLegend", &settings.teretoreColor, 0, isSecurityViewActive},
+        Group{"FactionLegend", &settings.factionColors, 0, !isSecurityViewActive && isFactionViewActive},
+        Group{"PlainLegend", &settings.teretoreColor, 4, plain}}) {
     GameObject* legend = mapPanel->FindDescendant(g.name);
     if (!legend) continue;
     legend->SetActive(g.shown);
@@ -371,7 +356,7 @@ void MapManager::BindButtons() {
   auto bind = [this](const char* name, void (MapManager::*action)()) {
     GameObject* o = mapPanel ? mapPanel->FindDescendant(name) : nullptr;
     if (auto* button = o ? o->GetComponent<Button>() : nullptr)
-      button->onClick.Subscribe([this, action] { (this->*action)(); });
+      viewClicks.push_back(button->onClick.Connect([this, action] { (this->*action)(); }));
   };
   bind("ZoomUpButton", &MapManager::ZoomUp);
   bind("ZoomDownButton", &MapManager::ZoomDown);
@@ -400,15 +385,15 @@ std::string MapManager::ZoomDisplayText(float zoom) {
   return FloatToString(static_cast<float>(std::nearbyint(static_cast<double>(zoom) * 10.0) / 10.0));
 }
 
-void MapManager::ZoomUp() { SetZoom(zoomLevel + zoomStep); }
+void MapManager::ZoomUp() { SetZoom(zoomLevel + settings.zoomStep); }
 
-void MapManager::ZoomDown() { SetZoom(zoomLevel - zoomStep); }
+void MapManager::ZoomDown() { SetZoom(zoomLevel - settings.zoomStep); }
 
 void MapManager::SetZoom(float newZoom) {
-  if (newZoom < zoomSpread[0]) {
-    newZoom = zoomSpread[0];
-  } else if (newZoom > zoomSpread[1]) {
-    newZoom = zoomSpread[1];
+  if (newZoom < settings.zoomSpread[0]) {
+    newZoom = settings.zoomSpread[0];
+  } else if (newZoom > settings.zoomSpread[1]) {
+    newZoom = settings.zoomSpread[1];
   }
   zoomLevel = newZoom;
   ApplyZoomLayout();

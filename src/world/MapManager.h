@@ -29,15 +29,28 @@ class MapManager : public Component {
   ASH_COMPONENT(MapManager)
  public:
   std::vector<Location*> locations;
+  struct Settings {
+    std::vector<Color> teretoreColor;
+    std::vector<Color> factionColors;
+    std::array<float, 2> zoomSpread{0.5f, 2.0f};
+    float zoomStep = 0.1f;
+    LayoutNode inlineLocations;
+    std::string locationsFile = "World/Locations";
+    std::string mapOpenerName = "MapOpener";
+    std::string mapPanelName = "MapPanel";
+    std::string zoomContentName = "ZoomContent";
+    std::string zoomTextName = "ZoomText";
+    std::string scrollRectName = "ScrollRect";
+    std::string playerMarkerName = "PlayerMarker";
+    std::string markersName = "Markers";
+    std::string markerTemplateName = "MarkerTemplate";
+  } settings;
+  // What the player chose on the map; a copy starts with the plain defaults.
   bool isSecurityViewActive = true;
   bool isFactionViewActive = false;
-  std::vector<Color> teretoreColor;
-  std::vector<Color> factionColors;
+  float zoomLevel = 1.0f;
   GameObject* zoomContent = nullptr;
   Label* zoomText = nullptr;
-  float zoomLevel = 1.0f;
-  std::array<float, 2> zoomSpread{0.5f, 2.0f};
-  float zoomStep = 0.1f;
   Button* mapOpener = nullptr;
   GameObject* mapPanel = nullptr;
   ScrollView* scrollRect = nullptr;
@@ -46,8 +59,6 @@ class MapManager : public Component {
   GameObject* playerMarker = nullptr;
 
   MapManager() = default;
-  // A copy keeps the settings; it finds its own screen and builds its own markers.
-  MapManager(const MapManager& other);
 
   void Configure(const LayoutNode& node);
   [[nodiscard]] int ExecutionOrder() const override;
@@ -91,6 +102,8 @@ class MapManager : public Component {
 
  private:
   Connection mapOpenerClick;
+  std::vector<Connection> markerClicks;
+  std::vector<Connection> viewClicks;
   struct ZoomOriginal {
     Vec2 centre;
     Vec2 size;
@@ -105,17 +118,6 @@ class MapManager : public Component {
   void UpdateLegendAndViewButtons();
   [[nodiscard]] Location* PlayerPlace() const;
   [[nodiscard]] GameObject* FindPart(const std::string& name) const;
-
-  LayoutNode inlineLocations;
-  std::string locationsFile = "World/Locations";
-  std::string mapOpenerName = "MapOpener";
-  std::string mapPanelName = "MapPanel";
-  std::string zoomContentName = "ZoomContent";
-  std::string zoomTextName = "ZoomText";
-  std::string scrollRectName = "ScrollRect";
-  std::string playerMarkerName = "PlayerMarker";
-  std::string markersName = "Markers";
-  std::string markerTemplateName = "MarkerTemplate";
 
   GameObject* markers = nullptr;
   Vec2 zoomContentBaseSize{0, 0};

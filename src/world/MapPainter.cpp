@@ -1,3 +1,5 @@
+// The painted map picture, worked out from the locations.
+// Sections: deterministic noise, pixels, the plan, painting, the map's sprites.
 #include "world/MapPainter.h"
 
 #include <algorithm>
@@ -185,6 +187,8 @@ const Rgb kClearing = Hex(0x8A8378);
 
 }  // namespace
 
+// --- the plan ------------------------------------------------------------------------------------
+
 ZoneMapPlan ZoneMapPlan::Load(std::string_view file) {
   ZoneMapPlan plan;
   auto json = Assets::LoadJson(file);
@@ -215,6 +219,8 @@ ZoneMapPlan ZoneMapPlan::Load(std::string_view file) {
 }
 
 MapPainter::MapPainter(ZoneMapPlan zonePlan, float pictureDetail) : plan(std::move(zonePlan)), detail(pictureDetail) {}
+
+// --- painting ------------------------------------------------------------------------------------
 
 MapPainter::~MapPainter() {
   if (picture) SDL_FreeSurface(picture);
@@ -469,6 +475,8 @@ void MapPainter::Paint(SDL_Surface* target, SDL_Rect rect, Color tint) {
   }
   if (lockTarget) SDL_UnlockSurface(target);
 }
+
+// --- the map's sprites ---------------------------------------------------------------------------
 
 void RegisterMapSprites() {
   // One painter for the run: its picture is worked out on the first draw and kept.

@@ -32,19 +32,13 @@ class FakeRecoveryAd final : public ArtifactRecoveryAd {
   [[nodiscard]] bool IsOnline() const override { return online; }
   [[nodiscard]] bool IsReady() const override { return ready; }
   void Show() override { ++shown; }
-  [[nodiscard]] std::shared_ptr<void> Subscribe(std::function<void()> onEarned) override {
-    auto handle = std::make_shared<std::function<void()>>(std::move(onEarned));
-    listeners.push_back(handle);
-    return handle;
+  [[nodiscard]] Connection Connect(std::function<void()> onEarned) override {
+    return listeners.Connect(std::move(onEarned));
   }
-  void Earn() {
-    for (auto& weak : listeners) {
-      if (auto listener = weak.lock()) (*listener)();
-    }
-  }
+  void Earn() { listeners.Raise(); }
 
  private:
-  std::vector<std::weak_ptr<std::function<void()>>> listeners;
+  Signal<> listeners;
 };
 
 // Empties a field and lays it out by hand: the player at `p`, nothing else anywhere.

@@ -80,14 +80,14 @@ TEST_F(AudioDeviceTest, DevicePlayersPlayStopAndChangeVolume) {
   audio.Stop(id);
   EXPECT_FALSE(audio.IsPlaying(id));
 
-  // More players at once than the mixer starts with channels for.
+  // Many players at once.
   std::vector<AudioPlayerId> many;
   for (int i = 0; i < 40; ++i) {
     many.push_back(audio.CreatePlayer(drone, true, 0.1f));
     audio.Play(many.back());
   }
   for (AudioPlayerId p : many) EXPECT_TRUE(audio.IsPlaying(p));
-  // Stopping one leaves the others alone, and its channel goes to the next player.
+  // Stopping one leaves the others alone.
   audio.Stop(many[5]);
   audio.Play(id);
   EXPECT_TRUE(audio.IsPlaying(id));

@@ -21,7 +21,8 @@ TEST(SoundSynthTest, EveryClipIsAudibleUnclippedAndStartsAndEndsAtSilence) {
     AudioClip clip = SoundSynth::Get(name);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name, name);
-    EXPECT_EQ(clip->sampleRate, 44100);
+    // The background loop, nearly all below 1 kHz, is kept whole at half the rate.
+    EXPECT_EQ(clip->sampleRate, name == SoundSynth::kBackground ? 22050 : 44100);
     ASSERT_FALSE(clip->samples.empty());
     const int peak = Peak(*clip);
     EXPECT_GT(peak, 3000);   // loud enough to hear

@@ -57,7 +57,7 @@ TEST_F(BattleTest, AGrenadeIgnoresArmourUsesItsChargeAndGetsNoAnswer) {
   EXPECT_TRUE(Clickable("GrenadeButton"));
   const auto popups = EnemyPopups();
   ASSERT_EQ(popups.size(), 1u);
-  EXPECT_EQ(popups[0]->icon->sprite, battle->imagePopupPoint[BattleSystem::GrenadeHit]);
+  EXPECT_EQ(popups[0]->icon->sprite, battle->settings.imagePopupPoint[BattleSystem::GrenadeHit]);
   EXPECT_EQ(popups[0]->valueText->text, "15");
   EXPECT_EQ(popups[0]->valueText->color, (Color{0, 1, 0, 1}));
   EXPECT_TRUE(log->Contains("Нанесено 15 шкоди (з афіксами)!"));

@@ -45,7 +45,7 @@ TEST_P(BattleStrikeTest, HitCriticalAndArmourFollowTheRolls) {
   EXPECT_FLOAT_EQ(MutantHp(), 1000.0f - c.dealt);
   const auto popups = EnemyPopups();
   ASSERT_EQ(popups.size(), 1u);
-  EXPECT_EQ(popups[0]->icon->sprite, battle->imagePopupPoint[c.picture]);
+  EXPECT_EQ(popups[0]->icon->sprite, battle->settings.imagePopupPoint[c.picture]);
   if (c.hits) {
     // From 1000 every dealt amount here loses its ceiling in whole points of the read-out.
     EXPECT_EQ(popups[0]->valueText->text, FixedToString(std::ceil(c.dealt), 0));
@@ -118,7 +118,7 @@ TEST_P(BattleAnswerTest, TheAnswerLandsATenthOfASecondLaterLessTheProtection) {
   EXPECT_FLOAT_EQ(player->currentHealth, 100.0f - c.dealt);
   const auto popups = PlayerPopups();
   ASSERT_EQ(popups.size(), 1u);
-  EXPECT_EQ(popups[0]->icon->sprite, battle->imagePopupPoint[BattleSystem::PlayerHit]);
+  EXPECT_EQ(popups[0]->icon->sprite, battle->settings.imagePopupPoint[BattleSystem::PlayerHit]);
   EXPECT_EQ(popups[0]->valueText->text, c.popup);
   EXPECT_EQ(popups[0]->valueText->color, kRed);
   EXPECT_TRUE(log->Contains("[EnemyAttack] _mutant_test_hound атакував нас і завдав шкоди: " + FloatToString(c.dealt)));
@@ -209,8 +209,8 @@ TEST_F(BattleTest, EachAnswerWearsEveryDurableItemOnItsOwnRoll) {
 }
 
 TEST_F(BattleTest, TheWearChancesAreTunables) {
-  battle->weaponDurabilityLossChance = 1.0f;
-  battle->armorDurabilityLossChance = 0.0f;
+  battle->settings.weaponDurabilityLossChance = 1.0f;
+  battle->settings.armorDurabilityLossChance = 0.0f;
   ItemInstance* rifle = WearRifle(100, 0, 0);
   ASSERT_TRUE(Start(hound));
   SetMutant(1000.0f, 1.0f, 0.0f);

@@ -84,7 +84,7 @@ class LanguageSceneTest : public ::testing::Test {
     GameObject* object = scene->Root().CreateChild(name);
     object->AddComponent<Label>();
     auto* localiser = object->AddComponent<TextLocalaserUI>();
-    localiser->key = key;
+    localiser->settings.key = key;
     scene->EndBatch();
     return localiser;
   }
@@ -239,7 +239,7 @@ TEST_F(LanguageSceneTest, LocalisedLabelsLeaveTheSignalWhenHiddenOrDestroyed) {
 TEST_F(LanguageSceneTest, LabelWithoutLabelWidgetIsLeftAlone) {
   GameObject* object = scene->Root().CreateChild("Bare");
   auto* localiser = object->AddComponent<TextLocalaserUI>();
-  localiser->key = "move_on";
+  localiser->settings.key = "move_on";
   scene->RunStarts();
   EXPECT_EQ(localiser->textField, nullptr);
   Localization::SetLanguage(Localization::Language::English);

@@ -102,7 +102,7 @@ TEST_F(InventoryTest, TheFirstFrameFitsTheBackpackToItsBaseSize) {
 }
 
 TEST_F(InventoryTest, CapacityIsTheBasePlusTheWholePartOfTheSlotTotal) {
-  inventory->baseSlotCount = 14;
+  inventory->settings.baseSlotCount = 14;
   // Two slots from the backpack and 0.7 from an affix on the vest: 2.7 adds two.
   auto bag = std::make_unique<ItemInstance>(&pack2);
   auto worn = std::make_unique<ItemInstance>(&vest);
@@ -132,12 +132,13 @@ TEST_F(InventoryTest, FittingTheListNeverLosesAnItem) {
     bool free;
   };
   const Case cases[] = {
-      {"AB__CD", 4, "ABCD", false},    // the last two move into the gaps
-      {"A_BCDE", 4, "ADBCE", false},   // one gap for two: the other waits past the end
-      {"ABCDEF", 4, "ABCDEF", false},  // no gap: all stay where they are
-      {"A__B__", 4, "A__B", true},     // empty entries past the capacity simply go
-      {"AB", 4, "AB__", true},         // growing appends empty slots
-      {"_A", 0, "A", false},           // a backpack of no slots still holds its items
+      {"AB__CD", 4, "ABCD", false},        // the last two move into the gaps
+      {"A_BCDE", 4, "ADBCE", false},       // one gap for two: the other waits past the end
+      {"ABCDEF", 4, "ABCDEF", false},      // no gap: all stay where they are
+      {"A_B_CDEFG", 4, "ACBDEFG", false},  // gaps filled in order, the rest after the capacity in order
+      {"A__B__", 4, "A__B", true},         // empty entries past the capacity simply go
+      {"AB", 4, "AB__", true},             // growing appends empty slots
+      {"_A", 0, "A", false},               // a backpack of no slots still holds its items
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);

@@ -61,10 +61,10 @@ TEST_F(LabXScreen, TheEntryShowsTheFeeBesideTheMoneyAndTheDepthTrack) {
   Script("expect **/TrackParent/Depth_1/DepthText " + FormatIndexed(Text("_ui_labx_level"), {1}));
   Script("expect **/TrackParent/Depth_5/DetailsText " + FormatIndexed(Text("_ui_labx_documents"), {1, 3}));
   const TrackEntryUI* next = ui->TrackRows()[0];
-  EXPECT_EQ(next->leftBadge->color, next->colNext);
+  EXPECT_EQ(next->leftBadge->color, next->settings.colNext);
   EXPECT_FLOAT_EQ(next->bg->color.a, 0.18f);
-  EXPECT_EQ(ui->TrackRows()[1]->leftBadge->color, next->colFuture);
-  const Color cleared = next->colCleared;  // the rows are rebuilt when the screen opens again
+  EXPECT_EQ(ui->TrackRows()[1]->leftBadge->color, next->settings.colFuture);
+  const Color cleared = next->settings.colCleared;  // the rows are rebuilt when the screen opens again
   EXPECT_FLOAT_EQ(ui->TrackRows()[1]->depthText->color.a, 0.9f);
 
   // With a best depth of 7: seven cleared, the next, four ahead.

@@ -161,6 +161,11 @@ TEST_F(InGameReplaceTest, TheOldestBackupRestoresDuringAGame) {
   EXPECT_FLOAT_EQ(oldest, 100.0f);
   Player()->currentMoney = 999.0f;  // unsaved play: its save rotates the oldest out, but for the pin
   Script("click **/HubButtons/SettingsButton\nframes 1\nclick **/SettingsPanel/BackupsButton\nframes 1");
+  // The oldest is the last row, below the ones in view: scrolled to first.
+  auto* scroll = Find("**/BackupsPanel/**/BackupsScroll")->GetComponent<ScrollView>();
+  GetScene().ApplyLayouts();
+  scroll->SetScrollOffset(scroll->MaxOffset());
+  Frames(1);
   Script("click **/BackupsPanel/**/Backup" + std::to_string(SaveBackups::kKeep - 1) +
          "/RestoreButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nframes 1");
   AwaitReload();

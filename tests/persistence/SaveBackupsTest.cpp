@@ -270,6 +270,46 @@ TEST_F(SaveBackupsTest, TheTitleSettingsListBackupsAndRestoreOneAfterConfirmatio
   EXPECT_EQ(Text("**/Backups/Status"), Localization::GetLocalisedValue("_ui_backup_deleted"));
 }
 
+// A long list has rows only for the entries in view, named after their entries; a row scrolled
+// into view shows and restores its own backup, not the one it showed before.
+TEST_F(SaveBackupsTest, AScrolledListBindsItsRowsToTheBackupsInView) {
+  for (int i = 0; i < SaveBackups::kKeep; ++i) {
+    WriteGame(1 + i, i % 2 ? "Stalker" : "Scientist");
+    ASSERT_TRUE(SaveBackups::KeepCurrent(At(1 + i, 10, 0)));
+  }
+  WriteGame(9, "Stalker");
+  for (int day : {20, 21, 22})
+    ASSERT_TRUE(Storage().WriteAll("save.corrupt-202612" + std::to_string(day) + "-120000.json", "{"));
+  LoadScene("StartScene");
+  Frames(2);
+  Script("click **/TitleMenu/SettingsButton\nframes 2");
+  const auto list = SaveBackups::List();
+  ASSERT_EQ(list.size(), 8u);
+  const auto rows = [this] {
+    std::vector<std::string> names;
+    for (const auto& child : Find("**/Backups/**/Rows")->Children())
+      if (child->ActiveSelf()) names.push_back(child->name);
+    return names;
+  };
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Backup0", "Backup1", "Backup2", "Backup3"}));
+  auto* scroll = Find("**/Backups/**/BackupsScroll")->GetComponent<ScrollView>();
+  GetScene().ApplyLayouts();
+  scroll->SetScrollOffset(scroll->MaxOffset());
+  Frames(1);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Backup4", "Backup5", "Backup6", "Backup7"}));
+  EXPECT_FALSE(Find("**/Backups/**/Rows/Backup0"));
+  // The oldest autosave is the last of its kind on the list: location 1.
+  const int oldest = 7 - 3;
+  ASSERT_EQ(list[oldest].locationId, 1);
+  EXPECT_EQ(Text("**/Backups/**/Rows/Backup" + std::to_string(oldest) + "/Info"),
+            "01.12.2026 10:00 · " + Localization::GetLocalisedValue("_loc_name_1") + " · Дослідник · автозбереження");
+  EXPECT_EQ(Text("**/Backups/**/Rows/Backup7/Info"), "20.12.2026 12:00 · пошкоджене збереження, відкладене вбік");
+  EXPECT_FALSE(Shown("**/Backups/**/Rows/Backup7/RestoreButton"));
+  Script("click **/Backups/**/Rows/Backup" + std::to_string(oldest) +
+         "/RestoreButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nframes 2");
+  EXPECT_EQ(Read("save.json"), SaveAt(1, "Scientist"));
+}
+
 // The list follows the files while it shows: a save that rotates a backup away rebuilds it, and
 // a row whose backup has gone under it says why it cannot be restored.
 TEST_F(SaveBackupsTest, TheListFollowsTheFilesAndAGoneBackupSaysWhy) {

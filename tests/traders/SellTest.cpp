@@ -212,6 +212,59 @@ TEST_F(SellTest, ASecondTapOnTheRowRebuiltUnderItSellsNothing) {
   EXPECT_EQ(Carried(), 0);
 }
 
+// The rows are kept and bound again to whatever the list shows next: a page turned or a sale that
+// shifts the list must leave no row showing, or selling, the item it showed before.
+TEST_F(SellTest, KeptRowsShowAndSellTheItemInTheirPlaceAfterAPageTurnAndASale) {
+  for (int i = 0; i < 10; ++i) Priced(i, static_cast<float>(10 + i), 0);
+  player->currentMoney = 0;
+  OpenTab("Trader");
+  GameObject* first = Find(Row(0));
+  ASSERT_NE(first, nullptr);
+  // A tap in the frame that turns the page finds a row the player has not seen yet.
+  Script("click **/SellScreen/**/NextPageButton\nclick " + Row(0) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 0);
+  EXPECT_EQ(Find(Row(0)), first);  // the same row, bound again
+  EXPECT_EQ(RowCount(kList), 2);
+  EXPECT_EQ(Text(Row(0) + "/CostText"), "18");
+  EXPECT_EQ(Text(Row(1) + "/CostText"), "19");
+  Script("click " + Row(1) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 19);
+  EXPECT_EQ(RowCount(kList), 1);
+  EXPECT_FALSE(driver->Run("click " + Row(1) + "/ActionButton").ok);  // hidden: nothing to tap
+  Script("click **/SellScreen/**/PrevPageButton\nframes 1\nclick " + Row(0) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 29);
+  // Every row moved up one place; the last takes the first item of the next page.
+  const char* const costs[] = {"11", "12", "13", "14", "15", "16", "17", "18"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Text(Row(i) + "/CostText"), costs[i]) << i;
+  EXPECT_EQ(Text("**/SellScreen/**/TotalSellText"), "116");
+  Script("click " + Row(7) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 47);
+  EXPECT_EQ(Carried(), 7);
+}
+
+TEST_F(SellTest, KeptBuybackRowsBuyBackTheItemInTheirPlaceOnceAfterTheListShifts) {
+  Priced(0, 10, 0);
+  Priced(1, 20, 0);
+  Priced(2, 30, 0);
+  player->currentMoney = 100;
+  OpenTab("Trader");
+  Script("click **/SellScreen/**/SellAllButton\nframes 1\nclick **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+  ASSERT_FLOAT_EQ(player->currentMoney, 160);
+  const char* const before[] = {"45", "30", "15"};  // the last row sold comes first
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(Row(i) + "/CostText"), before[i]) << i;
+  DoubleTap(Row(1) + "/ActionButton");  // the second tap lands on the row shifted under it
+  EXPECT_FLOAT_EQ(player->currentMoney, 130);
+  EXPECT_EQ(Carried(), 1);
+  EXPECT_EQ(RowCount(kList), 2);
+  EXPECT_EQ(Text(Row(0) + "/CostText"), "45");
+  EXPECT_EQ(Text(Row(1) + "/CostText"), "15");
+  Script("click " + Row(1) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 115);
+  EXPECT_EQ(Carried(), 2);
+  EXPECT_EQ(RowCount(kList), 1);
+  EXPECT_EQ(Text(Row(0) + "/CostText"), "45");
+}
+
 TEST_F(SellTest, ASaleThePurseCannotTakeIsRefusedWithTheReasonNeverReportedAsDone) {
   struct Case {
     const char* what;

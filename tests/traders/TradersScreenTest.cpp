@@ -16,7 +16,8 @@ class TradersScreenTest : public TradersTest {
     for (const char* t : kTabs) {
       EXPECT_EQ(Visible(std::string("**/TradersPanel/**/") + t + "Panel"), tab == t) << t;
       const Label* caption = Find(std::string("**/TradersPanel/Tabs/") + t + "Button/Caption")->GetComponent<Label>();
-      EXPECT_EQ(caption->color, tab == t ? Screen()->activeTextColor : Screen()->inactiveTextColor) << t;
+      EXPECT_EQ(caption->color, tab == t ? Screen()->settings.activeTextColor : Screen()->settings.inactiveTextColor)
+          << t;
     }
   }
 };

@@ -4,6 +4,7 @@
 #include "items/AffixDatabase.h"
 #include "items/AffixLimitDatabase.h"
 #include "items/ItemUtils.h"
+#include "traders/TraderPrices.h"
 #include "traders/UpgradeWorkshopPanel.h"
 
 namespace ash::test {
@@ -110,6 +111,39 @@ TEST_F(WorkshopTest, ADismantleTappedTwiceRollsOnceAndDestroysTheItem) {
   EXPECT_EQ(Kits(ItemRarity::Uncommon), 0);
   EXPECT_EQ(Carried(), 0);
   EXPECT_EQ(Banner(), "Dismantled, but nothing worth keeping came of it.");
+}
+
+// The rows are kept and bound again: after a page turn or a dismantle that shifts the list, each
+// row shows, picks and dismantles the item now in its place.
+TEST_F(WorkshopTest, KeptRowsActOnTheItemInTheirPlaceAfterAPageTurnAndADismantle) {
+  // Helmets of their own names, so a row showing its previous item reads wrong.
+  std::vector<ItemBase> kinds;
+  kinds.reserve(10);
+  std::vector<ItemInstance*> carried;
+  for (int i = 0; i < 10; ++i) {
+    kinds.push_back(Def("test_helmet_" + std::to_string(i), ItemType::Helmet, 50));
+    carried.push_back(Carry(i, kinds.back(), 2 + i, [i](ItemInstance& item) { Props(item, 1 + i % 3); }));
+  }
+  const auto name = [](const ItemInstance* item) { return TraderPrices::DisplayName(*item); };
+  OpenTab("Workshop");
+  GameObject* first = Find(Row(0));
+  // A pick in the frame that turns the page finds a row the player has not seen yet.
+  Script("click **/WorkshopScreen/**/NextPageButton\nclick " + Row(0) + "/SelectButton\nframes 1");
+  EXPECT_FALSE(Visible(kModal));
+  EXPECT_EQ(Find(Row(0)), first);
+  EXPECT_EQ(RowCount(kList), 2);
+  EXPECT_EQ(Text(Row(1) + "/ItemNameText"), name(carried[9]));
+  Select(1);
+  EXPECT_TRUE(Visible(kModal));
+  EXPECT_EQ(Modal("SelectedItemName"), name(carried[9]));
+  Script("click " + std::string(kModal) + "/**/CloseModalButton\nframes 1");
+  Script("click **/WorkshopScreen/**/PrevPageButton\nframes 1");
+  Draws().Float(0.9f);  // the roll fails; the item goes all the same
+  Script("click " + Row(2) + "/DismantleButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nframes 1");
+  EXPECT_EQ(Carried(), 9);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Text(Row(i) + "/ItemNameText"), name(carried[i < 2 ? i : i + 1])) << i;
+  Script("click " + Row(2) + "/DismantleButton\nframes 1");
+  EXPECT_NE(Text("**/ConfirmDialog/**/Message").find(name(carried[3])), std::string::npos);
 }
 
 TEST_F(WorkshopTest, TheUpgradeAsksForOneKitOfTheNextRarityWithinTheTypesLimit) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,8 +17,10 @@
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
 #include "items/ui/ItemSlotUI.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
+#include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
 
 namespace ash::test {
@@ -36,10 +41,16 @@ void CollectTargets(const GameObject& object, std::vector<const GameObject*>& ou
   for (const auto& child : object.Children()) CollectTargets(*child, out);
 }
 
-// Every screen of the game visited as a player reaches it, with every shown tap target measured
-// on the real layouts. A target too small is reported once, on the first screen that shows it.
-class TapTargetsTest : public QuietGameTest {
+// Every screen of the game visited as a player reaches it, on each canvas of kCanvasCases, with
+// every shown tap target measured on the real layouts: large enough, and on the canvas clear of
+// the safe insets. A target at fault is reported once, on the first screen that shows it.
+// With ASH_SCREENS=DIR set, each screen is also written to DIR/<canvas>/<screen>.png.
+class TapTargetsTest : public QuietGameTest, public ::testing::WithParamInterface<CanvasCase> {
  protected:
+  void SetUp() override {
+    QuietGameTest::SetUp();
+    engine->SetCanvasShape(GetParam().shape);
+  }
   // Measures what is shown now. `screen` must be visible and hold at least one target, so that a
   // screen that failed to open does not pass unseen.
   void Check(const std::string& screen, const std::string& shownPath) {
@@ -52,14 +63,44 @@ class TapTargetsTest : public QuietGameTest {
     std::vector<const GameObject*> targets;
     CollectTargets(GetScene().Root(), targets);
     int own = 0;
+    const Rect safe = GetScene().SafeRect();
     for (const GameObject* target : targets) {
       own += shown == target || shown->IsAncestorOf(target);
       const Rect r = target->WorldRect();
-      if (std::min(r.w, r.h) >= kMinTarget - 0.5f || !reported.insert(target->Path()).second) continue;
-      ADD_FAILURE() << screen << ": " << target->Path() << " is " << r.w << " x " << r.h << " px";
+      if (std::min(r.w, r.h) < kMinTarget - 0.5f && reported.insert(target->Path()).second)
+        ADD_FAILURE() << screen << ": " << target->Path() << " is " << r.w << " x " << r.h << " px";
+      // What a list scrolled away hides does not count; what shows must be where a finger reaches.
+      const Rect seen = ShownPart(*target);
+      const bool inside = seen.w <= 0 || seen.h <= 0 ||
+                          (seen.x >= safe.x - 0.5f && seen.y >= safe.y - 0.5f &&
+                           seen.x + seen.w <= safe.x + safe.w + 0.5f && seen.y + seen.h <= safe.y + safe.h + 0.5f);
+      if (!inside && reported.insert(target->Path() + " outside").second)
+        ADD_FAILURE() << screen << ": " << target->Path() << " shows at " << seen.x << ", " << seen.y << " (" << seen.w
+                      << " x " << seen.h << ") outside the safe area " << safe.x << ", " << safe.y << " (" << safe.w
+                      << " x " << safe.h << ")";
     }
     EXPECT_GT(own, 0) << screen << ": no tap target under " << shownPath;
     ++screens;
+    Shoot(screen);
+  }
+  // The part of an object that its scroll views leave in sight.
+  static Rect ShownPart(const GameObject& object) {
+    Rect r = object.WorldRect();
+    for (const GameObject* o = object.Parent(); o; o = o->Parent()) {
+      if (o->GetComponent<ScrollView>()) r = r.Intersect(o->WorldRect());
+    }
+    return r;
+  }
+  void Shoot(const std::string& screen) {
+    const char* folder = std::getenv("ASH_SCREENS");
+    if (!folder || !*folder) return;
+    std::string file;
+    for (char c : screen) file += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    const std::filesystem::path dir = std::filesystem::path(folder) / GetParam().name;
+    std::filesystem::create_directories(dir);
+    Renderer renderer(GetScene());
+    std::string error;
+    EXPECT_TRUE(renderer.SavePng((dir / (file + ".png")).string(), error)) << error;
   }
   // A tap in the middle of an object, through the pointer dispatch (item slots are no buttons).
   void TapOn(const std::string& path) {
@@ -92,7 +133,7 @@ class TapTargetsTest : public QuietGameTest {
   PlayerCharacter* player = nullptr;
 };
 
-TEST_F(TapTargetsTest, TitleScreensAndTheirDialogs) {
+TEST_P(TapTargetsTest, TitleScreensAndTheirDialogs) {
   // Two saves first, so that the title offers a backup to restore and asks before starting over.
   LoadScene("GameScene");
   Frames(2);
@@ -117,7 +158,7 @@ TEST_F(TapTargetsTest, TitleScreensAndTheirDialogs) {
   EXPECT_EQ(screens, 6);
 }
 
-TEST_F(TapTargetsTest, HubMapAndPlaces) {
+TEST_P(TapTargetsTest, HubMapAndPlaces) {
   LoadScene("GameScene");
   Frames(2);
   Check("class choice", "**/ClassSelectionPanel");
@@ -134,7 +175,7 @@ TEST_F(TapTargetsTest, HubMapAndPlaces) {
   EXPECT_EQ(screens, 6);
 }
 
-TEST_F(TapTargetsTest, ExplorationFightsAndTheField) {
+TEST_P(TapTargetsTest, ExplorationFightsAndTheField) {
   LoadScene("GameScene");
   Frames(2);
   StartGame();
@@ -169,7 +210,7 @@ TEST_F(TapTargetsTest, ExplorationFightsAndTheField) {
   EXPECT_EQ(screens, 6);
 }
 
-TEST_F(TapTargetsTest, BackpackTradersAndWorkshop) {
+TEST_P(TapTargetsTest, BackpackTradersAndWorkshop) {
   LoadScene("GameScene");
   Frames(2);
   StartGame();
@@ -204,7 +245,7 @@ TEST_F(TapTargetsTest, BackpackTradersAndWorkshop) {
   EXPECT_EQ(screens, 10);
 }
 
-TEST_F(TapTargetsTest, ShopSettingsPromoAndAds) {
+TEST_P(TapTargetsTest, ShopSettingsPromoAndAds) {
   LoadScene("GameScene");
   Frames(2);
   StartGame();
@@ -231,7 +272,7 @@ TEST_F(TapTargetsTest, ShopSettingsPromoAndAds) {
   EXPECT_EQ(screens, 8);
 }
 
-TEST_F(TapTargetsTest, LabXScreens) {
+TEST_P(TapTargetsTest, LabXScreens) {
   LoadScene("GameScene");
   Frames(2);
   StartGame();
@@ -252,6 +293,8 @@ TEST_F(TapTargetsTest, LabXScreens) {
   Check("Lab X results", "**/LabXPanel/ResultsPanel");
   EXPECT_EQ(screens, 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Canvases, TapTargetsTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);
 
 }  // namespace
 }  // namespace ash::test

@@ -15,16 +15,21 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
+#include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
 
 namespace ash::test {
 namespace {
 
-// Every screen a player reaches, in the three languages, on the real layouts: no text may be cut
-// by its box, and none is under 36 px. A failure names the screen, the object, the language and
-// what did not fit.
-class TextFitTest : public QuietGameTest {
+// Every screen a player reaches, in the three languages, on the real layouts and each canvas of
+// kCanvasCases: no text may be cut by its box, and none is under 36 px. A failure names the
+// screen, the object, the language and what did not fit.
+class TextFitTest : public QuietGameTest, public ::testing::WithParamInterface<CanvasCase> {
  protected:
+  void SetUp() override {
+    QuietGameTest::SetUp();
+    engine->SetCanvasShape(GetParam().shape);
+  }
   void StartGame() {
     LoadScene("GameScene");
     Frames(2);
@@ -70,7 +75,7 @@ class TextFitTest : public QuietGameTest {
   PlayerCharacter* player = nullptr;
 };
 
-TEST_F(TextFitTest, TitleScreens) {
+TEST_P(TextFitTest, TitleScreens) {
   LoadScene("StartScene");
   Frames(2);
   Check("title", "**/TitleMenu");
@@ -83,7 +88,7 @@ TEST_F(TextFitTest, TitleScreens) {
   EXPECT_EQ(screens, 4);
 }
 
-TEST_F(TextFitTest, HubMapExplorationAndFights) {
+TEST_P(TextFitTest, HubMapExplorationAndFights) {
   LoadScene("GameScene");
   Frames(2);
   Check("class choice", "**/ClassSelectionPanel");
@@ -103,7 +108,7 @@ TEST_F(TextFitTest, HubMapExplorationAndFights) {
   EXPECT_EQ(screens, 7);
 }
 
-TEST_F(TextFitTest, BackpackTradersShopAndSettings) {
+TEST_P(TextFitTest, BackpackTradersShopAndSettings) {
   StartGame();
   Script("click **/HubButtons/BackpackButton\nframes 2");
   Check("backpack", "**/BackpackPanel");
@@ -123,7 +128,7 @@ TEST_F(TextFitTest, BackpackTradersShopAndSettings) {
   EXPECT_EQ(screens, 9);
 }
 
-TEST_F(TextFitTest, LabX) {
+TEST_P(TextFitTest, LabX) {
   StartGame();
   for (int slot = 0; slot < player->equipment->SlotCount(); ++slot) {
     player->equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
@@ -132,6 +137,8 @@ TEST_F(TextFitTest, LabX) {
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
   EXPECT_EQ(screens, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Canvases, TextFitTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);
 
 }  // namespace
 }  // namespace ash::test

@@ -150,11 +150,11 @@ TEST_F(LocationCarouselTest, ArrowKeysMoveACardAtATimeWithAShortEaseThatLandsExa
 
 TEST_F(LocationCarouselTest, ASwipeSnapsToTheCardNearestTheMiddle) {
   OpenMap();
-  const float pitch = carousel->cardWidth + carousel->spacing;
+  const float pitch = carousel->settings.cardWidth + carousel->settings.spacing;
   Swipe(-3.3f * pitch);  // the finger goes left: the strip moves on by 3.3 cards
   EXPECT_NEAR(carousel->ScrollX(), 3.3f * pitch, 1.0f);
   EXPECT_EQ(carousel->selectedIndex, 0);  // nothing chosen until the snap after the release
-  Wait(carousel->snapAfterReleaseDelay + 0.01f);
+  Wait(carousel->settings.snapAfterReleaseDelay + 0.01f);
   EXPECT_EQ(carousel->selectedIndex, 3);
   SnapFrames();
   ExpectCentred(3);
@@ -174,7 +174,7 @@ TEST_F(LocationCarouselTest, TheStripStopsAtBothEndsAndTheWindowStaysFull) {
   ExpectCentred(0);
   EXPECT_EQ(ShownCards(), Range(0, 6));
 
-  Swipe(-60.0f * (carousel->cardWidth + carousel->spacing));  // far past the end
+  Swipe(-60.0f * (carousel->settings.cardWidth + carousel->settings.spacing));  // far past the end
   EXPECT_EQ(carousel->ScrollX(), MaxScroll());
   Wait(0.3f);
   ExpectCentred(last);
@@ -183,12 +183,12 @@ TEST_F(LocationCarouselTest, TheStripStopsAtBothEndsAndTheWindowStaysFull) {
 
   carousel->SelectIndex(10);
   EXPECT_EQ(ShownCards(), Range(7, 13));
-  carousel->maxVisible = 6;  // an even window holds one more card on the left
+  carousel->settings.maxVisible = 6;  // an even window holds one more card on the left
   carousel->SelectIndex(10);
   EXPECT_EQ(ShownCards(), Range(7, 12));
   carousel->SelectIndex(0);
   EXPECT_EQ(ShownCards(), Range(0, 5));
-  carousel->maxVisible = 40;  // more than there are: every card
+  carousel->settings.maxVisible = 40;  // more than there are: every card
   carousel->SelectIndex(last);
   EXPECT_EQ(ShownCards(), Range(0, last));
   carousel->SelectIndex(99);  // out of range: ignored

@@ -2,7 +2,8 @@
 // is drawn, its fonts have every character of the game's texts, the page is installable as an
 // app, a tap on Play reaches the class choice, a class and one exploration step, the page goes to
 // the background (the game saves), then a reload continues that same game, and so does one with
-// the network gone (the service worker's copy); export downloads the .ashsave and import picks
+// the network gone (the service worker's copy); after a map drag the canvas holds the very frame
+// a whole redraw shows; export downloads the .ashsave and import picks
 // it with the page's file picker; a broken save is kept aside in the browser
 // storage; tabs ended right after a new game's first step keep that game (ASH_WEB_CLOSES of
 // them, 3 unless set).
@@ -121,6 +122,31 @@ try {
   if (!steps || !/^1\//.test(steps.text)) fail(`one exploration step did not land (steps read "${steps && steps.text}")`);
   step(`one step explored: ${steps.text}`);
 
+  // The phone turns and changes shape while playing: the canvas takes the new height, the bottom
+  // buttons follow, nothing of the game is lost; a landscape page shows it centred.
+  const exploreButton = /ExplorationPanel\/(.*\/)?ExploreButton$/;
+  const shapes = [[390, 844, 2337], [844, 390, 1920], [phone.viewport.width, phone.viewport.height, 1920]];
+  for (const [width, height, canvasHeight] of shapes) {
+    await page.setViewportSize({ width, height });
+    const end = Date.now() + 5000;
+    let root = await tree();
+    while (Date.now() < end && root.rect[3] !== canvasHeight) {
+      await page.waitForTimeout(50);
+      root = await tree();
+    }
+    if (root.rect[3] !== canvasHeight) fail(`at ${width}x${height} the canvas is ${root.rect[3]} high, not ${canvasHeight}`);
+    const shown = await game.shownCanvas();
+    const bars = height - shown.h;
+    if (width < height && bars > 1) fail(`at ${width}x${height} bars of ${bars} CSS px are left above and below`);
+    if (width > height && Math.abs(shown.x - (width - shown.w) / 2) > 1) fail(`at ${width}x${height} the game is not centred`);
+    const button = await waitFor(exploreButton, `the exploration screen at ${width}x${height}`);
+    if (button.rect[1] + button.rect[3] < canvasHeight - 900) fail(`at ${width}x${height} the explore button stayed at ${button.rect[1]}`);
+    if (!(await game.takesTap(button.path))) fail(`at ${width}x${height} the explore button takes no tap`);
+    const now = find(await tree(), stepsPattern);
+    if (!now || now.text !== steps.text) fail(`at ${width}x${height} the steps read "${now && now.text}", not "${steps.text}"`);
+  }
+  step('turned to 390x844, landscape and back while playing: the canvas followed, nothing lost');
+
   const syncsBefore = await page.evaluate(() => ashSync.count);
   await hideAndWaitForSave(syncsBefore);
   step('saved to the browser storage while hidden');
@@ -143,6 +169,31 @@ try {
   if (find(await tree(), /\/ClassButton_Scientist$/)) fail('offline, the class choice showed instead of the saved game');
   offline = false;
   step('offline, the game started from its own copy and continued the saved game');
+
+  // What the changed rectangles left on the canvas is the very frame a whole redraw shows: the
+  // map dragged about, then the canvas read, drawn whole and read again in one go.
+  await tap(await waitFor(/HubButtons\/MapButton$/, 'the map button'));
+  await page.waitForTimeout(800);
+  await game.drag(...(await game.pagePoint(540, 1000)), 40);
+  await page.waitForTimeout(300);
+  const differ = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const read = () => new Uint32Array(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.buffer);
+    const shown = read();
+    Module._ash_redraw_all();
+    const whole = read();
+    let count = 0, first = -1;
+    for (let i = 0; i < whole.length; ++i) {
+      if (shown[i] !== whole[i]) {
+        if (first < 0) first = i;
+        ++count;
+      }
+    }
+    return { count, x: first % canvas.width, y: Math.floor(first / canvas.width) };
+  });
+  if (differ.count) fail(`after a map drag the canvas differs from a whole redraw in ${differ.count} pixels, the first at (${differ.x}, ${differ.y})`);
+  step('after a map drag the canvas is the very frame a whole redraw shows');
+  await page.keyboard.press('Escape');
 
   // Export hands the file over (a download here: headless Chromium shares no files); import is a
   // button with the page's file picker, and the picked file is checked and asked about.

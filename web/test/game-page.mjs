@@ -5,7 +5,6 @@ import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
 
-const kCanvas = { w: 1080, h: 1920 };
 // A phone as the browser emulates it: 390x844 CSS px at device scale 3, a touch screen.
 export const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -80,14 +79,47 @@ export class GamePage {
     throw new Error(`${what} did not appear (${pattern})`);
   }
 
-  // A canvas point in page coordinates.
-  async pagePoint(x, y) {
+  // Where the game shows its canvas in the page (CSS px), and the canvas's own size: the canvas
+  // element fills the page and the game, its height following the page's shape, letterboxes
+  // itself inside it. The tree's root spans the whole canvas.
+  async shownCanvas() {
     const r = await this.page.evaluate(() => {
       const b = document.getElementById('canvas').getBoundingClientRect();
       return { x: b.left, y: b.top, w: b.width, h: b.height };
     });
-    const scale = Math.min(r.w / kCanvas.w, r.h / kCanvas.h);
-    return [r.x + (r.w - kCanvas.w * scale) / 2 + x * scale, r.y + (r.h - kCanvas.h * scale) / 2 + y * scale];
+    const root = await this.tree();
+    const [, , w, h] = root ? root.rect : [0, 0, 1080, 1920];
+    const scale = Math.min(r.w / w, r.h / h);
+    return { x: r.x + (r.w - w * scale) / 2, y: r.y + (r.h - h * scale) / 2, w: w * scale, h: h * scale, canvasW: w, canvasH: h, scale };
+  }
+
+  // A canvas point in page coordinates.
+  async pagePoint(x, y) {
+    const shown = await this.shownCanvas();
+    return [shown.x + x * shown.scale, shown.y + y * shown.scale];
+  }
+
+  // A finger put on the canvas at page point (x, y), moved about it at every animation frame for
+  // `frames` frames (as a phone reports a drag), then lifted. The page's own touch events: the
+  // driver's input calls each wait for the page, far slower than a frame.
+  async drag(x, y, frames) {
+    await this.page.evaluate(async ([x0, y0, count]) => {
+      const canvas = document.getElementById('canvas');
+      const finger = (type, fx, fy) => {
+        const touch = new Touch({ identifier: 1, target: canvas, clientX: fx, clientY: fy, pageX: fx, pageY: fy, screenX: fx, screenY: fy });
+        const held = type === 'touchend' ? [] : [touch];
+        canvas.dispatchEvent(new TouchEvent(type, { touches: held, targetTouches: held, changedTouches: [touch], bubbles: true, cancelable: true }));
+      };
+      let fx = x0, fy = y0;
+      finger('touchstart', fx, fy);
+      for (let i = 1; i <= count; ++i) {
+        await new Promise((done) => requestAnimationFrame(done));
+        fx = x0 + 60 * Math.sin(i * 0.05) + 20 * Math.sin(i * 0.31);
+        fy = y0 + 80 * Math.sin(i * 0.035);
+        finger('touchmove', fx, fy);
+      }
+      finger('touchend', fx, fy);
+    }, [x, y, frames]);
   }
 
   // Whether a tap in the middle of the object would reach it now (the game's own hit test: a

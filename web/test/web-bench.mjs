@@ -4,9 +4,10 @@
 //   visit (the same profile, the page opened again);
 // - launch to the first drawn frame: a fresh profile each time, in turns with the native window
 //   (under the caller's DISPLAY), and in the browser once more with Chromium's 4x CPU slowdown;
-// - with the 4x slowdown (a phone-class processor): the map dragged by a finger and the
-//   exploration screen stepping, each for 4 s: the interval between the page's animation frames
-//   (median, 95th percentile) and the game's own work per drawn frame;
+// - with the 4x slowdown (a phone-class processor): the map dragged by a finger that moves at
+//   every frame and the exploration screen stepping, each for 4 s: the interval between the
+//   page's animation frames (median, 95th percentile) and the game's own work per drawn frame,
+//   split into its game steps, drawing and presenting;
 // - memory after that: the game's heap (WebAssembly memory) and the page's JavaScript heap.
 //   node web-bench.mjs WEB_BUILD_DIR NATIVE_BINARY|- [runs]        (tools/web-bench runs this; - skips the native)
 import { spawn } from 'node:child_process';
@@ -127,22 +128,16 @@ async function measure(what, act) {
     return { times: window.ashFrames, stats: JSON.parse(UTF8ToString(Module._ash_frame_stats())) };
   });
   const gaps = times.slice(1).map((t, i) => t - times[i]);
-  console.log(`${what} (4x slowdown, canvas ${canvasPixels}): frame interval median ${median(gaps).toFixed(1)} ms, p95 ${percentile(gaps, 95).toFixed(1)} ms (${gaps.length} frames); game work ${(stats.busyDrawnMs / Math.max(1, stats.presents)).toFixed(2)} ms a drawn frame (${stats.presents} drawn, worst ${stats.worstMs.toFixed(1)} ms)`);
+  const each = (ms) => (ms / Math.max(1, stats.presents)).toFixed(2);
+  console.log(`${what} (4x slowdown, canvas ${canvasPixels}): frame interval median ${median(gaps).toFixed(1)} ms, p95 ${percentile(gaps, 95).toFixed(1)} ms (${gaps.length} frames); game work ${each(stats.busyDrawnMs)} ms a drawn frame (${stats.presents} drawn, worst ${stats.worstMs.toFixed(1)} ms)`);
+  if (stats.updateDrawnMs !== undefined) console.log(`  a drawn frame's work: game steps ${each(stats.updateDrawnMs)} ms, drawing ${each(stats.renderDrawnMs)} ms, presenting ${each(stats.presentDrawnMs)} ms`);
 }
 
 await tapOn(/HubButtons\/MapButton$/);
 await page.waitForTimeout(800);
+// A finger on the map that moves at every frame, 240 of them (4 s at 60 fps).
 const [cx, cy] = await game.pagePoint(540, 1000);
-await page.mouse.move(cx, cy);
-await page.mouse.down();
-await measure('map drag', async () => {
-  const end = Date.now() + 4000;
-  for (let t = 0; Date.now() < end; t += 0.05) {
-    await page.mouse.move(cx + 60 * Math.cos(t), cy + 80 * Math.sin(t));
-    await page.waitForTimeout(8);
-  }
-});
-await page.mouse.up();
+await measure('map drag', () => game.drag(cx, cy, 240));
 await page.keyboard.press('Escape');
 await page.waitForTimeout(500);
 

@@ -9,18 +9,18 @@ namespace ash {
 
 void InventorySpawnerButton::Start() {
   if (!spawnButton && gameObject) spawnButton = gameObject->GetComponent<Button>();
-  if (spawnButton) spawnButton->onClick.Subscribe([this] { AddItemsToInventory(); });
+  if (spawnButton) click = spawnButton->onClick.Connect([this] { AddItemsToInventory(); });
 }
 
 void InventorySpawnerButton::AddItemsToInventory() {
-  if (!targetInventory || itemsToSpawn.empty()) {
+  if (!settings.targetInventory || settings.itemsToSpawn.empty()) {
     Log::Warning("Інвентар або список предметів не вказано.");
     return;
   }
-  for (const ItemBase* definition : itemsToSpawn) {
+  for (const ItemBase* definition : settings.itemsToSpawn) {
     if (!definition) continue;
     auto item = std::make_unique<ItemInstance>(definition, definition->minLvl);
-    targetInventory->TryAddItem(item);
+    settings.targetInventory->TryAddItem(item);
   }
 }
 

@@ -16,17 +16,20 @@ class Inventory;
 class InventorySpawnerButton : public Component {
   ASH_COMPONENT(InventorySpawnerButton)
  public:
-  Inventory* targetInventory = nullptr;
-  std::vector<const ItemBase*> itemsToSpawn;
+  struct Settings {
+    Inventory* targetInventory = nullptr;
+    std::vector<const ItemBase*> itemsToSpawn;
+  } settings;
   Button* spawnButton = nullptr;  // the button on its own object when not set
 
   InventorySpawnerButton() = default;
-  InventorySpawnerButton(const InventorySpawnerButton& other)
-      : Component(other), targetInventory(other.targetInventory), itemsToSpawn(other.itemsToSpawn) {}
 
   void Start() override;
   // One item per definition, at the definition's own minimum level and without affixes.
   void AddItemsToInventory();
+
+ private:
+  Connection click;
 };
 
 }  // namespace ash

@@ -14,20 +14,12 @@
 
 namespace ash {
 
-InventoryUI::InventoryUI(const InventoryUI& other)
-    : Component(other),
-      slotTemplateName(other.slotTemplateName),
-      slotParentName(other.slotParentName),
-      rarityButtonName(other.rarityButtonName),
-      rarityPanelName(other.rarityPanelName),
-      equipmentSlotNames(other.equipmentSlotNames) {}
-
 void InventoryUI::Configure(const LayoutNode& node) {
-  slotTemplateName = layout::String(node, "slotTemplate", slotTemplateName);
-  slotParentName = layout::String(node, "slotParent", slotParentName);
-  rarityButtonName = layout::String(node, "rarityButton", rarityButtonName);
-  rarityPanelName = layout::String(node, "rarityProgressUI", rarityPanelName);
-  equipmentSlotNames = layout::Strings(node, "equipmentSlots", equipmentSlotNames);
+  settings.slotTemplateName = layout::String(node, "slotTemplate", settings.slotTemplateName);
+  settings.slotParentName = layout::String(node, "slotParent", settings.slotParentName);
+  settings.rarityButtonName = layout::String(node, "rarityButton", settings.rarityButtonName);
+  settings.rarityPanelName = layout::String(node, "rarityProgressUI", settings.rarityPanelName);
+  settings.equipmentSlotNames = layout::Strings(node, "equipmentSlots", settings.equipmentSlotNames);
 }
 
 void InventoryUI::Awake() {
@@ -36,10 +28,10 @@ void InventoryUI::Awake() {
     if (!inventory) inventory = character->inventory;
     if (!equipmentContainer) equipmentContainer = character->equipment;
   }
-  slotTemplate = gameObject->FindDescendant(slotTemplateName);
-  slotParent = gameObject->FindDescendant(slotParentName);
+  slotTemplate = gameObject->FindDescendant(settings.slotTemplateName);
+  slotParent = gameObject->FindDescendant(settings.slotParentName);
   equipmentSlots.clear();
-  for (const std::string& name : equipmentSlotNames) {
+  for (const std::string& name : settings.equipmentSlotNames) {
     GameObject* cell = name.empty() ? nullptr : gameObject->FindDescendant(name);
     equipmentSlots.push_back(cell ? cell->GetComponent<ItemSlotUI>() : nullptr);
     if (!equipmentSlots.back()) Log::Error("[InventoryUI] Немає клітинки спорядження " + name);
@@ -48,11 +40,11 @@ void InventoryUI::Awake() {
     Log::Error(FormatIndexed("[InventoryUI] Клітинок спорядження {0}, а позицій {1}.",
                              {static_cast<int>(equipmentSlots.size()), EquipmentSlotIndexMap::SlotCount}));
   }
-  if (GameObject* panel = GetScene()->Root().FindDescendant(rarityPanelName)) {
+  if (GameObject* panel = GetScene()->Root().FindDescendant(settings.rarityPanelName)) {
     rarityProgressUI = panel->GetComponent<RarityProgressUI>();
   }
-  if (GameObject* button = gameObject->FindDescendant(rarityButtonName)) {
-    if (auto* b = button->GetComponent<Button>()) b->onClick.Subscribe([this] { ShowRarityStatistics(); });
+  if (GameObject* button = gameObject->FindDescendant(settings.rarityButtonName)) {
+    if (auto* b = button->GetComponent<Button>()) rarityClick = b->onClick.Connect([this] { ShowRarityStatistics(); });
   }
 }
 
@@ -82,10 +74,7 @@ GridLayoutGroup::Window InventoryUI::ShownWindow(int entries) const {
   // Only the rows the scroll view shows have cells: a backpack of thousands would otherwise lay
   // out, check and keep thousands of cells every frame.
   auto* grid = slotParent ? slotParent->GetComponent<GridLayoutGroup>() : nullptr;
-  auto* scroll = slotParent ? slotParent->GetComponentInParent<ScrollView>() : nullptr;
-  GameObject* viewport = scroll ? scroll->Viewport() : nullptr;
-  if (!grid || !viewport) return {0, entries};
-  return grid->VisibleWindow(viewport->WorldRect(), entries);
+  return grid ? grid->ScrolledWindow(entries) : GridLayoutGroup::Window{0, entries};
 }
 
 void InventoryUI::RefreshUI() {

@@ -38,8 +38,6 @@ class InventoryUI : public Component {
   RarityProgressUI* rarityProgressUI = nullptr;
 
   InventoryUI() = default;
-  // A copy keeps the settings and finds its own player and cells.
-  InventoryUI(const InventoryUI& other);
 
   void Configure(const LayoutNode& node);
   void Awake() override;
@@ -55,14 +53,17 @@ class InventoryUI : public Component {
   void ShowRarityStatistics();
 
  private:
-  std::string slotTemplateName = "SlotTemplate";
-  std::string slotParentName = "BackpackGrid";
-  std::string rarityButtonName = "RarityButton";
-  std::string rarityPanelName = "RarityChancePanel";
-  std::vector<std::string> equipmentSlotNames;
+  struct Settings {
+    std::string slotTemplateName = "SlotTemplate";
+    std::string slotParentName = "BackpackGrid";
+    std::string rarityButtonName = "RarityButton";
+    std::string rarityPanelName = "RarityChancePanel";
+    std::vector<std::string> equipmentSlotNames;
+  } settings;
   [[nodiscard]] GridLayoutGroup::Window ShownWindow(int entries) const;
   GridLayoutGroup::Window shown;
   Connection inventoryChanged;
+  Connection rarityClick;
   Connection equipmentChanged;
 };
 

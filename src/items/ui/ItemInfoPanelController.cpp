@@ -33,12 +33,12 @@ constexpr Color kDurabilityBad{1, 0, 0, 1};
 }  // namespace
 
 void ItemInfoPanelController::Configure(const LayoutNode& node) {
-  infoPanelName = layout::String(node, "infoPanel", infoPanelName);
+  settings.infoPanelName = layout::String(node, "infoPanel", settings.infoPanelName);
 }
 
 void ItemInfoPanelController::Awake() {
   if (!ClaimSingleInstance(Instance, *this)) return;
-  infoPanel = gameObject->FindDescendant(infoPanelName);
+  infoPanel = gameObject->FindDescendant(settings.infoPanelName);
   Bind(itemNameText, "ItemNameText");
   Bind(itemImage, "ItemImage");
   Bind(rarityText, "RarityText");
@@ -58,14 +58,14 @@ void ItemInfoPanelController::Awake() {
   Bind(compareButton, "CompareButton");
   Bind(equipButton, "EquipButton", Need::Optional);
   if (equipButton) {
-    equipButton->onClick.Subscribe([this] { EquipOrTakeOff(); });
+    equipClick = equipButton->onClick.Connect([this] { EquipOrTakeOff(); });
     equipCaptionLanguage = Localization::OnLanguageChanged.Connect([this] {
       if (currentItem && infoPanel && infoPanel->ActiveInHierarchy()) UpdateEquipButton(currentItem);
     });
   }
-  if (!infoPanel) Log::Error("[ItemInfoPanelController] Панель " + infoPanelName + " не знайдено.");
+  if (!infoPanel) Log::Error("[ItemInfoPanelController] Панель " + settings.infoPanelName + " не знайдено.");
   if (compareButton) {
-    compareButton->onClick.Subscribe([this] { CompareItems(); });
+    compareClick = compareButton->onClick.Connect([this] { CompareItems(); });
     compareButton->gameObject->SetActive(false);
   }
 }

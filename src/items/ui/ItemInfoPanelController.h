@@ -51,9 +51,6 @@ class ItemInfoPanelController : public Component {
   bool isComparing = false;
 
   ItemInfoPanelController() = default;
-  // A copy keeps the panel's name and finds its own widgets.
-  ItemInfoPanelController(const ItemInfoPanelController& other)
-      : Component(other), infoPanelName(other.infoPanelName) {}
 
   // Layout setting: "infoPanel" (object name of the panel below this object).
   void Configure(const LayoutNode& node);
@@ -83,9 +80,13 @@ class ItemInfoPanelController : public Component {
 
  private:
   Connection lockClick;
+  Connection equipClick;
+  Connection compareClick;
   // The stat rows of an item (stored values, zeros left out) under a list.
   void AddBaseStatRows(GameObject& parent, const ItemInstance& item);
-  std::string infoPanelName = "ItemInfoPanel";
+  struct Settings {
+    std::string infoPanelName = "ItemInfoPanel";
+  } settings;
   bool lastLocker = false;
 };
 

@@ -42,10 +42,10 @@ Color ItemSlotUI::RarityTint(ItemRarity rarity) const {
 void ItemSlotUI::Initialize(IItemContainer* newContainer, int index) {
   container = newContainer;
   containerMono = dynamic_cast<Component*>(newContainer);
-  slotIndex = index;
+  settings.slotIndex = index;
 }
 
-ItemInstance* ItemSlotUI::Item() const { return container ? container->GetItem(slotIndex) : nullptr; }
+ItemInstance* ItemSlotUI::Item() const { return container ? container->GetItem(settings.slotIndex) : nullptr; }
 
 void ItemSlotUI::Setup(const ItemInstance* item) {
   FindWidgets();
@@ -74,18 +74,18 @@ void ItemSlotUI::SetOverflow(bool pastCapacity) {
 
 void ItemSlotUI::OnBeginDrag(const PointerEvent&) {
   ItemInstance* item = Item();
-  Log::Info(FormatIndexed("[ItemSlotUI] OnBeginDrag: slotIndex={0}, item={1}", {slotIndex, ItemText(item)}));
+  Log::Info(FormatIndexed("[ItemSlotUI] OnBeginDrag: slotIndex={0}, item={1}", {settings.slotIndex, ItemText(item)}));
   if (!item) return;
   if (!DragController::Instance) {
     Log::Warning("[ItemSlotUI] OnBeginDrag: DragController відсутній у сцені.");
     return;
   }
-  DragController::Instance->BeginDrag(container, slotIndex, item);
+  DragController::Instance->BeginDrag(container, settings.slotIndex, item);
 }
 
 void ItemSlotUI::OnDrop(const PointerEvent&) {
-  Log::Info(FormatIndexed("[ItemSlotUI] OnDrop: slotIndex={0}", {slotIndex}));
-  if (DragController::Instance) DragController::Instance->TryDrop(container, slotIndex);
+  Log::Info(FormatIndexed("[ItemSlotUI] OnDrop: slotIndex={0}", {settings.slotIndex}));
+  if (DragController::Instance) DragController::Instance->TryDrop(container, settings.slotIndex);
 }
 
 void ItemSlotUI::OnEndDrag(const PointerEvent&) {
@@ -96,10 +96,11 @@ void ItemSlotUI::OnEndDrag(const PointerEvent&) {
 void ItemSlotUI::OnPointerClick(const PointerEvent&) {
   ItemInstance* item = Item();
   if (!item || !item->baseData) {
-    Log::Info(FormatIndexed("[ItemSlotUI] OnPointerClick: slotIndex={0}, item is empty", {slotIndex}));
+    Log::Info(FormatIndexed("[ItemSlotUI] OnPointerClick: slotIndex={0}, item is empty", {settings.slotIndex}));
     return;
   }
-  Log::Info(FormatIndexed("[ItemSlotUI] OnPointerClick: slotIndex={0}, item={1}", {slotIndex, ItemText(item)}));
+  Log::Info(
+      FormatIndexed("[ItemSlotUI] OnPointerClick: slotIndex={0}, item={1}", {settings.slotIndex, ItemText(item)}));
   ItemInfoPanelController::ShowItem(item, false);
 }
 

@@ -24,18 +24,18 @@ class ItemSlotUI : public Component {
 
   Image* bgImage = nullptr;
   Image* iconImage = nullptr;
-  int slotIndex = 0;
+  struct Settings {
+    int slotIndex = 0;
+  } settings;
   IItemContainer* container = nullptr;
   Component* containerMono = nullptr;  // the container's scene object; no rule reads it
 
   ItemSlotUI() = default;
-  // A copy (a template instance) finds its own widgets and is bound by its screen.
-  ItemSlotUI(const ItemSlotUI& other) : Component(other), slotIndex(other.slotIndex) {}
 
   void Awake() override;
 
   void Initialize(IItemContainer* newContainer, int index);
-  void SetIndex(int index) { slotIndex = index; }
+  void SetIndex(int index) { settings.slotIndex = index; }
   // Shows the item (picture and rarity tint), or an empty cell for none.
   void Setup(const ItemInstance* item);
   // Marks a backpack entry that lies past the capacity; it still drags like any other.

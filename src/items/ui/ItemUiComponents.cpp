@@ -52,7 +52,7 @@ bool SpawnCommand(std::string_view args, std::string& error) {
     return false;
   }
   InventorySpawnerButton spawner;
-  spawner.targetInventory = player->inventory;
+  spawner.settings.targetInventory = player->inventory;
   std::size_t start = 0;
   while (start < args.size()) {
     std::size_t end = args.find_first_of(" \t", start);
@@ -64,11 +64,11 @@ bool SpawnCommand(std::string_view args, std::string& error) {
         error = "unknown item: " + std::string(id);
         return false;
       }
-      spawner.itemsToSpawn.push_back(definition);
+      spawner.settings.itemsToSpawn.push_back(definition);
     }
     start = end + 1;
   }
-  if (spawner.itemsToSpawn.empty()) {
+  if (spawner.settings.itemsToSpawn.empty()) {
     error = "needs item ids";
     return false;
   }

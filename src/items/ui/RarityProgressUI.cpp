@@ -13,17 +13,11 @@
 
 namespace ash {
 
-RarityProgressUI::RarityProgressUI(const RarityProgressUI& other)
-    : Component(other),
-      chanceConfig(other.chanceConfig),
-      raritiesToDisplay(other.raritiesToDisplay),
-      fillThresholds(other.fillThresholds),
-      fillAmounts(other.fillAmounts) {}
-
 void RarityProgressUI::Configure(const LayoutNode& node) {
-  chanceConfig = ProgressiveChanceConfig::Load(layout::String(node, "chanceConfig", LootGenerator::kAffixChanceConfig));
+  settings.chanceConfig =
+      ProgressiveChanceConfig::Load(layout::String(node, "chanceConfig", LootGenerator::kAffixChanceConfig));
   if (const LayoutNode* it = layout::List(node, "raritiesToDisplay")) {
-    raritiesToDisplay.clear();
+    settings.raritiesToDisplay.clear();
     for (const auto& entry : *it) {
       if (!entry.is_object()) continue;
       const std::string name = layout::String(entry, "rarity");
@@ -32,7 +26,7 @@ void RarityProgressUI::Configure(const LayoutNode& node) {
         Log::Warning("[RarityProgressUI] Невідома рідкість: " + name);
         continue;
       }
-      raritiesToDisplay.push_back(
+      settings.raritiesToDisplay.push_back(
           {*rarity, layout::String(entry, "label"), layout::ColorValue(entry, "color", {1, 1, 1, 1})});
     }
   }
@@ -60,16 +54,16 @@ void RarityProgressUI::Show(float effectiveRarity) {
 }
 
 float RarityProgressUI::FillFor(float rarity) const {
-  const std::size_t points = std::min(fillThresholds.size(), fillAmounts.size());
+  const std::size_t points = std::min(settings.fillThresholds.size(), settings.fillAmounts.size());
   if (points < 2) return 0.0f;
   for (std::size_t i = 0; i + 1 < points; ++i) {
-    if (rarity < fillThresholds[i + 1]) {
-      const float span = fillThresholds[i + 1] - fillThresholds[i];
-      const float t = span > 0.0f ? std::clamp((rarity - fillThresholds[i]) / span, 0.0f, 1.0f) : 0.0f;
-      return fillAmounts[i] + t * (fillAmounts[i + 1] - fillAmounts[i]);
+    if (rarity < settings.fillThresholds[i + 1]) {
+      const float span = settings.fillThresholds[i + 1] - settings.fillThresholds[i];
+      const float t = span > 0.0f ? std::clamp((rarity - settings.fillThresholds[i]) / span, 0.0f, 1.0f) : 0.0f;
+      return settings.fillAmounts[i] + t * (settings.fillAmounts[i + 1] - settings.fillAmounts[i]);
     }
   }
-  return fillAmounts[points - 1];
+  return settings.fillAmounts[points - 1];
 }
 
 void RarityProgressUI::UpdateProgressBar(float rarity) {
@@ -92,7 +86,7 @@ void RarityProgressUI::ClearEntries() {
 void RarityProgressUI::UpdateChances(float rarity) {
   Log::Info(FormatIndexed("[RarityUI] Оновлення шансів для rarity = {0}", {rarity}));
   ClearEntries();
-  for (const RarityDisplay& display : raritiesToDisplay) {
+  for (const RarityDisplay& display : settings.raritiesToDisplay) {
     const int step = static_cast<int>(display.rarity) - 1;
     Log::Info(
         FormatIndexed("[{0}] uses enum = {1}, index = {2}", {display.label, ItemRarityName(display.rarity), step}));
@@ -100,16 +94,16 @@ void RarityProgressUI::UpdateChances(float rarity) {
       Log::Info("[RarityUI] Пропущено " + display.label + " (Common) — немає у конфігурації");
       continue;
     }
-    if (step >= chanceConfig.maxSteps) {
+    if (step >= settings.chanceConfig.maxSteps) {
       Log::Warning(FormatIndexed("[RarityUI] Індекс {0} виходить за межі конфігурації.", {step}));
       continue;
     }
     const auto at = [step](const std::vector<float>& values) {
       return static_cast<std::size_t>(step) < values.size() ? values[static_cast<std::size_t>(step)] : 0.0f;
     };
-    const float base = at(chanceConfig.baseChances);
-    const float gain = at(chanceConfig.gainPer5);
-    const float chance = chanceConfig.GetChanceForStep(step, rarity);
+    const float base = at(settings.chanceConfig.baseChances);
+    const float gain = at(settings.chanceConfig.gainPer5);
+    const float chance = settings.chanceConfig.GetChanceForStep(step, rarity);
     Log::Info(FormatIndexed("[{0}] Index: {1}, Base: {2}, Gain/5: {3}, Total: {4}",
                             {display.label, step, base, gain, chance}));
     if (!rarityEntriesParent || !rarityEntryTemplate) continue;

@@ -33,15 +33,15 @@ class RarityProgressUI : public Component {
   Label* effectiveRarityText = nullptr;
   GameObject* rarityEntriesParent = nullptr;
   GameObject* rarityEntryTemplate = nullptr;
-  ProgressiveChanceConfig chanceConfig;
-  std::vector<RarityDisplay> raritiesToDisplay;
+  struct Settings {
+    ProgressiveChanceConfig chanceConfig;
+    std::vector<RarityDisplay> raritiesToDisplay;
+    std::vector<float> fillThresholds{0, 10, 25, 50, 75, 100, 250};
+    std::vector<float> fillAmounts{0, 0.17f, 0.3f, 0.42f, 0.55f, 0.68f, 1.0f};
+  } settings;
   std::vector<RarityEntry*> instantiatedEntries;
-  std::vector<float> fillThresholds{0, 10, 25, 50, 75, 100, 250};
-  std::vector<float> fillAmounts{0, 0.17f, 0.3f, 0.42f, 0.55f, 0.68f, 1.0f};
 
   RarityProgressUI() = default;
-  // A copy keeps the settings and finds its own widgets.
-  RarityProgressUI(const RarityProgressUI& other);
 
   void Configure(const LayoutNode& node);
   void Awake() override;

@@ -220,6 +220,11 @@ ScriptDriver::Result ScriptDriver::Run(std::string_view line) {
     auto [path, text] = NextWord(rest);
     if (path.empty()) return fail("needs a path");
     if (!Expect(path, text, error)) return fail(error);
+  } else if (command == "canvas") {
+    const auto shape = ParseCanvasShape(rest, error);
+    if (!shape) return fail(error);
+    engine.SetCanvasShape(*shape);
+    Frames(1);
   } else if (command == "quit") {
     result.quit = true;
   } else if (auto extra = ExtraCommands().find(command); extra != ExtraCommands().end()) {

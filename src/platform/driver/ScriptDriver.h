@@ -13,6 +13,7 @@ namespace ash {
 // Drives a running game with one command a line:
 //   click PATH | tap X Y | drag PATH PATH | type PATH TEXT | key NAME | wait SECONDS | frames N
 //   pause | resume | dump FILE | shot FILE | expect PATH TEXT | quit
+//   canvas HEIGHT [TOP BOTTOM [LEFT RIGHT]]   the screen's shape changes (see ParseCanvasShape)
 // Blank lines and lines starting with '#' are skipped. Frames run on the virtual clock.
 // The first failing command stops the script; the result names the line.
 class ScriptDriver {

@@ -1,3 +1,5 @@
+// The player's files on disk: atomic writes, bounded reads, names kept inside the folder, batches.
+// Sections: low-level writes, reading and naming, writing and moving files, batches.
 #include "platform/io/DataStorage.h"
 
 #include <fcntl.h>
@@ -23,6 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ErrnoText(int error) { return std::strerror(error); }
+
+// --- low-level writes ----------------------------------------------------------------------------
 
 // An open(2) that retries on signals; returns -1 with errno set like open.
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
@@ -214,6 +218,8 @@ class AtomicWriter {
 
 }  // namespace
 
+// --- reading and naming --------------------------------------------------------------------------
+
 std::string_view WriteStepName(WriteStep step) {
   switch (step) {
     case WriteStep::Open:
@@ -378,6 +384,8 @@ DataStorage::FileIdentity DataStorage::Identity(std::string_view name) const {
       static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(info.st_mtim.tv_nsec)};
 }
 
+// --- writing and moving files --------------------------------------------------------------------
+
 bool DataStorage::WriteAll(std::string_view name, std::string_view content) {
   fs::path path;
   if (!Resolve(name, "WriteAll", path)) return false;
@@ -451,6 +459,8 @@ bool DataStorage::Link(std::string_view from, std::string_view to) {
   const std::optional<std::string> content = ReadAll(from);
   return content && WriteAll(to, *content);
 }
+
+// --- batches -------------------------------------------------------------------------------------
 
 DataStorage::Batch::Batch(DataStorage& storage) : storage(storage) {
   if (openBatches++ == 0) outermostBatch = this;

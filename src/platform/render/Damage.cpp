@@ -100,7 +100,7 @@ void Renderer::Impl::FindOccluder(const GameObject& object, const Rect& parent, 
   const Toggle* toggle = object.GetComponent<Toggle>();
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    FindOccluder(*child, r, alpha * InsideAlpha(object), clipped);
+    FindOccluder(*child, object.ChildArea(r), alpha * InsideAlpha(object), clipped);
   }
 }
 
@@ -158,7 +158,7 @@ void Renderer::Impl::HashTree(Hasher& hash, const GameObject& object, const Rect
   const Toggle* toggle = EnabledComponent<Toggle>(object);
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    HashTree(hash, *child, r, alpha * InsideAlpha(object));
+    HashTree(hash, *child, object.ChildArea(r), alpha * InsideAlpha(object));
   }
   hash.Add(std::uint64_t{0xA2});
 }
@@ -201,7 +201,7 @@ void Renderer::Impl::CollectTree(const GameObject& object, const Rect& parent, f
   }
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    CollectTree(*child, r, alpha * InsideAlpha(object), childClip, out);
+    CollectTree(*child, object.ChildArea(r), alpha * InsideAlpha(object), childClip, out);
   }
 }
 

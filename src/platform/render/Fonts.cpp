@@ -15,15 +15,14 @@ namespace {
 constexpr const char* kDebianRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDebianBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Fonts are warmed ahead (see Prepare) up to this many and this size: a warm font keeps the
-// pixmaps of the alphabet below, about 0.6 KB a glyph at the window's usual sizes and at most
+// pixmaps of the letters below, about 0.6 KB a glyph at the window's usual sizes and at most
 // 64 x 64 bytes, so warm fonts hold at most 32 x 170 x 4 KB (22 MB), typically 3 MB.
 constexpr size_t kMaxWarmFonts = 32;
 constexpr int kMaxWarmPixelSize = 64;
-// The letters of the game's three languages, digits and the punctuation its texts use, loaded a
-// few at a time (a glyph takes 50-150 us to load into a new font, more on a busy machine).
-constexpr std::string_view kWarmAlphabet =
-    "АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯЁЪЫЭабвгґдеєжзиіїйклмнопрстуфхцчшщьюяёъыэ"
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?-–—'\"«»()[]%/+×№#*<>=·…’";
+// Digits and the punctuation of texts made as the game goes (amounts, counts, times) are warmed in
+// every warm font; letters only as the scene's labels use them, so the player's language is
+// warmed and not all three (a third of the glyphs' memory at the title).
+constexpr std::string_view kWarmAlways = "0123456789 .,:;!?-–—'\"«»()[]%/+×№#*<>=·…’";
 constexpr int kWarmGlyphsAtOnce = 4;
 
 // Fontconfig's answer for a pattern; the command line is fixed, nothing of the user's goes in.
@@ -106,10 +105,11 @@ SDL_Surface* Renderer::Impl::Glyph(const std::string& text, int pixelSize, bool 
   key += ':';
   key += std::to_string(rgb);
   if (SurfacePtr* found = glyphs.Find(key)) return found->get();
+  if (canvas) glyphs.SetMaxBytes(kGlyphCanvases * static_cast<size_t>(canvas->pitch) * static_cast<size_t>(canvas->h));
   TTF_Font* font = Font(pixelSize, bold);
   if (!font) return nullptr;
   SDL_Color c{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+  SDL_Surface* s = InCanvasOrder(TTF_RenderUTF8_Blended(font, text.c_str(), c));
   if (!s) return nullptr;
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
   const size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) + key.size() + 64;
@@ -132,11 +132,29 @@ void Renderer::Impl::QueueFontsOf(const GameObject& object) {
   // Hidden screens too: they are the ones about to open.
   for (const auto& c : object.Components()) {
     if (const auto* label = ComponentCast<const Label>(c.get())) {
+      AddWarmLetters(label->text);
       queue(label->fontSize, label->bold);
       if (label->richText && label->text.find("<b>") != std::string::npos) queue(label->fontSize, true);
     }
   }
   for (const auto& child : object.Children()) QueueFontsOf(*child);
+}
+
+void Renderer::Impl::AddWarmLetters(std::string_view text) {
+  if (warmLetters.empty()) AddWarmLettersOnce(kWarmAlways);
+  AddWarmLettersOnce(text);
+}
+
+void Renderer::Impl::AddWarmLettersOnce(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    std::uint32_t key = 0;
+    for (size_t i = at; i < end && i < at + 4; ++i) key = key << 8 | static_cast<unsigned char>(text[i]);
+    if (static_cast<unsigned char>(text[at]) >= 0x20 && warmSeen.insert(key).second)
+      warmLetters.append(text.substr(at, end - at));
+    at = end;
+  }
 }
 
 void Renderer::Impl::CollectPictures(const GameObject& object, std::vector<std::string>& names) {
@@ -171,16 +189,16 @@ bool Renderer::Impl::Prepare(double seconds) {
     }
     // Drawing loads the metrics and the pixmaps of every glyph, as a label's first frame would.
     size_t end = warm.done;
-    for (int n = 0; end < kWarmAlphabet.size() && n <= kWarmGlyphsAtOnce; ++end) {
-      if ((static_cast<unsigned char>(kWarmAlphabet[end]) & 0xC0) != 0x80 && n++ == kWarmGlyphsAtOnce) break;
+    for (int n = 0; end < warmLetters.size() && n <= kWarmGlyphsAtOnce; ++end) {
+      if ((static_cast<unsigned char>(warmLetters[end]) & 0xC0) != 0x80 && n++ == kWarmGlyphsAtOnce) break;
     }
-    if (font) {
-      const std::string piece(kWarmAlphabet.substr(warm.done, end - warm.done));
+    if (font && end > warm.done) {
+      const std::string piece(warmLetters.substr(warm.done, end - warm.done));
       if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, piece.c_str(), SDL_Color{255, 255, 255, 255}))
         SDL_FreeSurface(s);
     }
     warm.done = end;
-    if (!font || warm.done >= kWarmAlphabet.size()) warmQueue.erase(warmQueue.begin());
+    if (!font || warm.done >= warmLetters.size()) warmQueue.erase(warmQueue.begin());
   }
   return !warmQueue.empty();
 }

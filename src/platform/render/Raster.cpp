@@ -1,7 +1,11 @@
+// Drawing into 32-bit surfaces by hand: fills, paths, strokes, pictures composited or copied,
+// scaling and the shapes' contours.
+// Sections: surfaces and colours, fills and strokes, compositing pictures, scaling, contours.
 #include "platform/render/Raster.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -41,6 +45,19 @@ inline void BlendPixel(Uint32& d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 a) {
 }
 
 SDL_Rect ClipOf(const SDL_Surface* s) { return s->clip_rect; }
+
+bool RedFirst(const SDL_Surface* s) { return s->format->format == SDL_PIXELFORMAT_ABGR8888; }
+
+// A colour's bytes in the order the target keeps them: (channel at bit 16, green, channel at bit 0).
+struct Bytes {
+  Uint32 high, g, low;
+};
+Bytes BytesFor(const SDL_Surface* target, const Color& c) {
+  const Uint32 r = ToByte(c.r), g = ToByte(c.g), b = ToByte(c.b);
+  return RedFirst(target) ? Bytes{b, g, r} : Bytes{r, g, b};
+}
+
+inline Uint32 SwapRedBlue(Uint32 p) { return (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16; }
 
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
   return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
@@ -84,13 +101,16 @@ Scratch& Buffers() {
 
 }  // namespace
 
+// --- surfaces and colours ------------------------------------------------------------------------
+
 bool Raster::Supports(const SDL_Surface* surface) {
-  return surface && surface->pixels && surface->format && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  return surface && surface->pixels && surface->format &&
+         (surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_ABGR8888);
 }
 
-SDL_Surface* Raster::CreateSurface(int width, int height) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+SDL_Surface* Raster::CreateSurface(int width, int height, bool redFirst) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                  redFirst ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888);
   if (s) {
     SDL_FillRect(s, nullptr, 0);
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
@@ -108,13 +128,15 @@ Color Raster::Unpack(Uint32 p) {
           static_cast<float>(p & 0xFF) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
 }
 
+// --- fills and strokes ---------------------------------------------------------------------------
+
 void Raster::FillRect(SDL_Surface* target, const SDL_Rect& rect, Color color) {
   if (!Supports(target) || color.a <= 0.0f) return;
   SDL_Rect area;
   if (!Intersect(rect, ClipOf(target), area)) return;
   const Uint32 a = ToByte(color.a);
   if (a == 0) return;
-  const Uint32 r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b);
+  const auto [r, g, b] = BytesFor(target, color);
   if (a == 255) {
     // Plain stores: SDL_FillRect streams past the cache, and what is filled is blended onto next.
     const Uint32 packed = 0xFF000000u | (r << 16) | (g << 8) | b;
@@ -154,7 +176,7 @@ void Raster::FillPath(SDL_Surface* target, const Path& path, Color color, const 
   if (!Intersect(box, ClipOf(target), area)) return;
 
   const float alpha = std::clamp(color.a, 0.0f, 1.0f) * 255.0f;
-  const Uint32 r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b);
+  const auto [r, g, b] = BytesFor(target, color);
   const int width = area.w;
   buf.direct.assign(static_cast<size_t>(width) + 2, 0.0f);
   buf.run.assign(static_cast<size_t>(width) + 2, 0.0f);
@@ -277,27 +299,57 @@ void Raster::StrokeRoundedRect(SDL_Surface* target, Rect rect, float radius, flo
   SDL_SetClipRect(target, &outer);
 }
 
-void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& from, int x, int y, float alpha,
-                   const Mask& mask) {
-  if (!Supports(target) || !Supports(source) || alpha <= 0.0f) return;
+// --- compositing pictures ------------------------------------------------------------------------
+
+namespace {
+
+// The target pixels that the part `from` of a picture placed with that part's corner at (x, y)
+// reaches inside the target's clip; (x, y) becomes where the picture's own corner lands.
+bool Placement(const SDL_Surface* target, const SDL_Surface* source, const SDL_Rect& from, int& x, int& y,
+               SDL_Rect& area) {
   SDL_Rect part;
   const SDL_Rect whole{0, 0, source->w, source->h};
-  if (!Intersect(from, whole, part)) return;
+  if (!Intersect(from, whole, part)) return false;
   // Keep (x, y) where `from`'s corner lands, even when `from` reached past the picture.
   x += part.x - from.x;
   y += part.y - from.y;
-  SDL_Rect area;
-  if (!Intersect({x, y, part.w, part.h}, ClipOf(target), area)) return;
+  if (!Intersect({x, y, part.w, part.h}, ClipOf(target), area)) return false;
   x -= part.x;
   y -= part.y;
+  return true;
+}
+
+}  // namespace
+
+void Raster::Copy(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& from, int x, int y) {
+  SDL_Rect area;
+  if (!Supports(target) || !Supports(source) || !Placement(target, source, from, x, y, area)) return;
+  const bool swap = RedFirst(source) != RedFirst(target);
+  for (int ty = area.y; ty < area.y + area.h; ++ty) {
+    Uint32* out = Row(target, ty) + area.x;
+    const Uint32* in = Row(source, ty - y) + (area.x - x);
+    if (!swap) {
+      std::memcpy(out, in, static_cast<size_t>(area.w) * 4);
+    } else {
+      for (int i = 0; i < area.w; ++i) out[i] = SwapRedBlue(in[i]);
+    }
+  }
+}
+
+void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& from, int x, int y, float alpha,
+                   const Mask& mask) {
+  SDL_Rect area;
+  if (!Supports(target) || !Supports(source) || alpha <= 0.0f || !Placement(target, source, from, x, y, area)) return;
   const Uint32 scale = ToByte(alpha);
+  // A picture kept in the other byte order is turned as it is read.
+  const bool swap = RedFirst(source) != RedFirst(target);
   if (scale == 255 && !mask) {
     // The common case of a picture at full opacity: opaque pixels are copied as they are.
     for (int ty = area.y; ty < area.y + area.h; ++ty) {
       Uint32* out = Row(target, ty);
       const Uint32* in = Row(source, ty - y);
       for (int tx = area.x; tx < area.x + area.w; ++tx) {
-        const Uint32 p = in[tx - x];
+        const Uint32 p = swap ? SwapRedBlue(in[tx - x]) : in[tx - x];
         const Uint32 a = p >> 24;
         if (a == 0xFF) {
           out[tx] = p;
@@ -312,7 +364,7 @@ void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& fro
     Uint32* out = Row(target, ty);
     const Uint32* in = Row(source, ty - y);
     for (int tx = area.x; tx < area.x + area.w; ++tx) {
-      const Uint32 p = in[tx - x];
+      const Uint32 p = swap ? SwapRedBlue(in[tx - x]) : in[tx - x];
       Uint32 a = Div255((p >> 24) * scale);
       if (a == 0) continue;
       if (mask) {
@@ -326,6 +378,8 @@ void Raster::Blend(SDL_Surface* target, SDL_Surface* source, const SDL_Rect& fro
 }
 
 namespace {
+
+// --- scaling -------------------------------------------------------------------------------------
 
 // Both channel pairs of two pixels at once, weight f of b in 0..256.
 inline Uint32 Mix(Uint32 a, Uint32 b, Uint32 f) {
@@ -357,12 +411,21 @@ bool IsXbgr(const SDL_Surface* s) { return HasMasks(s, 0xFFu, 0xFF00u, 0xFF0000u
 
 template <bool kSwapRedBlue>
 Uint32 Opaque(Uint32 xrgb) {
-  if constexpr (kSwapRedBlue) xrgb = (xrgb & 0xFF00u) | (xrgb >> 16 & 0xFFu) | (xrgb & 0xFFu) << 16;
+  if constexpr (kSwapRedBlue) xrgb = SwapRedBlue(xrgb);
   return 0xFF000000u | xrgb;
 }
 
 template <bool kSwapRedBlue>
 void ScaleArea(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, const SDL_Rect& area) {
+  if (to.w == source->w && to.h == source->h) {
+    // Drawn at the target's size (the browser's canvas): each pixel as it is, in the target's order.
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      const Uint32* in = Row(source, y - to.y) + (area.x - to.x);
+      Uint32* out = Row(target, y) + area.x;
+      for (int x = 0; x < area.w; ++x) out[x] = Opaque<kSwapRedBlue>(in[x]);
+    }
+    return;
+  }
   if (to.w * 2 == source->w && to.h * 2 == source->h) {
     // The usual window, half the canvas: the same means as below, two pixels at a time per lane.
     constexpr Uint32 kLanes = 0xFF00FFu;
@@ -400,8 +463,9 @@ void ScaleArea(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, con
 }  // namespace
 
 void Raster::Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to, const SDL_Rect& part) {
-  const bool swap = IsXbgr(target);
-  if (!IsXrgb(source) || !(swap || IsXrgb(target)) || source->w <= 0 || source->h <= 0) return;
+  if (!(IsXrgb(source) || IsXbgr(source)) || !(IsXrgb(target) || IsXbgr(target)) || source->w <= 0 || source->h <= 0)
+    return;
+  const bool swap = IsXbgr(source) != IsXbgr(target);
   SDL_Rect area, inBox;
   if (!Intersect(part, to, inBox) || !Intersect(inBox, ClipOf(target), area)) return;
   if (swap) {
@@ -410,6 +474,8 @@ void Raster::Scale(SDL_Surface* source, SDL_Surface* target, const SDL_Rect& to,
     ScaleArea<false>(source, target, to, area);
   }
 }
+
+// --- contours ------------------------------------------------------------------------------------
 
 Raster::Contour Raster::Oriented(Contour contour, bool hole) {
   // Positive area is the filled orientation; a hole runs the other way.

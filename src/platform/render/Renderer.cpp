@@ -91,6 +91,14 @@ void Renderer::SetPixelScale(float scale) {
 
 float Renderer::PixelScale() const { return impl->scale; }
 
+void Renderer::SetRedFirst(bool redFirst) {
+  if (redFirst == impl->redFirst) return;
+  impl->redFirst = redFirst;
+  impl->sprites.Clear();  // kept in the old order
+  impl->glyphs.Clear();
+  impl->drawn = false;
+}
+
 bool Renderer::Prepare(double seconds) {
   try {
     return impl->Prepare(seconds);
@@ -117,5 +125,10 @@ bool Renderer::NeedsRedraw() const {
 }
 
 bool Renderer::HasFont() { return impl->LoadFonts(); }
+
+Renderer::CacheSizes Renderer::Caches() const {
+  return {impl->glyphs.Size(),  impl->glyphs.Bytes(),  impl->layouts.Size(),
+          impl->sprites.Size(), impl->sprites.Bytes(), impl->fonts.Size()};
+}
 
 }  // namespace ash

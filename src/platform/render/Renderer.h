@@ -53,6 +53,10 @@ class Renderer {
   // scale with it. Screenshots are drawn at 1.
   void SetPixelScale(float scale);
   [[nodiscard]] float PixelScale() const;
+  // Keeps the frame red first (SDL_PIXELFORMAT_ABGR8888: the bytes a browser's canvas takes), so
+  // the page shows it without converting a pixel; pictures and glyphs are turned once, when
+  // cached. The same picture either way, red and blue swapped in memory.
+  void SetRedFirst(bool redFirst);
   // Work done ahead so that a screen's first frame only draws: loads the glyphs of every font
   // size the scene's labels use (hidden screens too) into the fonts, for at most about
   // `seconds`. True while work is left; nothing is left to do until a screen is drawn whole
@@ -77,6 +81,16 @@ class Renderer {
     int needWidth = 0, needHeight = 0, boxWidth = 0, boxHeight = 0;
   };
   [[nodiscard]] std::vector<CutText> CutTexts();
+
+  // What the renderer's caches hold now: each is bounded by entries and weight, so a long session
+  // that draws ever new texts keeps the same memory.
+  struct CacheSizes {
+    size_t glyphs = 0, glyphBytes = 0;  // drawn texts
+    size_t layouts = 0;                 // texts laid out in lines
+    size_t pictures = 0, pictureBytes = 0;
+    size_t fonts = 0;
+  };
+  [[nodiscard]] CacheSizes Caches() const;
 
   // Whether text can be drawn; looks for the fonts on first use.
   [[nodiscard]] bool HasFont();

@@ -22,6 +22,7 @@
 #include <numbers>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Compat.h"
@@ -37,8 +38,11 @@ namespace ash::render {
 
 constexpr float kDisabledDim = 0.5f;
 
+// Drawn texts: at most this many, weighing at most kGlyphCanvases times the canvas's pixels
+// (more text than any screen shows at once). A fixed 64 MB let a long session's ever new texts
+// (counts, amounts, names) fill tens of MB before anything went.
 constexpr size_t kGlyphEntries = 512;
-constexpr size_t kGlyphBytes = size_t{64} << 20;
+constexpr size_t kGlyphCanvases = 2;
 // Painted pictures, kept whole: the zone map alone is a few million pixels and costs tens of
 // milliseconds to paint, far too much for every frame.
 constexpr size_t kSpriteEntries = 256;
@@ -198,6 +202,11 @@ class LruCache {
     total = 0;
   }
   [[nodiscard]] size_t Size() const { return order.size(); }
+  [[nodiscard]] size_t Bytes() const { return total; }
+  void SetMaxBytes(size_t bytes) {
+    maxBytes = bytes;
+    while (order.size() > 1 && total > maxBytes) Erase(std::prev(order.end()));
+  }
 
  private:
   struct Entry {
@@ -289,7 +298,7 @@ struct Renderer::Impl {
   bool fakeBold = false;
 
   render::LruCache<int, render::FontPtr> fonts{render::kFontEntries, SIZE_MAX};
-  render::LruCache<std::string, render::SurfacePtr> glyphs{render::kGlyphEntries, render::kGlyphBytes};
+  render::LruCache<std::string, render::SurfacePtr> glyphs{render::kGlyphEntries, SIZE_MAX};  // bound: Glyph
   render::LruCache<std::string, render::SurfacePtr> sprites{render::kSpriteEntries, render::kSpriteBytes};
   // The part `part` of the picture painted at w x h (all of it, or one tile).
   SDL_Surface* PaintedSprite(const std::string& name, int w, int h, const Color& tint, const SDL_Rect& part);
@@ -301,18 +310,27 @@ struct Renderer::Impl {
   struct WarmFont {
     int pixelSize;
     bool bold;
-    size_t done = 0;  // bytes of kWarmAlphabet loaded
+    size_t done = 0;  // bytes of warmLetters loaded
     bool opened = false;
   };
   std::vector<WarmFont> warmQueue;
   std::vector<int> warmKeys;  // every font ever queued: none is warmed twice
   bool warmScanDue = true;    // something new was drawn since the last look for fonts
+  // What warm fonts load: digits and punctuation, then every letter the labels seen so far use,
+  // each once (only ever appended to, so a font's progress through it stays valid).
+  std::string warmLetters;
+  std::unordered_set<std::uint32_t> warmSeen;
+  void AddWarmLetters(std::string_view text);
+  void AddWarmLettersOnce(std::string_view text);
   void QueueFontsOf(const GameObject& object);
   // The pictures the scene's images name, hidden screens included (see Prepare).
   static void CollectPictures(const GameObject& object, std::vector<std::string>& names);
   bool Prepare(double seconds);
 
   float scale = 1.0f;  // surface pixels per canvas unit
+  bool redFirst = false;
+  // A cached picture or glyph in the canvas's byte order (taking it); nullptr if that failed.
+  SDL_Surface* InCanvasOrder(SDL_Surface* made) const;
   [[nodiscard]] Rect Px(const Rect& r) const {
     return scale == 1.0f ? r : Rect{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
   }

@@ -26,8 +26,9 @@ constexpr int kSpriteTile = 512;
 bool Renderer::Impl::EnsureSurfaces() {
   const SDL_Rect size = PixelCanvas();
   const int w = size.w, h = size.h;
-  if (!canvas || canvas->w != w || canvas->h != h) {
-    canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  const Uint32 format = redFirst ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+  if (!canvas || canvas->w != w || canvas->h != h || canvas->format->format != format) {
+    canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
     surfaceNew = true;
     if (!canvas) {
       Log::Error(std::string("[Render] Не вдалося створити поверхню: ") + SDL_GetError());
@@ -35,6 +36,14 @@ bool Renderer::Impl::EnsureSurfaces() {
     }
   }
   return true;
+}
+
+SDL_Surface* Renderer::Impl::InCanvasOrder(SDL_Surface* made) const {
+  if (!made || !redFirst) return made;
+  SDL_Surface* turned = SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (turned) SDL_SetSurfaceBlendMode(turned, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(made);
+  return turned;
 }
 
 void Renderer::Impl::PaintSprite(const std::string& name, SDL_Surface* target, const SDL_Rect& rect,
@@ -62,7 +71,9 @@ SDL_Surface* Renderer::Impl::PaintedSprite(const std::string& name, int w, int h
   if (!surface) return nullptr;
   const SDL_Rect whole{0, 0, part.w, part.h};
   SDL_FillRect(surface, &whole, 0);
-  PaintSprite(name, surface, {-part.x, -part.y, w, h}, tint);
+  PaintSprite(name, surface, {-part.x, -part.y, w, h}, tint);  // painters draw ARGB
+  surface = InCanvasOrder(surface);
+  if (!surface) return nullptr;
   const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(part.h) + key.size() + 64;
   return sprites.Insert(key, SurfacePtr(surface), bytes).get();
 }
@@ -73,6 +84,8 @@ void Renderer::Impl::DrawSprite(const std::string& name, const SDL_Rect& box, co
   if (Empty(area)) return;
   // Small pictures are kept whole; large ones as tiles, of which only those on screen are made.
   const int tile = Area(box) <= kMaxWholeSpritePixels ? std::max(box.w, box.h) : kSpriteTile;
+  // An opaque picture shown at full strength covers what is under it: its pixels are copied.
+  const bool solid = !mask && alpha >= 1.0f && tint.a >= 1.0f && SpritePainter::IsOpaque(name);
   bool painted = true;
   for (int ty = (area.y - box.y) / tile; ty * tile < area.y + area.h - box.y; ++ty) {
     for (int tx = (area.x - box.x) / tile; tx * tile < area.x + area.w - box.x; ++tx) {
@@ -82,7 +95,12 @@ void Renderer::Impl::DrawSprite(const std::string& name, const SDL_Rect& box, co
         painted = false;
         continue;
       }
-      Raster::Blend(canvas.get(), picture, {0, 0, part.w, part.h}, box.x + part.x, box.y + part.y, alpha, mask);
+      const SDL_Rect whole{0, 0, part.w, part.h};
+      if (solid) {
+        Raster::Copy(canvas.get(), picture, whole, box.x + part.x, box.y + part.y);
+      } else {
+        Raster::Blend(canvas.get(), picture, whole, box.x + part.x, box.y + part.y, alpha, mask);
+      }
     }
   }
   if (painted) return;
@@ -261,7 +279,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
     const Toggle* toggle = object.GetComponent<Toggle>();
     for (const auto& child : object.Children()) {
       if (IsHiddenCheckmark(toggle, *child)) continue;
-      DrawTree(*child, r, alpha * InsideAlpha(object), clip);
+      DrawTree(*child, object.ChildArea(r), alpha * InsideAlpha(object), clip);
     }
     return;
   }
@@ -303,7 +321,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
   if (Empty(childClip)) return;
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
-    DrawTree(*child, r, alpha * InsideAlpha(object), childClip);
+    DrawTree(*child, object.ChildArea(r), alpha * InsideAlpha(object), childClip);
   }
 }
 

@@ -215,8 +215,12 @@ std::string GameObject::Path() const {
 }
 
 Rect GameObject::WorldRect() const {
-  if (!parent) return scene ? scene->canvas : Rect{0, 0, 1080, 1920};
-  return rect.Resolve(parent->WorldRect());
+  if (!parent) return scene ? scene->canvas : Rect{0, 0, kCanvasWidth, kMinSafeHeight};
+  return rect.Resolve(parent->ChildArea(parent->WorldRect()));
+}
+
+Rect GameObject::ChildArea(const Rect& own) const {
+  return safeAreaForChildren && scene ? own.Intersect(scene->SafeRect()) : own;
 }
 
 bool GameObject::IsVisible() const {

@@ -23,6 +23,11 @@ class GameObject {
   std::string name;
   RectTransform rect;
   bool dontDestroyOnLoad = false;
+  // The children are placed inside the safe part of this object's rectangle (out of a notch or a
+  // home bar), while the object itself, a screen's background, may fill the whole canvas.
+  bool safeAreaForChildren = false;
+  // Where the children are placed, given this object's resolved rectangle.
+  [[nodiscard]] Rect ChildArea(const Rect& own) const;
 
   [[nodiscard]] GameObject* Parent() const { return parent; }
   [[nodiscard]] Scene* GetScene() const { return scene; }

@@ -1,3 +1,5 @@
+// The scene: its components, the frame's phases, destruction and routines.
+// Sections: components and activation, frame phases, destruction, routines, layout.
 #include "platform/scene/Scene.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/CanvasShape.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/GameObject.h"
 
@@ -23,7 +24,14 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   std::string name;
-  Rect canvas{0, 0, 1080, 1920};
+  // The canvas's height and safe insets follow the screen (Engine::SetCanvasShape).
+  Rect canvas{0, 0, kCanvasWidth, kMinSafeHeight};
+  Insets safeArea;
+  // The canvas less the safe insets: where what takes a tap must stay.
+  [[nodiscard]] Rect SafeRect() const {
+    return {canvas.x + safeArea.left, canvas.y + safeArea.top, canvas.w - safeArea.left - safeArea.right,
+            canvas.h - safeArea.top - safeArea.bottom};
+  }
 
   [[nodiscard]] GameObject& Root() { return *root; }
   [[nodiscard]] const GameObject& Root() const { return *root; }

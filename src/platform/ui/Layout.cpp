@@ -216,6 +216,7 @@ void CheckNodeKeys(const LayoutNode& n, const GameObject& object, std::string_vi
   r.String("name", text);
   r.String("include", text);
   r.Bool("active", flag);
+  r.Bool("safeArea", flag);
   for (const char* key : {"rect", "stretch", "anchors", "offsets"}) r.Find(key);  // ReadRect reports these
   if (const LayoutNode* children = r.Find("children"); children && !children->is_array()) {
     r.Fail("field 'children' must be a list");
@@ -237,6 +238,7 @@ GameObject* BuildNode(const LayoutNode& n, GameObject& parent, int depth, const 
 GameObject* BuildInto(const LayoutNode& n, GameObject& object, int depth, const std::string& file) {
   CheckNodeKeys(n, object, file);
   if (auto r = ReadRect(n, object, file)) object.rect = *r;
+  if (auto it = n.find("safeArea"); it != n.end() && it->is_boolean()) object.safeAreaForChildren = it->get<bool>();
   for (auto it = n.begin(); it != n.end(); ++it) {
     const std::string& key = it.key();
     if (!IsComponentKey(key)) continue;
@@ -350,6 +352,7 @@ GameObject* Layout::Load(std::string_view name, GameObject& parent) {
 namespace {
 void CopyInto(const GameObject& from, GameObject& to) {
   to.rect = from.rect;
+  to.safeAreaForChildren = from.safeAreaForChildren;
   for (const auto& c : from.Components()) to.AddComponent(c->Clone());
   for (const auto& child : from.Children()) {
     if (child->IsDestroyed()) continue;

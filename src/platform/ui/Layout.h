@@ -15,6 +15,7 @@ namespace ash {
 //     | "anchors": [minX, minY, maxX, maxY], "offsets": [x0, y0, x1, y1],
 //     "Image": { "color": "#223344" }, "Button": {}, "ExplorationButtonUI": { ... },
 //     "include": "templates/StatRow",              build another layout file here
+//     "safeArea": true,                            children keep out of a notch or home bar
 //     "children": [ ... ] }
 // Every key that starts with an upper-case letter names a component kind, in file order.
 class Layout {

@@ -255,6 +255,13 @@ GridLayoutGroup::Window GridLayoutGroup::VisibleWindow(const Rect& view, int ent
   return {first, std::min(entries - first, shownRows * cols)};
 }
 
+GridLayoutGroup::Window GridLayoutGroup::ScrolledWindow(int entries) const {
+  auto* scroll = gameObject ? gameObject->GetComponentInParent<ScrollView>() : nullptr;
+  GameObject* viewport = scroll ? scroll->Viewport() : nullptr;
+  if (!viewport) return {0, std::max(0, entries)};
+  return VisibleWindow(viewport->WorldRect(), entries);
+}
+
 void GridLayoutGroup::FitToContent() {
   if (!fitContent) return;
   auto count = virtualCount >= 0 ? virtualCount : static_cast<int>(ActiveChildren(*gameObject).size());

@@ -222,6 +222,8 @@ class GridLayoutGroup : public Component {
     int count = 0;
   };
   [[nodiscard]] Window VisibleWindow(const Rect& view, int entries) const;
+  // The same for the scroll view around the grid; all `entries` when there is none.
+  [[nodiscard]] Window ScrolledWindow(int entries) const;
   void FitToContent() override;
   void ArrangeChildren() override;
 };

@@ -1,3 +1,5 @@
+// The desktop window and the browser canvas: opening, input, presenting frames and the frame loop.
+// Sections: opening and closing, input, presenting, the frame loop.
 #include "platform/window/Window.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include "platform/io/Log.h"
 #include "platform/render/Raster.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/CanvasShape.h"
 #include "platform/ui/Widgets.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -78,6 +81,8 @@ extern "C" {
 // web/library.js: the page's text field over the game's text input.
 void ash_field_show(float x, float y, float w, float h, float canvasW, float canvasH, const char* text, int limit);
 void ash_field_hide();
+// web/library.js: the changed rectangles of the window's pixels onto the page's canvas.
+void ash_present(const void* pixels, int width, int height, const SDL_Rect* rects, int count);
 }
 
 // The text input the page's field stands over: the first one shown that takes taps.
@@ -88,9 +93,17 @@ TextInput* PageFieldInput(Engine& engine) {
   return nullptr;
 }
 
-// The canvas element's pixels are the screen's own: its size in the page (web/shell.html keeps
-// it to the game's shape) times the device's pixel ratio, up to 3. The window follows them.
-void FitWindowToPage(SDL_Window* window) {
+// The page's safe insets in CSS px (top, bottom, left, right), which web/shell.html reads from
+// env(safe-area-inset-*) whenever the page changes size.
+EM_JS(void, ash_page_insets, (float* out), {
+  var insets = Module.ashInsets || [ 0, 0, 0, 0 ];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +insets[i] || 0;
+});
+
+// The canvas element fills the page (web/shell.html); its pixels are the screen's own: its size
+// times the device's pixel ratio, up to 3. The window follows them, and the game's canvas takes
+// the page's shape and safe insets.
+void FitCanvasToWindow(SDL_Window* window, Engine& engine) {
   double cssWidth = 0, cssHeight = 0;
   if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
   if (cssWidth <= 0 || cssHeight <= 0) return;
@@ -100,8 +113,37 @@ void FitWindowToPage(SDL_Window* window) {
   int now = 0, nowHeight = 0;
   SDL_GetWindowSize(window, &now, &nowHeight);
   if (now != w || nowHeight != h) SDL_SetWindowSize(window, w, h);
+  float insets[4] = {0, 0, 0, 0};
+  ash_page_insets(insets);
+  engine.SetCanvasShape(FitCanvas(static_cast<float>(cssWidth), static_cast<float>(cssHeight),
+                                  {insets[0], insets[1], insets[2], insets[3]}));
+}
+#else
+// A desktop window has no notch: the canvas takes the window's shape.
+void FitCanvasToWindow(SDL_Window* window, Engine& engine) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w > 0 && h > 0) engine.SetCanvasShape(FitCanvas(static_cast<float>(w), static_cast<float>(h)));
 }
 #endif
+
+// Hands the window's pixels to the display: the given rectangles, or all of them.
+void SendToDisplay(SDL_Window* window, [[maybe_unused]] SDL_Surface* out, const std::vector<SDL_Rect>* rects) {
+#if defined(__EMSCRIPTEN__)
+  // SDL's browser code copies the whole surface at every update, converting each pixel in script;
+  // the page takes only the changed rectangles, straight from the game's memory.
+  if (out->pitch == out->w * 4) {
+    const SDL_Rect all{0, 0, out->w, out->h};
+    ash_present(out->pixels, out->w, out->h, rects ? rects->data() : &all, rects ? static_cast<int>(rects->size()) : 1);
+    return;
+  }
+#endif
+  if (rects) {
+    SDL_UpdateWindowSurfaceRects(window, rects->data(), static_cast<int>(rects->size()));
+  } else {
+    SDL_UpdateWindowSurface(window);
+  }
+}
 
 }  // namespace
 
@@ -127,6 +169,8 @@ namespace {
 // connecting to the display twice costs a noticeable part of the start-up.
 bool probeHoldsVideo = false;
 }  // namespace
+
+// --- opening and closing -------------------------------------------------------------------------
 
 bool Window::DisplayAvailable(std::string& why) {
   if (probeHoldsVideo) return true;
@@ -225,6 +269,8 @@ void Window::Close() {
     probeHoldsVideo = false;
   }
 }
+
+// --- input ---------------------------------------------------------------------------------------
 
 Vec2 Window::WindowToCanvas(Engine& engine, float x, float y) const {
   int w = 0, h = 0;
@@ -358,6 +404,8 @@ void Window::HandleEvent(Engine& engine, const SDL_Event& event) {
   }
 }
 
+// --- presenting ----------------------------------------------------------------------------------
+
 float Window::PixelScaleFor(const Rect& canvas) {
   int ow = 0, oh = 0;
   if (renderer) {
@@ -396,10 +444,12 @@ void Window::ShowPageField(Engine& engine) {
 void Window::Present(SDL_Surface* frame, const std::vector<SDL_Rect>& damage, bool all) {
   if (frame) lastFrame = frame;
   if (!lastFrame) return;
+  static const std::vector<SDL_Rect> kNothing;  // the last frame again: nothing new to copy
+  const std::vector<SDL_Rect>& changed = frame ? damage : kNothing;
   if (renderer) {
-    PresentWithRenderer(frame ? damage : std::vector<SDL_Rect>{}, all);
+    PresentWithRenderer(changed, all);
   } else {
-    PresentToSurface(frame ? damage : std::vector<SDL_Rect>{}, all);
+    PresentToSurface(changed, all);
   }
 }
 
@@ -409,13 +459,34 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
     Log::Error(std::string("[Window] Немає поверхні вікна: ") + SDL_GetError());
     return;
   }
+#if defined(__EMSCRIPTEN__)
+  // Drawn red first at the canvas's own size, the frame goes to the page as it is: no copy.
+  if (lastFrame->w == out->w && lastFrame->h == out->h && lastFrame->pitch == lastFrame->w * 4 &&
+      lastFrame->format->format == SDL_PIXELFORMAT_ABGR8888) {
+    const SDL_Rect whole{0, 0, lastFrame->w, lastFrame->h};
+    const bool everything = all || damage.empty() || shownSurface != nullptr;
+    ash_present(lastFrame->pixels, lastFrame->w, lastFrame->h, everything ? &whole : damage.data(),
+                everything ? 1 : static_cast<int>(damage.size()));
+    shownSurface = nullptr;  // the window surface no longer holds what shows
+    return;
+  }
+#endif
   const SDL_Rect box = Letterbox(out->w, out->h, static_cast<float>(lastFrame->w), static_cast<float>(lastFrame->h));
-  const bool fresh = out != shownSurface || out->w != shownWidth || out->h != shownHeight;
+  // A canvas of another height leaves other bars: the window is filled again.
+  const bool fresh = out != shownSurface || out->w != shownWidth || out->h != shownHeight ||
+                     lastFrame->w != shownFrameWidth || lastFrame->h != shownFrameHeight;
   // Drawn at the window's size, the frame is copied; otherwise (a resize not yet drawn) scaled.
+  // The page's canvas takes red first, which SDL's blit converts one byte at a time: our own
+  // copy does it there.
   const bool sameSize = box.w == lastFrame->w && box.h == lastFrame->h;
+#if defined(__EMSCRIPTEN__)
+  const bool ownCopy = true;
+#else
+  const bool ownCopy = !sameSize;
+#endif
   if (sameSize) SDL_SetSurfaceBlendMode(lastFrame, SDL_BLENDMODE_NONE);
   auto show = [&](const SDL_Rect& part) {  // part: window pixels inside the box
-    if (!sameSize) {
+    if (ownCopy) {
       Raster::Scale(lastFrame, out, box, part);
       return;
     }
@@ -428,7 +499,9 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
     shownSurface = out;
     shownWidth = out->w;
     shownHeight = out->h;
-    SDL_UpdateWindowSurface(window);
+    shownFrameWidth = lastFrame->w;
+    shownFrameHeight = lastFrame->h;
+    SendToDisplay(window, out, nullptr);
     return;
   }
   std::vector<SDL_Rect> changed;
@@ -448,9 +521,9 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
   }
   // Uncovered or exposed, the whole window is sent again; otherwise only what changed.
   if (all) {
-    SDL_UpdateWindowSurface(window);
+    SendToDisplay(window, out, nullptr);
   } else if (!changed.empty()) {
-    SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+    SendToDisplay(window, out, &changed);
   }
 }
 
@@ -486,6 +559,8 @@ void Window::PresentWithRenderer(const std::vector<SDL_Rect>& damage, bool all) 
   SDL_RenderPresent(renderer);
 }
 
+// --- the frame loop ------------------------------------------------------------------------------
+
 // What the frame loop carries from one frame to the next.
 struct Window::Loop {
   Engine& engine;
@@ -518,6 +593,7 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
   }
   loop = std::make_unique<Loop>(engine, frames, closeSignal);
 #if defined(__EMSCRIPTEN__)
+  loop->canvas.SetRedFirst(true);  // the page's canvas takes its bytes red first
   // A hidden tab gets no more animation frames, so the pause (and the save it brings) is taken
   // here, as the page hides, rather than from the event queue at the next frame.
   emscripten_set_visibilitychange_callback(
@@ -551,6 +627,12 @@ int Window::Run(Engine& engine, std::optional<int> frames, const volatile std::s
   return 0;
 }
 
+void Window::RedrawAll() {
+  if (!loop || !window) return;
+  loop->canvas.RenderAll();
+  Present(loop->canvas.Surface(), loop->canvas.Damage(), true);
+}
+
 void Window::Finish() {
   if (beforeClose) beforeClose();
   loop.reset();
@@ -567,6 +649,7 @@ bool Window::Frame() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(engine, event);
   if (engine.QuitRequested() || (l.closeSignal && *l.closeSignal)) return false;
+  FitCanvasToWindow(window, engine);  // before the game's steps, so that they see the new shape
 
   // Real time since the last frame. A frame moves the game at most 0.1 s, so a stall does not
   // jump it; the time slept while idle is caught up in such steps, so timers keep real time.
@@ -581,18 +664,21 @@ bool Window::Frame() {
   } while (budget > 1e-4 && !l.Stop());
 
 #if defined(__EMSCRIPTEN__)
-  FitWindowToPage(window);
   ShowPageField(engine);
 #endif
   const bool routines = engine.GetScene().RunningRoutineCount() > 0;
   const bool wanted = engine.needsRedraw;
   bool drew = false;
+  const Uint64 updated = SDL_GetPerformanceCounter();
+  Uint64 rendered = updated, presented = updated;
   if (!minimised) {
     l.canvas.SetPixelScale(PixelScaleFor(engine.GetScene().canvas));  // drawn at the window's own size
     l.canvas.Render();                                                // repaints only what changed, if anything did
+    rendered = presented = SDL_GetPerformanceCounter();
     const auto& damage = l.canvas.Damage();
     if (!damage.empty() || exposed) {
       Present(damage.empty() ? nullptr : l.canvas.Surface(), damage, exposed);
+      presented = SDL_GetPerformanceCounter();
       drew = !damage.empty();
       exposed = false;
       if (drew) ++stats.presents;
@@ -614,7 +700,12 @@ bool Window::Frame() {
   const double took = Seconds(start, SDL_GetPerformanceCounter());
   stats.worstFrameSeconds = std::max(stats.worstFrameSeconds, took);
   stats.busySeconds += took;
-  if (drew) stats.busyDrawnSeconds += took;
+  if (drew) {
+    stats.busyDrawnSeconds += took;
+    stats.drawnUpdateSeconds += Seconds(start, updated);
+    stats.drawnRenderSeconds += Seconds(updated, rendered);
+    stats.drawnPresentSeconds += Seconds(rendered, presented);
+  }
   l.busy = !minimised && (drew || routines || wanted || preparing);
   return !l.Stop();
 }

@@ -14,7 +14,8 @@
 
 namespace ash {
 
-// The desktop front-end: a resizable window showing the canvas letterboxed at its own aspect,
+// The desktop front-end: a resizable window whose shape the canvas's height follows (see
+// FitCanvas; a shape beyond its bounds shows the canvas letterboxed),
 // with mouse, touch, wheel, text and keys passed to the engine. It draws only when the frame
 // changed, and then only the rectangles that changed; an idle screen sleeps in the event queue.
 //
@@ -65,6 +66,11 @@ class Window {
     double worstFrameSeconds = 0;
     double busySeconds = 0;       // the frames' own work, added up
     double busyDrawnSeconds = 0;  // the same, of the frames that presented
+    // Where the frames that presented spent it: events and the game's steps, drawing the
+    // changed rectangles, and handing them to the display.
+    double drawnUpdateSeconds = 0;
+    double drawnRenderSeconds = 0;
+    double drawnPresentSeconds = 0;
   };
   [[nodiscard]] const Stats& RunStats() const { return stats; }
   void ResetStats() { stats = {}; }
@@ -72,6 +78,9 @@ class Window {
   [[nodiscard]] bool Preparing() const { return preparing; }
   // The presenter in use ("surface" or the SDL renderer's name), once open.
   [[nodiscard]] const std::string& PresenterName() const { return presenterName; }
+  // Draws the whole frame again and shows all of it, now (tests compare it with what the frames
+  // before left on screen).
+  void RedrawAll();
 
   // Where a canvas of the given size sits inside an output area: scaled to fit, centred,
   // with bars on the two other sides.
@@ -118,6 +127,7 @@ class Window {
   std::string presenterName;
   SDL_Surface* shownSurface = nullptr;  // the window surface the canvas was last scaled into
   int shownWidth = 0, shownHeight = 0;
+  int shownFrameWidth = 0, shownFrameHeight = 0;  // the frame's size when the bars were last filled
   SDL_Surface* lastFrame = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;

@@ -350,11 +350,12 @@ TEST_F(BackpackDragTest, ALongBackpackHasCellsOnlyForTheRowsInViewAndScrollingRe
   auto shownEntries = [&] {
     std::vector<int> shown;
     for (ItemSlotUI* cell : grid->GetComponentsInChildren<ItemSlotUI>()) {
-      EXPECT_EQ(cell->gameObject->name, "Slot_" + std::to_string(cell->slotIndex));
+      EXPECT_EQ(cell->gameObject->name, "Slot_" + std::to_string(cell->settings.slotIndex));
       // The picture is the entry's own: helmets on even entries, boots on odd ones.
-      EXPECT_EQ(cell->iconImage->sprite, cell->slotIndex % 2 ? "item_boots" : "item_helmet") << cell->slotIndex;
-      EXPECT_EQ(cell->Item(), items[static_cast<std::size_t>(cell->slotIndex)]);
-      shown.push_back(cell->slotIndex);
+      EXPECT_EQ(cell->iconImage->sprite, cell->settings.slotIndex % 2 ? "item_boots" : "item_helmet")
+          << cell->settings.slotIndex;
+      EXPECT_EQ(cell->Item(), items[static_cast<std::size_t>(cell->settings.slotIndex)]);
+      shown.push_back(cell->settings.slotIndex);
     }
     return shown;
   };

@@ -42,8 +42,8 @@ TEST_F(RarityPanelTest, TheBarFillsAlongTheUnevenScale) {
     panel->Show(c.rarity);
     EXPECT_NEAR(Find("**/RarityProgressBar")->GetComponent<Image>()->fillAmount, c.fill, 1e-5f);
   }
-  panel->fillThresholds = {0};
-  panel->fillAmounts = {0};
+  panel->settings.fillThresholds = {0};
+  panel->settings.fillAmounts = {0};
   panel->Show(40);
   EXPECT_EQ(Find("**/RarityProgressBar")->GetComponent<Image>()->fillAmount, 0.0f);
 }
@@ -71,13 +71,13 @@ TEST_F(RarityPanelTest, TheBackpackScreenOpensItWithThePlayersTotalRarity) {
 }
 
 TEST_F(RarityPanelTest, RowsShowTheStepChanceAndItsGainAndSkipWhatTheTableCannotShow) {
-  panel->chanceConfig.maxSteps = 2;
-  panel->chanceConfig.thresholds = {0, 20};
-  panel->chanceConfig.baseChances = {0.5f, 0.1f};
-  panel->chanceConfig.gainPer5 = {0.01f, 0.02f};
-  panel->raritiesToDisplay = {{ItemRarity::Common, "C", {1, 1, 1, 1}},
-                              {ItemRarity::Rare, "R", {0, 0.5f, 1, 1}},
-                              {ItemRarity::Epic, "E", {1, 0, 1, 1}}};
+  panel->settings.chanceConfig.maxSteps = 2;
+  panel->settings.chanceConfig.thresholds = {0, 20};
+  panel->settings.chanceConfig.baseChances = {0.5f, 0.1f};
+  panel->settings.chanceConfig.gainPer5 = {0.01f, 0.02f};
+  panel->settings.raritiesToDisplay = {{ItemRarity::Common, "C", {1, 1, 1, 1}},
+                                       {ItemRarity::Rare, "R", {0, 0.5f, 1, 1}},
+                                       {ItemRarity::Epic, "E", {1, 0, 1, 1}}};
   panel->Open(24);
   Frames(1);
   EXPECT_EQ(RowTexts(), (std::vector<std::string>{"R", "10.0%", "+2.0%"}));

@@ -35,11 +35,12 @@ TEST_F(SpawnerTest, TheButtonAddsItsListAndRefusesWithoutATargetOrAList) {
   auto* button = object->GetComponent<Button>();
   button->Click();
   EXPECT_TRUE(log->Contains(LogLevel::Warning, "Інвентар або список предметів не вказано."));
-  spawner->targetInventory = backpack;
+  spawner->settings.targetInventory = backpack;
   button->Click();
   EXPECT_EQ(backpack->FilledSlotCount(), 0);
 
-  spawner->itemsToSpawn = {ItemDatabase::GetById("medkit_rag_bandages"), ItemDatabase::GetById("detector_tin_clicker")};
+  spawner->settings.itemsToSpawn = {ItemDatabase::GetById("medkit_rag_bandages"),
+                                    ItemDatabase::GetById("detector_tin_clicker")};
   button->Click();
   EXPECT_EQ(backpack->FilledSlotCount(), 2);
   EXPECT_EQ(backpack->GetItem(1)->baseData->uniqueId, "detector_tin_clicker");

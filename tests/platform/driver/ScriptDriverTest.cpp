@@ -72,6 +72,16 @@ TEST_F(ScriptDriverTest, ExpectComparesTheTextAReaderSees) {
   EXPECT_EQ(ErrorOf("expect Menu/Start Run"), "ok");
 }
 
+TEST_F(ScriptDriverTest, CanvasChangesTheScreensShapeOrSaysWhyNot) {
+  EXPECT_EQ(ErrorOf("canvas 2340 130 94"), "ok");
+  EXPECT_EQ(GetScene().canvas, (Rect{0, 0, 1080, 2340}));
+  EXPECT_EQ(GetScene().SafeRect(), (Rect{0, 130, 1080, 2116}));
+  EXPECT_EQ(Find("Menu")->WorldRect().h, 2340);  // what stretches follows at once
+  EXPECT_EQ(ErrorOf("canvas 5"), "canvas 5: the height must be 960 to 4800");
+  EXPECT_EQ(ErrorOf("canvas"), "canvas: needs HEIGHT, HEIGHT TOP BOTTOM or HEIGHT TOP BOTTOM LEFT RIGHT");
+  EXPECT_EQ(GetScene().canvas.h, 2340);  // a refused shape changes nothing
+}
+
 TEST_F(ScriptDriverTest, DumpWritesTheTreeWithEveryNodeField) {
   GetScene().Destroy(Find("Menu/Plain"));
   ASSERT_EQ(ErrorOf("dump tree.json"), "ok");

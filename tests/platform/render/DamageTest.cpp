@@ -11,7 +11,14 @@
 namespace ash::test {
 namespace {
 
-// The first pixel where two frames differ, or an empty string.
+// A pixel word as ARGB, whichever order its surface keeps (a red-first one swaps red and blue).
+Uint32 AsArgb(const SDL_Surface* s, Uint32 word) {
+  if (s->format->format != SDL_PIXELFORMAT_ABGR8888) return word;
+  return (word & 0xFF00FF00u) | (word >> 16 & 0xFFu) | (word & 0xFFu) << 16;
+}
+
+// The first pixel where two frames differ, or an empty string. Frames of either byte order
+// compare by their colours.
 std::string FirstDifference(SDL_Surface* a, SDL_Surface* b) {
   if (!a || !b) return "no surface";
   if (a->w != b->w || a->h != b->h) return "sizes differ";
@@ -19,9 +26,10 @@ std::string FirstDifference(SDL_Surface* a, SDL_Surface* b) {
     const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
     const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
     for (int x = 0; x < a->w; ++x) {
-      if (ra[x] != rb[x]) {
-        return "pixel (" + std::to_string(x) + "," + std::to_string(y) + "): #" + ColorToHex(Raster::Unpack(ra[x])) +
-               " against #" + ColorToHex(Raster::Unpack(rb[x])) + " in a full redraw";
+      const Uint32 pa = AsArgb(a, ra[x]), pb = AsArgb(b, rb[x]);
+      if (pa != pb) {
+        return "pixel (" + std::to_string(x) + "," + std::to_string(y) + "): #" + ColorToHex(Raster::Unpack(pa)) +
+               " against #" + ColorToHex(Raster::Unpack(pb)) + " in a full redraw";
       }
     }
   }
@@ -34,7 +42,8 @@ long long DamagedArea(const Renderer& r) {
   return area;
 }
 
-// The incremental frame against a full redraw of the same scene by a fresh renderer.
+// The incremental frame against a full redraw of the same scene by a fresh renderer (in the
+// default byte order, whatever the incremental one keeps).
 void ExpectSameAsFullRedraw(Renderer& incremental, Scene& scene, const std::string& step) {
   incremental.Render();
   Renderer fresh(scene);
@@ -237,15 +246,112 @@ TEST(RasterScaleTest, ARedFirstTargetGetsTheSamePixelsWithRedAndBlueSwapped) {
   SDL_FreeSurface(redFirst);
 }
 
-// Real screens through the game's own scene: every step of a session drawn incrementally.
-class DamageSceneTest : public EngineFixture {};
+TEST(RasterOrderTest, ARedFirstSurfaceGetsTheSameColoursAsTheDefaultOne) {
+  // Every way of drawing, onto a default and a red-first surface that start alike; pictures of
+  // both orders are composited and copied onto both.
+  auto picture = [](bool redFirst) {
+    SDL_Surface* s = Raster::CreateSurface(6, 5, redFirst);  // cleared to transparent
+    Raster::FillRect(s, {0, 0, 5, 5}, {0.9f, 0.3f, 0.1f, 1});
+    Raster::FillRect(s, {1, 1, 3, 2}, {0.1f, 0.2f, 0.8f, 0.5f});
+    Raster::FillRect(s, {5, 0, 1, 2}, {0.2f, 0.9f, 0.4f, 0.6f});  // half-clear, and below it nothing
+    return s;
+  };
+  SDL_Surface* pictures[2] = {picture(false), picture(true)};
+  const std::vector<std::pair<const char*, std::function<void(SDL_Surface*)>>> draws{
+      {"opaque box",
+       [](SDL_Surface* s) {
+         Raster::FillRect(s, {2, 3, 9, 4}, {0.8f, 0.4f, 0.2f, 1});
+       }},
+      {"half-clear box",
+       [](SDL_Surface* s) {
+         Raster::FillRect(s, {2, 3, 9, 4}, {0.1f, 0.7f, 0.9f, 0.4f});
+       }},
+      {"path",
+       [](SDL_Surface* s) {
+         Raster::FillPath(s, {Raster::Circle({8, 8}, 5.5f)}, {0.95f, 0.1f, 0.3f, 0.8f});
+       }},
+      {"rounded box and outline",
+       [](SDL_Surface* s) {
+         Raster::FillRoundedRect(s, {1, 1, 14, 12}, 4, {0.2f, 0.9f, 0.1f, 1});
+         Raster::StrokeRoundedRect(s, {1, 1, 14, 12}, 4, 2, {1, 0.8f, 0, 0.7f});
+       }},
+      {"picture blended",
+       [&](SDL_Surface* s) {
+         Raster::Blend(s, pictures[0], {0, 0, 6, 5}, 3, 4, 0.7f);
+       }},
+      {"red-first picture blended",
+       [&](SDL_Surface* s) {
+         Raster::Blend(s, pictures[1], {0, 0, 6, 5}, 3, 4, 1.0f);
+       }},
+      {"picture copied",
+       [&](SDL_Surface* s) {
+         Raster::Copy(s, pictures[0], {1, 0, 5, 5}, 7, 2);
+       }},
+      {"red-first picture copied",
+       [&](SDL_Surface* s) {
+         Raster::Copy(s, pictures[1], {0, 1, 6, 4}, 7, 2);
+       }},
+  };
+  for (const auto& [name, draw] : draws) {
+    SDL_Surface* plain = Raster::CreateSurface(16, 14);
+    SDL_Surface* redFirst = Raster::CreateSurface(16, 14, true);
+    for (SDL_Surface* s : {plain, redFirst}) {
+      Raster::FillRect(s, {0, 0, 16, 14}, {0.3f, 0.35f, 0.6f, 1});
+      Raster::FillRect(s, {0, 0, 4, 14}, {0.5f, 0.1f, 0.2f, 0.5f});  // see-through on the left
+      draw(s);
+    }
+    EXPECT_EQ(FirstDifference(redFirst, plain), "") << name;
+    EXPECT_NE(Pixels(redFirst), Pixels(plain)) << name << ": the bytes are in the other order";
+    SDL_FreeSurface(plain);
+    SDL_FreeSurface(redFirst);
+  }
+  for (SDL_Surface* s : pictures) SDL_FreeSurface(s);
+}
 
-TEST_F(DamageSceneTest, EveryScreenOfASessionMatchesAFullRedraw) {
+TEST(RasterOrderTest, ScalingBetweenOrdersSwapsOnlyWhenTheyDiffer) {
+  SDL_Surface* plain = Raster::CreateSurface(8, 6);
+  SDL_Surface* redFirst = Raster::CreateSurface(8, 6, true);
+  SDL_FillRect(plain, nullptr, 0xFF102030u);
+  SDL_FillRect(redFirst, nullptr, 0xFF302010u);  // the same colour, red first
+  auto word = [](SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+  };
+  // The same size (the browser's canvas), halved, and to an odd size.
+  for (const SDL_Rect box : {SDL_Rect{0, 0, 8, 6}, SDL_Rect{0, 0, 4, 3}, SDL_Rect{0, 0, 7, 5}}) {
+    for (SDL_Surface* source : {plain, redFirst}) {
+      for (const bool targetRedFirst : {false, true}) {
+        SDL_Surface* out = Raster::CreateSurface(8, 6, targetRedFirst);
+        Raster::Scale(source, out, box, box);
+        const std::string what = std::to_string(box.w) + "x" + std::to_string(box.h) +
+                                 (source == redFirst ? " from red first" : "") +
+                                 (targetRedFirst ? " to red first" : "");
+        EXPECT_EQ(AsArgb(out, word(out, box.w - 1, box.h - 1)), 0xFF102030u) << what;
+        if (box.w < 8) {
+          EXPECT_EQ(word(out, 7, 0), 0u) << what << ": outside the box nothing";
+        }
+        SDL_FreeSurface(out);
+      }
+    }
+  }
+  SDL_FreeSurface(plain);
+  SDL_FreeSurface(redFirst);
+}
+
+// Real screens through the game's own scene: every step of a session drawn incrementally, in
+// either byte order (the browser keeps its frame red first).
+class DamageSceneTest : public EngineFixture, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Orders, DamageSceneTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& order) {
+                           return order.param ? "RedFirst" : "Default";
+                         });
+
+TEST_P(DamageSceneTest, EveryScreenOfASessionMatchesAFullRedraw) {
   LoadScene("GameScene");
   Frames(3);
   Script("click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
   Renderer r(GetScene());
   r.SetPixelScale(0.5f);  // as in the default window
+  r.SetRedFirst(GetParam());
   r.Render();
   const std::vector<std::string> steps{
       "click **/HubButtons/ExploreButton\nframes 2",

@@ -155,6 +155,37 @@ TEST_F(RenderTextTest, CachesEvictAndRebuildCorrectly) {
   EXPECT_EQ(Pixels(Frame()), first);
 }
 
+// A long session draws ever new texts (counts, amounts): what the caches keep stays bounded by
+// entries and, for drawn texts, by twice the canvas's pixels, whatever the number of texts drawn.
+TEST_F(RenderTextTest, CachesStayBoundedAfterManyDistinctTexts) {
+  struct Case {
+    const char* name;
+    float scale;
+    float size;
+    size_t kept;  // at least this many drawn texts fit the bound
+  };
+  Label* label = MakeLabel(R"({"name": "L", "rect": [0, 0, 200, 200], "Label": {"text": ""}})");
+  for (const Case c :
+       {Case{"small text, canvas scale 1", 1.0f, 20, 20}, Case{"large text, canvas scale 2", 2.0f, 90, 1}}) {
+    SCOPED_TRACE(c.name);
+    renderer.reset();
+    label->fontSize = c.size;
+    Draw().SetPixelScale(c.scale);
+    for (int i = 0; i < 1500; ++i) {
+      label->text = "Крок " + std::to_string(i * 7919) + " з " + std::to_string(i);
+      Frame();
+    }
+    const Renderer::CacheSizes caches = renderer->Caches();
+    const SDL_Surface* canvas = renderer->Surface();
+    const size_t canvasBytes = static_cast<size_t>(canvas->pitch) * static_cast<size_t>(canvas->h);
+    EXPECT_LE(caches.glyphs, 512u);
+    EXPECT_GE(caches.glyphs, c.kept) << "texts drawn are kept up to the bound";
+    EXPECT_LE(caches.glyphBytes, 2 * canvasBytes);
+    EXPECT_LE(caches.layouts, 512u);
+    EXPECT_LE(caches.fonts, 48u);
+  }
+}
+
 TEST_F(RenderTextTest, AVeryLongUnbrokenWordStaysBounded) {
   MakeLabel(R"({"name": "L", "rect": [0, 0, 200, 50], "Label": {"text": "", "size": 30, "wrap": false}})")->text =
       std::string(20000, 'W');
