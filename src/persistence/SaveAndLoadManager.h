@@ -124,6 +124,17 @@ class SaveAndLoadManager : public Component {
   static void BoundSlotBonuses(GameData& data);
 
  private:
+  // What belongs to the manager it was made for: a copy of the manager (components are cloned
+  // from their templates) starts without it.
+  template <typename T>
+  struct NotCopied : T {
+    NotCopied() = default;
+    NotCopied(const NotCopied& /*other*/) : T() {}
+    NotCopied& operator=(const NotCopied& /*other*/) { return *this; }
+    NotCopied(NotCopied&&) noexcept = default;
+    NotCopied& operator=(NotCopied&&) noexcept = default;
+    ~NotCopied() = default;
+  };
   // The save file as read and parsed off the frame thread: all of it but the application.
   struct SaveRead {
     enum class Kind { NoFile, CouldNotRead, Failed, Parsed };
@@ -143,21 +154,15 @@ class SaveAndLoadManager : public Component {
   static void ApplyPlayerAndEquipment(const GameData& data);
   static void ApplyMap(const GameData& data);
   static inline std::future<SaveRead> readAhead;
-  // A load under way; a copy of the manager starts without one.
+  // A load under way.
   struct LoadState {
     enum class Step { Read, Backpack, Map };
     bool active = false;
     SaveRead read;
     Step step = Step::Read;
     std::size_t nextItem = 0;
-    LoadState() = default;
-    LoadState(const LoadState& /*other*/) {}
-    LoadState& operator=(const LoadState& /*other*/) { return *this; }
-    LoadState(LoadState&&) = default;
-    LoadState& operator=(LoadState&&) = default;
-    ~LoadState() = default;
   };
-  LoadState loading;
+  NotCopied<LoadState> loading;
 
   // Takes in the outcomes of finished writes (frame thread).
   void TakeOutcomes();
@@ -177,18 +182,10 @@ class SaveAndLoadManager : public Component {
   std::string mark;            // of the save on disk
   std::uint64_t handedOn = 0;  // the writer's number of the last save handed on
   std::uint64_t written = 0;   // the number of the last save written whole
-  // The writer belongs to the manager it was made for: a copy of the manager (components are
-  // cloned from their templates) starts without one.
   struct OwnWriter {
     std::unique_ptr<SaveWriter> writer;
-    OwnWriter() = default;
-    OwnWriter(const OwnWriter& /*other*/) {}
-    OwnWriter& operator=(const OwnWriter& /*other*/) { return *this; }
-    OwnWriter(OwnWriter&&) = default;
-    OwnWriter& operator=(OwnWriter&&) = default;
-    ~OwnWriter() = default;
   };
-  OwnWriter own;  // its writer is made with the first save
+  NotCopied<OwnWriter> own;  // its writer is made with the first save
   // Records read but not resolved: backpack and equipment items by their index, locations, and a
   // class name.
   std::vector<std::pair<std::size_t, ItemInstanceData>> unresolvedBackpack;
