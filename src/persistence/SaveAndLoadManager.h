@@ -62,8 +62,9 @@ class SaveAndLoadManager : public Component {
 
   // Hands the running game to the writer, with the exploration snapshot that belongs to it when
   // `exploration` is given (written only once the save is). With `onlyIfChanged`, a save whose
-  // text is the one last handed on or read is not written again (the snapshot still is, when it
-  // changed). With `wait`, returns once the writes are done: true when the file holds the running
+  // text is the one last written or read is not written again (the snapshot still is, when it
+  // changed); a save the disk holds from the writer's own write never is. The frame pays for a
+  // copy of the records; the text and the writes are the writer's. With `wait`, returns once the writes are done: true when the file holds the running
   // game. Without, returns at once: true when the save was handed on or had not changed; a failed
   // write is taken in on a later frame (SavesFailing, OnSaveStatusChanged). Never throws;
   // failures are logged and play goes on.
