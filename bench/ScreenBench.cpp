@@ -16,6 +16,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "traders/SellNPCUI.h"
 #include "traders/UpgradeWorkshopPanel.h"
@@ -167,6 +168,31 @@ void BM_SellListRebuild500(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SellListRebuild500)->Unit(benchmark::kMillisecond);
+
+// One sale from the first row with a backpack of `items` (20,000: the most a save holds), and the
+// frame after it: the backpack is fitted to its capacity and the page bound again. "sold" counts
+// the sales, one an iteration.
+void BM_SellOneRow(benchmark::State& state) {
+  auto owned = TraderScreen(static_cast<int>(state.range(0)), "Trader");
+  GameScreen& screen = *owned;
+  GameObject* row = screen.engine.GetScene().Find("**/SellScreen/ItemListParent/Row_0/ActionButton");
+  auto* button = row ? row->GetComponent<Button>() : nullptr;
+  if (!button) {
+    state.SkipWithError("no first row");
+    return;
+  }
+  Inventory& backpack = *GameManager::Instance->Player->inventory;
+  const int before = backpack.FilledSlotCount();
+  for (auto _ : state) {
+    button->Click();
+    screen.engine.VirtualFrame();
+  }
+  state.counters["sold"] = static_cast<double>(before - backpack.FilledSlotCount());
+}
+// As many sales as leave the backpack at least half full, so every one sells.
+BENCHMARK(BM_SellOneRow)->Arg(60)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SellOneRow)->Arg(2000)->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SellOneRow)->Arg(20000)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 void BM_WorkshopListRebuild200(benchmark::State& state) {
   auto owned = TraderScreen(200, "Workshop");

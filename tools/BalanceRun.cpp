@@ -7,9 +7,10 @@
 //     plays whole sessions of a new game per class, as a sensible player would, for MINUTES of game
 //     time or until Lab X has been entered, and prints when the milestones of the first hour came
 //     and where the money went (see PlaySession in the second half of this file).
-//   ash_balance --long STEPS [--seed K]
+//   ash_balance --long STEPS [--scale S] [--seed K]
 //     plays one whole session of the first class (as --play, Lab X runs included) for STEPS
-//     exploration steps with the renderer drawing every frame at the window's scale, and prints
+//     exploration steps with the renderer drawing every frame at the window's scale (or S pixels
+//     per canvas unit: 1 is a window of the canvas's full size), and prints
 //     the process's resident memory (VmRSS) at step 1,000 and every 1,000 after, with the
 //     renderer's cache sizes: memory that grows with the length of a session shows here.
 //
@@ -75,6 +76,7 @@ struct Settings {
   unsigned seed = 1;
   int playMinutes = 0;  // > 0: whole sessions of that many minutes of game time
   int longSteps = 0;    // > 0: one long session with the renderer drawing (see the top)
+  float longScale = 0;  // its pixels per canvas unit; 0: the window's default size
 };
 
 // Called after every frame the sessions run (the long session draws there).
@@ -660,7 +662,9 @@ int RunLong(const Settings& settings, const PlayerClassInfo& info, const std::fi
   afterFrame = [&](Engine& engine) {
     if (!renderer) {
       renderer = std::make_unique<Renderer>(engine.GetScene());
-      renderer->SetPixelScale(static_cast<float>(Window::kDefaultWidth) / engine.GetScene().canvas.w);
+      renderer->SetPixelScale(settings.longScale > 0
+                                  ? settings.longScale
+                                  : static_cast<float>(Window::kDefaultWidth) / engine.GetScene().canvas.w);
     }
     renderer->Render();
     const bool running = GameManager::Instance && GameManager::Instance->Exploration &&
@@ -708,12 +712,15 @@ int Run(int argc, char** argv) {
       settings.playMinutes = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--long" && hasValue)
       settings.longSteps = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--scale" && hasValue)
+      settings.longScale = std::clamp(static_cast<float>(std::atof(argv[++i])), 0.1f, 2.0f);
     else if (arg == "--seed" && hasValue)
       settings.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else {
       std::fprintf(stderr,
                    "usage: ash_balance [--sessions N] [--steps S] [--places 1,2,3] [--seed K]\n"
-                   "       ash_balance --play MINUTES [--sessions N] [--seed K]\n");
+                   "       ash_balance --play MINUTES [--sessions N] [--seed K]\n"
+                   "       ash_balance --long STEPS [--scale S] [--seed K]\n");
       return 2;
     }
   }

@@ -13,6 +13,7 @@
 #include "anomaly/UIManager.h"
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
@@ -48,10 +49,6 @@ constexpr GridPosition kNeighbourOrder[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-
 
 }  // namespace
 
-// The buttons may be gone by now (their objects are freed in tree order); the language signal
-// is static and outlives every scene.
-GridManager::~GridManager() { UnbindLanguage(); }
-
 void GridManager::Configure(const LayoutNode& node) {
   settings.panelName = layout::String(node, "panel", settings.panelName);
   settings.maxplayerHealth = std::max(1, layout::Int(node, "maxplayerHealth", settings.maxplayerHealth));
@@ -79,11 +76,9 @@ void GridManager::Start() {
 
 void GridManager::OnDestroy() {
   UnbindButtons();
-  UnbindLanguage();
+  languageChanged.Disconnect();
   adEarned.Disconnect();
 }
-
-void GridManager::UnbindLanguage() { languageChanged.Disconnect(); }
 
 void GridManager::FindWidgets() {
   panel = settings.panelName.empty() ? nullptr : GetScene()->Root().FindDescendant(settings.panelName);
@@ -416,7 +411,7 @@ void GridManager::UpdatePlayerPosition(GridPosition oldPosition, GridPosition ne
   }
   ++currentSteps;
   if (currentSteps == maxSteps) {
-    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_action_tired_artifact"));
+    GameNotifier::ShowMessage(LocalText::Of("_action_tired_artifact"));
     ExitMessage("_action_tired_exit");
   }
   HighlightAvailableMoves();
@@ -437,7 +432,7 @@ void GridManager::ThrowToRandomCell() {
 bool GridManager::LoseLife() {
   --playerHealth;
   if (playerHealth > 0) return true;
-  GameNotifier::ShowMessage(Localization::GetLocalisedValue("_action_anomaly_fail"));
+  GameNotifier::ShowMessage(LocalText::Of("_action_anomaly_fail"));
   ExitMessage("_action_anomaly_exit");
   if (!HasNetwork() || !ArtifactRecoveryAd::Source().IsReady()) {
     SetShown(NewLifebtn, false);
@@ -470,7 +465,7 @@ void GridManager::GiveArtifact() {
     Log::Warning("[GridManager] Артефакт не додано до рюкзака: його збережено.");
     undeliveredArtifacts.push_back(std::move(item));
   }
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_artifact_found"), {name}));
+  GameNotifier::ShowMessage(LocalText::Of("_action_artifact_found", {name}));
   if (!artifactPopupTemplate) {
     Log::Warning("[GridManager] Не задано шаблон спливаючого артефакту.");
   } else if (added) {
@@ -527,7 +522,7 @@ void GridManager::RevivePlayerFromAnomaly() {
   playerHealth = std::min(playerHealth + 1, settings.maxplayerHealth);
   HideExit();
   SetShown(NewLifebtn, false);
-  GameNotifier::ShowMessage(Localization::GetLocalisedValue("_action_revived_by_ad"));
+  GameNotifier::ShowMessage(LocalText::Of("_action_revived_by_ad"));
   // The search goes on from the same cell; a field that had nothing left to give keeps its way
   // out in view.
   if (currentSteps >= maxSteps) {

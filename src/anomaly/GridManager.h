@@ -85,7 +85,6 @@ class GridManager : public Component {
   std::vector<std::unique_ptr<ItemInstance>> undeliveredArtifacts;
 
   GridManager() = default;
-  ~GridManager() override;
 
   void Configure(const LayoutNode& node);
   void Awake() override;
@@ -141,7 +140,6 @@ class GridManager : public Component {
   // The exit area with the text of a localisation key (kept to follow a language switch).
   void ShowExit(std::string_view key);
   void RefreshTexts();
-  void UnbindLanguage();
   void HideExit();
   void LeaveField();
   void RevealAll();

@@ -13,9 +13,11 @@
 #include "combat/DamagePopup.h"
 #include "combat/MutantDatabase.h"
 #include "combat/MutantDefinition.h"
+#include "core/ExplorationFinds.h"
 #include "core/ExplorationNotifier.h"
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
@@ -167,18 +169,16 @@ void BattleSystem::BindButtons() {
 
 void BattleSystem::SayWhyNoGrenade() const {
   GameNotifier::ShowMessage(
-      Localization::GetLocalisedValue(Equipped(ItemType::Grenade) ? "_combat_grenade_empty" : "_combat_grenade_none"));
+      LocalText::Of(Equipped(ItemType::Grenade) ? "_combat_grenade_empty" : "_combat_grenade_none"));
 }
 
 void BattleSystem::SayWhyNoMedkit() const {
-  GameNotifier::ShowMessage(
-      Localization::GetLocalisedValue(Equipped(ItemType::Medkit) ? "_combat_medkit_empty" : "_combat_medkit_none"));
+  GameNotifier::ShowMessage(LocalText::Of(Equipped(ItemType::Medkit) ? "_combat_medkit_empty" : "_combat_medkit_none"));
 }
 
 void BattleSystem::SayWhyNoEscape() const {
   const float stamina = player ? player->currentStamina : 0.0f;
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_combat_escape_refused"),
-                                          {escapeNeed, ItemUtils::StaminaText(stamina)}));
+  GameNotifier::ShowMessage(LocalText::Of("_combat_escape_refused", {escapeNeed, ItemUtils::StaminaText(stamina)}));
 }
 
 void BattleSystem::Update() {
@@ -277,7 +277,7 @@ void BattleSystem::PlayerAttack() {
 
   const std::string& name = currentMutant->definition->displayName;
   if (!IsHit(weapon)) {
-    ShowAttackEffect(true, Miss, Localization::GetLocalisedValue("_combat_miss"), kMissColour);
+    ShowAttackEffect(true, Miss, LocalText::Of("_combat_miss"), kMissColour);
     Log::Info("[PlayerAttack] " + name + " ухилився або промах!");
     ScheduleEnemyAttack();
     return;
@@ -291,9 +291,10 @@ void BattleSystem::PlayerAttack() {
   const float before = currentMutant->currentHp;
   currentMutant->currentHp -= dealt;
   // The popup says what the health read-out lost, in its whole points.
-  ShowAttackEffect(true, critical ? CriticalHit : NormalHit,
-                   ItemUtils::HealthLostText(before, currentMutant->currentHp, currentMutant->scaledMaxHealth),
-                   critical ? kRed : kGreen);
+  ShowAttackEffect(
+      true, critical ? CriticalHit : NormalHit,
+      LocalText::Plain(ItemUtils::HealthLostText(before, currentMutant->currentHp, currentMutant->scaledMaxHealth)),
+      critical ? kRed : kGreen);
   ShakeEnemyIcon();
   Log::Info(FormatIndexed("[PlayerAttack] Гравець атакував {0} і завдав шкоди: {1}", {name, dealt}));
 
@@ -323,9 +324,9 @@ void BattleSystem::ThrowGrenade() {
   currentMutant->currentHp -= damage;  // no armour, no minimum
 
   const std::string shown = ItemUtils::HealthLostText(before, currentMutant->currentHp, currentMutant->scaledMaxHealth);
-  ShowAttackEffect(true, GrenadeHit, shown, kGreen);
+  ShowAttackEffect(true, GrenadeHit, LocalText::Plain(shown), kGreen);
   Log::Info(FormatIndexed("Нанесено {0:F0} шкоди (з афіксами)!", {damage}));
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_grenade_damage"), {shown}));
+  GameNotifier::ShowMessage(LocalText::Of("_action_grenade_damage", {shown}));
   UpdateConsumableUI();
   PlaySound("GrenadeBoom");
 
@@ -347,7 +348,7 @@ void BattleSystem::UseMedkit() {
   // What the health bar gained, not the kit's strength: at 95/100 a 22-point kit restores 5.
   const std::string shown = Floor(std::max(0.0f, player->currentHealth - before), 1);
   Log::Info("Відновлено " + shown + " HP (з афіксами)!");
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_heal_amount"), {shown}));
+  GameNotifier::ShowMessage(LocalText::Of("_action_heal_amount", {shown}));
   UpdateConsumableUI();
   PlaySound("Heal");
 }
@@ -357,7 +358,7 @@ void BattleSystem::AttemptEscape() {
   // The button is enabled only when the stamina covers the cost; the handler trusts it.
   if (player) player->ChangeStamina(static_cast<float>(escapeNeed));
   Log::Info("Втеча вдалася!");
-  ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_escape_success"));
+  ExplorationNotifier::Show(LocalText::Of("_action_escape_success"));
   EndBattle(false, true);
   PlaySound("Heartbeat");
 }
@@ -394,8 +395,9 @@ void BattleSystem::EnemyAttack() {
   const float dealt = std::max(currentMutant->scaledDamage - player->TotalStats().ProtectionVsMutants, kLeastStrike);
   const float before = player->currentHealth;
   player->TakeDamage(dealt);
-  ShowAttackEffect(false, PlayerHit,
-                   ItemUtils::HealthLostText(before, player->currentHealth, player->TotalStats().maxHealth), kRed);
+  ShowAttackEffect(
+      false, PlayerHit,
+      LocalText::Plain(ItemUtils::HealthLostText(before, player->currentHealth, player->TotalStats().maxHealth)), kRed);
   ShakePlayerIcon();
   Log::Info(FormatIndexed("[EnemyAttack] {0} атакував нас і завдав шкоди: {1}",
                           {def ? def->displayName : std::string(), dealt}));
@@ -442,19 +444,19 @@ void BattleSystem::EndBattle(bool playerWon, bool isEscape) {
     HandleLootDrop();
     const int delta = Random::Range(3, 8);
     ChangeSafety(delta);
-    GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_victory_safety"), {delta}));
+    GameNotifier::ShowMessage(LocalText::Of("_action_victory_safety", {delta}));
     Log::Info("Перемога! Можна дати лут.");
   } else if (isEscape) {
     LoseEscapeSafety(player ? player->currentLocation : nullptr);
-    ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_escape_battle"));
+    ExplorationNotifier::Show(LocalText::Of("_action_escape_battle"));
     Log::Info("Втеча..!");
   } else {
     const int delta = -Random::Range(5, 15);
     ChangeSafety(delta);
-    GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_defeat_safety"), {delta}));
+    GameNotifier::ShowMessage(LocalText::Of("_action_defeat_safety", {delta}));
     Log::Info("Гравець програв! Обробити наслідки.");
     // The death's remarks start a line of their own, not the tail of whatever the line said.
-    ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_defeat_notice"));
+    ExplorationNotifier::Show(LocalText::Of("_action_defeat_notice"));
     if (player) {
       player->HandleDeathConsequences();
       player->RestoreHealthToMax();
@@ -473,7 +475,7 @@ void BattleSystem::ChangeSafety(int delta) {
 void BattleSystem::LoseEscapeSafety(Location* where) {
   const int delta = -Random::Range(2, 7);
   if (where) where->ChangeSafetyRating(delta);
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_loss_safety"), {delta}));
+  GameNotifier::ShowMessage(LocalText::Of("_action_loss_safety", {delta}));
 }
 
 void BattleSystem::RememberOpenFight() const {
@@ -511,7 +513,7 @@ void BattleSystem::SettleLeftFight() {
   Location* where = map && place > 0 ? map->GetLocationById(place) : nullptr;
   player->ChangeStamina(static_cast<float>(need));
   LoseEscapeSafety(where);
-  ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_left_fight"));
+  ExplorationNotifier::Show(LocalText::Of("_action_left_fight"));
   Log::Info(FormatIndexed("[BattleSystem] Бій покинуто посеред: зараховано як втечу (витривалість -{0}).", {need}));
 }
 
@@ -521,15 +523,16 @@ void BattleSystem::HandleLootDrop() {
   auto items = LootGenerator::GenerateLootForMutant(*currentMutant->definition, LocationLevel, rarity);
 
   Inventory* backpack = player ? player->inventory : nullptr;
-  std::string labels;
+  const LocalText here =
+      player && player->currentLocation ? player->currentLocation->PlaceName() : LocalText::Plain("?");
+  std::string pattern;  // "{0}, {1}, ...": the names are looked up again on a language switch
+  std::vector<LocalText::Arg> labels;
   for (auto& item : items) {
     if (!item) continue;
-    const ItemBase* def = item->baseData;
-    std::string label = "<color=#" + ItemUtils::GetRarityHex(item->rarity) + ">" +
-                        (def ? Localization::GetLocalisedValue(def->itemName) : std::string()) + " " +
-                        (def ? def->TierNumeral : std::string()) + "</color>";
-    if (!labels.empty()) labels += ", ";
-    labels += label;
+    if (!pattern.empty()) pattern += ", ";
+    pattern += "{" + std::to_string(labels.size()) + "}";
+    labels.emplace_back(ItemUtils::ColouredNameText(*item));
+    ExplorationFinds::Record(ItemUtils::NameText(*item), 1, here);
     if (!backpack || !backpack->TryAddItem(item)) {
       Log::Warning("[Loot] Рюкзак не прийняв предмет: його збережено до наступної нагоди.");
       undeliveredLoot.push_back(std::move(item));
@@ -537,10 +540,10 @@ void BattleSystem::HandleLootDrop() {
   }
 
   if (labels.empty()) {
-    ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_loot_empty"));
+    ExplorationNotifier::Show(LocalText::Of("_action_loot_empty"));
     Log::Info("[Loot] No items dropped.");
   } else {
-    ExplorationNotifier::Show(FormatIndexed(Localization::GetLocalisedValue("_action_loot_received"), {labels}));
+    ExplorationNotifier::Show(LocalText::Of("_action_loot_received", {LocalText::Pattern(pattern, std::move(labels))}));
   }
 }
 
@@ -639,7 +642,7 @@ const std::string& BattleSystem::PopupSprite(PopupPicture picture) const {
   return settings.imagePopupPoint[static_cast<std::size_t>(picture)];
 }
 
-void BattleSystem::ShowAttackEffect(bool isPlayer, PopupPicture picture, std::string_view text, const Color& colour) {
+void BattleSystem::ShowAttackEffect(bool isPlayer, PopupPicture picture, const LocalText& text, const Color& colour) {
   GameObject* parent = isPlayer ? enemyPopupPoint : playerPopupPoint;
   if (!popupTemplate || !parent) return;
   GameObject* copy = Layout::Instantiate(*popupTemplate->gameObject, *parent);

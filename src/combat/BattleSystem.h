@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/ActiveMutant.h"
+#include "core/LocalText.h"
 #include "items/ItemInstance.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
@@ -139,7 +140,7 @@ class BattleSystem : public Component {
   void UpdateConsumableUI();
   void UpdateEscapeButtonState();
   // A popup over the mutant when the player strikes (`isPlayer`), else over the player.
-  void ShowAttackEffect(bool isPlayer, PopupPicture picture, std::string_view text, const Color& colour);
+  void ShowAttackEffect(bool isPlayer, PopupPicture picture, const LocalText& text, const Color& colour);
   void ClearPopups();
   void ShakePlayerIcon();
   void ShakeEnemyIcon();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Localization.h"
 #include "platform/scene/Scene.h"
 
 namespace ash {
@@ -20,11 +21,17 @@ void DamagePopup::FindWidgets() {
   fade->blocksRaycasts = false;
 }
 
-void DamagePopup::Show(std::string_view sprite, std::string_view text, const Color& colour) {
+void DamagePopup::Show(std::string_view sprite, const LocalText& text, const Color& colour) {
   FindWidgets();
   if (icon) icon->sprite = std::string(sprite);
+  shown = text;
+  if (!languageChanged.Connected()) {
+    languageChanged = Localization::OnLanguageChanged.Connect([this] {
+      if (animating && valueText) valueText->text = shown.Render();
+    });
+  }
   if (valueText) {
-    valueText->text = std::string(text);
+    valueText->text = shown.Render();
     valueText->color = colour;
   }
   startMin = gameObject->rect.offsetMin;

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/LocalText.h"
 #include "platform/Math.h"
+#include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"
 
@@ -13,7 +15,8 @@ namespace ash {
 // fully opaque for the first 0.8 (a fading number is unreadable on the dark panel), fading out in
 // the rest, then the popup removes itself. Its widgets are the children "Icon" and
 // "ValueText". The animation runs in the popup's own frame step, so a popup whose screen is
-// hidden for a moment simply holds still and goes on when shown again.
+// hidden for a moment simply holds still and goes on when shown again. A word ("Miss") follows a
+// language switch while it shows.
 class DamagePopup : public Component {
   ASH_COMPONENT(DamagePopup)
  public:
@@ -32,7 +35,7 @@ class DamagePopup : public Component {
 
   // Sets the picture, the text and its colour and starts the animation from where the popup
   // stands now.
-  void Show(std::string_view sprite, std::string_view text, const Color& colour);
+  void Show(std::string_view sprite, const LocalText& text, const Color& colour);
 
   [[nodiscard]] bool IsAnimating() const { return animating; }
   [[nodiscard]] float Elapsed() const { return elapsed; }
@@ -42,6 +45,8 @@ class DamagePopup : public Component {
   void Place(float progress);
 
   FadeGroup* fade = nullptr;
+  LocalText shown;
+  Connection languageChanged;
   Vec2 startMin;
   Vec2 startMax;
   float elapsed = 0.0f;

@@ -1,6 +1,7 @@
 #include "core/ExplorationNotifier.h"
 
 #include "core/ExecutionOrder.h"
+#include "core/Localization.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SingleInstance.h"
 #include "platform/text/TextFormat.h"
@@ -20,29 +21,36 @@ void ExplorationNotifier::Awake() {
   if (!messageText && !labelName.empty()) {
     if (GameObject* line = GetScene()->Root().FindDescendant(labelName)) messageText = line->GetComponent<Label>();
   }
+  languageChanged = Localization::OnLanguageChanged.Connect([this] { ShowLine(); });
 }
 
 void ExplorationNotifier::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
-void ExplorationNotifier::Show(std::string_view message) {
+void ExplorationNotifier::Show(const LocalText& message) {
   if (!Instance) {
     Log::Warning("[ExplorationNotifier] Не знайдено в сцені.");
     return;
   }
-  mainMessage = std::string(message);
+  mainMessage = message;
   pendingUpdate = true;
-  Log::Info("[ExplorationNotifier.Show] Основне: '" + mainMessage + "'");
+  Log::Info("[ExplorationNotifier.Show] Основне: '" + mainMessage.Render() + "'");
 }
 
-void ExplorationNotifier::Append(std::string_view message) {
+void ExplorationNotifier::Append(const LocalText& message) {
   if (!Instance) {
     Log::Warning("[ExplorationNotifier] Не знайдено в сцені.");
     return;
   }
-  appendQueue.emplace_back(message);
+  appendQueue.push_back(message);
   pendingUpdate = true;
   Log::Info(FormatIndexed("[ExplorationNotifier.AppendQueue] Додано: '{0}', всього: {1}",
-                          {message, static_cast<int>(appendQueue.size())}));
+                          {message.Render(), static_cast<int>(appendQueue.size())}));
+}
+
+std::string ExplorationNotifier::Line() {
+  std::string line = mainMessage.Render();
+  for (const auto& remark : shownRemarks) AppendRemark(line, remark.Render());
+  return line;
 }
 
 void ExplorationNotifier::AppendRemark(std::string& line, std::string_view remark) {
@@ -58,16 +66,20 @@ void ExplorationNotifier::AppendRemark(std::string& line, std::string_view remar
 
 void ExplorationNotifier::LateUpdate() {
   if (!pendingUpdate) return;
-  std::string line = mainMessage;
-  for (const auto& remark : appendQueue) AppendRemark(line, remark);
-  if (messageText) messageText->text = line;
+  shownRemarks = std::move(appendQueue);
   appendQueue.clear();
   pendingUpdate = false;
+  ShowLine();
+}
+
+void ExplorationNotifier::ShowLine() {
+  if (messageText) messageText->text = Line();
 }
 
 void ExplorationNotifier::ResetStatics() {
   appendQueue.clear();
-  mainMessage.clear();
+  shownRemarks.clear();
+  mainMessage = {};
   pendingUpdate = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Localization.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/SingleInstance.h"
@@ -18,25 +19,31 @@ void GameNotifier::Awake() {
   if (!messageText) Bind(messageText, "MessageText", Need::Optional);
   if (!canvasGroup) canvasGroup = gameObject->GetComponent<FadeGroup>();
   if (canvasGroup) canvasGroup->alpha = 0.0f;
+  languageChanged = Localization::OnLanguageChanged.Connect([this] {
+    if (messageText && !messageText->text.empty()) messageText->text = shown.Render();
+  });
 }
 
 void GameNotifier::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
-void GameNotifier::ShowMessage(std::string_view message) {
+void GameNotifier::ShowMessage(const LocalText& message) {
   if (!Instance) {
     Log::Warning("[GameNotifier] Не знайдено в сцені.");
     return;
   }
-  Instance->StartMessageRoutine(std::string(message));
+  Instance->StartMessageRoutine(message);
 }
 
-void GameNotifier::StartMessageRoutine(std::string message) {
+void GameNotifier::ShowMessage(std::string_view message) { ShowMessage(LocalText::Plain(message)); }
+
+void GameNotifier::StartMessageRoutine(LocalText message) {
   StopRoutine(currentRoutine);
-  currentRoutine = StartRoutine(MessageRoutine(std::move(message)));
+  shown = std::move(message);
+  currentRoutine = StartRoutine(MessageRoutine());
 }
 
-Routine GameNotifier::MessageRoutine(std::string message) {
-  if (messageText) messageText->text = message;
+Routine GameNotifier::MessageRoutine() {
+  if (messageText) messageText->text = shown.Render();
   co_await Fade(0.0f, 1.0f, fadeDuration);
   co_await WaitSeconds(showDuration);
   co_await Fade(1.0f, 0.0f, fadeDuration);

@@ -3,13 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/LocalText.h"
+#include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
 
 // The fading banner: one message at a time, a new one replaces the current one at once.
-// Finds its label "MessageText" below it and its fade group on its own object.
+// Finds its label "MessageText" below it and its fade group on its own object. A message kept as
+// a text to look up follows a language switch while it shows.
 class GameNotifier : public Component {
   ASH_COMPONENT(GameNotifier)
  public:
@@ -24,10 +27,16 @@ class GameNotifier : public Component {
   void Awake() override;
   void OnDestroy() override;
 
+  static void ShowMessage(const LocalText& message);
+  // A text that is already in its final form (the same in every language).
   static void ShowMessage(std::string_view message);
-  void StartMessageRoutine(std::string message);
-  Routine MessageRoutine(std::string message);
+  void StartMessageRoutine(LocalText message);
+  Routine MessageRoutine();
   Routine Fade(float from, float to, float duration);
+
+ private:
+  LocalText shown;
+  Connection languageChanged;
 };
 
 }  // namespace ash

@@ -5,6 +5,7 @@
 
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "platform/io/Assets.h"
 #include "platform/io/Log.h"
@@ -83,7 +84,7 @@ void SceneTransition::SwithToScene(const std::string& sceneName) {
   if (instance->loadingSceneOperation) return;
   if (!Assets::Exists("ui/scenes/" + sceneName + ".json")) {
     Log::Error("[SceneTransition] Немає сцени: " + sceneName);
-    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_scene_load_failed"));
+    GameNotifier::ShowMessage(LocalText::Of("_scene_load_failed"));
     return;
   }
   instance->loadingSceneOperation = engine->LoadSceneAsync(sceneName);
@@ -119,7 +120,7 @@ void SceneTransition::LoadFailed(const std::string& sceneName) {
   fakeProgress = 0.0f;
   if (auto* group = gameObject->GetComponent<FadeGroup>()) group->blocksRaycasts = false;
   if (componentAnimator) componentAnimator->SetTrigger("SceneOpening");
-  GameNotifier::ShowMessage(Localization::GetLocalisedValue("_scene_load_failed"));
+  GameNotifier::ShowMessage(LocalText::Of("_scene_load_failed"));
 }
 
 void SceneSwitcher::Configure(const LayoutNode& node) { sceneName = layout::String(node, "scene"); }

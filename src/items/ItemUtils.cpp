@@ -56,6 +56,15 @@ Color ItemUtils::GetRarityColor(ItemRarity rarity) {
 
 std::string ItemUtils::GetRarityHex(ItemRarity rarity) { return ColorToHex(GetRarityColor(rarity)); }
 
+LocalText ItemUtils::NameText(const ItemInstance& item) {
+  if (!item.baseData) return {};
+  return LocalText::Pattern("{0} {1}", {LocalText::Of(item.baseData->itemName), item.baseData->TierNumeral});
+}
+
+LocalText ItemUtils::ColouredNameText(const ItemInstance& item) {
+  return LocalText::Pattern("<color=#{0}>{1}</color>", {GetRarityHex(item.rarity), NameText(item)});
+}
+
 ItemRarity ItemUtils::GetRarityByAffixCount(ItemRarity baseRarity, int affixCount) {
   const auto& order = RarityOrder();
   const auto found = std::find(order.begin(), order.end(), baseRarity);

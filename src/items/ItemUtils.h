@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CSVLoader.h"
+#include "core/LocalText.h"
 #include "items/ItemTypes.h"
 #include "platform/Math.h"
 
@@ -46,6 +47,10 @@ class ItemUtils {
   static Color GetRarityColor(ItemRarity rarity);
   // Six-digit hexadecimal RGB for text colour tags ("A336ED").
   static std::string GetRarityHex(ItemRarity rarity);
+  // An item's name with its tier ("Name II"), kept to be looked up again after a language switch.
+  static LocalText NameText(const ItemInstance& item);
+  // The same in its rarity's colour.
+  static LocalText ColouredNameText(const ItemInstance& item);
 
   // The rarity `affixCount` places after `baseRarity`, clamped to Common..Unique.
   static ItemRarity GetRarityByAffixCount(ItemRarity baseRarity, int affixCount);

@@ -13,6 +13,7 @@
 #include "combat/MutantDatabase.h"
 #include "core/ExplorationNotifier.h"
 #include "core/GameContext.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
 #include "items/EquipmentContainer.h"
@@ -274,8 +275,7 @@ void LabXManager::EndRun() {
   Save();
   if (controller) controller->ShowResults(*this, reward, currentDepth);
   HoldHotKeys(false);
-  ExplorationNotifier::Show(
-      FormatIndexed(Localization::GetLocalisedValue("_action_labx_completed"), {currentDepth, bestDepth}));
+  ExplorationNotifier::Show(LocalText::Of("_action_labx_completed", {currentDepth, bestDepth}));
 }
 
 // --- results shop -------------------------------------------------------------------------------

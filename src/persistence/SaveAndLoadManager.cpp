@@ -405,7 +405,7 @@ void SaveAndLoadManager::LoadGame() {
 void SaveAndLoadManager::StartLoading(bool useReadAhead) {
   Flush();
   saveLoaded = false;
-  static_cast<LoadState&>(loading) = LoadState{};
+  loading = LoadState{};
   loading.active = true;
   // The read ahead began with the switch that loaded this scene and is done by now, unless the
   // parse took longer than the switch's cover: this frame waits for the rest.

@@ -64,10 +64,10 @@ class SaveAndLoadManager : public Component {
   // `exploration` is given (written only once the save is). With `onlyIfChanged`, a save whose
   // text is the one last written or read is not written again (the snapshot still is, when it
   // changed); a save the disk holds from the writer's own write never is. The frame pays for a
-  // copy of the records; the text and the writes are the writer's. With `wait`, returns once the writes are done: true when the file holds the running
-  // game. Without, returns at once: true when the save was handed on or had not changed; a failed
-  // write is taken in on a later frame (SavesFailing, OnSaveStatusChanged). Never throws;
-  // failures are logged and play goes on.
+  // copy of the records; the text and the writes are the writer's. With `wait`, returns once the writes are done: true
+  // when the file holds the running game. Without, returns at once: true when the save was handed on or had not
+  // changed; a failed write is taken in on a later frame (SavesFailing, OnSaveStatusChanged). Never throws; failures
+  // are logged and play goes on.
   bool Save(bool onlyIfChanged, bool wait, const ExplorationManagerState* exploration = nullptr);
   // Save and wait, with no snapshot: true when the file now holds the running game.
   bool SaveGame() { return Save(false, true); }
@@ -125,17 +125,6 @@ class SaveAndLoadManager : public Component {
   static void BoundSlotBonuses(GameData& data);
 
  private:
-  // What belongs to the manager it was made for: a copy of the manager (components are cloned
-  // from their templates) starts without it.
-  template <typename T>
-  struct NotCopied : T {
-    NotCopied() = default;
-    NotCopied(const NotCopied& /*other*/) : T() {}
-    NotCopied& operator=(const NotCopied& /*other*/) { return *this; }
-    NotCopied(NotCopied&&) noexcept = default;
-    NotCopied& operator=(NotCopied&&) noexcept = default;
-    ~NotCopied() = default;
-  };
   // The save file as read and parsed off the frame thread: all of it but the application.
   struct SaveRead {
     enum class Kind { NoFile, CouldNotRead, Failed, Parsed };
@@ -163,7 +152,7 @@ class SaveAndLoadManager : public Component {
     Step step = Step::Read;
     std::size_t nextItem = 0;
   };
-  NotCopied<LoadState> loading;
+  LoadState loading;
 
   // Takes in the outcomes of finished writes (frame thread).
   void TakeOutcomes();
@@ -183,10 +172,14 @@ class SaveAndLoadManager : public Component {
   std::string mark;            // of the save on disk
   std::uint64_t handedOn = 0;  // the writer's number of the last save handed on
   std::uint64_t written = 0;   // the number of the last save written whole
+  // The writer and a load under way belong to the manager they were made for: a copy of the
+  // manager (components are cloned from their templates) starts fresh from its (empty) settings,
+  // without them.
+  NoSettings settings;
   struct OwnWriter {
     std::unique_ptr<SaveWriter> writer;
   };
-  NotCopied<OwnWriter> own;  // its writer is made with the first save
+  OwnWriter own;  // its writer is made with the first save
   // Records read but not resolved: backpack and equipment items by their index, locations, and a
   // class name.
   std::vector<std::pair<std::size_t, ItemInstanceData>> unresolvedBackpack;

@@ -176,7 +176,7 @@ void ClassSelectionUI::OnContinue() {
   // The kit lies in the backpack, not on the body: a new player has to be told to put it on.
   // Shown once a game, in the hub's hint box, which stays until the player dismisses it or opens
   // the backpack, and on the exploration line, which keeps it until the first step says more.
-  const std::string hint = Localization::GetLocalisedValue("_hint_first_game_kit");
+  const LocalText hint = LocalText::Of("_hint_first_game_kit");
   if (auto* box = GetScene()->FindObjectOfType<FirstGameHint>(true)) {
     box->Show();
   } else {

@@ -5,6 +5,7 @@
 
 #include "core/ExplorationNotifier.h"
 #include "core/GameContext.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
@@ -157,8 +158,7 @@ bool PlayerCharacter::Credit(float amount) {
 void PlayerCharacter::AddRadiation(float amount) {
   const float effective = std::max(0.0f, amount - TotalStats().RadiationProtection);
   if (effective <= 0.0f) return;
-  ExplorationNotifier::Append(
-      ". " + FormatIndexed(Localization::GetLocalisedValue("_action_radiation_increased"), {effective}));
+  ExplorationNotifier::Append(LocalText::Pattern(". {0}", {LocalText::Of("_action_radiation_increased", {effective})}));
   currentRadiation = std::clamp(currentRadiation + effective, 0.0f, MaxRadiation);
   ClampHealthByRadiation();
   Log::Info(FormatIndexed("[Player] Радіація отримана: {0}, поточний рівень: {1}", {effective, currentRadiation}));
@@ -179,7 +179,7 @@ void PlayerCharacter::DamageEquipmentOnDeath() {
     }
   }
   Log::Info("[Player] Всі речі були сильно пошкоджені через смерть (-20% міцності).");
-  ExplorationNotifier::Append(Localization::GetLocalisedValue("_action_items_damaged_death"));
+  ExplorationNotifier::Append(LocalText::Of("_action_items_damaged_death"));
 }
 
 void PlayerCharacter::HandleDeathConsequences() {
@@ -193,8 +193,8 @@ void PlayerCharacter::HandleDeathConsequences() {
     currentLocation->explorationSteps = 0;
     const int levelsLost = before - currentLocation->explorationLevel;
     if (levelsLost > 0) {
-      ExplorationNotifier::Append(FormatIndexed(Localization::GetLocalisedValue("_action_exploration_lost"),
-                                                {currentLocation->LocalisedPlaceName(), levelsLost}));
+      ExplorationNotifier::Append(
+          LocalText::Of("_action_exploration_lost", {currentLocation->PlaceName(), levelsLost}));
     }
   }
 
@@ -210,8 +210,7 @@ void PlayerCharacter::HandleDeathConsequences() {
   }
   currentLocation = target;
   if (auto* exploration = GameContext::Take(&GameContext::Exploration, KindName())) exploration->SetLocation(target);
-  ExplorationNotifier::Append(
-      FormatIndexed(Localization::GetLocalisedValue("_action_exploration_fallback"), {target->LocalisedPlaceName()}));
+  ExplorationNotifier::Append(LocalText::Of("_action_exploration_fallback", {target->PlaceName()}));
   Log::Info(FormatIndexed("[Player] Гравця переміщено назад на локацію ID {0}", {target->id}));
 }
 

@@ -66,9 +66,9 @@ class ServiceListUI : public Component {
 // first label is the caption), ItemIconButton, IconTypeImage.
 // Layout setting: "dataIcon": [repair/sell picture, charge picture] (painted sprite names).
 //
-// A row serves once: after its service it is spent (the list is rebuilt under it), so a second
-// tap in the same frame, or a tap on a row of a list being rebuilt, changes nothing; a tap on
-// a row of a list the player has not seen drawn yet does nothing either.
+// A row serves once per item it is bound to: after its service it is spent until the list,
+// rebuilt under it, binds the kept row to whatever now stands in its place. A tap on a row of a
+// list the player has not seen drawn yet (a second tap in the same frame) does nothing.
 class ItemServiceEntry : public Component {
   ASH_COMPONENT(ItemServiceEntry)
  public:

@@ -5,8 +5,10 @@
 #include "audio/AudioManager.h"
 #include "combat/BattleSystem.h"
 #include "combat/MutantDatabase.h"
+#include "core/ExplorationFinds.h"
 #include "core/ExplorationNotifier.h"
 #include "core/GameContext.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "items/ItemInstance.h"
 #include "items/ItemUtils.h"
@@ -205,10 +207,10 @@ void ExplorationEventSystem::ActivateRandomHintChain() {
 
 // --- events -------------------------------------------------------------------------------------
 
-std::string ExplorationEventSystem::EventText(const ExplorationEventDefinition& evt) {
-  if (!evt.messageKey.empty()) return Localization::GetLocalisedValue(evt.messageKey);
-  if (!evt.messageText.empty()) return evt.messageText;
-  return FormatIndexed("#{0}", {ExplorationEventTypeName(evt.type)});
+LocalText ExplorationEventSystem::EventText(const ExplorationEventDefinition& evt) {
+  if (!evt.messageKey.empty()) return LocalText::Of(evt.messageKey);
+  if (!evt.messageText.empty()) return LocalText::Plain(evt.messageText);
+  return LocalText::Plain(FormatIndexed("#{0}", {ExplorationEventTypeName(evt.type)}));
 }
 
 void ExplorationEventSystem::HandleExplorationEvent(const ExplorationEventDefinition& evt) {
@@ -241,9 +243,10 @@ void ExplorationEventSystem::HandleUpgradeKitDrop() {
   const ItemRarity rarity = UpgradeKitDropLogic::RollKitRarity(player->TotalStats().Rarity);
   const int count = Random::Range(1, 2);
   player->upgradeKits.AddKit(rarity, count);
-  ExplorationNotifier::Show(
-      FormatIndexed(Localization::GetLocalisedValue("_action_loot_found_parts"),
-                    {ItemUtils::GetRarityHex(rarity), Localization::GetLocalisedValue(ItemRarityName(rarity)), count}));
+  const LocalText kits = LocalText::Of("_finds_kits", {LocalText::Of(ItemRarityName(rarity))});
+  ExplorationNotifier::Show(LocalText::Of(
+      "_action_loot_found_parts", {ItemUtils::GetRarityHex(rarity), LocalText::Of(ItemRarityName(rarity)), count}));
+  RecordFind(kits, count);
   PlayInteract();
 }
 
@@ -272,18 +275,21 @@ void ExplorationEventSystem::HandleFight() {
   if (!battle->StartBattle(mutant, release, 0) && !alreadyHeld) release();
 }
 
+void ExplorationEventSystem::RecordFind(const LocalText& what, int count) const {
+  const Location* place = CurrentLocation();
+  ExplorationFinds::Record(what, count, place ? place->PlaceName() : LocalText::Plain("?"));
+}
+
 void ExplorationEventSystem::HandleMicroLoot() {
   ExplorationManager* exploration = Exploration();
   ItemInstance* item = exploration ? exploration->GiveMicroLoot() : nullptr;
   if (!item) {
-    ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_loot_found_nothing"));
+    ExplorationNotifier::Show(LocalText::Of("_action_loot_found_nothing"));
     return;
   }
-  std::string name;
-  if (item->baseData)
-    name = Localization::GetLocalisedValue(item->baseData->itemName) + " " + item->baseData->TierNumeral;
-  ExplorationNotifier::Show(FormatIndexed(Localization::GetLocalisedValue("_action_loot_found_item"),
-                                          {ItemUtils::GetRarityHex(item->rarity), name}));
+  ExplorationNotifier::Show(
+      LocalText::Of("_action_loot_found_item", {ItemUtils::GetRarityHex(item->rarity), ItemUtils::NameText(*item)}));
+  RecordFind(ItemUtils::NameText(*item), 1);
   PlayInteract();
 }
 

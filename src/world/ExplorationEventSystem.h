@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LocalText.h"
 #include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
 #include "world/ExplorationEventData.h"
@@ -67,7 +68,8 @@ class ExplorationEventSystem : public Component {
   [[nodiscard]] ExplorationManager* Exploration() const;
   [[nodiscard]] PlayerCharacter* Player() const;
   [[nodiscard]] Location* CurrentLocation() const;
-  [[nodiscard]] static std::string EventText(const ExplorationEventDefinition& evt);
+  [[nodiscard]] static LocalText EventText(const ExplorationEventDefinition& evt);
+  void RecordFind(const LocalText& what, int count) const;
   void RollPool(float chance, const std::vector<ExplorationEventDefinition>& pool);
   bool TellActiveChainEntry();
 

@@ -10,6 +10,7 @@
 #include "core/ExplorationNotifier.h"
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
 #include "core/TextLocalaserUI.h"
@@ -136,7 +137,7 @@ void ExplorationManager::StartExploration() {
   if (stepRunning) return;
   if (!BackpackHasFreeSlot()) {
     // The button reads "to the dealer" while the backpack is full: it takes the player there.
-    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_action_inventory_full"));
+    GameNotifier::ShowMessage(LocalText::Of("_action_inventory_full"));
     OpenDealer();
     return;
   }
@@ -217,9 +218,9 @@ void ExplorationManager::ArriveAtTarget() {
   stepsTotalToTarget = 0;
   mode = ExplorationMode::Idle;
   HideTravel();
-  const std::string place = arrived->LocalisedPlaceName();
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_travel_location"), {place}));
-  ExplorationNotifier::Show(FormatIndexed(Localization::GetLocalisedValue("_action_travel_complete"), {place}));
+  const LocalText place = arrived->PlaceName();
+  GameNotifier::ShowMessage(LocalText::Of("_action_travel_location", {place}));
+  ExplorationNotifier::Show(LocalText::Of("_action_travel_complete", {place}));
   UpdateMapPlayerMarker();
 }
 
@@ -232,8 +233,7 @@ void ExplorationManager::HandleRadiationRecovery() {
     ++safeStepCounter;
     if (safeStepCounter < settings.stepsToRemoveRadiation) return;
     character->RemoveRadiation(settings.radiationToRemove);
-    ExplorationNotifier::Append(
-        FormatIndexed(Localization::GetLocalisedValue("_action_radiation_removed"), {settings.radiationToRemove}));
+    ExplorationNotifier::Append(LocalText::Of("_action_radiation_removed", {settings.radiationToRemove}));
   }
   safeStepCounter = 0;
 }
@@ -283,7 +283,7 @@ Routine ExplorationManager::AutoExploration() {
       pauseReasons |= PauseReason::Inventory;
       autoPhase = AutoPhase::WaitingForSlot;
       // Waiting without a word looks like a hung button: say why and where to go.
-      ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_auto_inventory_full"));
+      ExplorationNotifier::Show(LocalText::Of("_action_auto_inventory_full"));
       while (!BackpackHasFreeSlot()) co_await NextFrame();
       ReleasePause(PauseReason::Inventory);
     }
@@ -390,7 +390,7 @@ void ExplorationManager::CancelTravel() {
   stepsTotalToTarget = 0;
   mode = ExplorationMode::Idle;
   HideTravel();
-  ExplorationNotifier::Show(Localization::GetLocalisedValue("_action_travel_cancel"));
+  ExplorationNotifier::Show(LocalText::Of("_action_travel_cancel"));
 }
 
 void ExplorationManager::ClearTargetPathOnDeath() {
@@ -398,7 +398,7 @@ void ExplorationManager::ClearTargetPathOnDeath() {
   // mode without a target, which restores as Idle.
   targetLocation = nullptr;
   stepsToTarget = 0;
-  ExplorationNotifier::Append(Localization::GetLocalisedValue("_action_travel_cancel_death"));
+  ExplorationNotifier::Append(LocalText::Of("_action_travel_cancel_death"));
 }
 
 ItemInstance* ExplorationManager::GiveMicroLoot() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/GameNotifier.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "platform/Random.h"
 #include "platform/text/TextFormat.h"
@@ -91,8 +92,7 @@ void Location::AddExplorationSteps() {
   explorationSteps %= perLevel;
   const int delta = Random::Range(1, 6);
   ChangeSafetyRating(delta);
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_action_location_explored"),
-                                          {LocalisedPlaceName(), explorationLevel, delta}));
+  GameNotifier::ShowMessage(LocalText::Of("_action_location_explored", {PlaceName(), explorationLevel, delta}));
 }
 
 void Location::ChangeSafetyRating(int delta) {

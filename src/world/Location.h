@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "combat/DropCategory.h"
+#include "core/LocalText.h"
 #include "platform/Math.h"
 #include "platform/ui/ComponentFactory.h"
 #include "platform/ui/Widgets.h"
@@ -98,6 +99,8 @@ class Location : public Component {
 
   // The localised place name, used in most messages.
   [[nodiscard]] std::string LocalisedPlaceName() const;
+  // The same name kept for a notice that follows a language switch.
+  [[nodiscard]] LocalText PlaceName() const { return LocalText::Of(subLocationName); }
 
  private:
   std::string playerAnchorName;

@@ -6,6 +6,7 @@
 #include "audio/AudioManager.h"
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "platform/Invariant.h"
 #include "platform/io/Log.h"
@@ -195,15 +196,15 @@ void LocationUIManager::UpdateMoveOnButton(Location& loc) {
 void LocationUIManager::SayWhyNoTravel() const {
   if (!selectedLocation) return;
   if (PlayerLocation() == selectedLocation) {
-    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_ui_travel_here_already"));
+    GameNotifier::ShowMessage(LocalText::Of("_ui_travel_here_already"));
     return;
   }
   // Routes open one place at a time: the place before this one must be reached first.
   const Location* before = nullptr;
   if (MapManager* map = GameContext::Take(&GameContext::Map, KindName()))
     before = map->GetLocationById(selectedLocation->id - 1);
-  GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_ui_travel_too_far_why"),
-                                          {before ? before->LocalisedPlaceName() : std::string("?")}));
+  GameNotifier::ShowMessage(
+      LocalText::Of("_ui_travel_too_far_why", {before ? LocalText::Arg(before->PlaceName()) : LocalText::Arg("?")}));
 }
 
 void LocationUIManager::TravelToLocation() {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ComponentFactory.h"
 #include "world/ExplorationEventSystem.h"
+#include "world/ExplorationFindsUI.h"
 #include "world/ExplorationManager.h"
 #include "world/Location.h"
 #include "world/LocationStatusHUD.h"
@@ -13,6 +14,7 @@ void RegisterWorldComponents() {
   ComponentFactory::Register<Location>();
   ComponentFactory::Register<ExplorationManager>();
   ComponentFactory::Register<ExplorationEventSystem>();
+  ComponentFactory::Register<ExplorationFindsUI>();
   ComponentFactory::Register<LocationStatusHUD>();
   ComponentFactory::Register<TravelHUD>();
 }

@@ -46,7 +46,7 @@ const std::vector<Rule>& Rules() {
        std::regex(R"(Current\s*->\s*(Player|Map|Exploration|PanelHierarchyController)\b)"),
        "take the piece with GameContext::Take(&GameContext::Player, KindName()), which names what is missing"},
       {"a hand-written copy constructor",
-       std::regex(R"(\b([A-Z]\w*)\s*\(\s*const\s+\1\s*&\s*\w*\s*\)(?!\s*=\s*(delete|default)\b))"),
+       std::regex(R"(\b([A-Z]\w*)\s*\(\s*const\s+\1\s*&\s*(\w+|/\*\s*\w*\s*\*/)?\s*\)(?!\s*=\s*(delete|default)\b))"),
        "gather the authored settings in one `struct Settings {...} settings;` (NoSettings when there are none): "
        "a template copy takes them whole and starts with empty runtime state, so no field can be forgotten",
        Scope::AllButEngine},
@@ -114,6 +114,7 @@ TEST(HouseRulesTest, ThePatternsTellBreachesFromTheRule) {
       {"Cell::Cell(const Cell& other) : Component(other), safeColor(other.safeColor) {}",
        "a hand-written copy constructor"},
       {"  ItemSlotUI(const ItemSlotUI&) : Component() {}", "a hand-written copy constructor"},
+      {"    OwnWriter(const OwnWriter& /*other*/) {}", "a hand-written copy constructor"},
       {"  SaveWriter(const SaveWriter&) = delete;", nullptr},
       {"  GameContext(const GameContext&) = default;", nullptr},
       {"  Cell(const Color& colour);", nullptr},  // another kind's reference is no copy

@@ -205,7 +205,7 @@ class BattleTest : public EngineFixture {
   }
   bool PanelShown() { return Find("World/BattlePanel")->ActiveSelf(); }
   std::string Banner() { return Find("World/Banner/MessageText")->GetComponent<Label>()->text; }
-  static std::string Notice() { return ExplorationNotifier::mainMessage; }
+  static std::string Notice() { return ExplorationNotifier::mainMessage.Render(); }
   int LockCount() const { return GameManager::Instance->hotKeyLockCount; }
   static int Plays(const char* clip) { return AudioBackend::Silent()->CountCalls(AudioCall::Kind::Play, clip); }
   static std::string L(const char* key) { return Localization::GetLocalisedValue(key); }

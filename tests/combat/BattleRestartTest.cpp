@@ -10,7 +10,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
-#include "support/EngineFixture.h"
+#include "support/GameSceneTest.h"
 #include "world/Location.h"
 #include "world/MapManager.h"
 
@@ -19,19 +19,11 @@ namespace {
 
 // Leaving in the middle of a fight costs what an escape costs, settled at the next start from
 // the files on disk: the process is gone and every file (the save, the preferences) is read again.
-class BattleRestartTest : public EngineFixture {
+class BattleRestartTest : public RestartGameTest {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    Boot();
-    Script(R"(click **/ClassButton_Scientist
-              click **/ClassSelectionPanel/**/ContinueButton
-              frames 2)");
+    RestartGameTest::SetUp();
     Bind();
-  }
-  void Boot() {
-    LoadScene("GameScene");
-    Frames(2);
   }
   void Bind() {
     ASSERT_NE(GameManager::Instance, nullptr);
@@ -43,11 +35,7 @@ class BattleRestartTest : public EngineFixture {
   // The game stops (killed: nothing more is written; or closed: it saves as it quits) and starts
   // again on the same folder.
   void Restart(bool closedByWindow) {
-    if (closedByWindow) engine->Quit();
-    NewProcess();
-    Preferences::Instance().Reset();
-    Preferences::Instance().Open(dataDir.Path() / "preferences.json");
-    Boot();
+    RestartGameTest::Restart(closedByWindow);
     Bind();
   }
   Location* Place(int id) { return GameManager::Instance->Map->GetLocationById(id); }

@@ -58,21 +58,21 @@ TEST_F(NoticeTest, BannerWithoutInstanceWarnsAndShowsNothing) {
 }
 
 TEST_F(NoticeTest, RemarksJoinTheMainMessageForOneRefreshOnly) {
-  ExplorationNotifier::Show("You search the ruins.");
-  ExplorationNotifier::Append("A");
-  ExplorationNotifier::Append("B");
+  ExplorationNotifier::Show(LocalText::Plain("You search the ruins."));
+  ExplorationNotifier::Append(LocalText::Plain("A"));
+  ExplorationNotifier::Append(LocalText::Plain("B"));
   EXPECT_EQ(Line(), "");  // nothing shows before the frame's refresh
   Frames(1);
   EXPECT_EQ(Line(), "You search the ruins. A B");
   Frames(1);
   EXPECT_EQ(Line(), "You search the ruins. A B");  // no new call, no refresh
-  ExplorationNotifier::Append("C");
+  ExplorationNotifier::Append(LocalText::Plain("C"));
   Frames(1);
   EXPECT_EQ(Line(), "You search the ruins. C");
-  ExplorationNotifier::Show("Quiet.");
+  ExplorationNotifier::Show(LocalText::Plain("Quiet."));
   Frames(1);
   EXPECT_EQ(Line(), "Quiet.");  // no trailing space with an empty queue
-  ExplorationNotifier::Show("");
+  ExplorationNotifier::Show(LocalText::Plain(""));
   Frames(1);
   EXPECT_EQ(Line(), "");
   EXPECT_TRUE(log->Contains("[ExplorationNotifier.Show] Основне: 'Quiet.'"));
@@ -99,11 +99,11 @@ TEST(NoticeRemark, JoinsWithOneSpaceAndNoDoubledStop) {
 
 TEST_F(NoticeTest, NoticeWithoutInstanceWarnsAndQueuesNothing) {
   GetScene().DestroyImmediate(Find("Hud/Notice"));
-  ExplorationNotifier::Show("x");
-  ExplorationNotifier::Append("y");
+  ExplorationNotifier::Show(LocalText::Plain("x"));
+  ExplorationNotifier::Append(LocalText::Plain("y"));
   EXPECT_EQ(log->Count("[ExplorationNotifier] Не знайдено в сцені."), 2);
   EXPECT_TRUE(ExplorationNotifier::appendQueue.empty());
-  EXPECT_EQ(ExplorationNotifier::mainMessage, "");
+  EXPECT_EQ(ExplorationNotifier::mainMessage.Render(), "");
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST_F(PlayerTest, RadiationGainIsReducedByProtectionPerExposure) {
   player->AddRadiation(55.5f);
   EXPECT_FLOAT_EQ(player->currentRadiation, 50.5f);
   ASSERT_EQ(ExplorationNotifier::appendQueue.size(), 1u);
-  EXPECT_EQ(ExplorationNotifier::appendQueue[0].rfind(". ", 0), 0u);
-  EXPECT_NE(ExplorationNotifier::appendQueue[0].find("50.5"), std::string::npos);
+  EXPECT_EQ(ExplorationNotifier::appendQueue[0].Render().rfind(". ", 0), 0u);
+  EXPECT_NE(ExplorationNotifier::appendQueue[0].Render().find("50.5"), std::string::npos);
   EXPECT_TRUE(log->Contains("[Player] Радіація отримана: 50.5, поточний рівень: 50.5"));
   // Health above the new cap is cut at once.
   EXPECT_FLOAT_EQ(player->currentHealth, 100 * (1 - 0.009f * 50.5f));
@@ -116,7 +116,8 @@ TEST_F(PlayerTest, DeathDamagesGearAndSaysSo) {
   player->HandleDeathConsequences();
   EXPECT_TRUE(log->Contains("[Player] Всі речі були сильно пошкоджені через смерть (-20% міцності)."));
   ASSERT_EQ(ExplorationNotifier::appendQueue.size(), 1u);
-  EXPECT_EQ(ExplorationNotifier::appendQueue[0], Localization::GetLocalisedValue("_action_items_damaged_death"));
+  EXPECT_EQ(ExplorationNotifier::appendQueue[0].Render(),
+            Localization::GetLocalisedValue("_action_items_damaged_death"));
 }
 
 class StatsPanelTest : public EngineFixture {};

@@ -1,6 +1,7 @@
 #include "support/GameReset.h"
 
 #include "combat/MutantDatabase.h"
+#include "core/ExplorationFinds.h"
 #include "core/ExplorationNotifier.h"
 #include "core/Localization.h"
 #include "core/SceneTransition.h"
@@ -18,6 +19,7 @@ void ResetGameState() {
   GameManager::OnGameLoaded.Clear();
   GameContext::Install(nullptr);
   ExplorationNotifier::ResetStatics();
+  ExplorationFinds::Reset();
   Localization::Reset();
   Input::Clear();
   // A scene switch in the last test would otherwise fade the next test's first scene in.

@@ -53,6 +53,30 @@ class NewScientistGameTest : public QuietGameTest {
   PlayerCharacter* player = nullptr;
 };
 
+// A new game of the real game scene (Scientist) on a data folder that outlives the process: a
+// restart reads every file (the save, the preferences) again from disk.
+class RestartGameTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Boot();
+    Script(R"(click **/ClassButton_Scientist
+              click **/ClassSelectionPanel/**/ContinueButton
+              frames 2)");
+  }
+  void Boot() {
+    LoadScene("GameScene");
+    Frames(2);
+  }
+  // The game stops (killed: nothing more is written; or closed: it saves as it quits) and starts
+  // again on the same folder.
+  void Restart(bool closedByWindow) {
+    if (closedByWindow) engine->Quit();
+    Kill();
+    Boot();
+  }
+};
+
 // The real game scene, in English, on the silent audio backend, on the hub. A new game starts
 // on the class choice, which is put away: these tests bring their own items.
 class GameSceneTest : public QuietGameTest {

@@ -242,6 +242,25 @@ TEST_F(SellTest, KeptRowsShowAndSellTheItemInTheirPlaceAfterAPageTurnAndASale) {
   EXPECT_EQ(Carried(), 7);
 }
 
+// A finger on a row of the scrolled screen sells the row under it, and the row that moves into
+// that place after the sale shows its own price.
+TEST_F(SellTest, ATapOnTheScrolledScreenSellsTheRowUnderTheFinger) {
+  for (int i = 0; i < 8; ++i) Priced(i, static_cast<float>(10 + i), 0);
+  player->currentMoney = 0;
+  OpenTab("Trader");
+  auto* scroll = Find("**/TradersPanel/ScrollRect")->GetComponent<ScrollView>();
+  GetScene().ApplyLayouts();
+  ASSERT_GT(scroll->MaxOffset().y, 0.0f);
+  scroll->SetScrollOffset(scroll->MaxOffset());
+  Frames(1);
+  TapOn(Row(6) + "/ActionButton");
+  EXPECT_FLOAT_EQ(player->currentMoney, 16);
+  EXPECT_EQ(Text(Row(6) + "/CostText"), "17");
+  TapOn(Row(6) + "/ActionButton");
+  EXPECT_FLOAT_EQ(player->currentMoney, 33);
+  EXPECT_EQ(RowCount(kList), 6);
+}
+
 TEST_F(SellTest, KeptBuybackRowsBuyBackTheItemInTheirPlaceOnceAfterTheListShifts) {
   Priced(0, 10, 0);
   Priced(1, 20, 0);

@@ -1,48 +1,140 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "items/EquipmentContainer.h"
+#include "items/EquipmentSlotType.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemInstance.h"
 #include "platform/ui/Widgets.h"
+#include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
 
 namespace ash::test {
 namespace {
 
-// A quick second tap on the button that closed a screen lands on the screen that shows next: no
-// button of that screen may sit under it. Hidden buttons count, since they appear as play goes.
-class ScreenHandOffTest : public GameSceneTest {
+// A quick second tap on the button that closed a screen (or opened the next one) lands on the
+// screen that shows next: no button of that screen may sit under it. Hidden buttons count, since
+// they appear as play goes. Checked on every canvas the screens are laid out for, since the
+// layouts' anchors move buttons apart or together as the canvas grows.
+class ScreenHandOffTest : public GameSceneTest, public ::testing::WithParamInterface<CanvasCase> {
  protected:
-  GameObject* Object(const std::string& name) {
-    GameObject* found = GetScene().Root().FindDescendant(name);
-    EXPECT_NE(found, nullptr) << name;
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    engine->SetCanvasShape(GetParam().shape);
+    Frames(1);
+  }
+  GameObject* Object(const std::string& path) {
+    GameObject* found = Find(path);
+    EXPECT_NE(found, nullptr) << path;
     return found;
   }
-};
-
-TEST_F(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePrevious) {
-  struct HandOff {
-    const char* closingParent;  // every button under it may end the screen
-    const char* nextScreen;
-  };
-  const HandOff handOffs[] = {
-      {"BattlePanel", "ExplorationPanel"},  // the mutant dies, the hero flees or falls
-  };
-  GetScene().ApplyLayouts();
-  for (const HandOff& h : handOffs) {
-    GameObject* closing = Object(h.closingParent);
-    GameObject* next = Object(h.nextScreen);
-    if (!closing || !next) continue;
-    for (Button* close : closing->GetComponentsInChildren<Button>(true)) {
+  // The buttons a tap can end the screen with: the object itself when it is a button, else all
+  // the buttons below it.
+  std::vector<Button*> Buttons(GameObject& from) {
+    if (auto* button = from.GetComponent<Button>()) return {button};
+    return from.GetComponentsInChildren<Button>(true);
+  }
+  // Where a button of the next screen can be tapped: a cell of the anomaly field only inside the
+  // field's view, which scrolls.
+  static Rect Reach(const Button& button) {
+    Rect r = button.gameObject->WorldRect();
+    for (GameObject* up = button.gameObject->Parent(); up; up = up->Parent()) {
+      if (up->GetComponent<ScrollView>()) r = r.Intersect(up->WorldRect());
+    }
+    return r;
+  }
+  void ExpectApart(const char* from, const char* next) {
+    GetScene().ApplyLayouts();
+    GameObject* closing = Object(from);
+    GameObject* shown = Object(next);
+    if (!closing || !shown) return;
+    for (Button* close : Buttons(*closing)) {
       const Rect c = close->gameObject->WorldRect();
-      for (Button* below : next->GetComponentsInChildren<Button>(true)) {
-        const Rect b = below->gameObject->WorldRect();
+      for (Button* below : shown->GetComponentsInChildren<Button>(true)) {
+        if (below->gameObject->name == "CellTemplate") continue;  // copied into the field, never tapped
+        if (below == close || closing->IsAncestorOf(below->gameObject)) continue;  // a list over its own screen
+        const Rect b = Reach(*below);
         EXPECT_TRUE(c.Intersect(b).w <= 0 || c.Intersect(b).h <= 0)
-            << h.closingParent << ": " << close->gameObject->Path() << " lies over " << below->gameObject->Path();
+            << from << " -> " << next << ": " << close->gameObject->Path() << " lies over "
+            << below->gameObject->Path();
       }
     }
   }
+};
+
+TEST_P(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePrevious) {
+  struct HandOff {
+    const char* from;  // a button, or a screen whose every button may end it
+    const char* next;
+  };
+  const HandOff handOffs[] = {
+      {"**/BattlePanel", "**/ExplorationPanel"},                  // the mutant dies, the hero flees or falls
+      {"**/AnomalyPanel/**/BottomBar", "**/ExplorationPanel"},    // the field is left or given up
+      {"**/ExplorationPanel/FindsButton", "**/FindsPanel"},       // the finds list opens
+      {"**/FindsPanel/FindsCloseButton", "**/ExplorationPanel"},  // and closes
+      {"**/ExplorationPanel/CloseButton", "**/MainMenuPanel"},    // back to the hub
+      {"**/ClassSelectionPanel", "**/MainMenuPanel"},             // the class is chosen
+      {"**/TradersPanel/CloseButton", "**/MainMenuPanel"},        // the traders are left
+      {"**/LabXPanel/CloseButton", "**/MainMenuPanel"},           // Lab X is left
+      {"**/LabXPanel/**/StartButton", "**/BattlePanel"},          // a Lab X run starts its fights
+      {"**/BattlePanel", "**/LabXPanel"},                         // and its last fight ends
+      {"**/HubButtons/ExploreButton", "**/ExplorationPanel"},     // the hub opens a screen
+      {"**/HubButtons/BackpackButton", "**/BackpackPanel"},
+      {"**/HubButtons/TradersButton", "**/TradersPanel"},
+      {"**/HubButtons/LabXButton", "**/LabXPanel"},
+      {"**/HubButtons/SettingsButton", "**/SettingsPanel"},
+      {"**/HubButtons/HelpButton", "**/HelpPanel"},
+      {"**/HubButtons/ShopButton", "**/ShopPanel"},
+      {"**/MapPanel/CloseButton", "**/MainMenuPanel"},  // every screen's close, back to the hub
+      {"**/BackpackPanel/CloseButton", "**/MainMenuPanel"},
+      {"**/SettingsPanel/CloseButton", "**/MainMenuPanel"},
+      {"**/HelpPanel/CloseButton", "**/MainMenuPanel"},
+      {"**/ShopPanel/CloseButton", "**/MainMenuPanel"},
+      {"**/LocationInfoPanel/**/CloseButton", "**/MapPanel"},           // the place's card over the map
+      {"**/LocationInfoPanel/**/TravelButton", "**/ExplorationPanel"},  // the trip starts
+      {"**/ItemInfoPanel/**/CloseButton", "**/BackpackPanel"},          // the item's panel over the backpack
+  };
+  for (const HandOff& h : handOffs) ExpectApart(h.from, h.next);
 }
+
+TEST_P(ScreenHandOffTest, NoButtonOfLabXsResultsSitsUnderTheFightThatEndedTheRun) {
+  // A run's results come with its shop's rows, which exist only once a run has ended.
+  for (int slot = 0; slot < equipment->SlotCount(); ++slot) {
+    equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
+  }
+  equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
+                     std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
+  player->currentMoney = 5000;
+  Script("click **/MainMenuPanel/**/LabXButton\nframes 1\nclick **/EntryPanel/StartButton\nframes 1\nwait 2.2");
+  ASSERT_TRUE(Visible("**/BattlePanel/Actions"));
+  std::vector<Rect> fight;
+  for (Button* b : Buttons(*Find("**/BattlePanel"))) fight.push_back(b->gameObject->WorldRect());
+  Script("click **/BattlePanel/**/EscapeButton\nframes 1");
+  ASSERT_TRUE(Visible("**/LabXPanel/ResultsPanel"));
+  ASSERT_TRUE(Visible("**/ShopListParent/Offer_0/BuyButton"));
+  GetScene().ApplyLayouts();
+  for (Button* below : Find("**/LabXPanel/ResultsPanel")->GetComponentsInChildren<Button>(false)) {
+    const Rect b = Reach(*below);
+    for (const Rect& c : fight)
+      EXPECT_TRUE(c.Intersect(b).w <= 0 || c.Intersect(b).h <= 0) << below->gameObject->Path();
+  }
+}
+
+TEST_P(ScreenHandOffTest, NoCellOfTheAnomalyFieldSitsUnderTheButtonThatOpenedIt) {
+  // The field's cells are laid out for its size: a small field has large cells, a large one scrolls.
+  for (const char* size : {"3", "5", "8", "12"}) {
+    SCOPED_TRACE(size);
+    Script(std::string("anomaly ") + size + " 1\nframes 2");
+    ASSERT_TRUE(Visible("**/AnomalyPanel"));
+    ExpectApart("**/ExplorationPanel/AnomalyStartButton", "**/AnomalyPanel");
+    Script("click **/AnomalyPanel/**/BottomBar/CloseButton\nframes 2");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvases, ScreenHandOffTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);
 
 }  // namespace
 }  // namespace ash::test

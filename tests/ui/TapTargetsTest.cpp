@@ -70,26 +70,16 @@ class TapTargetsTest : public QuietGameTest, public ::testing::WithParamInterfac
       if (std::min(r.w, r.h) < kMinTarget - 0.5f && reported.insert(target->Path()).second)
         ADD_FAILURE() << screen << ": " << target->Path() << " is " << r.w << " x " << r.h << " px";
       // What a list scrolled away hides does not count; what shows must be where a finger reaches.
-      const Rect seen = ShownPart(*target);
-      const bool inside = seen.w <= 0 || seen.h <= 0 ||
-                          (seen.x >= safe.x - 0.5f && seen.y >= safe.y - 0.5f &&
-                           seen.x + seen.w <= safe.x + safe.w + 0.5f && seen.y + seen.h <= safe.y + safe.h + 0.5f);
-      if (!inside && reported.insert(target->Path() + " outside").second)
+      if (!ShownInsideSafeArea(*target, GetScene()) && reported.insert(target->Path() + " outside").second) {
+        const Rect seen = ShownPart(*target);
         ADD_FAILURE() << screen << ": " << target->Path() << " shows at " << seen.x << ", " << seen.y << " (" << seen.w
                       << " x " << seen.h << ") outside the safe area " << safe.x << ", " << safe.y << " (" << safe.w
                       << " x " << safe.h << ")";
+      }
     }
     EXPECT_GT(own, 0) << screen << ": no tap target under " << shownPath;
     ++screens;
     Shoot(screen);
-  }
-  // The part of an object that its scroll views leave in sight.
-  static Rect ShownPart(const GameObject& object) {
-    Rect r = object.WorldRect();
-    for (const GameObject* o = object.Parent(); o; o = o->Parent()) {
-      if (o->GetComponent<ScrollView>()) r = r.Intersect(o->WorldRect());
-    }
-    return r;
   }
   void Shoot(const std::string& screen) {
     const char* folder = std::getenv("ASH_SCREENS");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExplorationFinds.h"
 #include "core/Localization.h"
 #include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
@@ -12,11 +13,13 @@
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
+#include "items/ItemUtils.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
+#include "world/Location.h"
 
 namespace ash::test {
 namespace {
@@ -60,13 +63,43 @@ class TextFitTest : public QuietGameTest, public ::testing::WithParamInterface<C
       }
     }
     Localization::SetLanguage(Localization::Language::English);
-    // Nothing a phone shows is smaller than 36 canvas px.
+    // Nothing a phone shows is smaller than 36 canvas px, or under its notch or home bar.
     for (Label* label : GetScene().Root().GetComponentsInChildren<Label>()) {
-      if (label->fontSize >= 36.0f || label->text.empty() || !label->gameObject->IsVisible()) continue;
-      if (reported.insert(label->gameObject->Path() + "size").second)
-        ADD_FAILURE() << screen << ": " << label->gameObject->Path() << " is " << label->fontSize << " px";
+      if (label->text.empty() || !label->gameObject->IsVisible()) continue;
+      const std::string path = label->gameObject->Path();
+      if (label->fontSize < 36.0f && reported.insert(path + "size").second)
+        ADD_FAILURE() << screen << ": " << path << " is " << label->fontSize << " px";
+      if (!ShownInsideSafeArea(*label->gameObject, GetScene()) && reported.insert(path + "outside").second)
+        ADD_FAILURE() << screen << ": " << path << " (\"" << label->text << "\") is under the safe insets";
     }
     ++screens;
+  }
+
+  // The widest rows the list can show, in each language: the longest item and place names, and
+  // the kits of every rarity.
+  void RecordLongestFinds() {
+    const std::vector<Location*> places = GetScene().FindObjectsOfType<Location>(true);
+    for (auto language :
+         {Localization::Language::Ukraine, Localization::Language::Russ, Localization::Language::English}) {
+      Localization::SetLanguage(language);
+      const ItemBase* longest = nullptr;
+      for (const ItemBase* def : ItemDatabase::GetAll()) {
+        if (!longest || Localization::GetLocalisedValue(def->itemName).size() >
+                            Localization::GetLocalisedValue(longest->itemName).size())
+          longest = def;
+      }
+      const Location* far = nullptr;
+      for (const Location* place : places) {
+        if (!far || place->LocalisedPlaceName().size() > far->LocalisedPlaceName().size()) far = place;
+      }
+      ASSERT_TRUE(longest && far);
+      ItemInstance item(longest, 1);
+      ExplorationFinds::Record(ItemUtils::NameText(item), 1, far->PlaceName());
+      for (ItemRarity rarity : ItemUtils::RarityOrder())
+        ExplorationFinds::Record(LocalText::Of("_finds_kits", {LocalText::Of(ItemRarityName(rarity))}), 2,
+                                 far->PlaceName());
+    }
+    Localization::SetLanguage(Localization::Language::English);
   }
 
   std::unique_ptr<Renderer> renderer;
@@ -100,12 +133,18 @@ TEST_P(TextFitTest, HubMapExplorationAndFights) {
   Check("location panel", "**/LocationInfoPanel/Card");
   Script("key Space\nframes 1\nkey Space\nframes 1\nclick **/HubButtons/ExploreButton\nframes 2");
   Check("exploration", "**/ExplorationPanel");
+  Script("click **/ExplorationPanel/FindsButton\nframes 1");
+  Check("finds list, empty", "**/FindsPanel");
+  RecordLongestFinds();
+  Frames(1);
+  Check("finds list", "**/FindsPanel");
+  Script("key Escape\nframes 1");
   Script("fight ash_hound 3\nwait 2.2");
   Check("battle", "**/BattlePanel/Actions");
   Script("click **/BattlePanel/**/EscapeButton\nwait 2\nframes 2");
   Script("anomaly 5 1\nframes 2");
   Check("anomaly field", "**/AnomalyPanel");
-  EXPECT_EQ(screens, 7);
+  EXPECT_EQ(screens, 9);
 }
 
 TEST_P(TextFitTest, BackpackTradersShopAndSettings) {
@@ -133,9 +172,16 @@ TEST_P(TextFitTest, LabX) {
   for (int slot = 0; slot < player->equipment->SlotCount(); ++slot) {
     player->equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
   }
+  player->equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
+                             std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
+  player->currentMoney = 5000;
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
-  EXPECT_EQ(screens, 1);
+  Script("click **/EntryPanel/StartButton\nframes 1\nwait 2.2");
+  Check("Lab X fight", "**/RunHudPanel");
+  Script("click **/BattlePanel/**/EscapeButton\nframes 1");
+  Check("Lab X results", "**/LabXPanel/ResultsPanel");
+  EXPECT_EQ(screens, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, TextFitTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);

@@ -58,7 +58,7 @@ class ExplorationEventTest : public ExplorationTest {
     events->fightEvents = {Ev(Type::DevicePing, "F")};  // the pool decides when, the type what
     events->upgradeKitEvents = {Ev(Type::Hint, "K")};
   }
-  static std::string Notice() { return ExplorationNotifier::mainMessage; }
+  static std::string Notice() { return ExplorationNotifier::mainMessage.Render(); }
   int InteractSounds() { return AudioBackend::Silent()->CountCalls(AudioCall::Kind::Play, "Interact"); }
 
   ExplorationEventSystem* events = nullptr;
@@ -101,7 +101,7 @@ TEST_F(ExplorationEventTest, AStepTellsAtmosphereThenRollsHintLootFightAndKitInT
 }
 
 TEST_F(ExplorationEventTest, EmptyPoolsBringNothingWhateverTheDraws) {
-  ExplorationNotifier::Show("before");
+  ExplorationNotifier::Show(LocalText::Plain("before"));
   ScriptedRandom& draws = Draws().Float(0.0f).Float(0.0f).Float(0.0f).Float(0.0f);
   events->TryTriggerExplorationEvent();
   EXPECT_TRUE(told.empty());

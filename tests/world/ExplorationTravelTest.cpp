@@ -57,7 +57,7 @@ TEST_F(ExplorationTest, AThreeStepTripExploresTheOriginUntilItArrives) {
   EXPECT_FALSE(TravelShown());
   EXPECT_EQ(Find("World/Banner/MessageText")->GetComponent<Label>()->text,
             FormatIndexed(L("_action_travel_location"), {Place(there)}));
-  EXPECT_EQ(ExplorationNotifier::mainMessage, FormatIndexed(L("_action_travel_complete"), {Place(there)}));
+  EXPECT_EQ(ExplorationNotifier::mainMessage.Render(), FormatIndexed(L("_action_travel_complete"), {Place(there)}));
   EXPECT_EQ(Text("Status/NameText"), Place(there));
   EXPECT_EQ(Text("Status/IdText"), "[3]");
 
@@ -92,7 +92,7 @@ TEST_F(ExplorationTest, CancellingTravelClearsTheTripAndSaysSo) {
   EXPECT_EQ(manager->stepsTotalToTarget, 0);
   EXPECT_EQ(manager->mode, ExplorationMode::Idle);
   EXPECT_FALSE(TravelShown());
-  EXPECT_EQ(ExplorationNotifier::mainMessage, L("_action_travel_cancel"));
+  EXPECT_EQ(ExplorationNotifier::mainMessage.Render(), L("_action_travel_cancel"));
   Step();
   Step();
   Step();
@@ -110,7 +110,7 @@ TEST_F(ExplorationTest, DeathDropsTheTargetButLeavesModeTotalAndDisplay) {
   EXPECT_EQ(manager->mode, ExplorationMode::Traveling);
   EXPECT_TRUE(TravelShown());
   ASSERT_EQ(ExplorationNotifier::appendQueue.size(), 1u);
-  EXPECT_EQ(ExplorationNotifier::appendQueue[0], L("_action_travel_cancel_death"));
+  EXPECT_EQ(ExplorationNotifier::appendQueue[0].Render(), L("_action_travel_cancel_death"));
 
   // The snapshot keeps the mode without a target, which comes back as Idle.
   const ExplorationManagerState state = manager->GetState();

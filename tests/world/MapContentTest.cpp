@@ -84,6 +84,15 @@ TEST_F(MapContentTest, EveryPlaceHasItsTextsCostsAndItsOwnLoot) {
   EXPECT_EQ(lootTables.size(), records.size());
 }
 
+TEST_F(MapContentTest, TripsGrowLongerWithThePlacesOrderAfterTheShortFirstOne) {
+  // The trip to place 2 is kept short for a new player; from there on a deeper place is a longer way.
+  ASSERT_GE(records.size(), 4u);
+  for (std::size_t i = 2; i < records.size(); ++i) {
+    SCOPED_TRACE(records[i]["id"].dump());
+    EXPECT_GT(records[i]["baseStepsCost"].get<int>(), records[i - 1]["baseStepsCost"].get<int>());
+  }
+}
+
 TEST_F(MapContentTest, EveryPlaceLoadsTheDefaultDropTable) {
   WorldWith(R"("locationsFile":"World/Locations")");
   Frames(1);

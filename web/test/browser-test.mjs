@@ -139,6 +139,17 @@ try {
     const bars = height - shown.h;
     if (width < height && bars > 1) fail(`at ${width}x${height} bars of ${bars} CSS px are left above and below`);
     if (width > height && Math.abs(shown.x - (width - shown.w) / 2) > 1) fail(`at ${width}x${height} the game is not centred`);
+    if (width > height) {
+      // The bars are opaque black in the canvas itself (a transparent one shows whatever is behind).
+      const bar = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const g = document.createElement('canvas');
+        g.width = g.height = 1;
+        g.getContext('2d').drawImage(c, 2, Math.floor(c.height / 2), 1, 1, 0, 0, 1, 1);
+        return Array.from(g.getContext('2d').getImageData(0, 0, 1, 1).data);
+      });
+      if (bar.join() !== '0,0,0,255') fail(`at ${width}x${height} the bar beside the game is ${bar.join()}, not opaque black`);
+    }
     const button = await waitFor(exploreButton, `the exploration screen at ${width}x${height}`);
     if (button.rect[1] + button.rect[3] < canvasHeight - 900) fail(`at ${width}x${height} the explore button stayed at ${button.rect[1]}`);
     if (!(await game.takesTap(button.path))) fail(`at ${width}x${height} the explore button takes no tap`);

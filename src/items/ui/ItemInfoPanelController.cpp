@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
 #include "items/AffixDatabase.h"
@@ -214,7 +215,7 @@ void ItemInfoPanelController::EquipOrTakeOff() {
   const int carried = CarriedSlotOf(*player->inventory, currentItem);
   const bool done = worn >= 0 ? equipment.Unequip(worn) : carried >= 0 && equipment.Equip(carried);
   if (!done) {
-    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_action_cannot_equip"));
+    GameNotifier::ShowMessage(LocalText::Of("_action_cannot_equip"));
     return;
   }
   PlaySound("Click");

@@ -494,7 +494,9 @@ void Window::PresentToSurface(const std::vector<SDL_Rect>& damage, bool all) {
     SDL_BlitSurface(lastFrame, &from, out, &to);
   };
   if (fresh || CoversAll(damage, lastFrame)) {
-    if (fresh) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));  // the bars
+    // The bars, opaque: the page's canvas reads the unused byte as alpha (a landscape phone).
+    const Uint32 unused = ~(out->format->Rmask | out->format->Gmask | out->format->Bmask);
+    if (fresh) SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0) | unused);
     show(box);
     shownSurface = out;
     shownWidth = out->w;
