@@ -1,4 +1,4 @@
-# The browser build: Emscripten, with SDL2, FreeType, SDL2_ttf, SDL2_mixer and Nettle built from Debian's
+# The browser build: Emscripten, with SDL2, FreeType, SDL2_ttf and Nettle built from Debian's
 # source packages by scripts/web-deps (Emscripten's own ports would download them).
 set(ASH_WEB_PREFIX "" CACHE PATH "Install prefix printed by scripts/web-deps")
 option(ASH_WEB_CHECKS "Emscripten's run-time checks in the browser build (slower; for finding faults)" OFF)
@@ -7,7 +7,7 @@ if(NOT EXISTS "${ASH_WEB_PREFIX}/include/SDL2/SDL.h")
 endif()
 target_compile_definitions(ash_sdl INTERFACE ASH_WEB=1)
 target_include_directories(ash_sdl INTERFACE "${ASH_WEB_PREFIX}/include/SDL2" "${ASH_WEB_PREFIX}/include")
-target_link_libraries(ash_sdl INTERFACE "${ASH_WEB_PREFIX}/lib/libSDL2_ttf.a" "${ASH_WEB_PREFIX}/lib/libSDL2_mixer.a"
+target_link_libraries(ash_sdl INTERFACE "${ASH_WEB_PREFIX}/lib/libSDL2_ttf.a"
                                         "${ASH_WEB_PREFIX}/lib/libfreetype.a" "${ASH_WEB_PREFIX}/lib/libSDL2.a")
 target_include_directories(ash_crypto INTERFACE "${ASH_WEB_PREFIX}/include")
 target_link_libraries(ash_crypto INTERFACE "${ASH_WEB_PREFIX}/lib/libnettle.a")

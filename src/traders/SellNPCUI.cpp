@@ -160,7 +160,7 @@ void SellNPCUI::SellAllItems() {
   if (!player || !player->inventory || isBuybackMode) return;
   const std::vector<ItemServiceEntry*> rows = currentEntries;
   // Only what actually leaves the backpack is paid for.
-  const auto leaves = [this](const ItemServiceEntry* row) {
+  const auto leaves = [](const ItemServiceEntry* row) {
     return !row->Spent() && row->item && !row->item->locked && !TraderUi::IsItemBusy(row->item);
   };
   float due = 0.0f;
