@@ -356,7 +356,9 @@ void SaveAndLoadManager::ReadAhead() {
 }
 
 void SaveAndLoadManager::DropReadAhead() {
+#ifndef ASH_WEB
   if (readAhead.valid()) readAhead.get();
+#endif
 }
 
 bool SaveAndLoadManager::TakeRead(SaveRead& read) {
@@ -409,14 +411,17 @@ void SaveAndLoadManager::StartLoading(bool useReadAhead) {
   loading.active = true;
   // The read ahead began with the switch that loaded this scene and is done by now, unless the
   // parse took longer than the switch's cover: this frame waits for the rest.
+#ifndef ASH_WEB
   if (useReadAhead && readAhead.valid()) {
     loading.read = readAhead.get();
     // Read ahead of a file that has changed since (or is gone): read it again, now.
     if (loading.read.identity != DataStorage::Instance().Identity(kFileName)) loading.read = ReadSave();
-  } else {
-    DropReadAhead();
-    loading.read = ReadSave();
+    return;
   }
+#endif
+  (void)useReadAhead;
+  DropReadAhead();
+  loading.read = ReadSave();
 }
 
 bool SaveAndLoadManager::ContinueLoading(std::size_t items) {

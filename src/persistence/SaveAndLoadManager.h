@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#ifndef ASH_WEB
 #include <future>
+#endif
 #include <memory>
 #include <string>
 #include <string_view>
@@ -143,7 +145,9 @@ class SaveAndLoadManager : public Component {
   bool TakeRead(SaveRead& read);
   static void ApplyPlayerAndEquipment(const GameData& data);
   static void ApplyMap(const GameData& data);
-  static inline std::future<SaveRead> readAhead;
+#ifndef ASH_WEB
+  static inline std::future<SaveRead> readAhead;  // the browser build has no threads
+#endif
   // A load under way.
   struct LoadState {
     enum class Step { Read, Backpack, Map };
