@@ -97,14 +97,16 @@ TEST_F(WindowSessionTest, PartialFramesShowWhatAFullRedrawShows) {
     const Vec2 centre{canvas.x + canvas.w * 0.5f, canvas.y + canvas.h * 0.5f};
     if (at == 0) SDL_SetWindowSize(window.Native(), step.width, step.height);
     // Screens that change in parts: an exploration's progress, the map dragged about.
-    if (index == 0 && at == 2) Script("click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/ExploreButton");
+    if (index == 0 && at == 2)
+      Script("click **/HubButtons/ExploreButton\nframes 2\nclick **/ExplorationPanel/**/ExploreButton");
     if (index == 0 && at == 20) Script("wait 1.3\nkey Space\nframes 2");
     if (index == 1 && at == 2) Script("click **/HubButtons/MapButton\nframes 2");
     if (index == 3 && at == 20) Script("key Escape\nframes 2");
     // A finger across the middle of the screen, back and forth.
     const bool still = index > 3;
     if (!still && at == 4) e.PointerDown(centre);
-    if (!still && at > 4 && at < 18) e.PointerMove({centre.x + static_cast<float>((at % 8) - 4) * 40.0f, centre.y + (at - 4) * 20.0f});
+    if (!still && at > 4 && at < 18)
+      e.PointerMove({centre.x + static_cast<float>((at % 8) - 4) * 40.0f, centre.y + (at - 4) * 20.0f});
     if (!still && at == 18) e.PointerUp({centre.x, centre.y + 300.0f});
     if (at == kFramesPerStep - 1) {
       const std::vector<Uint32> partial = WindowPixels(window.Native());
