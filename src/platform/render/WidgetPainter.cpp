@@ -28,9 +28,11 @@ bool Renderer::Impl::EnsureSurfaces() {
   const int w = size.w, h = size.h;
   const Uint32 format = redFirst ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
   // The window's own pixels, when they have the frame's size and byte order, are drawn into as
-  // they are: no second copy of the frame. The unused byte is ours to keep as the canvas's alpha.
+  // they are: no second copy of the frame. Only where the fourth byte is not shown (a window with
+  // alpha would show the canvas's), as it keeps the canvas's alpha.
   const bool fits = into && into->pixels && into->w == w && into->h == h && into->format->BytesPerPixel == 4 &&
-                    into->format->Gmask == 0xFF00u && into->format->Rmask == (redFirst ? 0xFFu : 0xFF0000u) &&
+                    into->format->Amask == 0 && into->format->Gmask == 0xFF00u &&
+                    into->format->Rmask == (redFirst ? 0xFFu : 0xFF0000u) &&
                     into->format->Bmask == (redFirst ? 0xFF0000u : 0xFFu);
   const bool viewing = canvas && (canvas->flags & SDL_PREALLOC) != 0;
   if (fits && (intoRenewed || !viewing || canvas->pixels != into->pixels || canvas->pitch != into->pitch ||

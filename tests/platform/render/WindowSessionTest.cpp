@@ -7,10 +7,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 #include "support/EngineFixture.h"
 
@@ -52,9 +55,8 @@ class PrivateDisplay {
   pid_t pid = -1;
 };
 
-// The window's pixels as they are now.
-std::vector<Uint32> WindowPixels(SDL_Window* window) {
-  SDL_Surface* out = SDL_GetWindowSurface(window);
+// A surface's pixels without the unused byte.
+std::vector<Uint32> Shown(const SDL_Surface* out) {
   std::vector<Uint32> pixels;
   if (!out) return pixels;
   for (int y = 0; y < out->h; ++y) {
@@ -64,7 +66,43 @@ std::vector<Uint32> WindowPixels(SDL_Window* window) {
   return pixels;
 }
 
+std::vector<Uint32> WindowPixels(SDL_Window* window) { return Shown(SDL_GetWindowSurface(window)); }
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
 using WindowSessionTest = EngineFixture;
+
+// Without a display: pixels of the frame's size and an unshown fourth byte are drawn into as they
+// are, the same picture as the canvas of its own; others leave the renderer its own.
+TEST_F(WindowSessionTest, TheCanvasDrawsIntoPixelsThatFitIt) {
+  LoadScene("GameScene");
+  Frames(3);
+  Renderer own(GetScene()), shared(GetScene());
+  own.SetPixelScale(0.5f);
+  shared.SetPixelScale(0.5f);
+  own.Render();
+  const SurfacePtr window(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888));
+  shared.DrawInto(window.get());
+  shared.Render();
+  EXPECT_EQ(shared.Surface()->pixels, window->pixels);
+  EXPECT_TRUE(Shown(window.get()) == Shown(own.Surface()));
+  // The same memory given again with its pixels lost (a resize to the same size): drawn whole.
+  SDL_FillRect(window.get(), nullptr, 0);
+  shared.DrawInto(window.get(), true);
+  shared.Render();
+  EXPECT_TRUE(Shown(window.get()) == Shown(own.Surface()));
+  for (const auto& [w, format] : {std::pair{600, SDL_PIXELFORMAT_RGB888}, std::pair{540, SDL_PIXELFORMAT_ARGB8888},
+                                  std::pair{540, SDL_PIXELFORMAT_BGR888}}) {
+    const SurfacePtr other(SDL_CreateRGBSurfaceWithFormat(0, w, 960, 32, format));
+    shared.DrawInto(other.get());
+    shared.Render();
+    EXPECT_NE(shared.Surface()->pixels, other->pixels) << w << " " << SDL_GetPixelFormatName(format);
+    EXPECT_TRUE(Shown(shared.Surface()) == Shown(own.Surface())) << SDL_GetPixelFormatName(format);
+  }
+}
 
 // Drags and resizes, drawn one changed rectangle at a time (into the window's own pixels when
 // they fit, copied or scaled with bars when not), leave the same picture as drawing it all again.
