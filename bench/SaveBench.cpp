@@ -37,14 +37,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A late game: 60 carried items and 15 worn ones, each with up to six affixes, on a route of 30
-// places, saved into a private temporary folder.
+// A late game: 60 carried items (or `carried`, up to the 20,000 a save may hold) and 15 worn ones,
+// each with up to six affixes, on a route of 30 places, saved into a private temporary folder.
 struct LargeGame {
   Engine engine;
   fs::path folder;
   SaveAndLoadManager* saves = nullptr;
 
-  LargeGame() {
+  explicit LargeGame(int carried = 60) {
     Log::SetStderr(false);
     Assets::SetRoot(Assets::SourceDataDir());
     char pattern[] = "/tmp/ashwalker-savebench-XXXXXX";
@@ -79,6 +79,10 @@ struct LargeGame {
     };
     for (int i = 0; i < 15; ++i) player.equipment->SetItem(i, rolled(static_cast<std::size_t>(100 + i)));
     for (int i = 0; i < 60; ++i) player.inventory->SetItem(i, rolled(static_cast<std::size_t>(i)));
+    for (int i = 60; i < carried; ++i) {
+      auto item = rolled(static_cast<std::size_t>(i));
+      player.inventory->TryAddItem(item);
+    }
     saves->SaveGame();
   }
   // Each benchmark has its own game, gone when it ends: the hub and the save manager are single
@@ -178,7 +182,7 @@ BENCHMARK(BM_CloseSaveAgainstRawWrite)->Unit(benchmark::kMillisecond);
 
 // LoadGame (read, parse, rebuild 75 items and 30 places) and a raw read of the same bytes.
 void BM_LoadGameAgainstRawRead(benchmark::State& state) {
-  LargeGame game;
+  LargeGame game(static_cast<int>(state.range(0)));
   const fs::path file = game.folder / "save.json";
   double load = 0;
   double plain = 0;
@@ -198,7 +202,7 @@ void BM_LoadGameAgainstRawRead(benchmark::State& state) {
   state.counters["raw_ms"] = 1e3 * plain / n;
   state.counters["ratio"] = load / plain;
 }
-BENCHMARK(BM_LoadGameAgainstRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameAgainstRawRead)->Arg(60)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // A whole leave-and-return: save then load, against a raw write and read of the same bytes.
 void BM_SaveAndLoadAgainstRawWriteAndRead(benchmark::State& state) {
@@ -232,7 +236,7 @@ BENCHMARK(BM_SaveAndLoadAgainstRawWriteAndRead)->Unit(benchmark::kMillisecond);
 // atomic write with its fsync, the backup rotation), waited for outside the frame: the autosave
 // comes a minute apart, so the writer is idle when the next one arrives.
 void AutosaveFrame(benchmark::State& state, bool changed) {
-  LargeGame game;
+  LargeGame game(static_cast<int>(state.range(0)));
   PlayerCharacter& player = *GameManager::Instance->Player;
   ExplorationManager& exploration = *GameManager::Instance->Exploration;
   double frame = 0;
@@ -256,8 +260,9 @@ void AutosaveFrame(benchmark::State& state, bool changed) {
 }
 void BM_AutosaveFrameNothingChanged(benchmark::State& state) { AutosaveFrame(state, false); }
 void BM_AutosaveFrameSomethingChanged(benchmark::State& state) { AutosaveFrame(state, true); }
-BENCHMARK(BM_AutosaveFrameNothingChanged)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutosaveFrameSomethingChanged)->Unit(benchmark::kMillisecond);
+// With 60 items and with the 20,000 a save may hold.
+BENCHMARK(BM_AutosaveFrameNothingChanged)->Arg(60)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveFrameSomethingChanged)->Arg(60)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ash

@@ -401,6 +401,65 @@ std::vector<Scenario> Scenarios() {
   return out;
 }
 
+// The title's Play with a saved game of `items` carried items: the switch to the game scene, the
+// loading and the hub's first second, as the player sits through them.
+struct TitleScenario {
+  std::string name;
+  int items = 0;
+};
+
+std::vector<TitleScenario> TitleScenarios() {
+  return {{"title -> game", 60}, {"title -> game, 2,000 items", 2000}, {"title -> game, 20,000 items", 20000}};
+}
+
+// A game of the scenario's size is saved first (headless), then the title shows in the window and
+// Play is clicked as the measuring starts: every frame from the click on counts, the longest is
+// the figure. Four seconds at least: the cover closes, loads and opens again in about three.
+Sample RunTitleToGame(const TitleScenario& scenario, double seconds, const std::filesystem::path& data) {
+  for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
+  Random::Seed(7);
+  {
+    Engine engine;
+    ScriptDriver driver(engine);
+    engine.LoadScene("GameScene");
+    driver.Frames(3);
+    const auto chosen = driver.RunText(
+        "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2", "save");
+    if (!chosen.ok) std::fprintf(stderr, "%s: %s\n", scenario.name.c_str(), chosen.error.c_str());
+    // The starting kit counts: 20,000 is the most a save may hold in all.
+    FillBackpack(scenario.items - GameManager::Instance->Player->inventory->FilledSlotCount());
+    engine.Quit();  // saves, as a close does
+  }
+  Engine engine;
+  ScriptDriver driver(engine);
+  engine.LoadScene("StartScene");
+  Window window;
+  Stopwatch watch(std::max(seconds, 4.0));
+  bool clicked = false;
+  window.beforeFrame = [&](Engine&) {
+    const bool ready = !window.Preparing() && !SpritePainter::Preparing();
+    if (!watch.Measuring() && watch.WarmedUp() && ready) window.ResetStats();
+    const auto& stats = window.RunStats();
+    if (!watch.Tick(stats.presents, stats.worstFrameSeconds * 1000.0, ready)) return false;
+    if (watch.Measuring() && !clicked) {
+      clicked = true;
+      const auto ran = driver.Run("click **/PlayButton");
+      if (!ran.ok) std::fprintf(stderr, "%s: %s\n", scenario.name.c_str(), ran.error.c_str());
+    }
+    return true;
+  };
+  window.Run(engine, std::nullopt, nullptr);
+  // A figure of a game that did not arrive would be no figure.
+  const GameManager* game = GameManager::Instance;
+  const bool loaded = game && game->IsGameLoaded() && game->Player && game->Player->inventory &&
+                      game->Player->inventory->FilledSlotCount() >= scenario.items;
+  if (!loaded)
+    std::fprintf(stderr, "%s: the game did not load with its items (%d)\n", scenario.name.c_str(),
+                 game && game->Player && game->Player->inventory ? game->Player->inventory->FilledSlotCount() : -1);
+  engine.Quit();
+  return watch.result;
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -452,16 +511,20 @@ int main(int argc, char** argv) {
   // Every round runs the bare window and each scenario with each presenter, one after another.
   std::vector<Scenario> scenarios = Scenarios();
   std::erase_if(scenarios, [&](const Scenario& s) { return s.name.find(only) == std::string::npos; });
+  std::vector<TitleScenario> titles = TitleScenarios();
+  std::erase_if(titles, [&](const TitleScenario& t) { return t.name.find(only) == std::string::npos; });
   std::map<std::string, std::vector<Sample>> samples;
   std::vector<std::string> order{"bare SDL window"};
   for (const auto& p : presenters) {
     for (const auto& s : scenarios) order.push_back(s.name + " [" + p + "]");
+    for (const auto& t : titles) order.push_back(t.name + " [" + p + "]");
   }
   for (int round = 0; round < rounds; ++round) {
     if (withBare) samples["bare SDL window"].push_back(RunBare(seconds));
     for (const auto& p : presenters) {
       setenv("ASH_PRESENT", p.c_str(), 1);
       for (const auto& s : scenarios) samples[s.name + " [" + p + "]"].push_back(RunGame(s, seconds, data));
+      for (const auto& t : titles) samples[t.name + " [" + p + "]"].push_back(RunTitleToGame(t, seconds, data));
     }
   }
   std::filesystem::remove_all(data);
@@ -521,6 +584,10 @@ int main(int argc, char** argv) {
       if (s.idleGoal) met = met && share <= 5.0;
       if (s.dragGoal) met = met && fps >= 114.0 && cpu <= kBudgetMs * 0.25;
       std::printf("  %-40s %s\n", name.c_str(), met ? "met" : "MISSED");
+    }
+    for (const auto& t : titles) {
+      const std::string name = t.name + " [" + p + "]";
+      std::printf("  %-40s %s\n", name.c_str(), worst(name) <= kBudgetMs ? "met" : "MISSED");
     }
   }
   SDL_Quit();

@@ -51,6 +51,8 @@ class GameContext {
   // Whether the start-up sequence has loaded the save (or found none): from then on what the
   // running game is given is not written over by the load.
   [[nodiscard]] virtual bool IsGameLoaded() const { return true; }
+  // How far the load is, 0 to 1 (the loading screen shows it).
+  [[nodiscard]] virtual float LoadProgress() const { return 1.0f; }
   // Saves handed on so far, by number: a change made now is in every save handed on after this
   // count; SavedSince(count) says whether one of those is on disk.
   [[nodiscard]] virtual std::uint64_t SavesHandedOn() const { return 0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/LocalText.h"
 #include "core/Localization.h"
@@ -30,9 +31,28 @@ void SceneTransition::Awake() {
 void SceneTransition::Start() {
   instance = this;
   if (shouldPlayOpeningAnimation && componentAnimator) {
-    if (auto* group = gameObject->GetComponent<FadeGroup>()) group->blocksRaycasts = true;
-    componentAnimator->SetTrigger("SceneOpening");
+    // The cover stays until the scene's game is loaded (a long save takes several frames), and
+    // nothing beneath it takes a tap or a key meanwhile.
+    if (auto* group = gameObject->GetComponent<FadeGroup>()) {
+      group->blocksRaycasts = true;
+      group->alpha = 1.0f;
+    }
+    if (!keyHold) keyHold = gameObject->AddComponent<Modal>();
+    keyHold->SetEnabled(true);
+    awaitingGame = true;
+    RevealWhenLoaded();
   }
+}
+
+void SceneTransition::RevealWhenLoaded() {
+  const GameContext* game = GameContext::Current;
+  if (game && !game->IsGameLoaded()) {
+    if (LoadingPercentage) LoadingPercentage->text = PercentText(game->LoadProgress());
+    return;
+  }
+  awaitingGame = false;
+  if (keyHold) keyHold->SetEnabled(false);
+  componentAnimator->SetTrigger("SceneOpening");
 }
 
 void SceneTransition::OnDestroy() {
@@ -45,6 +65,10 @@ std::string SceneTransition::PercentText(float progress) {
 }
 
 void SceneTransition::Update() {
+  if (awaitingGame) {
+    RevealWhenLoaded();
+    return;
+  }
   // A scene that loads replaces this object; one that failed to load leaves it here to clean up.
   if (loadingSceneOperation && loadingSceneOperation->failed) LoadFailed(loadingSceneOperation->sceneName);
   if (LoadingPercentage) LoadingPercentage->text = PercentText(fakeProgress);
@@ -64,6 +88,7 @@ void SceneTransition::SwithToScene(const std::string& sceneName) {
     return;
   }
   instance->loadingSceneOperation = engine->LoadSceneAsync(sceneName);
+  if (OnSwitchStarted.HasSubscribers()) OnSwitchStarted.Raise(sceneName);
   if (auto* group = instance->gameObject->GetComponent<FadeGroup>()) group->blocksRaycasts = true;
   if (instance->componentAnimator) {
     instance->componentAnimator->SetTrigger("SceneClosing");

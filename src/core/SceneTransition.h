@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Signal.h"
 #include "platform/ui/AnimationPlayer.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -17,6 +19,8 @@ class SceneTransition : public Component {
  public:
   static inline SceneTransition* instance = nullptr;
   static inline bool shouldPlayOpeningAnimation = false;
+  // Raised when a switch to the scene starts, with its name (the game reads its save ahead).
+  static inline Signal<const std::string&> OnSwitchStarted;
   static constexpr float kFakeLoadingSeconds = 1.5f;
 
   Label* LoadingPercentage = nullptr;
@@ -39,7 +43,11 @@ class SceneTransition : public Component {
   static std::string PercentText(float progress);
 
  private:
+  // Shows the load's progress until the scene's game is loaded, then opens.
+  void RevealWhenLoaded();
   Connection clipEnd;
+  Modal* keyHold = nullptr;  // holds the keys while the cover waits for the game
+  bool awaitingGame = false;
 };
 
 // The button-facing entry: "SceneSwitcher": {"scene": "GameScene"} on a button object.

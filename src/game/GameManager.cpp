@@ -48,13 +48,28 @@ void GameManager::Awake() {
 void GameManager::Start() {
   if (Instance != this) return;
   AffixLimitDatabase::Initialize();
-  if (SaveAndLoadManager::Instance) SaveAndLoadManager::Instance->LoadGame();
+  if (SaveAndLoadManager::Instance) SaveAndLoadManager::Instance->StartLoading();
+  ContinueLoading();
+}
+
+void GameManager::ContinueLoading() {
+  SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+  if (saves && !saves->ContinueLoading(kLoadItemsPerFrame)) return;
   loaded = true;
   if (OnGameLoaded.HasSubscribers()) OnGameLoaded.Raise();
 }
 
+float GameManager::LoadProgress() const {
+  if (loaded) return 1.0f;
+  return SaveAndLoadManager::Instance ? SaveAndLoadManager::Instance->LoadProgress() : 0.0f;
+}
+
 void GameManager::Update() {
   if (Instance != this) return;
+  if (!loaded) {
+    ContinueLoading();
+    return;
+  }
   sinceAutosave += Time::UnscaledDeltaTime();
   if (sinceAutosave < SaveAndLoadManager::kAutosaveSeconds) return;
   sinceAutosave = 0.0f;
@@ -68,7 +83,8 @@ void GameManager::OnDestroy() {
 }
 
 bool GameManager::Save(bool onlyIfChanged) {
-  if (Instance != this || replaced) return false;
+  // Until the save is in, the scene holds part of it at most: saving that would lose the rest.
+  if (Instance != this || replaced || !loaded) return false;
   SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
   // The snapshot belongs to the save it is written with: none without one (no save manager, the
   // class still to be chosen, a failed write).

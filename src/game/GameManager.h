@@ -21,6 +21,9 @@ class GameManager : public Component, public GameContext {
  public:
   static inline GameManager* Instance = nullptr;
   static constexpr int kTargetFrameRate = 120;
+  // A long backpack is put back this many items a frame (a few ms of a frame), so that loading
+  // it never stalls the loading screen; smaller saves load in the scene's first frame.
+  static constexpr std::size_t kLoadItemsPerFrame = 1000;
 
   void Configure(const LayoutNode& node);
   [[nodiscard]] int ExecutionOrder() const override;
@@ -34,6 +37,7 @@ class GameManager : public Component, public GameContext {
   // Writes the running game now (the save, then its snapshot) and waits for the disk.
   bool SaveNow() override;
   [[nodiscard]] bool IsGameLoaded() const override { return loaded; }
+  [[nodiscard]] float LoadProgress() const override;
   [[nodiscard]] std::uint64_t SavesHandedOn() const override;
   [[nodiscard]] bool SavedSince(std::uint64_t count) const override;
   [[nodiscard]] std::optional<std::string> SaveMarkOnDisk() override;
@@ -46,6 +50,7 @@ class GameManager : public Component, public GameContext {
   // Hands the save and the snapshot that goes with it to the save writer (the snapshot is written
   // once the save is); the autosave (`onlyIfChanged`) does not wait for the disk.
   bool Save(bool onlyIfChanged);
+  void ContinueLoading();
   bool replaced = false;
   bool loaded = false;
   std::vector<std::string> hotKeyButtonNames;

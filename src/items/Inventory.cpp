@@ -151,14 +151,22 @@ InventoryData Inventory::GetSaveData() const {
 
 void Inventory::ApplySaveData(const InventoryData* data) {
   if (!data) return;
+  for (std::size_t next = 0; (next = ApplySaveDataPart(*data, next, data->items.size())) < data->items.size();) {
+  }
+}
+
+std::size_t Inventory::ApplySaveDataPart(const InventoryData& data, std::size_t from, std::size_t most) {
   // Items past the capacity are kept; empty records past it carry nothing and are not.
-  std::size_t used = data->items.size();
-  while (used > 0 && data->items[used - 1].baseDataId.empty()) --used;
-  const std::size_t length = std::max(static_cast<std::size_t>(UpdateSlotCount()), used);
-  if (items.size() < length) items.resize(length);
-  for (auto& slot : items) slot.reset();
-  for (std::size_t i = 0; i < used && i < items.size(); ++i) {
-    const ItemInstanceData& record = data->items[i];
+  std::size_t used = data.items.size();
+  while (used > 0 && data.items[used - 1].baseDataId.empty()) --used;
+  if (from == 0) {
+    const std::size_t length = std::max(static_cast<std::size_t>(UpdateSlotCount()), used);
+    if (items.size() < length) items.resize(length);
+    for (auto& slot : items) slot.reset();
+  }
+  const std::size_t end = std::min({used, items.size(), from + most});
+  for (std::size_t i = from; i < end; ++i) {
+    const ItemInstanceData& record = data.items[i];
     if (record.baseDataId.empty()) continue;
     const ItemBase* definition = ItemDatabase::GetById(record.baseDataId);
     if (!definition) {
@@ -169,7 +177,9 @@ void Inventory::ApplySaveData(const InventoryData* data) {
     item->ApplySaveData(record);
     items[i] = std::move(item);
   }
+  if (end < std::min(used, items.size())) return end;
   OnInventoryChanged.Raise();
+  return data.items.size();
 }
 
 }  // namespace ash

@@ -72,6 +72,10 @@ class Inventory : public Component, public IItemContainer {
   // Restores the slots at their saved positions; nothing happens for an absent record (nullptr).
   void ApplySaveData(const InventoryData* data);
   void ApplySaveData(const InventoryData& data) { ApplySaveData(&data); }
+  // ApplySaveData a part at a time, so that a long backpack loads over several frames: the records
+  // from `from` on, at most `most` of them; the first part (from 0) sizes and empties the backpack.
+  // Returns where the next part starts, data.items.size() once done (the change is raised then).
+  std::size_t ApplySaveDataPart(const InventoryData& data, std::size_t from, std::size_t most);
 
  private:
   // Puts the item into the first slot holding nothing, or appends it; no notice.

@@ -1,6 +1,7 @@
 #include "persistence/ExplorationQuickSave.h"
 
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -41,8 +42,9 @@ std::filesystem::path ExplorationQuickSave::FilePath() {
 }
 
 namespace {
-// This run's last snapshot text handed on to be written, for the autosave's "only if changed".
-// Frame thread only.
+// This run's last snapshot text handed on to be written, for the autosave's "only if changed":
+// the save writer's thread and the frame thread both prepare snapshots.
+std::mutex lastWrittenMutex;
 std::string lastWritten;
 }  // namespace
 
@@ -50,6 +52,7 @@ std::optional<std::string> ExplorationQuickSave::Prepare(const ExplorationManage
                                                          const std::string& saveMark, bool onlyIfChanged) {
   try {
     std::string text = ExplorationStateJson::Write(state, saveMark);
+    const std::lock_guard lock(lastWrittenMutex);
     if (onlyIfChanged && text == lastWritten) return std::nullopt;
     lastWritten = text;
     return text;
@@ -59,26 +62,38 @@ std::optional<std::string> ExplorationQuickSave::Prepare(const ExplorationManage
   }
 }
 
-void ExplorationQuickSave::ForgetWritten() { lastWritten.clear(); }
+void ExplorationQuickSave::ForgetWritten() {
+  const std::lock_guard lock(lastWrittenMutex);
+  lastWritten.clear();
+}
 
-bool ExplorationQuickSave::WriteText(std::string_view text) {
+std::optional<DataStorage::StagedWrite> ExplorationQuickSave::StageText(std::string_view text) {
   DataStorage& storage = DataStorage::Instance();
   if (storage.Root().empty()) {
     Log::Warning("[ExplorationQuickSave] Save failed: no data folder");
-    return false;
+    return std::nullopt;
   }
   std::error_code error;
   std::filesystem::create_directories(storage.Root(), error);
   if (error) {
     Log::Warning("[ExplorationQuickSave] Save failed: " + error.message());
-    return false;
+    return std::nullopt;
   }
   // Atomic: a failed write leaves the previous snapshot whole (the storage logs the cause).
-  if (!storage.WriteAll(kFileName, text)) {
-    Log::Warning("[ExplorationQuickSave] Save failed: could not write " + FilePath().string());
-    return false;
-  }
-  return true;
+  auto staged = storage.Stage(kFileName, text);
+  if (!staged) Log::Warning("[ExplorationQuickSave] Save failed: could not write " + FilePath().string());
+  return staged;
+}
+
+bool ExplorationQuickSave::FinishText(DataStorage::StagedWrite& staged) {
+  if (staged.Finish()) return true;
+  Log::Warning("[ExplorationQuickSave] Save failed: could not write " + FilePath().string());
+  return false;
+}
+
+bool ExplorationQuickSave::WriteText(std::string_view text) {
+  auto staged = StageText(text);
+  return staged && FinishText(*staged);
 }
 
 void ExplorationQuickSave::Save(const ExplorationManagerState& state, bool onlyIfChanged) {

@@ -1,3 +1,5 @@
+// The text of "save.json": the records as a JSON tree, the same text written straight, reading.
+// Sections: the record tree, the text written straight, reading.
 #include "persistence/GameDataJson.h"
 
 #include "persistence/SaveJsonReader.h"
@@ -6,6 +8,8 @@
 namespace ash {
 
 namespace {
+
+// --- the record tree ------------------------------------------------------------------------------
 
 using OJson = nlohmann::ordered_json;
 using Json = nlohmann::json;
@@ -96,6 +100,146 @@ OJson ItemList(const std::vector<ItemInstanceData>& items) {
   OJson list = OJson::array();
   for (const ItemInstanceData& item : items) list.push_back(GameDataJson::ToJson(item));
   return list;
+}
+
+// --- the text written straight ----------------------------------------------------------------
+
+// The indented text that ToJson(data).dump(2, ' ', false, replace) gives, written field by field
+// without building the tree first: a save of 20,000 items is hundreds of thousands of values, and
+// the tree cost more than the writing. Scalars go through the library's own serializer, so that
+// numbers and escapes come out exactly as before.
+class TextWriter {
+ public:
+  explicit TextWriter(std::string& out)
+      : out(out),
+        scalars(nlohmann::detail::output_adapter<char, std::string>(out), ' ', OJson::error_handler_t::replace) {}
+
+  void Open(char bracket) {
+    out += bracket;
+    empty.push_back(true);
+  }
+  void Close(char bracket) {
+    const bool wasEmpty = empty.back();
+    empty.pop_back();
+    if (!wasEmpty) NewLine();
+    out += bracket;
+  }
+  // The next entry of the open list or record.
+  void Entry() {
+    if (!empty.back()) out += ',';
+    empty.back() = false;
+    NewLine();
+  }
+  void Key(const char* key) {
+    Entry();
+    out += '"';
+    out += key;
+    out += "\": ";
+  }
+  template <typename Value>
+  void Scalar(const Value& value) {
+    scalars.dump(OJson(value), false, false, 0);
+  }
+  [[nodiscard]] std::size_t Size() const { return out.size(); }
+  [[nodiscard]] std::string Tail(std::size_t from) const { return out.substr(from); }
+  // Text made before at the same depth.
+  void Append(const std::string& text) { out += text; }
+  template <typename Value>
+  void Field(const char* key, const Value& value) {
+    Key(key);
+    Scalar(value);
+  }
+
+ private:
+  void NewLine() {
+    out += '\n';
+    out.append(2 * empty.size(), ' ');
+  }
+
+  std::string& out;
+  nlohmann::detail::serializer<OJson> scalars;
+  std::vector<bool> empty;  // per open bracket: nothing in it yet
+};
+
+void WriteText(TextWriter& w, const UpgradeKitStorageData& kits) {
+  w.Open('{');
+  w.Key("kits");
+  w.Open('[');
+  if (kits.kits) {
+    for (const UpgradeKitEntryData& entry : *kits.kits) {
+      w.Entry();
+      w.Open('{');
+      w.Field("rarity", Int(entry.rarity));
+      w.Field("count", entry.count);
+      w.Close('}');
+    }
+  }
+  w.Close(']');
+  w.Close('}');
+}
+
+template <typename Value>
+void WriteSaved(TextWriter& w, const char* key, const Value& value) {
+  w.Field(key, Saved(value));
+}
+void WriteSaved(TextWriter& w, const char* key, const std::optional<UpgradeKitStorageData>& kits) {
+  w.Key(key);
+  WriteText(w, kits.value_or(UpgradeKitStorageData{}));
+}
+
+void WriteText(TextWriter& w, const ItemInstanceData& d) {
+  w.Open('{');
+  w.Field("baseDataId", d.baseDataId);
+#define ASH_TEXT_FIELD(type, name, onNewItem, inRecord) w.Field(#name, Saved(d.name));
+  ASH_ITEM_SAVED_FIELDS(ASH_TEXT_FIELD)
+#undef ASH_TEXT_FIELD
+  w.Key("affixes");
+  w.Open('[');
+  for (const RolledAffixData& affix : d.affixes) {
+    w.Entry();
+    w.Open('{');
+    w.Field("key", affix.key);
+    w.Field("value", JsonFloat(affix.value));
+    w.Field("tierName", affix.tierName);
+    w.Close('}');
+  }
+  w.Close(']');
+  w.Close('}');
+}
+
+// Items are written at one depth in both lists, so an item's text, once made, is good wherever
+// the same record comes again.
+void WriteItems(TextWriter& w, const char* key, const std::vector<ItemInstanceData>& items,
+                std::vector<GameDataJson::TextCache::Item>* cache) {
+  w.Open('{');
+  w.Key(key);
+  w.Open('[');
+  if (cache) cache->resize(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    w.Entry();
+    if (!cache) {
+      WriteText(w, items[i]);
+      continue;
+    }
+    GameDataJson::TextCache::Item& known = (*cache)[i];
+    if (known.text.empty() || !(known.record == items[i])) {
+      const std::size_t from = w.Size();
+      WriteText(w, items[i]);
+      known.record = items[i];
+      known.text = w.Tail(from);
+    } else {
+      w.Append(known.text);
+    }
+  }
+  w.Close(']');
+  w.Close('}');
+}
+
+template <typename Record, typename Table>
+void WriteRecord(TextWriter& w, const Record& d, Table table) {
+  w.Open('{');
+  table(d, [&w](const char* key, const auto& value) { WriteSaved(w, key, value); });
+  w.Close('}');
 }
 
 // --- reading ------------------------------------------------------------------------------------
@@ -236,10 +380,37 @@ OJson GameDataJson::ToJson(const GameData& data) {
       .Done();
 }
 
-std::string GameDataJson::Write(const GameData& data) {
+std::string GameDataJson::Write(const GameData& data, TextCache* cache) {
   // Text that is no valid UTF-8 (a name typed on some keyboard) is replaced rather than failing
   // the whole save.
-  return ToJson(data).dump(2, ' ', false, OJson::error_handler_t::replace);
+  std::string text;
+  if (cache) text.reserve(cache->lastSize);
+  TextWriter w(text);
+  w.Open('{');
+  w.Key("playerData");
+  WriteRecord(w, data.playerData.value_or(PlayerData{}),
+              [](const PlayerData& record, auto&& field) { PlayerFields(record, field); });
+  w.Key("inventoryData");
+  WriteItems(w, "items", data.inventoryData ? data.inventoryData->items : std::vector<ItemInstanceData>{},
+             cache ? &cache->backpack : nullptr);
+  w.Key("equipmentData");
+  WriteItems(w, "slots", data.equipmentData ? data.equipmentData->slots : std::vector<ItemInstanceData>{},
+             cache ? &cache->equipment : nullptr);
+  w.Key("mapData");
+  w.Open('{');
+  w.Key("locations");
+  w.Open('[');
+  if (data.mapData) {
+    for (const LocationData& location : data.mapData->locations) {
+      w.Entry();
+      WriteRecord(w, location, [](const LocationData& record, auto&& field) { LocationFields(record, field); });
+    }
+  }
+  w.Close(']');
+  w.Close('}');
+  w.Close('}');
+  if (cache) cache->lastSize = text.size();
+  return text;
 }
 
 GameDataJson::ReadResult GameDataJson::Read(std::string_view text) {

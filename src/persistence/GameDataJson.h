@@ -28,7 +28,18 @@ class GameDataJson {
   static constexpr std::size_t kMaxLocations = 1024;
 
   static nlohmann::ordered_json ToJson(const GameData& data);
-  static std::string Write(const GameData& data);
+  // The texts of the items last written, by list and position: a save writes again only the items
+  // that changed since (a backpack of 20,000 items is most of a save's text). One per writer.
+  struct TextCache {
+    struct Item {
+      ItemInstanceData record;
+      std::string text;
+    };
+    std::vector<Item> backpack;
+    std::vector<Item> equipment;
+    std::size_t lastSize = 0;
+  };
+  static std::string Write(const GameData& data, TextCache* cache = nullptr);
 
   struct ReadResult {
     enum class Outcome {

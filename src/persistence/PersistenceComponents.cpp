@@ -1,5 +1,7 @@
 #include "persistence/PersistenceComponents.h"
 
+#include "core/SceneTransition.h"
+
 #include "persistence/SaveAndLoadManager.h"
 #include "persistence/SaveBackupsUI.h"
 #include "persistence/SaveStatusWarning.h"
@@ -15,6 +17,10 @@ void RegisterPersistenceComponents() {
   ComponentFactory::Register<SaveStatusWarning>();
   ComponentFactory::Register<TitleSaveUI>();
   ComponentFactory::Register<SaveBackupsUI>();
+  // The game scene's save is read and parsed while the switch to it covers the screen.
+  static const Connection readAhead = SceneTransition::OnSwitchStarted.Connect([](const std::string& scene) {
+    if (scene == "GameScene") SaveAndLoadManager::ReadAhead();
+  });
 }
 
 }  // namespace ash

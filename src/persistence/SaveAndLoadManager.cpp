@@ -1,8 +1,12 @@
+// The save file of the running game: handing saves to the writer, loading them back.
+// Sections: saving, loading.
 #include "persistence/SaveAndLoadManager.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
+#include <system_error>
 
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
@@ -126,39 +130,29 @@ bool SaveAndLoadManager::Save(bool onlyIfChanged, bool wait, const ExplorationMa
     }
     // The file in the way could be neither read nor moved: writing would destroy it.
     if (savesBlocked) return false;
-    // A save that waits compares with what is on disk, not with what is still on its way.
+    // A save that waits is compared with what is on disk, not with what is still on its way.
     if (wait) {
       Flush();
     } else {
       TakeOutcomes();
     }
-    GameData data = GatherGameData();
-    if (!data.playerData) Log::Error("[Save] PlayerData is NULL");
-    if (!data.inventoryData) Log::Error("[Save] InventoryData is NULL");
-    if (!data.equipmentData) Log::Error("[Save] EquipmentData is NULL");
-    if (!data.mapData) Log::Error("[Save] MapData is NULL");
-    PutBackUnresolved(data);
-    std::string text = GameDataJson::Write(data);
+    // The frame pays only for this copy of the records; the text, the comparison and the
+    // writes are the writer's.
     SaveWrite write;
-    const bool unchanged = onlyIfChanged && !savesFailing && text == lastText;
-    if (!unchanged) {
-      lastMark = ContentMark(text);
-      lastText = text;
-      write.save = std::move(text);
-    }
-    write.saveMark = lastMark;
-    if (exploration) write.snapshot = ExplorationQuickSave::Prepare(*exploration, lastMark, onlyIfChanged);
-    if (!write.save && !write.snapshot) return true;
-    if (!own.writer) own.writer = std::make_unique<SaveWriter>();
-    const bool hasSave = write.save.has_value();
-    const std::uint64_t serial = own.writer->Submit(std::move(write));
-    if (hasSave) handedOn = serial;
+    write.data = GatherGameData();
+    if (!write.data.playerData) Log::Error("[Save] PlayerData is NULL");
+    if (!write.data.inventoryData) Log::Error("[Save] InventoryData is NULL");
+    if (!write.data.equipmentData) Log::Error("[Save] EquipmentData is NULL");
+    if (!write.data.mapData) Log::Error("[Save] MapData is NULL");
+    PutBackUnresolved(write.data);
+    write.onlyIfChanged = onlyIfChanged && !savesFailing;
+    if (exploration) write.exploration = *exploration;
+    handedOn = Writer().Submit(std::move(write));
     if (!wait) return true;
     Flush();
-    return unchanged || lastSaveOk;
+    return lastSaveOk;
   } catch (const std::exception& e) {
     Log::Error(FormatIndexed("[SaveAndLoadManager] Failed to save game: {0}", {std::string(e.what())}));
-    lastText.clear();
     ReportWrite(false);
     return false;
   }
@@ -178,19 +172,19 @@ void SaveAndLoadManager::TakeOutcomes() {
   if (!own.writer) return;
   for (SaveWriteOutcome& outcome : own.writer->TakeOutcomes()) {
     Log::Replay(outcome.log);
-    if (outcome.hadSave) {
-      if (outcome.saveOk) {
-        mark = outcome.saveMark;
-        written = std::max(written, outcome.serial);
-      } else {
-        lastText.clear();  // not on disk: the next save writes it again
-      }
-      lastSaveOk = outcome.saveOk;
-      ReportWrite(outcome.saveOk);
-      if (outcome.saveOk) SaveBackups::OnChanged.Raise();  // the write may have rotated the backups
+    if (outcome.saveOk) {
+      mark = outcome.saveMark;
+      written = std::max(written, outcome.serial);
     }
-    if (!outcome.snapshotOk) ExplorationQuickSave::ForgetWritten();
+    lastSaveOk = outcome.saveOk;
+    ReportWrite(outcome.saveOk);
+    if (outcome.saveWritten) SaveBackups::OnChanged.Raise();  // the write may have rotated the backups
   }
+}
+
+SaveWriter& SaveAndLoadManager::Writer() {
+  if (!own.writer) own.writer = std::make_unique<SaveWriter>();
+  return *own.writer;
 }
 
 // A failure is logged once however often it repeats; the warning stays until a write succeeds.
@@ -284,6 +278,18 @@ void SaveAndLoadManager::BoundSlotBonuses(GameData& data) {
 }
 
 void SaveAndLoadManager::ApplyGameData(const GameData& data) {
+  ApplyPlayerAndEquipment(data);
+  // Quiet: each missing owner is warned about below.
+  PlayerCharacter* player = GameContext::Take(&GameContext::Player, StaticKind, Need::Optional);
+  if (player && player->inventory) {
+    player->inventory->ApplySaveData(data.inventoryData ? &*data.inventoryData : nullptr);
+  } else {
+    Log::Warning("[SaveAndLoadManager] Inventory is null, cannot load inventory.");
+  }
+  ApplyMap(data);
+}
+
+void SaveAndLoadManager::ApplyPlayerAndEquipment(const GameData& data) {
   // Quiet: each missing owner is warned about below.
   PlayerCharacter* player = GameContext::Take(&GameContext::Player, StaticKind, Need::Optional);
   // The player first, so that its location is found among the scene's locations; the equipment
@@ -298,11 +304,9 @@ void SaveAndLoadManager::ApplyGameData(const GameData& data) {
   } else {
     Log::Warning("[SaveAndLoadManager] Equipment is null, cannot load equipment.");
   }
-  if (player && player->inventory) {
-    player->inventory->ApplySaveData(data.inventoryData ? &*data.inventoryData : nullptr);
-  } else {
-    Log::Warning("[SaveAndLoadManager] Inventory is null, cannot load inventory.");
-  }
+}
+
+void SaveAndLoadManager::ApplyMap(const GameData& data) {
   if (MapManager* map = GameContext::Take(&GameContext::Map, StaticKind, Need::Optional)) {
     map->ApplySaveData(data.mapData ? &*data.mapData : nullptr);
   } else {
@@ -310,51 +314,159 @@ void SaveAndLoadManager::ApplyGameData(const GameData& data) {
   }
 }
 
-void SaveAndLoadManager::LoadGame() {
-  Flush();
-  saveLoaded = false;
+SaveAndLoadManager::SaveRead SaveAndLoadManager::ReadSave() {
+  SaveRead out;
+  LogDeferral deferral;
   DataStorage& storage = DataStorage::Instance();
-  if (storage.Root().empty() || !storage.Occupied(kFileName)) {
-    Log::Warning("[SaveAndLoadManager] No save file found!");
-    return;
-  }
+  out.identity = storage.Identity(kFileName);
   try {
-    // Something is there: what cannot be read (a folder, a pipe, no permission, too large) is
-    // treated like a damaged file, so that no save can replace it.
-    const std::optional<std::string> text = storage.ReadAll(kFileName, kMaxFileBytes);
-    if (!text) {
+    if (storage.Root().empty() || !storage.Occupied(kFileName)) {
+      out.kind = SaveRead::Kind::NoFile;
+    } else if (auto text = storage.ReadAll(kFileName, kMaxFileBytes); !text) {
+      // Something is there: what cannot be read (a folder, a pipe, no permission, too large) is
+      // treated like a damaged file, so that no save can replace it.
+      out.kind = SaveRead::Kind::CouldNotRead;
+    } else {
+      out.read = GameDataJson::Read(*text);
+      if (out.read.outcome == GameDataJson::ReadResult::Outcome::Read) {
+        BoundSlotBonuses(*out.read.data);
+        SaveRanges::Bound(*out.read.data, out.bounded);
+        out.mark = ContentMark(*text);
+      }
+      out.text = std::move(*text);
+      out.kind = SaveRead::Kind::Parsed;
+    }
+  } catch (const std::exception& e) {
+    out.kind = SaveRead::Kind::Failed;
+    out.error = e.what();
+  }
+  out.log = deferral.Take();
+  return out;
+}
+
+void SaveAndLoadManager::ReadAhead() {
+#ifndef ASH_WEB
+  if (readAhead.valid()) return;
+  try {
+    readAhead = std::async(std::launch::async, [] { return ReadSave(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the game scene reads the file itself.
+  }
+#endif
+}
+
+void SaveAndLoadManager::DropReadAhead() {
+#ifndef ASH_WEB
+  if (readAhead.valid()) readAhead.get();
+#endif
+}
+
+bool SaveAndLoadManager::TakeRead(SaveRead& read) {
+  Log::Replay(read.log);
+  switch (read.kind) {
+    case SaveRead::Kind::NoFile:
+      Log::Warning("[SaveAndLoadManager] No save file found!");
+      return false;
+    case SaveRead::Kind::CouldNotRead:
       Log::Error("[SaveAndLoadManager] Failed to load save: could not read " + savePath);
       KeepUnreadableFile();
-      return;
+      return false;
+    case SaveRead::Kind::Failed:
+      Log::Error("[SaveAndLoadManager] Failed to load save: " + read.error);
+      return false;
+    case SaveRead::Kind::Parsed:
+      break;
+  }
+  for (const std::string& note : read.read.notes) Log::Warning(std::string(kLogTag) + note);
+  switch (read.read.outcome) {
+    case GameDataJson::ReadResult::Outcome::Unreadable:
+      Log::Error("[SaveAndLoadManager] Failed to load save: " + read.read.error);
+      KeepUnreadableFile();
+      return false;
+    case GameDataJson::ReadResult::Outcome::NoRecord:
+      Log::Error("[SaveAndLoadManager] Failed to parse save file!");
+      KeepUnreadableFile();
+      return false;
+    case GameDataJson::ReadResult::Outcome::Read:
+      break;
+  }
+  for (const std::string& note : read.bounded) Log::Warning(std::string(kLogTag) + note);
+  KeepUnresolved(*read.read.data);
+  mark = read.mark;
+  Writer().KnowLoaded(std::move(read.text), read.mark);
+  saveLoaded = true;
+  return true;
+}
+
+void SaveAndLoadManager::LoadGame() {
+  StartLoading(false);
+  while (!ContinueLoading(std::numeric_limits<std::size_t>::max())) {
+  }
+}
+
+void SaveAndLoadManager::StartLoading(bool useReadAhead) {
+  Flush();
+  saveLoaded = false;
+  loading = LoadState{};
+  loading.active = true;
+  // The read ahead began with the switch that loaded this scene and is done by now, unless the
+  // parse took longer than the switch's cover: this frame waits for the rest.
+#ifndef ASH_WEB
+  if (useReadAhead && readAhead.valid()) {
+    loading.read = readAhead.get();
+    // Read ahead of a file that has changed since (or is gone): read it again, now.
+    if (loading.read.identity != DataStorage::Instance().Identity(kFileName)) loading.read = ReadSave();
+    return;
+  }
+#endif
+  (void)useReadAhead;
+  DropReadAhead();
+  loading.read = ReadSave();
+}
+
+bool SaveAndLoadManager::ContinueLoading(std::size_t items) {
+  if (!loading.active) return true;
+  try {
+    if (loading.step == LoadState::Step::Read) {
+      if (!TakeRead(loading.read)) {
+        loading.active = false;
+        return true;
+      }
+      loading.step = LoadState::Step::Backpack;
+      // The player first, so that its location is found among the scene's locations; the
+      // equipment before the backpack, which sizes itself from the "Slot" total the equipment
+      // gives.
+      ApplyPlayerAndEquipment(*loading.read.read.data);
     }
-    GameDataJson::ReadResult read = GameDataJson::Read(*text);
-    for (const std::string& note : read.notes) Log::Warning(std::string(kLogTag) + note);
-    switch (read.outcome) {
-      case GameDataJson::ReadResult::Outcome::Unreadable:
-        Log::Error("[SaveAndLoadManager] Failed to load save: " + read.error);
-        KeepUnreadableFile();
-        return;
-      case GameDataJson::ReadResult::Outcome::NoRecord:
-        Log::Error("[SaveAndLoadManager] Failed to parse save file!");
-        KeepUnreadableFile();
-        return;
-      case GameDataJson::ReadResult::Outcome::Read:
-        break;
+    const GameData& data = *loading.read.read.data;
+    if (loading.step == LoadState::Step::Backpack) {
+      PlayerCharacter* player = GameContext::Take(&GameContext::Player, StaticKind, Need::Optional);
+      const std::size_t total = data.inventoryData ? data.inventoryData->items.size() : 0;
+      if (player && player->inventory && data.inventoryData) {
+        loading.nextItem = player->inventory->ApplySaveDataPart(*data.inventoryData, loading.nextItem, items);
+        if (loading.nextItem < total) return false;
+      } else if (!player || !player->inventory) {
+        Log::Warning("[SaveAndLoadManager] Inventory is null, cannot load inventory.");
+      }
+      loading.step = LoadState::Step::Map;
     }
-    BoundSlotBonuses(*read.data);
-    std::vector<std::string> bounded;
-    SaveRanges::Bound(*read.data, bounded);
-    for (const std::string& note : bounded) Log::Warning(std::string(kLogTag) + note);
-    KeepUnresolved(*read.data);
-    mark = ContentMark(*text);
-    lastMark = mark;
-    lastText = *text;
-    saveLoaded = true;
-    ApplyGameData(*read.data);
+    ApplyMap(data);
     Log::Info("[SaveAndLoadManager] Game loaded.");
   } catch (const std::exception& e) {
     Log::Error("[SaveAndLoadManager] Failed to load save: " + std::string(e.what()));
   }
+  loading.active = false;
+  loading.read = {};
+  return true;
+}
+
+float SaveAndLoadManager::LoadProgress() const {
+  if (!loading.active) return 1.0f;
+  if (loading.step == LoadState::Step::Read) return 0.0f;
+  const auto& inventory = loading.read.read.data->inventoryData;
+  const std::size_t total = inventory ? inventory->items.size() : 0;
+  // The items put back are what takes frames.
+  return total == 0 ? 1.0f : static_cast<float>(loading.nextItem) / static_cast<float>(total);
 }
 
 void SaveAndLoadManager::KeepUnreadableFile() {

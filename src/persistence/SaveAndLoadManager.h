@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#ifndef ASH_WEB
+#include <future>
+#endif
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "persistence/GameDataJson.h"
 #include "persistence/SaveRecords.h"
 #include "persistence/SaveWriter.h"
 #include "platform/Signal.h"
+#include "platform/io/DataStorage.h"
+#include "platform/io/Log.h"
 #include "platform/scene/Component.h"
 
 namespace ash {
@@ -58,11 +64,12 @@ class SaveAndLoadManager : public Component {
 
   // Hands the running game to the writer, with the exploration snapshot that belongs to it when
   // `exploration` is given (written only once the save is). With `onlyIfChanged`, a save whose
-  // text is the one last handed on or read is not written again (the snapshot still is, when it
-  // changed). With `wait`, returns once the writes are done: true when the file holds the running
-  // game. Without, returns at once: true when the save was handed on or had not changed; a failed
-  // write is taken in on a later frame (SavesFailing, OnSaveStatusChanged). Never throws;
-  // failures are logged and play goes on.
+  // text is the one last written or read is not written again (the snapshot still is, when it
+  // changed); a save the disk holds from the writer's own write never is. The frame pays for a
+  // copy of the records; the text and the writes are the writer's. With `wait`, returns once the writes are done: true
+  // when the file holds the running game. Without, returns at once: true when the save was handed on or had not
+  // changed; a failed write is taken in on a later frame (SavesFailing, OnSaveStatusChanged). Never throws; failures
+  // are logged and play goes on.
   bool Save(bool onlyIfChanged, bool wait, const ExplorationManagerState* exploration = nullptr);
   // Save and wait, with no snapshot: true when the file now holds the running game.
   bool SaveGame() { return Save(false, true); }
@@ -78,7 +85,22 @@ class SaveAndLoadManager : public Component {
   [[nodiscard]] bool WrittenSince(std::uint64_t count) const { return written > count; }
   // Whether the writer still has a save waiting or under way.
   [[nodiscard]] bool Writing() const { return own.writer && own.writer->Busy(); }
+  // Reads and applies the save at once.
   void LoadGame();
+  // The load the game scene makes, over as many frames as it takes: the file is read and parsed
+  // off the frame (ahead, when ReadAhead was called; else here), then the records are applied in
+  // the fixed order, the backpack `items` at a time by ContinueLoading, true once done (or
+  // refused: a missing or unreadable file takes the paths of LoadGame). The game manager saves
+  // nothing while a load is under way.
+  void StartLoading(bool useReadAhead = true);
+  bool ContinueLoading(std::size_t items);
+  [[nodiscard]] bool LoadUnderWay() const { return loading.active; }
+  // The share of the backpack put back so far, 0 to 1.
+  [[nodiscard]] float LoadProgress() const;
+  // Starts reading and parsing the save on a thread of its own, for the game scene about to load
+  // (the title's Play starts it, so the parse overlaps the switch). No-op in the browser build,
+  // which has no threads: there the game scene reads the file on its first frame.
+  static void ReadAhead();
   void DeleteSave();
 
   // Whether this run loaded a save (the file was read; its sections were applied as far as they
@@ -105,8 +127,40 @@ class SaveAndLoadManager : public Component {
   static void BoundSlotBonuses(GameData& data);
 
  private:
+  // The save file as read and parsed off the frame thread: all of it but the application.
+  struct SaveRead {
+    enum class Kind { NoFile, CouldNotRead, Failed, Parsed };
+    Kind kind = Kind::NoFile;
+    DataStorage::FileIdentity identity{};  // of the file read
+    std::string text;
+    GameDataJson::ReadResult read;
+    std::vector<std::string> bounded;  // values brought into range
+    std::string mark;
+    std::string error;
+    std::vector<LogLine> log;
+  };
+  [[nodiscard]] static SaveRead ReadSave();
+  static void DropReadAhead();
+  // The refusal paths of a read, then what the records bring; false when nothing is to be applied.
+  bool TakeRead(SaveRead& read);
+  static void ApplyPlayerAndEquipment(const GameData& data);
+  static void ApplyMap(const GameData& data);
+#ifndef ASH_WEB
+  static inline std::future<SaveRead> readAhead;  // the browser build has no threads
+#endif
+  // A load under way.
+  struct LoadState {
+    enum class Step { Read, Backpack, Map };
+    bool active = false;
+    SaveRead read;
+    Step step = Step::Read;
+    std::size_t nextItem = 0;
+  };
+  LoadState loading;
+
   // Takes in the outcomes of finished writes (frame thread).
   void TakeOutcomes();
+  SaveWriter& Writer();  // made when first needed
   void ReportWrite(bool ok);
   void KeepUnreadableFile();
   // Remembers what the running game cannot hold, so that Write can put it back.
@@ -122,10 +176,9 @@ class SaveAndLoadManager : public Component {
   std::string mark;            // of the save on disk
   std::uint64_t handedOn = 0;  // the writer's number of the last save handed on
   std::uint64_t written = 0;   // the number of the last save written whole
-  std::string lastText;        // the text last handed on or read: on disk once the writer is done
-  std::string lastMark;        // its mark
-  // The writer belongs to the manager it was made for: a copy of the manager (components are
-  // cloned from their templates) starts fresh from its (empty) settings, without one.
+  // The writer and a load under way belong to the manager they were made for: a copy of the
+  // manager (components are cloned from their templates) starts fresh from its (empty) settings,
+  // without them.
   NoSettings settings;
   struct OwnWriter {
     std::unique_ptr<SaveWriter> writer;

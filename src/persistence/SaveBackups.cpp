@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -98,16 +99,25 @@ bool Parse(std::string_view name, std::string_view prefix, Found& found) {
   return ParseName(stamp, found) || ParseOldName(stamp, found);
 }
 
+// The names in the data folder, each with whether it is a regular file: one listing serves the
+// whole rotation, which runs with every save.
+using Names = std::map<std::string, bool>;
+
 // The backups and kept-aside saves by name, newest first; `read` also reads each backup's save
-// for its place and class (the list shows them; the rotation needs only the names).
-std::vector<Found> Scan(bool read) {
+// for its place and class (the list shows them; the rotation needs only the names). `names`, when
+// given, receives every name in the folder.
+std::vector<Found> Scan(bool read, Names* names = nullptr) {
   std::vector<Found> out;
+  Names listed;
   DataStorage& storage = DataStorage::Instance();
   const auto& root = storage.Root();
   std::error_code error;
   if (root.empty()) return out;
   for (const auto& file : std::filesystem::directory_iterator(root, error)) {
-    const std::string name = file.path().filename().string();
+    std::error_code kind;
+    listed.emplace(file.path().filename().string(), file.is_regular_file(kind));
+  }
+  for (const auto& [name, regular] : listed) {
     Found found;
     const bool backup = Parse(name, SaveBackups::kSavePrefix, found);
     if (!backup) {
@@ -119,7 +129,7 @@ std::vector<Found> Scan(bool read) {
     if (backup) {
       const std::string snapshot =
           std::string(SaveBackups::kSnapshotPrefix) + name.substr(SaveBackups::kSavePrefix.size());
-      if (storage.Exists(snapshot)) found.entry.snapshotFile = snapshot;
+      if (const auto it = listed.find(snapshot); it != listed.end() && it->second) found.entry.snapshotFile = snapshot;
       if (read) {
         if (auto text = storage.ReadAll(name, SaveAndLoadManager::kMaxFileBytes)) {
           auto parsed = GameDataJson::Read(*text);
@@ -140,6 +150,7 @@ std::vector<Found> Scan(bool read) {
     if (a.attempt != b.attempt) return a.attempt > b.attempt;
     return a.entry.saveFile > b.entry.saveFile;
   });
+  if (names) *names = std::move(listed);
   return out;
 }
 
@@ -153,17 +164,13 @@ std::string UtcStamp(std::time_t when) {
 
 // Snapshot backups whose save backup is gone (left by older versions, or by a kill between the two
 // deletions) go too: nothing lists or restores them.
-void RemoveOrphanSnapshots() {
+void RemoveOrphanSnapshots(const Names& names) {
   DataStorage& storage = DataStorage::Instance();
-  std::error_code error;
-  std::vector<std::string> orphans;
-  for (const auto& file : std::filesystem::directory_iterator(storage.Root(), error)) {
-    const std::string name = file.path().filename().string();
+  for (const auto& [name, regular] : names) {
     if (!name.starts_with(SaveBackups::kSnapshotPrefix) || !name.ends_with(".json")) continue;
     const std::string save = std::string(SaveBackups::kSavePrefix) + name.substr(SaveBackups::kSnapshotPrefix.size());
-    if (!storage.Occupied(save)) orphans.push_back(name);
+    if (!names.contains(save)) storage.Delete(name);
   }
-  for (const std::string& name : orphans) storage.Delete(name);
 }
 
 void Remove(const SaveBackupEntry& entry) {
@@ -214,18 +221,19 @@ std::optional<std::string> SaveBackups::KeepCurrent(std::time_t now, BackupKind 
   DataStorage& storage = DataStorage::Instance();
   if (!storage.Exists(SaveAndLoadManager::kFileName)) return std::nullopt;
   DataStorage::Batch batch(storage);
-  const std::vector<Found> before = Scan(false);
+  Names names;
+  const std::vector<Found> before = Scan(false, &names);
   std::uint64_t sequence = 1;
   for (const Found& found : before) sequence = std::max(sequence, found.entry.sequence + 1);
   std::string suffix;
   do {
     suffix = UtcStamp(now) + "Z-" + std::to_string(sequence++) + "-" + std::string(KindName(kind)) + ".json";
-  } while (storage.Occupied(std::string(kSavePrefix) + suffix) ||
-           storage.Occupied(std::string(kSnapshotPrefix) + suffix));
+  } while (names.contains(std::string(kSavePrefix) + suffix) || names.contains(std::string(kSnapshotPrefix) + suffix));
   const std::string saveName = std::string(kSavePrefix) + suffix;
   const std::string snapshotName = std::string(kSnapshotPrefix) + suffix;
   // The snapshot first: a backup counts once its save is there.
-  const bool snapshot = storage.Exists(ExplorationQuickSave::kFileName);
+  const auto current = names.find(std::string(ExplorationQuickSave::kFileName));
+  const bool snapshot = current != names.end() && current->second;
   if (snapshot && !storage.Link(ExplorationQuickSave::kFileName, snapshotName)) return std::nullopt;
   if (!storage.Link(SaveAndLoadManager::kFileName, saveName)) {
     if (snapshot) storage.Delete(snapshotName);
@@ -238,7 +246,7 @@ std::optional<std::string> SaveBackups::KeepCurrent(std::time_t now, BackupKind 
     if (kind == BackupKind::Autosave && ++rolling <= kKeep) continue;
     Remove(found.entry);
   }
-  RemoveOrphanSnapshots();
+  RemoveOrphanSnapshots(names);
   if (!batch.Commit()) {
     // The backup may not last; the caller must not count on it.
     storage.Delete(saveName);

@@ -5,43 +5,91 @@
 #include <utility>
 
 #include "persistence/ExplorationQuickSave.h"
+#include "persistence/GameDataJson.h"
 #include "persistence/SaveAndLoadManager.h"
 #include "persistence/SaveBackups.h"
 #include "platform/io/DataStorage.h"
 
 namespace ash {
 
+bool SaveWriter::KnownFileUnchanged() const {
+  const auto now = DataStorage::Instance().Identity(SaveAndLoadManager::kFileName);
+  return now[1] != 0 && now == known.identity;
+}
+
+bool SaveWriter::DiskHolds(const std::string& text) const {
+  if (!known.text.empty() && KnownFileUnchanged()) return known.text == text;
+  const auto previous = DataStorage::Instance().ReadAll(SaveAndLoadManager::kFileName);
+  return previous && *previous == text;
+}
+
+void SaveWriter::KnowLoaded(std::string text, std::string mark) {
+  Flush();
+  known.text = std::move(text);
+  known.mark = std::move(mark);
+  known.durable = false;
+  known.identity = DataStorage::Instance().Identity(SaveAndLoadManager::kFileName);
+}
+
 SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
   SaveWriteOutcome outcome;
-  outcome.hadSave = write.save.has_value();
-  outcome.saveMark = write.saveMark;
   LogDeferral deferral;
-  bool saveDone = !write.save;
+  bool saveDone = false;
   try {
     DataStorage& storage = DataStorage::Instance();
+    std::string text = GameDataJson::Write(write.data, &textCache);
+    // An autosave whose text is the one last written or read writes nothing; any other save is
+    // not written again only when the disk holds that text from this writer's own synced write.
+    const bool same = !known.text.empty() && known.text == text;
+    const bool unchanged = same && (write.onlyIfChanged || (known.durable && KnownFileUnchanged()));
     // One commit: the backup's links, the rotation, the save and its snapshot share one sync of
     // the folder; if that fails, both files get their old content back.
     DataStorage::Batch batch(storage);
-    if (write.save) {
+    // The save's content goes to the disk first; the mark, the snapshot and the backup are made
+    // while it does.
+    const bool backUp = !unchanged && !DiskHolds(text);
+    std::optional<DataStorage::StagedWrite> save;
+    if (!unchanged) save = storage.Stage(SaveAndLoadManager::kFileName, text);
+    outcome.saveMark = same ? known.mark : SaveAndLoadManager::ContentMark(text);
+    std::optional<std::string> snapshotText;
+    if (write.exploration)
+      snapshotText = ExplorationQuickSave::Prepare(*write.exploration, outcome.saveMark, write.onlyIfChanged);
+    std::optional<DataStorage::StagedWrite> snapshot;
+    if (snapshotText && (unchanged || save)) snapshot = ExplorationQuickSave::StageText(*snapshotText);
+    if (!unchanged) {
       // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups.
-      if (const auto previous = storage.ReadAll(SaveAndLoadManager::kFileName); previous && *previous != *write.save)
-        SaveBackups::KeepCurrent();
+      if (save && backUp) SaveBackups::KeepCurrent();
       // Atomic: on any failure the previous file stays whole (the storage logs the cause).
-      outcome.saveOk = storage.WriteAll(SaveAndLoadManager::kFileName, *write.save);
+      outcome.saveOk = save && save->Finish();
+      outcome.saveWritten = outcome.saveOk;
     }
-    // A snapshot beside a save that failed would belong to a save that is not there. The save's
-    // rename comes first, and a snapshot that outlives a lost save is told apart by its mark.
-    if (write.snapshot) outcome.snapshotOk = outcome.saveOk && ExplorationQuickSave::WriteText(*write.snapshot);
+    // A snapshot beside a save that failed would belong to a save that is not there (a staged one
+    // is dropped unfinished). The save's rename comes first, and a snapshot that outlives a lost
+    // save is told apart by its mark.
+    if (snapshotText) outcome.snapshotOk = outcome.saveOk && snapshot && ExplorationQuickSave::FinishText(*snapshot);
     if (!batch.Commit()) {
-      if (write.save) outcome.saveOk = false;
-      if (write.snapshot) outcome.snapshotOk = false;
+      if (!unchanged) outcome.saveOk = false;
+      if (snapshotText) outcome.snapshotOk = false;
     }
     saveDone = true;
+    if (outcome.saveWritten && outcome.saveOk) {
+      known.text = std::move(text);
+      known.mark = outcome.saveMark;
+      known.durable = true;
+      known.identity = DataStorage::Instance().Identity(SaveAndLoadManager::kFileName);
+    } else if (!outcome.saveOk) {
+      known = {};  // not on disk: the next save writes it again
+    }
+    outcome.saveWritten = outcome.saveWritten && outcome.saveOk;
   } catch (const std::exception& e) {
-    Log::Error("[SaveWriter] Failed to save game: " + std::string(e.what()));
-    if (!saveDone) outcome.saveOk = false;
-    outcome.snapshotOk = !write.snapshot;
+    Log::Error("[SaveAndLoadManager] Failed to save game: " + std::string(e.what()));
+    if (!saveDone) {
+      outcome.saveOk = false;
+      known = {};
+    }
+    outcome.snapshotOk = !write.exploration;
   }
+  if (!outcome.snapshotOk) ExplorationQuickSave::ForgetWritten();
   outcome.log = deferral.Take();
   return outcome;
 }
@@ -81,14 +129,10 @@ SaveWriter::~SaveWriter() {
 std::uint64_t SaveWriter::Submit(SaveWrite write) {
   std::unique_lock lock(mutex);
   const std::uint64_t serial = ++submitted;
-  // A save still waiting its turn is replaced; what the new one leaves out (an unchanged save)
-  // is taken from it, so nothing it carried is lost. A new save never keeps the old snapshot,
-  // which carries the old save's mark.
-  if (waiting && !write.save) {
-    write.save = std::move(waiting->save);
-    write.saveMark = std::move(waiting->saveMark);
-    if (!write.snapshot) write.snapshot = std::move(waiting->snapshot);
-  }
+  // A save still waiting its turn is replaced by the newer record; one that had to be written
+  // even if unchanged keeps that. A new save never keeps the old exploration state, which is older
+  // than its record.
+  if (waiting) write.onlyIfChanged = write.onlyIfChanged && waiting->onlyIfChanged;
   waiting = std::move(write);
   waitingSerial = serial;
   if (!thread.joinable()) {

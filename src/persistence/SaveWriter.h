@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "persistence/GameDataJson.h"
+#include "persistence/SaveRecords.h"
+#include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
+#include "world/ExplorationManagerState.h"
 
 #ifndef ASH_WEB
 #include <condition_variable>
@@ -15,30 +19,34 @@
 
 namespace ash {
 
-// One save as it goes to disk: the text of "save.json" and the exploration snapshot written with
-// it. Either may be absent (unchanged since the last save handed on).
+// One save as it goes to the writer: the record of the running game (a copy taken on the frame
+// thread; the writer makes its text) and the exploration state whose snapshot is written with it.
 struct SaveWrite {
-  std::optional<std::string> save;
-  std::string saveMark;  // the save's ContentMark, which the snapshot carries
-  std::optional<std::string> snapshot;
+  GameData data;
+  bool onlyIfChanged = false;  // nothing is written when the text is the one on disk
+  std::optional<ExplorationManagerState> exploration;
 };
 
 // What became of a SaveWrite, for the frame thread.
 struct SaveWriteOutcome {
   std::uint64_t serial = 0;
-  bool hadSave = false;
-  bool saveOk = true;
+  bool saveOk = true;        // the file holds this save (written now, or it already did)
+  bool saveWritten = false;  // the file was replaced (the backups may have rotated)
   bool snapshotOk = true;
-  std::string saveMark;
+  std::string saveMark;      // the mark of the save on disk when saveOk
   std::vector<LogLine> log;  // what the write logged, to be written on the frame thread
 };
 
-// Writes saves off the frame thread, so that the fsync of a save never stalls a frame. One writer
-// thread takes the saves in the order they were handed on; a save handed on while an earlier one
-// still waits its turn replaces it (the latest wins), so the file on disk only ever gets newer.
-// The save goes first, its backup rotation before it, and the snapshot only after the save is
-// whole on disk: the two stay a pair. In the browser build, which has no threads, Submit writes
-// at once; everything else is the same.
+// Writes saves off the frame thread, so that neither the text of a save nor its fsync stalls a
+// frame. One writer thread takes the saves in the order they were handed on; a save handed on
+// while an earlier one still waits its turn replaces it (the latest wins), so the file on disk only
+// ever gets newer. The save goes first, its backup rotation before it, and the snapshot only after
+// the save is whole on disk: the two stay a pair. In the browser build, which has no threads,
+// Submit writes at once; everything else is the same.
+//
+// The writer knows the text on disk (the one it wrote last, or the one loaded), so that it neither
+// reads the file back before each save nor writes a text the disk already holds; a file changed by
+// anyone else since (told by its inode, size and modification time) is read again.
 //
 // The frame thread gets each outcome back (TakeOutcomes) with the lines the write logged; the log's
 // sinks are never called from the writer. The data folder and the storage's fault hook must not
@@ -58,11 +66,30 @@ class SaveWriter {
   [[nodiscard]] bool Busy() const;
   // The outcomes of finished saves, oldest first, since the last call.
   std::vector<SaveWriteOutcome> TakeOutcomes();
-
-  // The write itself: the backup of the save it replaces, the save, then the snapshot.
-  static SaveWriteOutcome Run(SaveWrite& write);
+  // The save file as just read (its text and mark), which an unchanged save is compared with.
+  // Flushes first.
+  void KnowLoaded(std::string text, std::string mark);
 
  private:
+  // The write itself: the text, the backup of the save it replaces, the save, then the snapshot.
+  SaveWriteOutcome Run(SaveWrite& write);
+  // Whether "save.json" holds `text`: by what the writer knows while the file is the one it knew,
+  // else by reading it.
+  [[nodiscard]] bool DiskHolds(const std::string& text) const;
+  // Whether "save.json" is still the file the writer knew.
+  [[nodiscard]] bool KnownFileUnchanged() const;
+
+  // What the writer knows of "save.json" (touched by the writer's thread, or by the frame thread
+  // while nothing is under way).
+  struct Known {
+    std::string text;  // empty: nothing known
+    std::string mark;
+    bool durable = false;  // written and synced by this writer, not only read
+    DataStorage::FileIdentity identity{};
+  };
+  Known known;
+  GameDataJson::TextCache textCache;  // the writer thread's
+
   std::uint64_t submitted = 0;
   std::vector<SaveWriteOutcome> outcomes;
 #ifndef ASH_WEB

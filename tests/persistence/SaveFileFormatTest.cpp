@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -164,6 +165,100 @@ TEST(SaveFileText, ANameThatIsNoValidUtf8IsWrittenWithAReplacementInsteadOfFaili
   const GameDataJson::ReadResult read = GameDataJson::Read(text);
   ASSERT_EQ(read.outcome, Outcome::Read);
   EXPECT_EQ(read.data->playerData->characterName, "Ash\xEF\xBF\xBD\xEF\xBF\xBDwalker");
+}
+
+// The text is written straight, field by field; it must be the record tree's text to the byte, in
+// every shape a record takes (sections absent, lists empty, numbers and names of every kind).
+TEST(SaveFileText, TheTextWrittenStraightIsTheRecordTreesText) {
+  ItemInstanceData item;
+  item.baseDataId = "rifle_\"heron\"\\\n";
+  item.rarity = ItemRarity::Unique;
+  item.itemLvl = INT_MIN;
+  item.spread = 1e-7f;
+  item.durability = FLT_MAX;
+  item.defPrice = -0.0f;
+  item.rolledDamage = std::nanf("");
+  item.rolledStamina = -INFINITY;
+  item.rolledSlots = INT_MAX;
+  item.locked = true;
+  item.affixes = {{"a", 0.1f, "I"}, {"\x01ключ", 3e38f, "Ш\xFF"}};
+  struct Case {
+    const char* what;
+    GameData data;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"nothing at all", GameData{}});
+  GameData empty;
+  empty.playerData.emplace().upgradeKits.emplace().kits.emplace();
+  empty.inventoryData.emplace();
+  empty.equipmentData.emplace();
+  empty.mapData.emplace();
+  cases.push_back({"every section, every list empty", empty});
+  GameData full;
+  full.playerData = PlayerData{
+      "Ash\xFF\xFEwalker «Попіл»\t",
+      0.1f,
+      12.25f,
+      1e9f,
+      100,
+      UpgradeKitStorageData{std::vector<UpgradeKitEntryData>{{ItemRarity::Rare, -1}, {ItemRarity::Mystic, 7}}},
+      "Hunter",
+      -12};
+  full.inventoryData = InventoryData{{ItemInstanceData{}, item, ItemInstanceData{}}};
+  full.equipmentData = EquipmentData{{item}};
+  full.mapData = MapData{{{4, -1500, Faction::Scientists, true, 9, 99}, {0, 0, Faction::Neutral, false, 0, 0}}};
+  cases.push_back({"every kind of value", full});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(GameDataJson::Write(c.data),
+              GameDataJson::ToJson(c.data).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  }
+}
+
+// A writer that keeps the items' texts gives the same text as one that makes them all afresh,
+// save after save, whatever changed in between: an item, its affixes, the lists' lengths, the
+// order, an item moved from one list to the other.
+TEST(SaveFileText, ItemTextsKeptFromTheLastSaveGiveTheSameText) {
+  auto item = [](const char* id, float durability) {
+    ItemInstanceData record;
+    record.baseDataId = id;
+    record.durability = durability;
+    record.affixes = {{"a", 0.5f, "I"}};
+    return record;
+  };
+  GameData data;
+  data.playerData.emplace();
+  data.inventoryData = InventoryData{{item("a", 1), ItemInstanceData{}, item("b", 2)}};
+  data.equipmentData = EquipmentData{{item("c", 3)}};
+  struct Step {
+    const char* what;
+    std::function<void(GameData&)> change;
+  };
+  const Step steps[] = {
+      {"nothing", [](GameData&) {}},
+      {"one item's durability", [](GameData& d) { d.inventoryData->items[2].durability = 2.5f; }},
+      {"an affix's value", [](GameData& d) { d.inventoryData->items[0].affixes[0].value = -1; }},
+      {"an affix more",
+       [](GameData& d) {
+         d.inventoryData->items[0].affixes.push_back({"b", 1, ""});
+       }},
+      {"the backpack longer", [&](GameData& d) { d.inventoryData->items.push_back(item("d", 4)); }},
+      {"the backpack shorter", [](GameData& d) { d.inventoryData->items.resize(1); }},
+      {"two items swapped",
+       [&](GameData& d) {
+         d.inventoryData->items = {item("c", 3), item("a", 1)};
+       }},
+      {"worn into the backpack", [&](GameData& d) { d.equipmentData->slots[0] = ItemInstanceData{}; }},
+      {"a slot emptied", [](GameData& d) { d.inventoryData->items[0] = ItemInstanceData{}; }},
+      {"the lists gone", [](GameData& d) { d.inventoryData.reset(), d.equipmentData.reset(); }},
+      {"the lists back", [&](GameData& d) { d.inventoryData = InventoryData{{item("a", 9)}}; }},
+  };
+  GameDataJson::TextCache cache;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(data);
+    EXPECT_EQ(GameDataJson::Write(data, &cache), GameDataJson::Write(data));
+  }
 }
 
 // --- reading ------------------------------------------------------------------------------------

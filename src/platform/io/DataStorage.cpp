@@ -86,7 +86,18 @@ class AtomicWriter {
     if (directory.empty()) directory = ".";
   }
 
-  bool Run(std::string_view content) {
+  ~AtomicWriter() {
+    // Staged and never finished: nothing of it may stay.
+    if (fd >= 0) ::close(fd);
+    if (!temp.empty()) ::unlink(temp.c_str());
+  }
+  AtomicWriter(const AtomicWriter&) = delete;
+  AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+  bool Run(std::string_view content) { return Begin(content) && End(); }
+
+  // The temp file written, and its transfer to the disk started without waiting for it.
+  bool Begin(std::string_view content) {
     if (target.filename().empty()) {
       Log::Error("Atomic write refused: " + target.string() + " names no file");
       return false;
@@ -105,6 +116,16 @@ class AtomicWriter {
     // The descriptor is unbuffered, so there is nothing of ours to flush; the step stays so a
     // test can fail it like any other.
     if (!Step(WriteStep::Flush)) return Fail(WriteStep::Flush, errno);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The disk starts on the content now; whatever the caller does before End overlaps with it,
+    // and the fsync waits for less. Only a hint: the fsync below is what makes it durable.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return true;
+  }
+
+  // Synced, closed and renamed over the target.
+  bool End() {
     if (!Step(WriteStep::Sync) || ::fsync(fd) != 0) return Fail(WriteStep::Sync, errno);
     if (!Step(WriteStep::Close)) return Fail(WriteStep::Close, errno);
     const int closeResult = ::close(fd);
@@ -143,14 +164,14 @@ class AtomicWriter {
   // mkstemp creates the file private (0600); a replaced file keeps the permissions it had.
   void KeepMode() {
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    hadTarget = ::stat(target.c_str(), &old) == 0;
+    if (hadTarget) ::fchmod(fd, old.st_mode & 07777);
   }
 
   // A failed directory sync after the rename must still leave the old content in place, so the
   // old target is kept under a hard link until the new one is durable. Where links are not
   // possible (no old file, or a filesystem without them) the write goes on without that safety.
   void KeepOldTarget() {
-    hadTarget = ::access(target.c_str(), F_OK) == 0;
     if (!hadTarget) return;
     const std::string candidate = temp + ".old";
     if (::link(target.c_str(), candidate.c_str()) == 0) backup = candidate;
@@ -354,12 +375,45 @@ int DataStorage::RemoveLeftovers() {
   return removed;
 }
 
+DataStorage::FileIdentity DataStorage::Identity(std::string_view name) const {
+  struct stat info {};
+  if (root.empty() || !IsValidName(name) || ::stat((root / std::string(name)).c_str(), &info) != 0) return {};
+  return {
+      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+      static_cast<std::uint64_t>(info.st_size),
+      static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(info.st_mtim.tv_nsec)};
+}
+
 // --- writing and moving files --------------------------------------------------------------------
 
 bool DataStorage::WriteAll(std::string_view name, std::string_view content) {
   fs::path path;
   if (!Resolve(name, "WriteAll", path)) return false;
   return AtomicWriter(path, faultHook, outermostBatch).Run(content);
+}
+
+struct DataStorage::StagedWrite::Writer : AtomicWriter {
+  using AtomicWriter::AtomicWriter;
+};
+
+DataStorage::StagedWrite::StagedWrite(std::unique_ptr<Writer> writer) : writer(std::move(writer)) {}
+DataStorage::StagedWrite::~StagedWrite() = default;
+DataStorage::StagedWrite::StagedWrite(StagedWrite&&) noexcept = default;
+DataStorage::StagedWrite& DataStorage::StagedWrite::operator=(StagedWrite&&) noexcept = default;
+
+bool DataStorage::StagedWrite::Finish() {
+  if (!writer) return false;
+  const bool ok = writer->End();
+  writer.reset();
+  return ok;
+}
+
+std::optional<DataStorage::StagedWrite> DataStorage::Stage(std::string_view name, std::string_view content) {
+  fs::path path;
+  if (!Resolve(name, "WriteAll", path)) return std::nullopt;
+  auto writer = std::make_unique<StagedWrite::Writer>(path, faultHook, outermostBatch);
+  if (!writer->Begin(content)) return std::nullopt;
+  return StagedWrite(std::move(writer));
 }
 
 bool DataStorage::Delete(std::string_view name) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +34,10 @@ class DataStorage {
   bool Exists(std::string_view name) const;  // a regular file
   // Anything at all under the name: a file, a folder, a pipe, a dangling link.
   bool Occupied(std::string_view name) const;
+  // What tells the file under the name from another one, or from itself changed since: device,
+  // inode, size, modification time (ns). All zero when there is none.
+  using FileIdentity = std::array<std::uint64_t, 4>;
+  [[nodiscard]] FileIdentity Identity(std::string_view name) const;
   // nullopt when missing (silently) or unreadable (logged as an error): not a regular file, larger
   // than `maxBytes`, or refused by the system.
   std::optional<std::string> ReadAll(std::string_view name, std::size_t maxBytes = kMaxReadBytes) const;
@@ -40,6 +47,26 @@ class DataStorage {
   // many were removed.
   int RemoveLeftovers();
   bool WriteAll(std::string_view name, std::string_view content);  // atomic, see AtomicWriteFile
+  // WriteAll in two halves, so that other work goes on while the disk takes the content: Stage
+  // writes the temp file and starts its transfer; Finish syncs it and renames it over the target
+  // (false, logged, when either half failed). A staged write dropped unfinished leaves nothing.
+  // Both halves belong to the thread and the batch that staged it.
+  class StagedWrite {
+   public:
+    struct Writer;
+    explicit StagedWrite(std::unique_ptr<Writer> writer);
+    ~StagedWrite();
+    StagedWrite(StagedWrite&&) noexcept;
+    StagedWrite& operator=(StagedWrite&&) noexcept;
+    StagedWrite(const StagedWrite&) = delete;
+    StagedWrite& operator=(const StagedWrite&) = delete;
+    bool Finish();
+
+   private:
+    std::unique_ptr<Writer> writer;
+  };
+  // None (logged) when the name is refused or the temp file could not be written.
+  std::optional<StagedWrite> Stage(std::string_view name, std::string_view content);
   // True when the file was removed; false when it was not there (silently) or removal failed (logged).
   bool Delete(std::string_view name);
   // Within the folder, replacing `to`. False (logged) when `from` is missing or the rename failed.

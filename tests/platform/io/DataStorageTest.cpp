@@ -348,6 +348,54 @@ TEST_F(DataStorageTest, ABatchSyncsOnceAndUndoesItsWritesWhenThatFails) {
   EXPECT_EQ(storage.ReadAll("link.json").value_or("-"), "old a");
 }
 
+// A write in two halves: nothing shows under the name until Finish; one dropped unfinished, or
+// failing in its second half, leaves the old file whole and no temp file; finished ones in a
+// batch take the steps of a whole write and share its one folder sync.
+TEST_F(DataStorageTest, AStagedWriteShowsOnlyOnceFinished) {
+  DataStorage& storage = DataStorage::Instance();
+  struct Case {
+    const char* what;
+    std::optional<WriteStep> failing;
+    bool finish;
+    const char* after;  // the file's content afterwards
+  };
+  const Case cases[] = {
+      {"finished", std::nullopt, true, "new"},
+      {"dropped unfinished", std::nullopt, false, "old"},
+      {"failing at the sync", WriteStep::Sync, true, "old"},
+      {"failing at the rename", WriteStep::Rename, true, "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(storage.WriteAll("a.json", "old"));
+    std::vector<WriteStep> steps;
+    storage.faultHook = [&](WriteStep step) {
+      steps.push_back(step);
+      return step != c.failing;
+    };
+    LogCapture log;
+    {
+      DataStorage::Batch batch(storage);
+      auto staged = storage.Stage("a.json", "new");
+      ASSERT_TRUE(staged);
+      EXPECT_EQ(storage.ReadAll("a.json").value_or("-"), "old");
+      EXPECT_EQ(steps, (std::vector<WriteStep>{WriteStep::Open, WriteStep::Write, WriteStep::Flush}));
+      if (c.finish) {
+        EXPECT_EQ(staged->Finish(), !c.failing);
+      }
+      if (c.finish && !c.failing) {
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), WriteStep::SyncDirectory), 0);
+      }
+      staged.reset();
+      EXPECT_TRUE(batch.Commit());
+    }
+    storage.faultHook = {};
+    EXPECT_EQ(storage.ReadAll("a.json").value_or("-"), c.after);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"a.json"});
+    EXPECT_EQ(log.Count(LogLevel::Error), c.failing ? 1 : 0);
+  }
+}
+
 TEST_F(DataStorageTest, DeleteRemovesFile) {
   ASSERT_TRUE(Storage().WriteAll("save.json", "x"));
   EXPECT_TRUE(Storage().Delete("save.json"));
