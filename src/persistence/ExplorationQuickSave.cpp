@@ -31,7 +31,7 @@ void KeepUnreadableSnapshot() {
                (DataStorage::Instance().Root() / *aside).string());
   const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
   if (!saves || !saves->KeptUnreadableSave())
-    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_exploration_state_unreadable_kept"));
+    GameNotifier::ShowMessage(LocalText::Of("_exploration_state_unreadable_kept"));
 }
 
 }  // namespace

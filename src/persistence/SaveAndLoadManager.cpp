@@ -475,14 +475,14 @@ void SaveAndLoadManager::KeepUnreadableFile() {
     savesBlocked = true;
     Log::Error(std::string(kLogTag) + "Не вдалося відкласти нечитабельний файл збереження " + savePath +
                "; цієї сесії гру не буде збережено.");
-    GameNotifier::ShowMessage(Localization::GetLocalisedValue("_save_blocked"));
+    GameNotifier::ShowMessage(LocalText::Of("_save_blocked"));
     OnSaveStatusChanged.Raise();
     return;
   }
   keptUnreadableSave = true;
   Log::Warning(std::string(kLogTag) +
                "Нечитабельний файл збереження відкладено: " + (DataStorage::Instance().Root() / *aside).string());
-  GameNotifier::ShowMessage(Localization::GetLocalisedValue("_save_unreadable_kept"));
+  GameNotifier::ShowMessage(LocalText::Of("_save_unreadable_kept"));
 }
 
 void SaveAndLoadManager::DeleteSave() {

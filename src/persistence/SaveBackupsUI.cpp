@@ -72,7 +72,7 @@ SaveTransfer::Outcome ReplaceRunningGame(const std::function<SaveTransfer::Outco
   game->StopSaving();
   Log::Info("[SaveBackupsUI] The running game was replaced; the game scene reloads from the new save");
   AfterReload() = GameContext::OnGameLoaded.Connect([key = outcome.messageKey] {
-    const std::string text = L(key);
+    const LocalText text = LocalText::Of(key);
     AfterReload().Disconnect();  // once
     GameNotifier::ShowMessage(text);
   });
@@ -128,17 +128,18 @@ void SaveBackupsUI::Awake() {
         game->SaveNow();
         const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
         if (saves && saves->SavesFailing()) {
-          ShowStatus(L("_export_not_saved"));
+          ShowStatus(LocalText::Of("_export_not_saved"));
           return;
         }
       }
       const auto outcome = SaveTransfer::Export();
       // Where the player cannot reach the written file (a browser), it is handed over.
       if (outcome.ok && PlayerFiles::Offer(outcome.path)) {
-        ShowStatus(FormatIndexed(L("_export_offered"), {outcome.path.filename().string()}));
+        ShowStatus(LocalText::Of("_export_offered", {outcome.path.filename().string()}));
         return;
       }
-      ShowStatus(outcome.ok ? FormatIndexed(L(outcome.messageKey), {outcome.path.string()}) : L(outcome.messageKey));
+      ShowStatus(outcome.ok ? LocalText::Of(outcome.messageKey, {outcome.path.string()})
+                            : LocalText::Of(outcome.messageKey));
     });
   }
   // Nothing can be dropped onto a phone's game: there a button opens the file picker instead.
@@ -161,13 +162,22 @@ void SaveBackupsUI::OnDestroy() { ReleaseSingleInstance(Instance, *this); }
 
 void SaveBackupsUI::OnEnable() {
   changed = SaveBackups::OnChanged.Connect([this] { Refresh(); });
+  // The settings hold the language buttons: the rows and the status read again at once.
+  languageChanged = Localization::OnLanguageChanged.Connect([this] {
+    ShowStatus(statusText);
+    if (rows && rowTemplate) ShowRows();
+  });
   Refresh();
 }
 
-void SaveBackupsUI::OnDisable() { changed.Disconnect(); }
+void SaveBackupsUI::OnDisable() {
+  changed.Disconnect();
+  languageChanged.Disconnect();
+}
 
-void SaveBackupsUI::ShowStatus(const std::string& text) {
-  if (status) status->text = text;
+void SaveBackupsUI::ShowStatus(const LocalText& text) {
+  statusText = text;
+  if (status) status->text = text.Render();
 }
 
 void HandleDroppedFile(const std::string& path) {
@@ -175,7 +185,7 @@ void HandleDroppedFile(const std::string& path) {
     // Refused before the question, so a wrong file never asks to replace anything.
     const auto checked = SaveTransfer::Check(path);
     if (!checked.ok) {
-      GameNotifier::ShowMessage(L(checked.messageKey));
+      GameNotifier::ShowMessage(LocalText::Of(checked.messageKey));
       return;
     }
     const std::string name = std::filesystem::path(path).filename().string();
@@ -184,7 +194,7 @@ void HandleDroppedFile(const std::string& path) {
     // The player stands for the running game's scene, where the dialog is.
     AskToConfirm(*player, "ConfirmDialog", FormatIndexed(L("_ui_import_confirm"), {name}), [path] {
       const auto outcome = ReplaceRunningGame([&path] { return SaveTransfer::Import(path); });
-      if (!outcome.ok) GameNotifier::ShowMessage(L(outcome.messageKey));
+      if (!outcome.ok) GameNotifier::ShowMessage(LocalText::Of(outcome.messageKey));
     });
     return;
   }
@@ -197,7 +207,7 @@ void HandleDroppedFile(const std::string& path) {
   }
   if (SaveBackupsUI::Instance) {
     SaveBackupsUI::Instance->Refresh();
-    SaveBackupsUI::Instance->ShowStatus(L(outcome.messageKey));
+    SaveBackupsUI::Instance->ShowStatus(LocalText::Of(outcome.messageKey));
   }
 }
 
@@ -214,13 +224,13 @@ void SaveBackupsUI::Restore(const SaveBackupEntry& entry) {
   });
   if (outcome.ok && GameContext::Current) return;  // the scene reloads
   Refresh();
-  ShowStatus(L(outcome.messageKey));
+  ShowStatus(LocalText::Of(outcome.messageKey));
 }
 
 void SaveBackupsUI::Delete(const SaveBackupEntry& entry) {
   const bool deleted = SaveBackups::Delete(entry);
   Refresh();
-  ShowStatus(L(deleted ? "_ui_backup_deleted" : "_ui_backup_gone"));
+  ShowStatus(LocalText::Of(deleted ? "_ui_backup_deleted" : "_ui_backup_gone"));
 }
 
 namespace {
@@ -236,7 +246,7 @@ bool Deletable(const SaveBackupEntry& entry) { return entry.kind != BackupKind::
 void SaveBackupsUI::Refresh() {
   if (!rows || !rowTemplate) return;
   entries = SaveBackups::List();
-  if (status) status->text = entries.empty() ? L("_ui_backup_none") : std::string();
+  ShowStatus(entries.empty() ? LocalText::Of("_ui_backup_none") : LocalText{});
   ShowRows();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ConfirmQuestion.h"
+#include "core/LocalText.h"
 #include "persistence/SaveBackups.h"
 #include "persistence/SaveTransfer.h"
 #include "platform/Signal.h"
@@ -56,7 +57,7 @@ class SaveBackupsUI : public Component {
   void OnDisable() override;
   void LateUpdate() override;
   void Refresh();
-  void ShowStatus(const std::string& text);
+  void ShowStatus(const LocalText& text);
 
  private:
   void Restore(const SaveBackupEntry& entry);
@@ -66,11 +67,13 @@ class SaveBackupsUI : public Component {
   void BindRow(GameObject& row, std::size_t place, const SaveBackupEntry& entry);
 
   Connection changed;  // follows the files while shown
+  Connection languageChanged;
   Connection exportClick;
   Connection importClick;
   GameObject* rows = nullptr;
   GameObject* rowTemplate = nullptr;
   Label* status = nullptr;
+  LocalText statusText;  // what `status` says, read again on a language switch
   RecycledRows shownRows;
   std::vector<std::array<Connection, 2>> rowClicks;  // restore and delete, by row
   std::vector<SaveBackupEntry> entries;              // as read last

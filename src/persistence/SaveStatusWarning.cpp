@@ -11,10 +11,14 @@ void SaveStatusWarning::Start() {
   content = gameObject->FindDescendant("Content");
   if (content) Bind(text, "Text");
   statusChanged = SaveAndLoadManager::OnSaveStatusChanged.Connect([this] { Refresh(); });
+  languageChanged = Localization::OnLanguageChanged.Connect([this] { Refresh(); });
   Refresh();
 }
 
-void SaveStatusWarning::OnDestroy() { statusChanged.Disconnect(); }
+void SaveStatusWarning::OnDestroy() {
+  statusChanged.Disconnect();
+  languageChanged.Disconnect();
+}
 
 void SaveStatusWarning::Refresh() {
   const SaveAndLoadManager* saves = SaveAndLoadManager::Instance;

@@ -21,6 +21,7 @@ class SaveStatusWarning : public Component {
   GameObject* content = nullptr;
   Label* text = nullptr;
   Connection statusChanged;
+  Connection languageChanged;
 };
 
 }  // namespace ash

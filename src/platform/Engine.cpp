@@ -13,6 +13,9 @@ namespace {
 
 Engine* currentEngine = nullptr;
 constexpr float kDragThreshold = 12.0f;  // logical pixels a press must travel to become a drag
+// A second tap this soon after a click, on that button's spot, belongs to the click: when another
+// button has come there (the screen changed, a map marker scrolled under it) it does not click.
+constexpr double kSecondTapSeconds = 0.4;
 
 std::vector<std::function<void()>>& AfterFirstLoadSteps() {
   static std::vector<std::function<void()>> steps;
@@ -139,10 +142,18 @@ GameObject* Engine::HitTest(Vec2 point) {
 bool Engine::TakesTap(const GameObject& target) {
   if (!target.IsVisible()) return false;
   scene->ApplyLayouts();
-  for (const GameObject* o = HitTest(target.WorldRect().Center()); o; o = o->Parent()) {
+  const Vec2 centre = target.WorldRect().Center();
+  GameObject* hit = HitTest(centre);
+  if (SecondTapOfLastClick(centre, HandlerFor(hit, &Component::HandlesClick))) return false;
+  for (const GameObject* o = hit; o; o = o->Parent()) {
     if (o == &target) return true;
   }
   return false;
+}
+
+bool Engine::SecondTapOfLastClick(Vec2 point, const Component* handler) const {
+  return handler && handler != lastClickHandler && clock.unscaledTime - lastClickTime < kSecondTapSeconds &&
+         lastClickRect.Contains(point);
 }
 
 Component* Engine::HandlerFor(GameObject* object, bool (Component::*handles)() const) const {
@@ -161,6 +172,7 @@ void Engine::PointerDown(Vec2 point) {
   pressObject = HitTest(point);
   pressShownCounter = GameObject::ShownCounter();
   pressHandler = HandlerFor(pressObject, &Component::HandlesClick);
+  pressStray = SecondTapOfLastClick(point, pressHandler);
   dragCandidate = HandlerFor(pressObject, &Component::HandlesDrag);
   dragHandler = nullptr;
   // A tap anywhere else takes the focus away from a text input.
@@ -200,10 +212,13 @@ void Engine::PointerUp(Vec2 point) {
       if (Component* drop = HandlerFor(HitTest(point), &Component::HandlesDrop)) drop->OnDrop(e);
       if (scene->IsAlive(dragHandler)) dragHandler->OnEndDrag(e);
     }
-  } else if (pressAlive && HandlerFor(HitTest(point), &Component::HandlesClick) == pressHandler &&
+  } else if (pressAlive && !pressStray && HandlerFor(HitTest(point), &Component::HandlesClick) == pressHandler &&
              !pressHandler->gameObject->ShownSince(pressShownCounter)) {
     // A screen (or a button) that opened while the finger was down ignores that tap: it was meant
     // for what was there before.
+    lastClickRect = pressHandler->gameObject->WorldRect();
+    lastClickHandler = pressHandler;
+    lastClickTime = clock.unscaledTime;
     pressHandler->OnPointerClick({point, {}, pressObject, nullptr});
   }
   pressHandler = dragHandler = dragCandidate = nullptr;

@@ -70,8 +70,9 @@ class Engine {
 
   // Pointer input in canvas coordinates.
   GameObject* HitTest(Vec2 point);
-  // Whether a tap in the middle of the object would reach it now: shown, and nothing over it
-  // (a screen still fading in, a dialog) takes the tap. The browser page's tests wait for this.
+  // Whether a tap in the middle of the object would reach it now: shown, nothing over it (a
+  // screen still fading in, a dialog) takes the tap, and it would not be the second tap of the
+  // last click (below). The browser page's tests wait for this.
   bool TakesTap(const GameObject& target);
   void PointerDown(Vec2 point);
   void PointerMove(Vec2 point);
@@ -104,8 +105,15 @@ class Engine {
   std::uint64_t pressShownCounter = 0;  // what had been shown when the press began
   GameObject* pressObject = nullptr;
   Component* pressHandler = nullptr;
+  bool pressStray = false;  // the press is the quick second tap of a click that changed the screen
+  Rect lastClickRect;       // the button the last click went to, where it was then
+  const Component* lastClickHandler = nullptr;
+  double lastClickTime = -1.0e9;
   Component* dragHandler = nullptr;
   Component* dragCandidate = nullptr;
+
+  // A tap at `point` for `handler` soon after a click on another button there.
+  [[nodiscard]] bool SecondTapOfLastClick(Vec2 point, const Component* handler) const;
 };
 
 }  // namespace ash

@@ -22,7 +22,7 @@ namespace {
 
 PlayerCharacter* Player() { return GameContext::Take(&GameContext::Player, InAppPurchaser::StaticKind); }
 
-void Notify(std::string_view key) { GameNotifier::ShowMessage(Localization::GetLocalisedValue(key)); }
+void Notify(std::string_view key) { GameNotifier::ShowMessage(LocalText::Of(key)); }
 
 std::string ProductOf(const StoreOrder& order) {
   const CartItem* item = InAppPurchaser::First(order);
@@ -236,8 +236,8 @@ void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
   if (const int money = PackMoney(id); money > 0) {
     const PlayerCharacter* player = Player();
     if (player && !player->CanCredit(static_cast<float>(MoneyPackAmount(money)))) {
-      GameNotifier::ShowMessage(FormatIndexed(Localization::GetLocalisedValue("_shop_purse_full"),
-                                              {std::to_string(static_cast<long>(PlayerCharacter::MaxMoney))}));
+      GameNotifier::ShowMessage(
+          LocalText::Of("_shop_purse_full", {std::to_string(static_cast<long>(PlayerCharacter::MaxMoney))}));
       Log::Warning("[IAP] Order " + order.orderId + " (" + id + ") waits: the purse cannot hold it.");
       return;
     }

@@ -26,7 +26,7 @@ namespace {
 
 std::string L(std::string_view key) { return Localization::GetLocalisedValue(key); }
 
-void Notify(std::string_view key) { GameNotifier::ShowMessage(L(key)); }
+void Notify(std::string_view key) { GameNotifier::ShowMessage(LocalText::Of(key)); }
 
 std::string LowerHash(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -179,7 +179,7 @@ void PromoCodeManager::ActivateFromUI() { ActivateCode(inputField ? inputField->
 bool PromoCodeManager::TooEarly(float last, int cooldownSeconds) {
   if (last < 0.0f || playtime - last >= static_cast<float>(cooldownSeconds)) return false;
   const int remaining = static_cast<int>(std::ceil(static_cast<float>(cooldownSeconds) - (playtime - last)));
-  GameNotifier::ShowMessage(FormatIndexed(L("_promo_too_early"), {remaining / 60, remaining % 60}));
+  GameNotifier::ShowMessage(LocalText::Of("_promo_too_early", {remaining / 60, remaining % 60}));
   return true;
 }
 
@@ -235,7 +235,7 @@ void PromoCodeManager::ActivateCode(std::string_view raw) {
   if (const PlayerCharacter* player = Player();
       player && def.money > 0 && !player->CanCredit(static_cast<float>(def.money))) {
     GameNotifier::ShowMessage(
-        FormatIndexed(L("_promo_purse_full"), {std::to_string(static_cast<long>(PlayerCharacter::MaxMoney))}));
+        LocalText::Of("_promo_purse_full", {std::to_string(static_cast<long>(PlayerCharacter::MaxMoney))}));
     return;
   }
   auto activated = [] { Notify("_promo_activated"); };
@@ -267,7 +267,7 @@ bool PromoCodeManager::TryActivateBundle(const std::string& code) {
       Notify("_promo_activated");
       return;
     }
-    GameNotifier::ShowMessage(FormatIndexed(pattern, {*added, *added}));
+    GameNotifier::ShowMessage(LocalText::Of("_promo_items_added", {*added, *added}));
   };
   if (!bundle.reusable) {
     const std::string key = BundleUsedKey(code);

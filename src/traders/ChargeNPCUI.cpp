@@ -87,7 +87,7 @@ void ChargeGrenadeNPCUI::ChargeFull() {
   }
   const float paid = totalChargeCost;
   TraderPrices::Spend(*player, paid);
-  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_charge_max_total"), {Money(paid)}));
+  TraderUi::Notify(LocalText::Of("_action_charge_max_total", {Money(paid)}));
   RefreshList();
 }
 
@@ -149,7 +149,7 @@ void ChargeMedKitNPCUI::ChargeFull() {
   }
   medkit->medkitCharge = maximum;
   TraderPrices::Spend(*player, price);
-  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_charge_max"), {Money(price)}));
+  TraderUi::Notify(LocalText::Of("_action_charge_max", {Money(price)}));
   RefreshList();
 }
 
@@ -194,7 +194,7 @@ void ChargeMedKitNPCUI::HealPlayer() {
   player->ClampHealthByRadiation();
   TraderPrices::Spend(*player, std::max(cost, 0.0f));
   RefreshHeal();
-  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_heal_full"), {Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_heal_full", {Money(cost)}));
 }
 
 }  // namespace ash

@@ -200,8 +200,7 @@ void ItemServiceEntry::Repair() {
   TraderUi::Play("Craft");
   item->RestoreDurability(amount, player);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(
-      FormatIndexed(Localization::GetLocalisedValue("_action_repair_message"), {DisplayName(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), Money(cost)}));
   Finish();
 }
 
@@ -220,8 +219,7 @@ void ItemServiceEntry::ChargeToUse(bool grenade) {
   float& charge = grenade ? item->grenadeCharge : item->medkitCharge;
   charge = std::min(charge + amount, maximum);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(
-      FormatIndexed(Localization::GetLocalisedValue("_action_charge_message"), {DisplayName(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), Money(cost)}));
   Finish();
 }
 
@@ -245,8 +243,7 @@ void ItemServiceEntry::Sell() {
   if (!sold) return;
   player->inventory->EnsureSlotCount();
   TraderPrices::Earn(*player, cost);
-  TraderUi::Notify(
-      FormatIndexed(Localization::GetLocalisedValue("_action_sell_message"), {DisplayName(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), Money(cost)}));
   spent = true;
   TraderUi::SetInteractable(actionButton, false);
   if (parentServiceUI && parentServiceUI->KeepsBuyback()) {
@@ -267,8 +264,7 @@ void ItemServiceEntry::BuyBack() {
   if (!back) return;  // bought back already
   TraderPrices::Spend(*player, cost);
   player->inventory->TryAddItem(back);
-  TraderUi::Notify(
-      FormatIndexed(Localization::GetLocalisedValue("_action_buyback_message"), {DisplayName(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), Money(cost)}));
   TraderUi::Play("Trade");
   spent = true;
   TraderUi::SetInteractable(actionButton, false);

@@ -67,8 +67,7 @@ void RepairNPCUI::RepairAllItems() {
     row->DoAction();
     charged += before - player->GetMoney();
   }
-  TraderUi::Notify(
-      FormatIndexed(Localization::GetLocalisedValue("_action_repair_all"), {TraderPrices::Money(charged)}));
+  TraderUi::Notify(LocalText::Of("_action_repair_all", {TraderPrices::Money(charged)}));
 }
 
 }  // namespace ash

@@ -180,7 +180,7 @@ void SellNPCUI::SellAllItems() {
   }
   player->inventory->EnsureSlotCount();
   if (sum > 0.0f) TraderPrices::Earn(*player, sum);
-  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_sell_all"), {TraderPrices::Money(sum)}));
+  TraderUi::Notify(LocalText::Of("_action_sell_all", {TraderPrices::Money(sum)}));
   RefreshList();
 }
 

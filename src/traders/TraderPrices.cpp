@@ -120,9 +120,7 @@ bool Spend(PlayerCharacter& player, float amount) {
 
 bool Earn(PlayerCharacter& player, float amount) { return player.Credit(amount); }
 
-std::string PurseFullText() {
-  return FormatIndexed(Localization::GetLocalisedValue("_action_purse_full"), {Money(PlayerCharacter::MaxMoney)});
-}
+LocalText PurseFullText() { return LocalText::Of("_action_purse_full", {Money(PlayerCharacter::MaxMoney)}); }
 
 std::string DisplayName(const ItemInstance& item) {
   if (!item.baseData) return {};

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/LocalText.h"
+
 namespace ash {
 
 class ItemInstance;
@@ -60,7 +62,7 @@ struct ChargeQuote {
 bool Spend(PlayerCharacter& player, float amount);
 bool Earn(PlayerCharacter& player, float amount);
 // Why a sale is refused when the player's purse cannot take its price, in the player's language.
-[[nodiscard]] std::string PurseFullText();
+[[nodiscard]] LocalText PurseFullText();
 
 // The item's shown name (localised name and tier) and the same in its rarity colour.
 [[nodiscard]] std::string DisplayName(const ItemInstance& item);

@@ -20,9 +20,9 @@ void Play(const char* sound) {
 
 PlayerCharacter* FindPlayer(std::string_view who) { return GameContext::Take(&GameContext::Player, who); }
 
-void Notify(std::string_view text) { GameNotifier::ShowMessage(text); }
+void Notify(const LocalText& text) { GameNotifier::ShowMessage(text); }
 
-void Refuse(std::string_view key) { GameNotifier::ShowMessage(Localization::GetLocalisedValue(key)); }
+void Refuse(std::string_view key) { GameNotifier::ShowMessage(LocalText::Of(key)); }
 
 void ForgetShownItem(const ItemInstance* item) {
   ItemInfoPanelController* panel = ItemInfoPanelController::Instance;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/LocalText.h"
+
 namespace ash {
 
 class Button;
@@ -32,8 +34,8 @@ namespace TraderUi {
 void Play(const char* sound);
 // The running game's player for the screen `who`; a missing one is logged, naming the screen.
 PlayerCharacter* FindPlayer(std::string_view who);
-// The banner with a localised text, formatted or not.
-void Notify(std::string_view text);
+// The banner with a text looked up again on a language switch.
+void Notify(const LocalText& text);
 // A refused action says why, on the banner, in the player's language.
 void Refuse(std::string_view key);
 // Closes the item panel if it shows an item that is about to be destroyed.

@@ -31,6 +31,7 @@ constexpr Color kEquippedColor{0, 1, 1, 1};
 constexpr Color kCarriedColor{0.5f, 0.5f, 0.5f, 1};
 
 std::string RarityName(ItemRarity rarity) { return Localization::GetLocalisedValue(ItemRarityName(rarity)); }
+LocalText RarityText(ItemRarity rarity) { return LocalText::Of(ItemRarityName(rarity)); }
 
 std::string Colored(ItemRarity rarity, std::string_view text) {
   return "<color=#" + ItemUtils::GetRarityHex(rarity) + ">" + std::string(text) + "</color>";
@@ -309,21 +310,20 @@ void UpgradeWorkshopPanel::TryUpgrade() {
   // The kit buys an affix only within the type's limit (a button pressed twice in one frame
   // would otherwise spend a kit past it).
   if (item->affixes.Count() >= GetMaxAffixCount(item)) {
-    TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_affix_max"), {GetMaxAffixCount(item)}));
+    TraderUi::Notify(LocalText::Of("_action_affix_max", {GetMaxAffixCount(item)}));
     return;
   }
   const ItemRarity next = Next(item->rarity);
   if (!player->upgradeKits.TryUseKit(next)) {
-    const std::string warning =
-        FormatIndexed(Localization::GetLocalisedValue("_action_no_upgrade_kit"), {RarityName(next)});
-    TraderUi::SetText(warningText, warning);
+    const LocalText warning = LocalText::Of("_action_no_upgrade_kit", {RarityText(next)});
+    TraderUi::SetText(warningText, warning.Render());
     TraderUi::SetInteractable(upgradeButton, false);
     TraderUi::Notify(warning);
     return;
   }
   TraderUi::Play("Craft");
   item->AddRandomAffix();
-  TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_item_upgraded"), {RarityName(item->rarity)}));
+  TraderUi::Notify(LocalText::Of("_action_item_upgraded", {RarityText(item->rarity)}));
   AfterItemsChanged();
 }
 
@@ -354,7 +354,7 @@ void UpgradeWorkshopPanel::TryUpgradeAll() {
   if (upgraded == 0) {
     TraderUi::Refuse("_action_no_items_or_kits");
   } else {
-    TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_items_upgraded"), {upgraded}));
+    TraderUi::Notify(LocalText::Of("_action_items_upgraded", {upgraded}));
   }
   TraderUi::Play("Craft");
   AfterItemsChanged();
@@ -423,8 +423,8 @@ void UpgradeWorkshopPanel::Dismantle(ItemInstance* item) {
   if (Random::Value() < chanceGetJunk) {
     const int kits = TraderConfig::Get().dismantleKits;
     player->upgradeKits.AddKit(rarity, kits);
-    TraderUi::Notify(FormatIndexed(Localization::GetLocalisedValue("_action_disassemble_success"),
-                                   {ItemUtils::GetRarityHex(rarity), RarityName(rarity), kits}));
+    TraderUi::Notify(
+        LocalText::Of("_action_disassemble_success", {ItemUtils::GetRarityHex(rarity), RarityText(rarity), kits}));
   } else {
     TraderUi::Refuse("_action_disassemble_fail");
   }
@@ -563,8 +563,8 @@ void UpgradeWorkshopPanel::TryRerollSelected() {
   AfterItemsChanged();
   RebuildRerollAffixList();
   RefreshRerollCostAndButton();
-  TraderUi::Notify(added > 0 ? FormatIndexed(Localization::GetLocalisedValue("_action_affix_rerolled"), {added})
-                             : Localization::GetLocalisedValue("_action_affix_no_valid"));
+  TraderUi::Notify(added > 0 ? LocalText::Of("_action_affix_rerolled", {added})
+                             : LocalText::Of("_action_affix_no_valid"));
 }
 
 // --- pages ---------------------------------------------------------------------------------------

@@ -173,8 +173,13 @@ TEST_F(GameSceneSave, FailingSavesShowALastingWarningUntilOneGoesThrough) {
   engine->Pause(false);
   Frames(2);
   EXPECT_TRUE(warning->ActiveInHierarchy());
-  EXPECT_EQ(Find("**/SaveWarning/**/Text")->GetComponent<Label>()->text,
-            Localization::GetLocalisedValue("_save_failing_warning"));
+  // It reads in the language the player switches to, at once.
+  for (auto language :
+       {Localization::Language::Russ, Localization::Language::English, Localization::Language::Ukraine}) {
+    Localization::SetLanguage(language);
+    EXPECT_EQ(Find("**/SaveWarning/**/Text")->GetComponent<Label>()->text,
+              Localization::GetLocalisedValue("_save_failing_warning"));
+  }
   Wait(SaveAndLoadManager::kAutosaveSeconds + 1);  // the autosave tries again, still in vain
   SaveAndLoadManager::FlushWrites();               // the writer is done with the hook
   EXPECT_TRUE(warning->ActiveInHierarchy());

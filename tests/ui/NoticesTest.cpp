@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/ExplorationFinds.h"
 #include "core/ExplorationNotifier.h"
@@ -17,6 +21,8 @@
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Widgets.h"
 #include "support/GameSceneTest.h"
+#include "traders/RepairNPCUI.h"
+#include "traders/TraderPrices.h"
 #include "world/ExplorationEventSystem.h"
 #include "world/ExplorationManager.h"
 #include "world/Location.h"
@@ -160,6 +166,81 @@ TEST_F(NoticesTest, NoticesOnScreenFollowALanguageSwitchAtOnce) {
   Wait(2.0f);
   Localization::SetLanguage(Localization::Language::Russ);
   EXPECT_EQ(Text("**/Banner/MessageText"), "");
+}
+
+// A notice of the traders, the saves and the rewards, raised in Ukrainian, reads in each language
+// right after a switch: the banner, and the backups' status line (on the title screen it shares the
+// settings with the language buttons).
+TEST_F(NoticesTest, TradersSavesAndRewardsNoticesFollowALanguageSwitchAtOnce) {
+  Script("key Escape\nframes 1");
+  ASSERT_FALSE(Visible("**/ExplorationPanel"));
+  std::unique_ptr<ItemInstance> carbine =
+      std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_pipe_carbine"), 2);
+  const LocalText soldName = ItemUtils::NameText(*carbine);
+  const float price = TraderPrices::SalePrice(*carbine);
+  ASSERT_GT(price, 0.0f);
+  std::string exported;  // the file the export names
+  const auto documents = dataDir.Path() / "Documents";
+  setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    const char* label;
+    std::function<std::string()> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a trader refusal",
+       [&] {
+         for (int i = 0; i < equipment->SlotCount(); ++i) (void)equipment->TakeItem(i);
+         Script("click **/HubButtons/TradersButton\nframes 1\nclick **/TradersPanel/Tabs/TechnicianButton\nframes 1");
+         Find("**/RepairScreen")->GetComponent<RepairNPCUI>()->RepairAllItems();
+       },
+       "**/Banner/MessageText", [] { return L("_action_nothing_to_repair"); }},
+      {"a sale naming the item",
+       [&] {
+         const float money = player->currentMoney;
+         backpack->SetItem(0, std::move(carbine));
+         Script("click **/TradersPanel/Tabs/TraderButton\nframes 1");
+         TapOn("**/SellScreen/ItemListParent/Row_0/ActionButton");
+         ASSERT_FLOAT_EQ(player->currentMoney, money + price);
+         Script("key Escape\nframes 1");
+       },
+       "**/Banner/MessageText",
+       [&] {
+         return FormatIndexed(L("_action_sell_message"), {soldName.Render(), TraderPrices::Money(price)});
+       }},
+      {"a promo code's result",
+       [&] {
+         std::string error;
+         Script("click **/HubButtons/SettingsButton\nframes 1\nclick **/SettingsPanel/PromoCodeButton\nframes 1");
+         ASSERT_TRUE(driver->Type("**/PromoCodePanel/InputField", "NOSUCHCODE", error)) << error;
+         ASSERT_TRUE(driver->Click("**/PromoCodePanel/ActivateButton", error)) << error;
+         Frames(1);
+       },
+       "**/Banner/MessageText", [] { return L("_promo_not_found"); }},
+      {"an export's result",
+       [&] {
+         Script(
+             "key Escape\nframes 1\nclick **/SettingsPanel/BackupsButton\nframes 1"
+             "\nclick **/BackupsPanel/**/ExportButton\nframes 1");
+         ASSERT_TRUE(std::filesystem::is_directory(documents));
+         for (const auto& entry : std::filesystem::directory_iterator(documents)) exported = entry.path().string();
+       },
+       "**/BackupsPanel/**/Status", [&] { return FormatIndexed(L("_export_done"), {exported}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Localization::SetLanguage(Localization::Language::Ukraine);
+    c.raise();
+    if (HasFatalFailure()) break;
+    for (auto language : kLanguages) {
+      SCOPED_TRACE(static_cast<int>(language));
+      Localization::SetLanguage(language);
+      EXPECT_TRUE(Visible(c.label));
+      EXPECT_EQ(Text(c.label), c.expected());
+    }
+  }
+  unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 }  // namespace

@@ -134,6 +134,64 @@ TEST_P(ScreenHandOffTest, NoCellOfTheAnomalyFieldSitsUnderTheButtonThatOpenedIt)
   }
 }
 
+// The map's markers move as it scrolls, so no layout keeps them from under the hub's Map button
+// or the place card's close: a quick second tap there, meant for the button, opens no place. The
+// map is scrolled so that a marker lies under the spot; a later tap on it opens its card.
+TEST_P(ScreenHandOffTest, AQuickSecondTapOnTheMapButtonOrTheCardsCloseOpensNoPlace) {
+  auto* view = Find("**/MapPanel/ScrollRect")->GetComponent<ScrollView>();
+  ASSERT_NE(view, nullptr);
+  // Where the button can be tapped over the map's view, once the map shows.
+  auto spot = [&](const char* button) {
+    GetScene().ApplyLayouts();
+    const Rect b = Object(button)->WorldRect();
+    const Rect over = b.Intersect(view->gameObject->WorldRect());
+    return over.w > 0 && over.h > 0 ? Vec2{over.x + over.w / 2, over.y + over.h / 2} : b.Center();
+  };
+  // Scrolls the map so that some marker takes a tap at `p`; false when none can.
+  auto markerUnder = [&](Vec2 p) {
+    for (const auto& child : Find("**/MapPanel/**/Markers")->Children()) {
+      GameObject* marker = child.get();
+      if (!marker->IsVisible() || !marker->GetComponent<Button>()) continue;
+      const Vec2 m = marker->WorldRect().Center();
+      view->SetScrollOffset(view->ScrollOffset() + (m - p));
+      GetScene().ApplyLayouts();
+      for (GameObject* hit = engine->HitTest(p); hit; hit = hit->Parent()) {
+        if (hit == marker) return true;
+      }
+    }
+    return false;
+  };
+  struct HandOff {
+    const char* button;
+    const char* before;  // what the first tap is on
+  };
+  const HandOff handOffs[] = {
+      {"**/HubButtons/MapButton", "**/MainMenuPanel"},
+      {"**/LocationInfoPanel/**/CloseButton", "**/LocationInfoPanel"},
+  };
+  for (const HandOff& h : handOffs) {
+    SCOPED_TRACE(h.button);
+    ASSERT_TRUE(Visible(h.before));
+    Wait(1.0f);
+    const Vec2 p = spot(h.button);
+    driver->Tap(p);
+    Frames(1);
+    ASSERT_TRUE(Visible("**/MapPanel"));
+    ASSERT_FALSE(Visible("**/LocationInfoPanel"));
+    if (!markerUnder(p)) {
+      ADD_FAILURE() << "no marker can lie at " << p.x << "," << p.y;
+      continue;
+    }
+    driver->Tap(p);
+    Frames(1);
+    EXPECT_FALSE(Visible("**/LocationInfoPanel")) << "the second tap opened a place";
+    Wait(0.5f);
+    driver->Tap(p);
+    Frames(1);
+    EXPECT_TRUE(Visible("**/LocationInfoPanel")) << "a later tap on the marker";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Canvases, ScreenHandOffTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);
 
 }  // namespace

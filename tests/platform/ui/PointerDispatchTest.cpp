@@ -211,8 +211,56 @@ TEST_F(PointerDispatchTest, AScreenThatOpenedDuringAPressIgnoresThatTap) {
   Tap({150, 140});
   EXPECT_EQ(Clicks(attack), 1);
   fight->SetActive(false);
+  Wait(0.5f);  // not a quick second tap of the one on Attack (below)
   Tap({150, 140});
   EXPECT_EQ(Clicks(enter), 1);
+}
+
+// A double tap on a button that closes its screen: the second tap, on the same spot, belongs to
+// the first and does not click what has come there (the screen beneath, a map marker scrolled
+// under it). The same button tapped twice, another spot, or a later tap click as usual.
+TEST_F(PointerDispatchTest, AQuickSecondTapOnTheSpotOfAButtonThatWentAwayClicksNothing) {
+  Build(R"({"name": "Below", "stretch": true, "Panel": {}, "children": [
+    {"name": "Enter", "rect": [100, 100, 200, 80], "Button": {}},
+    {"name": "Other", "rect": [100, 300, 200, 80], "Button": {}}]})");
+  Build(R"({"name": "Fight", "stretch": true, "Panel": {}, "children": [
+    {"name": "Attack", "rect": [150, 120, 200, 80], "Button": {}}]})");
+  const int attack = CountClicks("Fight/Attack");
+  const int enter = CountClicks("Below/Enter");
+  const int other = CountClicks("Below/Other");
+  GameObject* fight = Find("Fight");
+  struct Case {
+    const char* name;
+    bool fightStays;  // false: the first tap's button goes away
+    float after;      // seconds between the taps
+    Vec2 second;
+    int attacks, enters, others;  // clicks after both taps
+  };
+  const Case cases[] = {
+      {"the screen closed, second tap at once", false, 0.0f, {200, 150}, 1, 0, 0},
+      {"the screen closed, second tap 0.3 s later", false, 0.3f, {200, 150}, 1, 0, 0},
+      {"the screen closed, second tap 0.5 s later", false, 0.5f, {200, 150}, 1, 1, 0},
+      {"the screen closed, second tap off the button's spot", false, 0.0f, {120, 110}, 1, 1, 0},
+      {"the screen closed, second tap elsewhere", false, 0.0f, {150, 340}, 1, 0, 1},
+      {"the button stays: a double tap clicks twice", true, 0.0f, {200, 150}, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Wait(1.0f);
+    fight->SetActive(true);
+    const int attacks = Clicks(attack), enters = Clicks(enter), others = Clicks(other);
+    Tap({200, 150});
+    if (!c.fightStays) fight->SetActive(false);
+    if (c.after > 0.0f) Wait(c.after);
+    // The browser's tests wait until a tap would reach its button.
+    if (!c.fightStays) {
+      EXPECT_EQ(engine->TakesTap(*Find("Below/Enter")), c.after >= 0.4f);
+    }
+    Tap(c.second);
+    EXPECT_EQ(Clicks(attack) - attacks, c.attacks);
+    EXPECT_EQ(Clicks(enter) - enters, c.enters);
+    EXPECT_EQ(Clicks(other) - others, c.others);
+  }
 }
 
 }  // namespace
