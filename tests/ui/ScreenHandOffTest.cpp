@@ -11,6 +11,7 @@
 #include "platform/ui/Widgets.h"
 #include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
+#include "support/LabXReady.h"
 
 namespace ash::test {
 namespace {
@@ -102,12 +103,7 @@ TEST_P(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePre
 
 TEST_P(ScreenHandOffTest, NoButtonOfLabXsResultsSitsUnderTheFightThatEndedTheRun) {
   // A run's results come with its shop's rows, which exist only once a run has ended.
-  for (int slot = 0; slot < equipment->SlotCount(); ++slot) {
-    equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
-  }
-  equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
-                     std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
-  player->currentMoney = 5000;
+  GearUpForLabX(*player);
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1\nclick **/EntryPanel/StartButton\nframes 1\nwait 2.2");
   ASSERT_TRUE(Visible("**/BattlePanel/Actions"));
   std::vector<Rect> fight;

@@ -22,6 +22,7 @@
 #include "player/PlayerCharacter.h"
 #include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
+#include "support/LabXReady.h"
 
 namespace ash::test {
 namespace {
@@ -266,12 +267,7 @@ TEST_P(TapTargetsTest, LabXScreens) {
   LoadScene("GameScene");
   Frames(2);
   StartGame();
-  for (int slot = 0; slot < player->equipment->SlotCount(); ++slot) {
-    player->equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
-  }
-  player->equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
-                             std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
-  player->currentMoney = 5000;
+  GearUpForLabX(*player);
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
   Script("click **/EntryPanel/StartButton\nframes 1");

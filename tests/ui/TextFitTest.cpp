@@ -19,6 +19,7 @@
 #include "player/PlayerCharacter.h"
 #include "support/CanvasCases.h"
 #include "support/GameSceneTest.h"
+#include "support/LabXReady.h"
 #include "world/Location.h"
 
 namespace ash::test {
@@ -169,12 +170,7 @@ TEST_P(TextFitTest, BackpackTradersShopAndSettings) {
 
 TEST_P(TextFitTest, LabX) {
   StartGame();
-  for (int slot = 0; slot < player->equipment->SlotCount(); ++slot) {
-    player->equipment->SetItem(slot, std::make_unique<ItemInstance>(ItemDatabase::GetById("helmet_felt_hood"), 5));
-  }
-  player->equipment->SetItem(static_cast<int>(EquipmentSlotType::WeaponMain),
-                             std::make_unique<ItemInstance>(ItemDatabase::GetById("rifle_deep_core"), 93));
-  player->currentMoney = 5000;
+  GearUpForLabX(*player);
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
   Script("click **/EntryPanel/StartButton\nframes 1\nwait 2.2");
