@@ -144,14 +144,25 @@ await page.waitForTimeout(500);
 await tapOn(/HubButtons\/ExploreButton$/);
 const explore = await game.waitFor(/ExplorationPanel\/(.*\/)?ExploreButton$/, 'the exploration screen', 30000);
 await game.tap(explore);
+// A finger on the button, placed before the clock starts: while it runs, the page does only what
+// a player's page does (a query of the game's from here is a task of the page's own, and a dump
+// of its tree made each tap a 150-200 ms frame that no player pays).
+const [ex, ey] = await game.pagePoint(explore.rect[0] + explore.rect[2] / 2, explore.rect[1] + explore.rect[3] / 2);
+let taps = 0;
 await measure('exploration', async () => {
   const end = Date.now() + 4000;
   while (Date.now() < end) {
-    const [x, y] = await game.pagePoint(explore.rect[0] + explore.rect[2] / 2, explore.rect[1] + explore.rect[3] / 2);
-    await page.touchscreen.tap(x, y);
+    await page.touchscreen.tap(ex, ey);
+    ++taps;
     await page.waitForTimeout(250);
   }
 });
+// A find of a step's that opened a dialog over the button took the later taps: said, not hidden.
+let covered = true;
+for (const end = Date.now() + 3000; covered && Date.now() < end; await page.waitForTimeout(100)) {
+  covered = !(await game.takesTap(explore.path));
+}
+console.log(`  ${taps} taps on the step button${covered ? '; the button was covered at the end (an event of the step\'s): fewer steps drawn' : ''}`);
 
 const memory = await page.evaluate(() => ({ wasm: Module.HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
 console.log(`memory after play: game heap ${mib(memory.wasm)} (WebAssembly memory), JavaScript heap ${mib(memory.js)}`);
