@@ -130,6 +130,14 @@ export class GamePage {
     }, [x, y, frames]);
   }
 
+  // A new game from the title: Play, the scientist, Continue (the hub follows).
+  async newGame() {
+    for (const [pattern, what] of [[/\/PlayButton$/, 'the title'], [/\/ClassButton_Scientist$/, 'the class choice'],
+      [/ClassSelectionPanel\/(.*\/)?ContinueButton$/, 'the class continue button']]) {
+      await this.tap(await this.waitFor(pattern, what, 30000));
+    }
+  }
+
   // Whether a tap in the middle of the object would reach it now (the game's own hit test: a
   // screen still fading in, or a dialog over it, takes the tap instead).
   async takesTap(path) {

@@ -104,9 +104,7 @@ const page = await context.newPage();
 await page.goto(url);
 const game = new GamePage(page);
 const tapOn = async (pattern) => game.tap(await game.waitFor(pattern, pattern.source, 30000));
-await tapOn(/\/PlayButton$/);
-await tapOn(/\/ClassButton_Scientist$/);
-await tapOn(/ClassSelectionPanel\/(.*\/)?ContinueButton$/);
+await game.newGame();
 const canvasPixels = await page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`);
 await slowDown(page, 4);
 
