@@ -8,6 +8,12 @@ import { chromium } from 'playwright-core';
 // A phone as the browser emulates it: 390x844 CSS px at device scale 3, a touch screen.
 export const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
+// The game's page on a server of web/serve.mjs, its chance seeded: a step's events are chance, and
+// a fight that begins covers the exploration screen. With this seed a new game's first eight
+// steps start none.
+export const kCalmSeed = 2;
+export const gameUrl = (server, seed = kCalmSeed) => `http://127.0.0.1:${server.address().port}/ashwalker.html?seed=${seed}`;
+
 // Chromium from $CHROMIUM, else the first of the usual names on PATH (Debian's is
 // /usr/bin/chromium). Playwright passes --no-sandbox itself; the other flags keep the browser from
 // calling home, which a closed network refuses many times over.

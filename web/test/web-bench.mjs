@@ -15,7 +15,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from '../serve.mjs';
-import { GamePage, launchBrowser, kPhone } from './game-page.mjs';
+import { GamePage, gameUrl, launchBrowser, kPhone } from './game-page.mjs';
 
 const [buildDir, native, runsText] = process.argv.slice(2);
 if (!buildDir || !native) {
@@ -29,7 +29,7 @@ const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
 const mib = (n) => `${(n / 1048576).toFixed(1)} MiB`;
 
 const server = await serve(buildDir);
-const url = `http://127.0.0.1:${server.address().port}/ashwalker.html`;
+const url = gameUrl(server);
 const browser = await launchBrowser();
 
 async function slowDown(page, rate) {

@@ -5,7 +5,7 @@
 //   node web-trace.mjs WEB_BUILD_DIR OUT.json [seconds]
 import { writeFileSync } from 'node:fs';
 import { serve } from '../serve.mjs';
-import { GamePage, launchBrowser, kPhone } from './game-page.mjs';
+import { GamePage, gameUrl, launchBrowser, kPhone } from './game-page.mjs';
 
 const [buildDir, out, secondsText] = process.argv.slice(2);
 if (!buildDir || !out) {
@@ -19,7 +19,7 @@ const categories = ['devtools.timeline', 'disabled-by-default-devtools.timeline'
 const server = await serve(buildDir);
 const browser = await launchBrowser();
 const page = await (await browser.newContext(kPhone)).newPage();
-await page.goto(`http://127.0.0.1:${server.address().port}/ashwalker.html`);
+await page.goto(gameUrl(server));
 const game = new GamePage(page);
 await game.newGame();
 await game.tap(await game.waitFor(/HubButtons\/ExploreButton$/, 'the hub', 30000));
