@@ -8,6 +8,8 @@
 #include "ItemScreenFixture.h"
 #include "core/GameNotifier.h"
 #include "core/LocalText.h"
+#include "core/Localization.h"
+#include "items/ItemUtils.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
@@ -83,6 +85,36 @@ class BackpackBoundTest : public ItemScreenTest {
   }();
   std::vector<const ItemInstance*> before;
 };
+
+// Counts in the refusals are grouped by thousands as each language writes them, the groups kept
+// on one line (a no-break space).
+TEST_F(BackpackBoundTest, CountsAreGroupedByThousandsInEachLanguage) {
+  const std::string nb = "\u00a0";
+  struct Case {
+    long long count;
+    std::string ua, en;
+  };
+  const Case cases[] = {
+      {0, "0", "0"},
+      {7, "7", "7"},
+      {999, "999", "999"},
+      {1000, "1" + nb + "000", "1,000"},
+      {20000, "20" + nb + "000", "20,000"},
+      {1000001, "1" + nb + "000" + nb + "001", "1,000,001"},
+      {1234567, "1" + nb + "234" + nb + "567", "1,234,567"},
+      {-5, "0", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const LocalText text = ItemUtils::CountText(c.count);
+    Localization::SetLanguage(Localization::Language::Ukraine);
+    EXPECT_EQ(text.Render(), c.ua);
+    Localization::SetLanguage(Localization::Language::Russ);
+    EXPECT_EQ(text.Render(), c.ua);
+    Localization::SetLanguage(Localization::Language::English);
+    EXPECT_EQ(text.Render(), c.en);
+  }
+}
 
 // Each way an item comes into the backpack, one short of the bound (it comes in, at the end) and
 // at the bound (it is refused, says why, and stays where it was: nothing lost, nothing twice).
