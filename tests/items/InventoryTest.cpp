@@ -184,10 +184,10 @@ TEST_F(InventoryTest, TheListStopsAtTheBoundASaveHolds) {
     int roomBefore;
   };
   const Case cases[] = {
-      {"ABC" + rest, true, "ABC" + rest + "X", 1},     // one short: appended
-      {"ABCD" + rest, false, "ABCD" + rest, 0},        // at the bound: refused
-      {"AB_D" + rest, true, "ABXD" + rest, 1},         // at the bound with a gap: into the gap
-      {"AB0D" + rest, false, "AB0D" + rest, 0},        // an item without definition is not a gap
+      {"ABC" + rest, true, "ABC" + rest + "X", 1},        // one short: appended
+      {"ABCD" + rest, false, "ABCD" + rest, 0},           // at the bound: refused
+      {"AB_D" + rest, true, "ABXD" + rest, 1},            // at the bound with a gap: into the gap
+      {"AB0D" + rest, false, "AB0D" + rest, 0},           // an item without definition is not a gap
       {"A_" + rest + "__", true, "AX" + rest + "__", 3},  // gaps at the end count as room
   };
   for (const Case& c : cases) {
@@ -207,8 +207,9 @@ TEST_F(InventoryTest, TheListStopsAtTheBoundASaveHolds) {
     EXPECT_TRUE(Pattern() == c.after);
     EXPECT_LE(inventory->SlotCount(), bound);
   }
-  EXPECT_TRUE(log->Contains(LogLevel::Warning,
-                            "[Inventory] TryAddItem: рюкзак має 20000 слотів, більше не вміщує; предмет stone не додано."));
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Warning,
+                    "[Inventory] TryAddItem: рюкзак має 20000 слотів, більше не вміщує; предмет stone не додано."));
 }
 
 // However many slots the gear gives, the capacity stops at the bound, so fitting the list never

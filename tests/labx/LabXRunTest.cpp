@@ -266,8 +266,7 @@ TEST_F(LabXRun, CollectingNeedsRoomUnderTheBackpacksBoundForEveryPurchase) {
   Localization::SetLanguage(Localization::Language::English);
   lab->CollectShopAndFinish();
   EXPECT_EQ(Shown("**/Banner/MessageText"),
-            "Not collected: a backpack holds at most 20,000 items. Room left: 1; bought: 2. Make room and collect "
-            "again; your purchases wait.");
+            "Not collected: the backpack (at most 20,000 items) has room for 1 of 2 purchases. Make room; they wait.");
   EXPECT_EQ(player->inventory->SlotCount(), Inventory::kMaxSlots - 1);
   EXPECT_TRUE(lab->HasPendingResults());
   EXPECT_EQ(lab->Purchased().size(), 2u);

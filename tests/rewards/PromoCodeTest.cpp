@@ -205,8 +205,7 @@ TEST_F(PromoCodeTest, ABundleNeedsRoomUnderTheBackpacksBoundForAllItsItems) {
   fillTo(Inventory::kMaxSlots - 1);
   Activate("kitbag");
   EXPECT_EQ(Banner(),
-            "Код не застосовано: у рюкзаку вміщується не більше за 20\u00a0000 речей. Лишилось місць: 1, речей у коді: "
-            "2. Код залишається невикористаним.");
+            "Код не застосовано: рюкзак (до 20\u00a0000 речей) має місце ще на 1, а код дає 2. Код не використано.");
   EXPECT_EQ(backpack->SlotCount(), Inventory::kMaxSlots - 1);
   EXPECT_FALSE(Preferences::Instance().HasKey(PromoCodeManager::BundleUsedKey("kitbag")));
 

@@ -161,7 +161,7 @@ TEST_F(SellTest, TheRoundTripSellBuyBackSellLeavesMoneyAndItemsAsArithmeticSays)
 // one short of it the item comes back at the end for its own price; at it the buyback is refused,
 // the item stays in the list and the money with the player.
 TEST_F(SellTest, ABuybackTakesTheBackpacksLastPlaceAndIsRefusedPastIt) {
-  Priced(0, 3, 1);       // back for 5
+  Priced(0, 3, 1);         // back for 5
   Priced(1, 10.5f, 2, 9);  // back for 23
   player->currentMoney = 100;
   OpenTab("Trader");

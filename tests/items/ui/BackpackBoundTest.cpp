@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,10 +10,11 @@
 #include "core/GameNotifier.h"
 #include "core/LocalText.h"
 #include "core/Localization.h"
-#include "items/ItemUtils.h"
+#include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
+#include "items/ItemUtils.h"
 #include "items/ui/ItemSlotUI.h"
 
 namespace ash::test {
@@ -137,8 +139,7 @@ TEST_F(BackpackBoundTest, EachWayInTakesTheLastPlaceAndIsRefusedPastIt) {
          EXPECT_EQ(added, held == nullptr);
          return raw;
        },
-       [&](const ItemInstance* item) { EXPECT_EQ(held.get(), item) << "the caller keeps it"; },
-       ""},
+       [&](const ItemInstance* item) { EXPECT_EQ(held.get(), item) << "the caller keeps it"; }, ""},
       {"the spawn command",
        [this]() -> const ItemInstance* {
          const bool room = backpack->RoomLeft() > 0;
@@ -243,6 +244,48 @@ TEST_F(BackpackBoundTest, TheOneEmptySlotOfAFullListMakesRoomForAnItemTakenOff) 
   EXPECT_FALSE(equipment->Unequip(static_cast<int>(Slot::Boots)));
   EXPECT_EQ(Worn(Slot::Boots), again);
   EXPECT_EQ(backpack->SlotCount(), kBound);
+}
+
+// A backpack filled to the bound, the next item refused, and the game closed: every file is read
+// again from disk, the save loads (it is not refused and kept aside), and every entry is back at its
+// place with its own level, the refused item nowhere.
+using BackpackBoundRestartTest = RestartGameTest;
+TEST_F(BackpackBoundRestartTest, ABackpackAtTheBoundSavesAndLoadsAfterARestart) {
+  Inventory* backpack = GameManager::Instance->Player->inventory;
+  const auto& all = ItemDatabase::GetAll();
+  ASSERT_GT(all.size(), 2u);
+  std::vector<std::pair<std::string, int>> expected;
+  backpack->items.clear();
+  for (int i = 0; i < kBound; ++i) {
+    const ItemBase* def = all[static_cast<std::size_t>(i) % (all.size() - 1)];
+    expected.emplace_back(def->uniqueId, 1 + i % 97);
+    auto item = std::make_unique<ItemInstance>(def, expected.back().second);
+    if (i < kBound - 1) {
+      backpack->items.push_back(std::move(item));  // straight: a search for a gap per item is slow
+    } else {
+      ASSERT_TRUE(backpack->TryAddItem(item));
+    }
+  }
+  auto extra = std::make_unique<ItemInstance>(all.back(), 98);
+  ASSERT_FALSE(backpack->TryAddItem(extra));
+
+  Restart(/*closedByWindow=*/true);
+  for (int i = 0; i < 100 && !GameManager::Instance->IsGameLoaded(); ++i) Frames(1);  // a part a frame
+  ASSERT_TRUE(GameManager::Instance->IsGameLoaded());
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir.Path()))
+    EXPECT_EQ(entry.path().filename().string().rfind("save.corrupt-", 0), std::string::npos) << entry.path();
+  backpack = GameManager::Instance->Player->inventory;
+  ASSERT_EQ(backpack->SlotCount(), kBound);
+  int wrong = 0;
+  for (int i = 0; i < kBound; ++i) {
+    const ItemInstance* item = backpack->GetItem(i);
+    const bool same = item && item->baseData &&
+                      item->baseData->uniqueId == expected[static_cast<std::size_t>(i)].first &&
+                      item->itemLvl == expected[static_cast<std::size_t>(i)].second;
+    if (!same && ++wrong <= 3) ADD_FAILURE() << "entry " << i << " is not the one saved";
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(backpack->RoomLeft(), 0);
 }
 
 }  // namespace
