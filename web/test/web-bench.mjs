@@ -127,7 +127,9 @@ async function measure(what, act) {
   });
   const gaps = times.slice(1).map((t, i) => t - times[i]);
   const each = (ms) => (ms / Math.max(1, stats.presents)).toFixed(2);
-  console.log(`${what} (4x slowdown, canvas ${canvasPixels}): frame interval median ${median(gaps).toFixed(1)} ms, p95 ${percentile(gaps, 95).toFixed(1)} ms (${gaps.length} frames); game work ${each(stats.busyDrawnMs)} ms a drawn frame (${stats.presents} drawn, worst ${stats.worstMs.toFixed(1)} ms)`);
+  // A frame shown a refresh late or more: each is a hitch the player sees, which the p95 hides.
+  const late = gaps.filter((g) => g > 25);
+  console.log(`${what} (4x slowdown, canvas ${canvasPixels}): frame interval median ${median(gaps).toFixed(1)} ms, p95 ${percentile(gaps, 95).toFixed(1)} ms (${gaps.length} frames; ${late.length} over 25 ms, the longest ${Math.max(0, ...gaps).toFixed(1)} ms); game work ${each(stats.busyDrawnMs)} ms a drawn frame (${stats.presents} drawn, worst ${stats.worstMs.toFixed(1)} ms)`);
   if (stats.updateDrawnMs !== undefined) console.log(`  a drawn frame's work: game steps ${each(stats.updateDrawnMs)} ms, drawing ${each(stats.renderDrawnMs)} ms, presenting ${each(stats.presentDrawnMs)} ms`);
 }
 
