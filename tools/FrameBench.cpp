@@ -26,6 +26,7 @@
 #include "FullBackpack.h"
 #include "app/App.h"
 #include "audio/AudioBackend.h"
+#include "combat/BattleSystem.h"
 #include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/ItemDatabase.h"
@@ -316,6 +317,41 @@ Scenario LabXRunScenario() {
   return run;
 }
 
+// An exploration step whose end starts a fight: the fight screen's first frame (the mutant's
+// picture, the panel's texts) is the longest of exploration. Seeded at the first frame, so that
+// the first step's events are a fight every run.
+constexpr std::uint64_t kFightSeed = 1;
+
+Scenario StepIntoFightScenario() {
+  Scenario fight{"step into a fight",
+                 "",
+                 [](Engine& e, ScriptDriver&, int frame) {
+                   static double started = 0;
+                   static bool told = false;
+                   if (frame == 0) {
+                     Random::Seed(kFightSeed);
+                     started = WallSeconds();
+                     told = false;
+                     return;
+                   }
+                   // A figure of a step that found no fight would be no figure.
+                   if (told || WallSeconds() - started < 2.4) return;
+                   told = true;
+                   const auto* battle = e.GetScene().FindObjectOfType<BattleSystem>(true);
+                   if (!battle || !battle->isBattleActive)
+                     std::fprintf(stderr, "step into a fight: the step started no fight (seed %llu)\n",
+                                  static_cast<unsigned long long>(kFightSeed));
+                 },
+                 0,
+                 false,
+                 false,
+                 {}};
+  fight.session = {{"exploration", "click **/HubButtons/ExploreButton", 0.5},
+                   {"exploration step", "click **/ExplorationPanel/**/ExploreButton", 0.3},
+                   {"step into fight", "# the step ends and its fight begins", 1.4}};
+  return fight;
+}
+
 std::vector<Scenario> Scenarios() {
   std::vector<Scenario> out;
   out.push_back({"exploring (auto)",
@@ -398,6 +434,7 @@ std::vector<Scenario> Scenarios() {
   for (const int items : {60, 2000, 20000}) AddTraderScenarios(out, items);
   out.push_back(AnomalyFieldScenario());
   out.push_back(LabXRunScenario());
+  out.push_back(StepIntoFightScenario());
   return out;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
@@ -251,6 +252,10 @@ bool BattleSystem::StartBattle(const MutantDefinition* definition, std::function
   if (!_labXMode) RememberOpenFight();
   // The screen reads right from its first frame, before the per-frame refresh.
   UpdateBattleUI();
+  // The mutant's picture and the screen's texts are made in this frame and drawn in the next:
+  // both at once made the one long frame of exploration. The window must run that next frame.
+  if (battlePanel) Renderer::PaintAhead(*battlePanel);
+  if (Engine* engine = Engine::Current()) engine->needsRedraw = true;
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include "core/Localization.h"
 #include "game/GameManager.h"
 #include "items/Inventory.h"
+#include "platform/render/RenderTestSupport.h"
+#include "platform/render/Renderer.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Widgets.h"
 #include "player/ClassManager.h"
@@ -126,6 +128,26 @@ TEST_F(BattleSceneTest, TheFightCommandChecksWhatItIsGiven) {
   EXPECT_FALSE(battle->isBattleActive);
   EXPECT_FALSE(exploration->IsPaused());
   EXPECT_EQ(GameManager::Instance->hotKeyLockCount, 0);
+}
+
+// The fight's screen is made a frame ahead (its pictures and texts) and drawn from that the frame
+// after: the same picture, pixel for pixel, as one that paints everything as it draws.
+TEST_F(BattleSceneTest, TheFightScreenMadeAheadIsTheSamePictureAsOneDrawnOnDemand) {
+  Renderer ahead(GetScene());
+  ahead.Render();  // the hub, before the fight
+  const std::vector<Uint32> hub = Pixels(ahead.Surface());
+  Script("fight ash_hound");
+  ahead.Render();
+  EXPECT_TRUE(ahead.Damage().empty()) << "the fight's first frame makes its screen and keeps the last picture";
+  EXPECT_EQ(Pixels(ahead.Surface()), hub);
+  const Renderer::CacheSizes made = ahead.Caches();
+  ahead.Render();
+  EXPECT_FALSE(ahead.Damage().empty());
+  EXPECT_EQ(ahead.Caches().pictures, made.pictures) << "every picture of the fight's screen was made ahead";
+  EXPECT_EQ(ahead.Caches().glyphs, made.glyphs) << "and every text";
+  Renderer onDemand(GetScene());
+  onDemand.RenderAll();
+  EXPECT_EQ(Pixels(ahead.Surface()), Pixels(onDemand.Surface()));
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ SDL_Surface* Renderer::Impl::Glyph(const std::string& text, int pixelSize, bool 
   SDL_Surface* s = InCanvasOrder(TTF_RenderUTF8_Blended(font, text.c_str(), c));
   if (!s) return nullptr;
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  ++made;
   const size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) + key.size() + 64;
   return glyphs.Insert(key, SurfacePtr(s), bytes).get();
 }

@@ -64,6 +64,11 @@ void Renderer::Impl::Draw(bool all) {
 
 void Renderer::Render() {
   try {
+    // A screen about to show was made ready instead: it is drawn at the next Render.
+    if (impl->PaintAhead()) {
+      impl->damage.clear();
+      return;
+    }
     impl->Draw(false);
   } catch (const std::exception& e) {
     impl->drawn = false;  // whatever was half drawn is drawn again in full
@@ -73,6 +78,7 @@ void Renderer::Render() {
 
 void Renderer::RenderAll() {
   try {
+    impl->PaintAhead();
     impl->Draw(true);
   } catch (const std::exception& e) {
     impl->drawn = false;

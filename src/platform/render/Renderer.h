@@ -67,6 +67,13 @@ class Renderer {
   // `seconds`. True while work is left; nothing is left to do until a screen is drawn whole
   // again, and a bounded number of fonts is ever warmed, so an idle screen stays idle.
   bool Prepare(double seconds);
+  // Makes a screen about to show ready to draw: the next Render of the renderer of its scene
+  // paints the pictures and draws the texts of `screen`'s subtree, as they will show (hidden
+  // parts left out; `screen` itself counts as shown), into its caches and leaves the frame as it
+  // was; the Render after draws the screen from them. A step that opens a fight so costs two
+  // frames of about half the work each, not one of all of it. Nothing is held when all was
+  // ready; other renderers drop the request. Screenshots (RenderAll) are never held.
+  static void PaintAhead(const GameObject& screen);
   // The last frame drawn; nullptr before the first Render (or if the surface could not be made).
   [[nodiscard]] SDL_Surface* Surface() const;
 

@@ -1,6 +1,8 @@
 // Drawing the tree: each widget and picture, clipped, faded and tinted.
 #include "platform/render/RendererImpl.h"
 
+#include <utility>
+
 namespace ash {
 
 using namespace render;  // the renderer's own helpers, RendererImpl.h
@@ -89,6 +91,7 @@ SDL_Surface* Renderer::Impl::PaintedSprite(const std::string& name, int w, int h
   const SDL_Rect whole{0, 0, part.w, part.h};
   SDL_FillRect(surface, &whole, 0);
   PaintSprite(name, surface, {-part.x, -part.y, w, h}, tint);  // painters draw ARGB
+  ++made;
   surface = InCanvasOrder(surface);
   if (!surface) return nullptr;
   const size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(part.h) + key.size() + 64;
@@ -339,6 +342,89 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
   for (const auto& child : object.Children()) {
     if (IsHiddenCheckmark(toggle, *child)) continue;
     DrawTree(*child, object.ChildArea(r), alpha * InsideAlpha(object), childClip);
+  }
+}
+
+// --- screens made ready ahead -----------------------------------------------------------------
+
+namespace {
+
+// Asked and not yet taken by a Render; a few at most (a request is one screen about to show).
+constexpr size_t kMostAhead = 8;
+std::vector<const GameObject*>& AheadRequests() {
+  static std::vector<const GameObject*> requests;
+  return requests;
+}
+
+// The area `target`'s rectangle resolves in, as DrawTree walks to it; false when it is not in
+// the tree (another scene's, or gone: the pointer is only compared, never followed).
+bool AreaOf(const GameObject& object, const Rect& parent, const GameObject* target, Rect& out) {
+  for (const auto& child : object.Children()) {
+    if (child->IsDestroyed()) continue;
+    if (child.get() == target) {
+      out = parent;
+      return true;
+    }
+    if (AreaOf(*child, child->ChildArea(child->rect.Resolve(parent)), target, out)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Renderer::PaintAhead(const GameObject& screen) {
+  auto& requests = AheadRequests();
+  if (std::find(requests.begin(), requests.end(), &screen) != requests.end()) return;
+  if (requests.size() >= kMostAhead) requests.erase(requests.begin());
+  requests.push_back(&screen);
+}
+
+bool Renderer::Impl::PaintAhead() {
+  if (AheadRequests().empty()) return false;
+  const std::vector<const GameObject*> requests = std::exchange(AheadRequests(), {});
+  if (!EnsureSurfaces()) return false;  // the picture's byte order and the glyphs' bound need the canvas
+  scene.ApplyLayouts();
+  const size_t before = made;
+  const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
+  for (const GameObject* screen : requests) {
+    Rect area;
+    if (AreaOf(scene.Root(), origin, screen, area)) ReadyTree(*screen, area, true);
+  }
+  return made != before;
+}
+
+// What DrawTree would draw of the subtree, made in the caches without touching the canvas.
+void Renderer::Impl::ReadyTree(const GameObject& object, const Rect& parent, bool screen) {
+  if ((!screen && !object.ActiveSelf()) || object.IsDestroyed()) return;
+  if (!screen && GroupAlphaOf(object) <= 0.0f) return;
+  const Rect r = object.rect.Resolve(parent);
+  const Rect px = Px(r);
+  const Color tint = ButtonTint(object);
+  const Toggle* toggle = nullptr;
+  for (const auto& c : object.Components()) {
+    if (!c->Enabled()) continue;
+    if (const auto* image = ComponentCast<const Image>(c.get()); image && !image->sprite.empty()) {
+      // As DrawSprite keeps it: whole when small enough (large pictures are tiled as they show).
+      const SDL_Rect box = ToPixels(px);
+      if (!Empty(box) && Area(box) <= kMaxWholeSpritePixels)
+        PaintedSprite(image->sprite, box.w, box.h, Multiply(image->spriteTint, Multiply(image->color, tint)),
+                      {0, 0, box.w, box.h});
+    } else if (const auto* label = ComponentCast<const Label>(c.get()); label && !label->text.empty()) {
+      const TextStyle style{label->text,          label->color, label->fontSize * scale, label->bold, label->align,
+                            label->verticalAlign, label->wrap,  label->richText};
+      if (const TextLayout* layout = Layout(style, ToPixels(px).w)) {
+        for (const auto& line : layout->lines) {
+          for (const auto& seg : line.segments) {
+            if (seg.color.a > 0.0f) Glyph(seg.text, layout->pixelSize, seg.bold, seg.color);
+          }
+        }
+      }
+    } else if (const auto* t = ComponentCast<const Toggle>(c.get()); t && !toggle) {
+      toggle = t;
+    }
+  }
+  for (const auto& child : object.Children()) {
+    if (!IsHiddenCheckmark(toggle, *child)) ReadyTree(*child, object.ChildArea(r), false);
   }
 }
 
