@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemUtils.h"
@@ -17,7 +18,6 @@
 namespace ash {
 
 using TraderPrices::DisplayName;
-using TraderPrices::Money;
 
 void ServiceListUI::FindListWidgets() {
   itemListParent = gameObject->FindDescendant("ItemListParent");
@@ -94,7 +94,7 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
     itemNameText->text = DisplayName(*item);
     itemNameText->color = ItemUtils::GetRarityColor(item->rarity);
   }
-  TraderUi::SetText(costText, Money(cost));
+  TraderUi::SetText(costText, MoneyText(cost));
   if (actionButton) {
     actionClick = actionButton->onClick.Connect([this] {
       if (!parentServiceUI || parentServiceUI->shown.Seen()) DoAction();
@@ -200,7 +200,7 @@ void ItemServiceEntry::Repair() {
   TraderUi::Play("Craft");
   item->RestoreDurability(amount, player);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), WholeCredits(cost)}));
   Finish();
 }
 
@@ -219,7 +219,7 @@ void ItemServiceEntry::ChargeToUse(bool grenade) {
   float& charge = grenade ? item->grenadeCharge : item->medkitCharge;
   charge = std::min(charge + amount, maximum);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), WholeCredits(cost)}));
   Finish();
 }
 
@@ -243,7 +243,7 @@ void ItemServiceEntry::Sell() {
   if (!sold) return;
   player->inventory->EnsureSlotCount();
   TraderPrices::Earn(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), WholeCredits(cost)}));
   spent = true;
   TraderUi::SetInteractable(actionButton, false);
   if (parentServiceUI && parentServiceUI->KeepsBuyback()) {
@@ -264,7 +264,7 @@ void ItemServiceEntry::BuyBack() {
   if (!back) return;  // bought back already
   TraderPrices::Spend(*player, cost);
   player->inventory->TryAddItem(back);
-  TraderUi::Notify(LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), WholeCredits(cost)}));
   TraderUi::Play("Trade");
   spent = true;
   TraderUi::SetInteractable(actionButton, false);

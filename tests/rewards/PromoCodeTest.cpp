@@ -103,7 +103,9 @@ TEST_F(PromoCodeTest, ACodeThePurseCannotTakeGivesNothingAndStaysUnused) {
   const int kits = Kits(ItemRarity::Uncommon);
   player->currentMoney = PlayerCharacter::MaxMoney - 999.0f;
   Activate("cinder");
-  EXPECT_EQ(Banner(), "Код не застосовано: у гаманці не може бути більше за 10000000. Код залишається невикористаним.");
+  EXPECT_EQ(
+      Banner(),
+      "Код не застосовано: у гаманці не може бути більше за 10\u202F000\u202F000. Код залишається невикористаним.");
   EXPECT_FLOAT_EQ(player->currentMoney, PlayerCharacter::MaxMoney - 999.0f);
   EXPECT_EQ(Kits(ItemRarity::Uncommon), kits);
   EXPECT_FALSE(Preferences::Instance().HasKey(PromoCodeManager::UsedKey("cinder")));
