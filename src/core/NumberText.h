@@ -21,14 +21,20 @@ namespace ash {
 [[nodiscard]] std::string WholeNumber(long long value);
 [[nodiscard]] std::string WholeNumber(long long value, Localization::Language language);
 
-// A sum of money in whole credits, halves away from zero. Past what a counter can hold (a damaged
-// save) it stops at the bound instead of the rounding's undefined result; NaN counts as 0.
-[[nodiscard]] long long WholeCredits(float amount);
-// The same grouped in the current language: every screen's money read-out.
+// The whole number a float is shown as: the nearest, halves away from zero (money is whole
+// credits this way). Past what a counter can hold (a damaged save) it stops at the bound instead
+// of the rounding's undefined result; NaN counts as 0. A notice takes this, not its text.
+[[nodiscard]] long long NearestWhole(float value);
+// A sum of money as every screen shows it: NearestWhole, grouped in the current language.
 [[nodiscard]] std::string MoneyText(float amount);
 
+// A number already written with its decimals ("1234.50", "-1234.5") with the thousands of its
+// whole part grouped in the current language; the decimal point stays a point in every language,
+// as every decimal read-out has always shown it. Text that does not start with digits is kept.
+[[nodiscard]] std::string GroupedDecimal(std::string_view written);
+
 // `pattern` filled as FormatIndexed fills it, every whole number grouped in the current language.
-// Floats keep their own form: decimal read-outs are never grouped.
+// Floats keep their own form: a decimal read-out is written first and grouped by GroupedDecimal.
 [[nodiscard]] std::string FormatLocalised(std::string_view pattern, const std::vector<FormatArg>& args);
 
 }  // namespace ash

@@ -237,7 +237,7 @@ void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
   if (const int money = PackMoney(id); money > 0) {
     const PlayerCharacter* player = Player();
     if (player && !player->CanCredit(static_cast<float>(MoneyPackAmount(money)))) {
-      GameNotifier::ShowMessage(LocalText::Of("_shop_purse_full", {WholeCredits(PlayerCharacter::MaxMoney)}));
+      GameNotifier::ShowMessage(LocalText::Of("_shop_purse_full", {NearestWhole(PlayerCharacter::MaxMoney)}));
       Log::Warning("[IAP] Order " + order.orderId + " (" + id + ") waits: the purse cannot hold it.");
       return;
     }

@@ -235,7 +235,7 @@ void PromoCodeManager::ActivateCode(std::string_view raw) {
   // A purse that cannot take the code's money takes none of it, and the code stays unused.
   if (const PlayerCharacter* player = Player();
       player && def.money > 0 && !player->CanCredit(static_cast<float>(def.money))) {
-    GameNotifier::ShowMessage(LocalText::Of("_promo_purse_full", {WholeCredits(PlayerCharacter::MaxMoney)}));
+    GameNotifier::ShowMessage(LocalText::Of("_promo_purse_full", {NearestWhole(PlayerCharacter::MaxMoney)}));
     return;
   }
   auto activated = [] { Notify("_promo_activated"); };

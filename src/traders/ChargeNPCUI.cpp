@@ -86,7 +86,7 @@ void ChargeGrenadeNPCUI::ChargeFull() {
   }
   const float paid = totalChargeCost;
   TraderPrices::Spend(*player, paid);
-  TraderUi::Notify(LocalText::Of("_action_charge_max_total", {WholeCredits(paid)}));
+  TraderUi::Notify(LocalText::Of("_action_charge_max_total", {NearestWhole(paid)}));
   RefreshList();
 }
 
@@ -148,7 +148,7 @@ void ChargeMedKitNPCUI::ChargeFull() {
   }
   medkit->medkitCharge = maximum;
   TraderPrices::Spend(*player, price);
-  TraderUi::Notify(LocalText::Of("_action_charge_max", {WholeCredits(price)}));
+  TraderUi::Notify(LocalText::Of("_action_charge_max", {NearestWhole(price)}));
   RefreshList();
 }
 
@@ -193,7 +193,7 @@ void ChargeMedKitNPCUI::HealPlayer() {
   player->ClampHealthByRadiation();
   TraderPrices::Spend(*player, std::max(cost, 0.0f));
   RefreshHeal();
-  TraderUi::Notify(LocalText::Of("_action_heal_full", {WholeCredits(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_heal_full", {NearestWhole(cost)}));
 }
 
 }  // namespace ash

@@ -200,7 +200,7 @@ void ItemServiceEntry::Repair() {
   TraderUi::Play("Craft");
   item->RestoreDurability(amount, player);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), WholeCredits(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
   Finish();
 }
 
@@ -219,7 +219,7 @@ void ItemServiceEntry::ChargeToUse(bool grenade) {
   float& charge = grenade ? item->grenadeCharge : item->medkitCharge;
   charge = std::min(charge + amount, maximum);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), WholeCredits(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
   Finish();
 }
 
@@ -243,7 +243,7 @@ void ItemServiceEntry::Sell() {
   if (!sold) return;
   player->inventory->EnsureSlotCount();
   TraderPrices::Earn(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), WholeCredits(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
   spent = true;
   TraderUi::SetInteractable(actionButton, false);
   if (parentServiceUI && parentServiceUI->KeepsBuyback()) {
@@ -264,7 +264,7 @@ void ItemServiceEntry::BuyBack() {
   if (!back) return;  // bought back already
   TraderPrices::Spend(*player, cost);
   player->inventory->TryAddItem(back);
-  TraderUi::Notify(LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), WholeCredits(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
   TraderUi::Play("Trade");
   spent = true;
   TraderUi::SetInteractable(actionButton, false);

@@ -68,7 +68,7 @@ void RepairNPCUI::RepairAllItems() {
     row->DoAction();
     charged += before - player->GetMoney();
   }
-  TraderUi::Notify(LocalText::Of("_action_repair_all", {WholeCredits(charged)}));
+  TraderUi::Notify(LocalText::Of("_action_repair_all", {NearestWhole(charged)}));
 }
 
 }  // namespace ash

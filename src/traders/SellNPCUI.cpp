@@ -181,7 +181,7 @@ void SellNPCUI::SellAllItems() {
   }
   player->inventory->EnsureSlotCount();
   if (sum > 0.0f) TraderPrices::Earn(*player, sum);
-  TraderUi::Notify(LocalText::Of("_action_sell_all", {WholeCredits(sum)}));
+  TraderUi::Notify(LocalText::Of("_action_sell_all", {NearestWhole(sum)}));
   RefreshList();
 }
 

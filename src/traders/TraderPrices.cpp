@@ -114,7 +114,7 @@ bool Spend(PlayerCharacter& player, float amount) {
 
 bool Earn(PlayerCharacter& player, float amount) { return player.Credit(amount); }
 
-LocalText PurseFullText() { return LocalText::Of("_action_purse_full", {WholeCredits(PlayerCharacter::MaxMoney)}); }
+LocalText PurseFullText() { return LocalText::Of("_action_purse_full", {NearestWhole(PlayerCharacter::MaxMoney)}); }
 
 std::string DisplayName(const ItemInstance& item) {
   if (!item.baseData) return {};

@@ -114,14 +114,20 @@ std::string FormatIndexedGrouped(std::string_view pattern, const std::vector<For
 std::string GroupDigits(long long value, std::string_view separator) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  if (separator.empty()) return std::string(digits);
-  const std::size_t sign = value < 0 ? 1 : 0;
-  std::string out(digits.substr(0, sign));
-  for (std::size_t i = sign; i < digits.size(); ++i) {
-    if (i > sign && (digits.size() - i) % 3 == 0) out += separator;
-    out += digits[i];
+  return GroupDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), separator);
+}
+
+std::string GroupDigits(std::string_view written, std::string_view separator) {
+  const std::size_t sign = written.starts_with('-') ? 1 : 0;
+  std::size_t end = sign;
+  while (end < written.size() && IsDigit(written[end])) ++end;
+  if (separator.empty()) return std::string(written);
+  std::string out(written.substr(0, sign));
+  for (std::size_t i = sign; i < end; ++i) {
+    if (i > sign && (end - i) % 3 == 0) out += separator;
+    out += written[i];
   }
+  out += written.substr(end);
   return out;
 }
 

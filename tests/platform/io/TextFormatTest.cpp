@@ -79,6 +79,21 @@ TEST(GroupDigits, ThreesFromTheRightWithTheSignOutside) {
   EXPECT_EQ(GroupDigits(1234567, "\u202F"), "1\u202F234\u202F567");  // a mark of several bytes
 }
 
+// A number already written keeps its decimals and anything after them; only its whole part is
+// grouped, and text that is no number stays as it is.
+TEST(GroupDigits, AWrittenNumberGroupsItsWholePartOnly) {
+  struct Case {
+    const char* written;
+    const char* expected;
+  };
+  for (Case c : {Case{"1234.50", "1|234.50"}, Case{"-1234.5", "-1|234.5"}, Case{"999.99", "999.99"},
+                 Case{"1234567.125", "1|234|567.125"}, Case{"12.3456", "12.3456"}, Case{"1000%", "1|000%"},
+                 Case{"0.1234", "0.1234"}, Case{"", ""}, Case{"-", "-"}, Case{"nan", "nan"}, Case{"-inf", "-inf"},
+                 Case{"12 500", "12 500"}})
+    EXPECT_EQ(GroupDigits(std::string_view(c.written), "|"), c.expected) << c.written;
+  EXPECT_EQ(GroupDigits(std::string_view("1234.5"), ""), "1234.5");
+}
+
 // Only whole numbers in their default form are grouped: a fixed format, a float or a text keeps
 // its own digits.
 TEST(FormatIndexedGrouped, GroupsWholeNumbersOnly) {
