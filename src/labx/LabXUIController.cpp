@@ -35,7 +35,23 @@ FadeGroup* FadeOf(GameObject* object) { return object ? object->GetComponent<Fad
 
 }  // namespace
 
-void LabXUIController::Awake() { FindWidgets(); }
+void LabXUIController::Awake() {
+  FindWidgets();
+  languageChanged = Localization::OnLanguageChanged.Connect([this] { ShowInLanguage(); });
+}
+
+void LabXUIController::ShowInLanguage() {
+  if (!_m) return;
+  if (entryPanel && entryPanel->IsVisible()) {
+    RefreshEntry(*_m);
+    BuildTrack(*_m);
+  }
+  if (resultsPanel && resultsPanel->IsVisible()) {
+    SetText(resultTitleText,
+            FormatLocalised(Localization::GetLocalisedValue("_ui_labx_expedition_finished"), {resultDepth}));
+    RefreshShopUI(*_m);
+  }
+}
 
 void LabXUIController::FindWidgets() {
   if (widgetsFound || !GetScene()) return;
@@ -209,6 +225,7 @@ void LabXUIController::ShowResults(LabXManager& m, const LabXReward&, int depth)
   SetActive(depthIntroPanel, false);
 
   ShowPanel(false, false, true);
+  resultDepth = depth;
   SetText(resultTitleText, FormatLocalised(Localization::GetLocalisedValue("_ui_labx_expedition_finished"), {depth}));
   BuildShopList(m);
   RefreshShopUI(m);

@@ -25,6 +25,9 @@ void ServiceListUI::FindListWidgets() {
   Bind(hintText, "HintText");
   if (rowTemplate) rowTemplate->SetActive(false);
   rows.Attach(itemListParent, rowTemplate);
+  languageChanged = Localization::OnLanguageChanged.Connect([this] {
+    if (gameObject->IsVisible()) ShowInLanguage();
+  });
 }
 
 void ServiceListUI::ClearRows() {

@@ -106,6 +106,7 @@ void UpgradeWorkshopPanel::Awake() {
   itemsPerPage = TraderConfig::Get().itemsPerPage;
   chanceGetJunk = TraderConfig::Get().chanceGetJunk;
   FindWidgets();
+  languageChanged = Localization::OnLanguageChanged.Connect([this] { ShowInLanguage(); });
   OnClick(upgradeClick, upgradeButton, [this] {
     if (shown.Seen()) TryUpgrade();
   });
@@ -165,6 +166,13 @@ void UpgradeWorkshopPanel::FindWidgets() {
   Button* close = nullptr;
   if (Bind(close, selectedItemModal, "CloseModalButton"))
     OnClick(closeClick, close, [this] { CloseSelectedItemModal(); });
+}
+
+void UpgradeWorkshopPanel::ShowInLanguage() {
+  if (!gameObject->IsVisible()) return;
+  PopulateItemList();
+  UpdateKitCountDisplay();
+  SelectItem(selectedItem, false);  // the detail window too, its locks kept
 }
 
 void UpgradeWorkshopPanel::OnEnable() {

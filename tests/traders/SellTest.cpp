@@ -320,7 +320,7 @@ TEST_F(SellTest, ASaleThePurseCannotTakeIsRefusedWithTheReasonNeverReportedAsDon
     EXPECT_FLOAT_EQ(player->currentMoney, c.balance);
     EXPECT_EQ(Carried(), 1);
     EXPECT_EQ(Screen()->buybackItems.size(), kept);
-    EXPECT_EQ(Text("**/SellScreen/**/HintText"), "Your purse is full: it holds no more money, so nothing can be sold.");
+    EXPECT_EQ(Text("**/SellScreen/**/HintText"), "Your purse is full: nothing can be sold.");
   }
 }
 
