@@ -4,13 +4,16 @@
 #include <string>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
 #include "items/ItemUtils.h"
+#include "labx/LabXManager.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
 #include "support/GameSceneTest.h"
+#include "support/LabXReady.h"
 
 namespace ash::test {
 namespace {
@@ -72,6 +75,31 @@ TEST_F(GroupedFiguresTest, TheShopsPacksAndTheHubsPurseRegroupWithoutBeingOpened
   EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/Amount"), "+ 20\u202F000");
   EXPECT_EQ(Text("**/ShopPanel/MoneyPack3/Amount"), "+ 1\u202F000\u202F000");
   EXPECT_EQ(Text("**/MainMenuPanel/MoneyBox/MoneyText"), "10\u202F000\u202F000");
+}
+
+// The workshop's kit stock and Lab X's entry line, each on screen while the language changes.
+TEST_F(GroupedFiguresTest, TheWorkshopsKitsAndLabXsEntryRegroupOnASwitch) {
+  player->upgradeKits.SetKitCount(ItemRarity::Uncommon, 12500);
+  Script("click **/HubButtons/TradersButton\nframes 1\nclick **/TradersPanel/Tabs/WorkshopButton\nframes 1");
+  const std::string kits = "**/WorkshopScreen/KitCountTexts/Kit_Uncommon/Count";
+  EXPECT_EQ(Text(kits), "12,500");
+  Localization::SetLanguage(Lang::Ukraine);
+  Frames(1);
+  EXPECT_EQ(Text(kits), "12\u202F500");
+
+  Localization::SetLanguage(Lang::English);
+  Script("key Escape\nframes 1");
+  GearUpForLabX(*player);
+  player->currentMoney = 10000000.0f;
+  Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
+  ASSERT_NE(LabXManager::Instance, nullptr);
+  const int cost = LabXManager::Instance->GetEntryCost();
+  ASSERT_GE(cost, 1000);  // the fee too is a figure of thousands at this gear
+  EXPECT_EQ(Text("**/EntryPanel/**/CostText"), "Entry: " + WholeNumber(cost, Lang::English) + ", you have 10,000,000");
+  Localization::SetLanguage(Lang::Russ);
+  Frames(1);
+  EXPECT_EQ(Text("**/EntryPanel/**/CostText"),
+            "Вход: " + WholeNumber(cost, Lang::Russ) + ", у вас 10\u202F000\u202F000");
 }
 
 }  // namespace
