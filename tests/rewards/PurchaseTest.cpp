@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/ItemDatabase.h"
@@ -88,6 +89,42 @@ TEST_F(PurchaseTest, EverySoldIdentifierGrantsItsGoods) {
   EXPECT_EQ(store->confirms, 8);
   for (const auto& line : log->Lines())
     EXPECT_FALSE(line.text.starts_with("[IAP]") && line.level != LogLevel::Info) << line.text;
+}
+
+// A kit pack's text names what buying it gives, rarity by rarity, each count grouped as the
+// language writes thousands ("1,500", "1 500").
+TEST_F(PurchaseTest, AKitPacksTextNamesWhatItGivesInEveryLanguage) {
+  Start();
+  const ItemRarity rarities[] = {ItemRarity::Uncommon, ItemRarity::Rare, ItemRarity::Epic, ItemRarity::Legendary};
+  for (int index = 0; index < 4; ++index) {
+    const std::string pack = "KitPack" + std::to_string(index);
+    SCOPED_TRACE(pack);
+    std::vector<int> given;
+    std::vector<int> before;
+    for (ItemRarity rarity : rarities) before.push_back(Kits(rarity));
+    Buy(pack);
+    for (std::size_t i = 0; i < std::size(rarities); ++i) {
+      if (const int added = Kits(rarities[i]) - before[i]; added > 0) given.push_back(added);
+    }
+    ASSERT_FALSE(given.empty());
+    for (auto language :
+         {Localization::Language::Ukraine, Localization::Language::Russ, Localization::Language::English}) {
+      Localization::SetLanguage(language);
+      Frames(1);
+      const std::string text = Text("**/ShopPanel/" + pack + "/Contents");
+      std::vector<std::string> parts;
+      for (std::size_t from = 0;;) {
+        const std::size_t comma = text.find(", ", from);
+        parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 2;
+      }
+      ASSERT_EQ(parts.size(), given.size()) << text;
+      for (std::size_t i = 0; i < given.size(); ++i)
+        EXPECT_TRUE(parts[i].starts_with(WholeNumber(given[i], language) + " ")) << text;
+    }
+    Localization::SetLanguage(Localization::Language::Ukraine);
+  }
 }
 
 TEST_F(PurchaseTest, TheShopShowsStorePricesAndWhatAMoneyPackGivesAtTheGearLevel) {
