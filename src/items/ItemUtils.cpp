@@ -62,6 +62,11 @@ LocalText ItemUtils::NameText(const ItemInstance& item) {
   return LocalText::Pattern("{0} {1}", {LocalText::Of(item.baseData->itemName), item.baseData->TierNumeral});
 }
 
+LocalText ItemUtils::CountText(long long count) {
+  // A count of things is never below none; the number is grouped when the text is shown.
+  return LocalText::Pattern("{0}", {std::max(count, 0LL)});
+}
+
 LocalText ItemUtils::ColouredNameText(const ItemInstance& item) {
   return LocalText::Pattern("<color=#{0}>{1}</color>", {GetRarityHex(item.rarity), NameText(item)});
 }
