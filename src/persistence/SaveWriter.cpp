@@ -1,5 +1,6 @@
 #include "persistence/SaveWriter.h"
 
+#include <ctime>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -45,20 +46,27 @@ SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
     // One commit: the backup's links, the rotation, the save and its snapshot share one sync of
     // the folder; if that fails, both files get their old content back.
     DataStorage::Batch batch(storage);
-    // The save's content goes to the disk first; the mark, the snapshot and the backup are made
-    // while it does.
-    const bool backUp = !unchanged && !DiskHolds(text);
+    // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups. The
+    // files of the backup the rotation lets go of become the new save and snapshot: the disk
+    // writes over their blocks rather than freeing them and allocating others.
+    std::vector<SaveBackupEntry> dropped;
+    if (!unchanged && !DiskHolds(text)) SaveBackups::KeepCurrent(std::time(nullptr), BackupKind::Autosave, &dropped);
+    const SaveBackupEntry reused = dropped.empty() ? SaveBackupEntry{} : dropped.front();
+    // The save's content goes to the disk first; the mark and the snapshot are made while it does.
     std::optional<DataStorage::StagedWrite> save;
-    if (!unchanged) save = storage.Stage(SaveAndLoadManager::kFileName, text);
+    if (!unchanged) save = storage.Stage(SaveAndLoadManager::kFileName, text, reused.saveFile);
     outcome.saveMark = same ? known.mark : SaveAndLoadManager::ContentMark(text);
     std::optional<std::string> snapshotText;
     if (write.exploration)
       snapshotText = ExplorationQuickSave::Prepare(*write.exploration, outcome.saveMark, write.onlyIfChanged);
     std::optional<DataStorage::StagedWrite> snapshot;
-    if (snapshotText && (unchanged || save)) snapshot = ExplorationQuickSave::StageText(*snapshotText);
+    if (snapshotText && (unchanged || save))
+      snapshot = ExplorationQuickSave::StageText(*snapshotText, reused.snapshotFile);
+    SaveBackups::Drop(dropped);  // what was not taken
+    // Both contents are on the disk before either takes its name: one wait for the two.
+    if (save) save->Sync();
+    if (snapshot) snapshot->Sync();
     if (!unchanged) {
-      // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups.
-      if (save && backUp) SaveBackups::KeepCurrent();
       // Atomic: on any failure the previous file stays whole (the storage logs the cause).
       outcome.saveOk = save && save->Finish();
       outcome.saveWritten = outcome.saveOk;
