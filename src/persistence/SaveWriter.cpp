@@ -30,6 +30,7 @@ void SaveWriter::KnowLoaded(std::string text, std::string mark) {
   known.mark = std::move(mark);
   known.durable = false;
   known.identity = DataStorage::Instance().Identity(SaveAndLoadManager::kFileName);
+  knownSnapshot = {};
 }
 
 SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
@@ -59,8 +60,13 @@ SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
     std::optional<std::string> snapshotText;
     if (write.exploration)
       snapshotText = ExplorationQuickSave::Prepare(*write.exploration, outcome.saveMark, write.onlyIfChanged);
+    // A snapshot's text carries its save's mark: only beside an unchanged save can it be the one
+    // on disk.
+    const bool snapshotOnDisk = snapshotText && !knownSnapshot.text.empty() && *snapshotText == knownSnapshot.text &&
+                                knownSnapshot.identity[1] != 0 &&
+                                storage.Identity(ExplorationQuickSave::kFileName) == knownSnapshot.identity;
     std::optional<DataStorage::StagedWrite> snapshot;
-    if (snapshotText && (unchanged || save))
+    if (snapshotText && !snapshotOnDisk && (unchanged || save))
       snapshot = ExplorationQuickSave::StageText(*snapshotText, reused.snapshotFile);
     SaveBackups::Drop(dropped);  // what was not taken
     // Both contents are on the disk before either takes its name: one wait for the two.
@@ -74,10 +80,17 @@ SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
     // A snapshot beside a save that failed would belong to a save that is not there (a staged one
     // is dropped unfinished). The save's rename comes first, and a snapshot that outlives a lost
     // save is told apart by its mark.
-    if (snapshotText) outcome.snapshotOk = outcome.saveOk && snapshot && ExplorationQuickSave::FinishText(*snapshot);
+    if (snapshotText)
+      outcome.snapshotOk =
+          outcome.saveOk && (snapshotOnDisk || (snapshot && ExplorationQuickSave::FinishText(*snapshot)));
     if (!batch.Commit()) {
       if (!unchanged) outcome.saveOk = false;
       if (snapshotText) outcome.snapshotOk = false;
+    }
+    if (snapshot && outcome.snapshotOk) {
+      knownSnapshot = {*snapshotText, storage.Identity(ExplorationQuickSave::kFileName)};
+    } else if (!outcome.snapshotOk) {
+      knownSnapshot = {};
     }
     saveDone = true;
     if (outcome.saveWritten && outcome.saveOk) {
@@ -96,6 +109,7 @@ SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
       known = {};
     }
     outcome.snapshotOk = !write.exploration;
+    knownSnapshot = {};
   }
   if (!outcome.snapshotOk) ExplorationQuickSave::ForgetWritten();
   outcome.log = deferral.Take();

@@ -140,6 +140,41 @@ TEST_F(SaveWriterTest, BackupsKeepTheirTextsWhileTheRotationReusesTheirFiles) {
   EXPECT_EQ(exploration->safeStepCounter, 17);
 }
 
+// A save that brings the snapshot the disk holds from the writer's own write (a pause or close
+// right after the autosave) does not write it again; one replaced or removed since is written.
+TEST_F(SaveWriterTest, AnUnchangedSnapshotIsWrittenOnlyWhenTheDiskNoLongerHoldsIt) {
+  const auto close = [&] {
+    const ExplorationManagerState state = exploration->GetState();
+    return saves->Save(false, true, &state);
+  };
+  player->currentMoney = 50;
+  exploration->safeStepCounter = 3;
+  ASSERT_TRUE(close());
+  const std::string written = dataDir.Read("exploration_state.json");
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"replaced by another text", [&] { dataDir.Write("exploration_state.json", "{}"); }, true},
+      {"removed", [&] { std::filesystem::remove(dataDir / "exploration_state.json"); }, true},
+      {"written by the exploration itself", [&] { exploration->SaveExplorationLight(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.meanwhile();
+    const auto before = DataStorage::Instance().Identity("exploration_state.json");
+    ASSERT_TRUE(close());
+    EXPECT_EQ(dataDir.Read("exploration_state.json"), written);
+    EXPECT_EQ(DataStorage::Instance().Identity("exploration_state.json") != before, c.rewritten);
+    EXPECT_FALSE(saves->SavesFailing());
+  }
+  Restart();
+  EXPECT_EQ(exploration->safeStepCounter, 3);
+}
+
 // While a write is under way, the next saves wait their turn and the latest wins: a save that
 // changed nothing brings only its snapshot, and the changed save that waited before it is kept.
 TEST_F(SaveWriterTest, TheLatestWaitingSaveWinsAndKeepsTheSaveItReplaced) {

@@ -77,6 +77,15 @@ bool SyncDirectory(const fs::path& directory) {
 thread_local int openBatches = 0;
 thread_local DataStorage::Batch* outermostBatch = nullptr;
 
+// The folder changed: synced now, or by the commit of the batch this thread has open.
+void FolderChanged(const fs::path& directory) {
+  if (outermostBatch) {
+    outermostBatch->touched = true;
+  } else {
+    SyncDirectory(directory);
+  }
+}
+
 // One atomic write in progress; every failure path funnels through Fail() so the cleanup is the
 // same whichever step broke.
 class AtomicWriter {
@@ -208,6 +217,7 @@ class AtomicWriter {
         if (errno == EEXIST) continue;
         return;  // not movable here (gone, or no such rename on this filesystem)
       }
+      if (batch) batch->touched = true;
       fd = OpenRetrying(candidate.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
       if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
         temp = candidate;
@@ -487,7 +497,7 @@ bool DataStorage::Delete(std::string_view name) {
     if (errno != ENOENT) Log::Error("DataStorage: cannot delete " + path.string() + ": " + ErrnoText(errno));
     return false;
   }
-  if (openBatches == 0) SyncDirectory(root);
+  FolderChanged(root);
   return true;
 }
 
@@ -502,7 +512,7 @@ bool DataStorage::Rename(std::string_view from, std::string_view to) {
                ErrnoText(errno));
     return false;
   }
-  if (openBatches == 0) SyncDirectory(root);
+  FolderChanged(root);
   return true;
 }
 
@@ -511,7 +521,7 @@ bool DataStorage::Link(std::string_view from, std::string_view to) {
   fs::path destination;
   if (!Resolve(from, "Link", source) || !Resolve(to, "Link", destination)) return false;
   if (::link(source.c_str(), destination.c_str()) == 0) {
-    if (openBatches == 0) SyncDirectory(root);
+    FolderChanged(root);
     return true;
   }
   const int error = errno;
@@ -539,6 +549,7 @@ bool DataStorage::Batch::Commit() {
   committed = true;
   if (--openBatches > 0) return true;
   outermostBatch = nullptr;
+  if (!touched && replaced.empty()) return true;  // nothing in the folder changed: nothing to sync
   const bool refused = storage.faultHook && !storage.faultHook(WriteStep::SyncDirectory);
   if (refused) errno = EIO;
   if (!refused && (storage.root.empty() || SyncDirectory(storage.root))) {

@@ -85,7 +85,8 @@ class DataStorage {
   bool Link(std::string_view from, std::string_view to);
 
   // While a Batch lives, the writes, links, renames and deletions this thread makes in the folder
-  // skip their own directory sync; Commit syncs the folder once for all of them. Each file's
+  // skip their own directory sync; Commit syncs the folder once for all of them (not at all when
+  // none was made). Each file's
   // content is still synced before its rename. When that one sync fails, every file the batch's
   // atomic writes replaced gets its old content back (and files they created are removed), as a
   // single atomic write does. Batches nest: only the outermost syncs. Other threads are not
@@ -106,6 +107,7 @@ class DataStorage {
       bool hadTarget = false;
     };
     std::vector<Replaced> replaced;
+    bool touched = false;  // a link, rename or deletion was made under it; untouched, nothing is synced
 
    private:
     DataStorage& storage;

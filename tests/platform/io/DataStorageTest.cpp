@@ -451,6 +451,42 @@ TEST_F(DataStorageTest, AStagedWriteRecyclesOnlyAFileNothingElseNames) {
   }
 }
 
+// A batch syncs the folder only when something in it changed under the batch.
+TEST_F(DataStorageTest, ABatchThatChangesNothingSyncsNothing) {
+  DataStorage& storage = DataStorage::Instance();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool synced;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a deletion of a missing file", [&] { storage.Delete("missing.json"); }, false},
+      {"a deletion", [&] { storage.Delete("a.json"); }, true},
+      {"a link", [&] { storage.Link("a.json", "b.json"); }, true},
+      {"a rename", [&] { storage.Rename("a.json", "b.json"); }, true},
+      {"a write", [&] { storage.WriteAll("b.json", "b"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : FolderEntries()) fs::remove(folder / name);
+    ASSERT_TRUE(storage.WriteAll("a.json", "a"));
+    int syncs = 0;
+    storage.faultHook = [&](WriteStep step) {
+      syncs += step == WriteStep::SyncDirectory;
+      return true;
+    };
+    {
+      DataStorage::Batch batch(storage);
+      c.change();
+      EXPECT_EQ(syncs, 0);
+      EXPECT_TRUE(batch.Commit());
+    }
+    storage.faultHook = {};
+    EXPECT_EQ(syncs, c.synced ? 1 : 0);
+  }
+}
+
 TEST_F(DataStorageTest, DeleteRemovesFile) {
   ASSERT_TRUE(Storage().WriteAll("save.json", "x"));
   EXPECT_TRUE(Storage().Delete("save.json"));
