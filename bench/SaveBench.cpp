@@ -180,6 +180,31 @@ void BM_CloseSaveAgainstRawWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseSaveAgainstRawWrite)->Unit(benchmark::kMillisecond);
 
+// The save at close of a game unchanged since its last save (a pause or quit right after the
+// autosave): the save and its snapshot are the ones on disk; against a raw write+fsync of the save's
+// bytes.
+void BM_UnchangedCloseSaveAgainstRawWrite(benchmark::State& state) {
+  LargeGame game;
+  ExplorationManager& exploration = *GameManager::Instance->Exploration;
+  const ExplorationManagerState snapshot = exploration.GetState();
+  game.saves->Save(false, true, &snapshot);
+  const fs::path raw = game.folder / "raw.json";
+  const std::string bytes = RawRead(game.folder / "save.json");
+  double save = 0;
+  double plain = 0;
+  for (auto _ : state) {
+    const auto a = Clock::now();
+    game.saves->Save(false, true, &snapshot);
+    const auto b = Clock::now();
+    RawWrite(raw, bytes);
+    const auto c = Clock::now();
+    save += Seconds(b - a);
+    plain += Seconds(c - b);
+  }
+  ReportAgainstRaw(state, save, plain, bytes.size());
+}
+BENCHMARK(BM_UnchangedCloseSaveAgainstRawWrite)->Unit(benchmark::kMillisecond);
+
 // LoadGame (read, parse, rebuild 75 items and 30 places) and a raw read of the same bytes.
 void BM_LoadGameAgainstRawRead(benchmark::State& state) {
   LargeGame game(static_cast<int>(state.range(0)));
