@@ -130,18 +130,22 @@ TEST_F(BattleSceneTest, TheFightCommandChecksWhatItIsGiven) {
   EXPECT_EQ(GameManager::Instance->hotKeyLockCount, 0);
 }
 
-// The fight's screen is made a frame ahead (its pictures and texts) and drawn from that the frame
-// after: the same picture, pixel for pixel, as one that paints everything as it draws.
+// The fight's screen is made ahead (its pictures and texts, in the frame the fight starts and a
+// few more at most) and then drawn from that: the same picture, pixel for pixel, as one that
+// paints everything as it draws.
 TEST_F(BattleSceneTest, TheFightScreenMadeAheadIsTheSamePictureAsOneDrawnOnDemand) {
   Renderer ahead(GetScene());
   ahead.Render();  // the hub, before the fight
   const std::vector<Uint32> hub = Pixels(ahead.Surface());
   Script("fight ash_hound");
-  ahead.Render();
-  EXPECT_TRUE(ahead.Damage().empty()) << "the fight's first frame makes its screen and keeps the last picture";
-  EXPECT_EQ(Pixels(ahead.Surface()), hub);
-  const Renderer::CacheSizes made = ahead.Caches();
-  ahead.Render();
+  int held = 0;
+  Renderer::CacheSizes made;
+  for (ahead.Render(); ahead.Damage().empty() && held < 5; ahead.Render()) {
+    EXPECT_EQ(Pixels(ahead.Surface()), hub) << "the frames that make the fight's screen keep the last picture";
+    made = ahead.Caches();
+    ++held;
+  }
+  EXPECT_GE(held, 1);
   EXPECT_FALSE(ahead.Damage().empty());
   EXPECT_EQ(ahead.Caches().pictures, made.pictures) << "every picture of the fight's screen was made ahead";
   EXPECT_EQ(ahead.Caches().glyphs, made.glyphs) << "and every text";

@@ -6,7 +6,8 @@
 //   node web-fight.mjs WEB_BUILD_DIR [runs] [seed]
 // Without a seed the first of 1, 2, ... whose first step starts a fight is found and printed.
 // With ASH_PROFILE set, the first run's step is also taken under Chromium's CPU profiler and the
-// functions with the most time in it are printed (names need a build linked with --profiling-funcs).
+// game's three longest frames in it are printed with the functions inside (names need a build
+// linked with --profiling-funcs).
 import { serve } from '../serve.mjs';
 import { GamePage, gameUrl, launchBrowser, kPhone } from './game-page.mjs';
 
@@ -20,25 +21,37 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2
 const server = await serve(buildDir);
 const browser = await launchBrowser();
 
-// The functions with the most time of their own and, for the game's frame steps, in all.
+// The game's longest frames under the profiler (a frame: the samples inside one call of the
+// window's frame callback), each with the functions that took the most of it in all.
 function printProfile(profile) {
   const byId = new Map(profile.nodes.map((n) => [n.id, n]));
   const parent = new Map();
   for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
-  const self = new Map(), total = new Map();
+  const name = (id) => byId.get(id).callFrame.functionName || '(program)';
+  const stack = (id) => {
+    const out = [];
+    for (let at = id; at !== undefined; at = parent.get(at)) out.push(name(at));
+    return out;
+  };
+  const frames = [];
+  let current = null;
   profile.samples.forEach((id, i) => {
     const ms = (profile.timeDeltas[i] || 0) / 1000;
-    const name = (n) => n.callFrame.functionName || `(${n.callFrame.url || 'program'})`;
-    self.set(name(byId.get(id)), (self.get(name(byId.get(id))) || 0) + ms);
-    const seen = new Set();
-    for (let at = id; at !== undefined; at = parent.get(at)) {
-      const n = name(byId.get(at));
-      if (!seen.has(n)) total.set(n, (total.get(n) || 0) + ms), seen.add(n);
+    const names = stack(id);
+    if (!names.some((n) => n.startsWith('ash::Window::Run'))) {
+      current = null;
+      return;
     }
+    if (!current) frames.push((current = { ms: 0, inAll: new Map() }));
+    current.ms += ms;
+    for (const n of new Set(names)) current.inAll.set(n, (current.inAll.get(n) || 0) + ms);
   });
-  const top = (m, k) => [...m].filter(([n]) => !n.startsWith('(')).sort((a, b) => b[1] - a[1]).slice(0, k)
-    .map(([n, ms]) => `    ${ms.toFixed(1)} ms ${n.slice(0, 110)}`).join('\n');
-  console.log(`  profile of the first run, most time of their own:\n${top(self, 25)}\n  most time in all:\n${top(total, 40)}`);
+  frames.sort((a, b) => b.ms - a.ms);
+  for (const f of frames.slice(0, 3)) {
+    const top = [...f.inAll].filter(([n]) => n.startsWith('ash::') && !n.startsWith('ash::Window::Run'))
+      .sort((a, b) => b[1] - a[1]).slice(0, 16).map(([n, ms]) => `      ${ms.toFixed(1)} ${n.slice(0, 100)}`).join('\n');
+    console.log(`  a frame of ${f.ms.toFixed(1)} ms under the profiler, ms in all:\n${top}`);
+  }
 }
 
 const profileWanted = Boolean(process.env.ASH_PROFILE);

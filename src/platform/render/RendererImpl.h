@@ -328,11 +328,15 @@ struct Renderer::Impl {
   // The pictures the scene's images name, hidden screens included (see Prepare).
   static void CollectPictures(const GameObject& object, std::vector<std::string>& names);
   bool Prepare(double seconds);
-  // The screens asked ahead (Renderer::PaintAhead) that are in this scene, made ready; true when
-  // that painted or drew anything new. `made` counts what the caches had to make, ever.
+  // Makes the screens asked ahead (Renderer::PaintAhead) that are in this scene ready, for a few
+  // milliseconds; true when that made anything new (the frame is then held). `made` counts what
+  // the caches had to make, ever.
   bool PaintAhead();
-  void ReadyTree(const GameObject& object, const Rect& parent, bool screen);
+  bool ReadyTree(const GameObject& object, const Rect& parent, bool screen);
   size_t made = 0;
+  std::vector<const GameObject*> ahead;  // taken, not all made yet
+  int heldFrames = 0;
+  Uint64 aheadUntil = 0;
 
   float scale = 1.0f;  // surface pixels per canvas unit
   bool redFirst = false;

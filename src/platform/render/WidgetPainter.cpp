@@ -351,6 +351,13 @@ namespace {
 
 // Asked and not yet taken by a Render; a few at most (a request is one screen about to show).
 constexpr size_t kMostAhead = 8;
+// What one Render makes ahead before it stops (at least one picture or text): the rest waits for
+// the next, so that with a slow processor the fight's start, its pictures and its first drawing
+// each take a frame of their own. At most this many frames are held; then the rest is painted
+// as it is drawn.
+constexpr double kAheadSeconds = 0.004;
+constexpr int kMostHeldFrames = 4;
+
 std::vector<const GameObject*>& AheadRequests() {
   static std::vector<const GameObject*> requests;
   return requests;
@@ -380,27 +387,45 @@ void Renderer::PaintAhead(const GameObject& screen) {
 }
 
 bool Renderer::Impl::PaintAhead() {
-  if (AheadRequests().empty()) return false;
-  const std::vector<const GameObject*> requests = std::exchange(AheadRequests(), {});
-  if (!EnsureSurfaces()) return false;  // the picture's byte order and the glyphs' bound need the canvas
+  for (const GameObject* screen : std::exchange(AheadRequests(), {})) {
+    if (std::find(ahead.begin(), ahead.end(), screen) == ahead.end()) ahead.push_back(screen);
+  }
+  if (ahead.empty()) return false;
+  // The picture's byte order and the glyphs' bound need the canvas.
+  if (heldFrames >= kMostHeldFrames || !EnsureSurfaces()) {
+    ahead.clear();
+    heldFrames = 0;
+    return false;
+  }
   scene.ApplyLayouts();
   const size_t before = made;
+  aheadUntil = SDL_GetPerformanceCounter() +
+               static_cast<Uint64>(static_cast<double>(SDL_GetPerformanceFrequency()) * kAheadSeconds);
   const Rect origin{0, 0, scene.canvas.w, scene.canvas.h};
-  for (const GameObject* screen : requests) {
+  bool finished = true;
+  for (const GameObject* screen : ahead) {
     Rect area;
-    if (AreaOf(scene.Root(), origin, screen, area)) ReadyTree(*screen, area, true);
+    if (AreaOf(scene.Root(), origin, screen, area) && !ReadyTree(*screen, area, true)) {
+      finished = false;
+      break;
+    }
   }
-  return made != before;
+  if (finished) ahead.clear();
+  const bool held = made != before;
+  heldFrames = held && !finished ? heldFrames + 1 : 0;
+  return held;
 }
 
-// What DrawTree would draw of the subtree, made in the caches without touching the canvas.
-void Renderer::Impl::ReadyTree(const GameObject& object, const Rect& parent, bool screen) {
-  if ((!screen && !object.ActiveSelf()) || object.IsDestroyed()) return;
-  if (!screen && GroupAlphaOf(object) <= 0.0f) return;
+// What DrawTree would draw of the subtree, made in the caches without touching the canvas;
+// false when the time of this Render ran out with more to make.
+bool Renderer::Impl::ReadyTree(const GameObject& object, const Rect& parent, bool screen) {
+  if ((!screen && !object.ActiveSelf()) || object.IsDestroyed()) return true;
+  if (!screen && GroupAlphaOf(object) <= 0.0f) return true;
   const Rect r = object.rect.Resolve(parent);
   const Rect px = Px(r);
   const Color tint = ButtonTint(object);
   const Toggle* toggle = nullptr;
+  const size_t before = made;
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
     if (const auto* image = ComponentCast<const Image>(c.get()); image && !image->sprite.empty()) {
@@ -423,9 +448,11 @@ void Renderer::Impl::ReadyTree(const GameObject& object, const Rect& parent, boo
       toggle = t;
     }
   }
+  if (made != before && SDL_GetPerformanceCounter() > aheadUntil) return false;
   for (const auto& child : object.Children()) {
-    if (!IsHiddenCheckmark(toggle, *child)) ReadyTree(*child, object.ChildArea(r), false);
+    if (!IsHiddenCheckmark(toggle, *child) && !ReadyTree(*child, object.ChildArea(r), false)) return false;
   }
+  return true;
 }
 
 }  // namespace ash

@@ -7,9 +7,9 @@
 namespace ash::test {
 namespace {
 
-// A screen made ready a frame ahead (Renderer::PaintAhead): the frame that makes it keeps the
-// last picture, the next one draws the screen from the caches alone, and that is the same
-// picture as one drawn on demand.
+// A screen made ready ahead (Renderer::PaintAhead): the frames that make it (a few milliseconds
+// of work each) keep the last picture, the next one draws the screen from the caches alone, and
+// that is the same picture as one drawn on demand.
 class PaintAheadTest : public RenderTest {
  protected:
   void SetUp() override {
@@ -35,6 +35,18 @@ class PaintAheadTest : public RenderTest {
     SpritePainter::Register("ahead_test", nullptr);
     RenderTest::TearDown();
   }
+  // Renders until a frame is drawn (at most the frames a screen is held, and one): the frames
+  // held, each of which must have kept `before`.
+  int RenderUntilDrawn(const std::vector<Uint32>& before) {
+    int held = 0;
+    for (renderer->Render(); renderer->Damage().empty() && held < 5; renderer->Render()) {
+      EXPECT_EQ(Pixels(renderer->Surface()), before) << "a frame that makes the screen keeps the last picture";
+      ++held;
+      made = renderer->Caches();
+      madePaints = paints;
+    }
+    return held;
+  }
   Renderer& Make(float scale) {
     renderer = std::make_unique<Renderer>(GetScene());
     renderer->SetPixelScale(scale);
@@ -43,6 +55,8 @@ class PaintAheadTest : public RenderTest {
 
   GameObject* screen = nullptr;
   int paints = 0;
+  Renderer::CacheSizes made;  // as the last held frame left them
+  int madePaints = 0;
 };
 
 struct AheadCase {
@@ -105,9 +119,8 @@ TEST_F(PaintAheadTest, ARequestIsTakenOnceAndOneOutsideTheSceneIsDropped) {
   screen->Find("Words")->GetComponent<Label>()->text = "Later";
   Renderer::PaintAhead(*screen);
   screen->SetActive(false);
-  r.Render();  // the new text made, and the frame held
-  EXPECT_TRUE(r.Damage().empty());
-  r.Render();  // the request was taken: drawn
+  const std::vector<Uint32> shown = Pixels(r.Surface());
+  EXPECT_EQ(RenderUntilDrawn(shown), 1) << "the new text made in one frame, then the hiding drawn";
   EXPECT_FALSE(r.Damage().empty());
 }
 
