@@ -186,7 +186,9 @@ void NoteFrame(const std::string& screen, const Window::Stats& before, const Win
 Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::path& data) {
   // A new game every time: the last run's save would skip the class choice.
   for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
-  Preferences::Instance().Reset();  // the last run's too: a Lab X run kept there would not start again
+  // The last run's too (a Lab X run kept there would not start again), kept in a file as the game
+  // keeps them, so that their writes cost what they cost a player.
+  Preferences::Instance().Open(data / "preferences.json");
   Random::Seed(7);
   Engine engine;
   ScriptDriver driver(engine);
@@ -433,6 +435,7 @@ std::vector<TitleScenario> TitleScenarios() {
 // the figure. Four seconds at least: the cover closes, loads and opens again in about three.
 Sample RunTitleToGame(const TitleScenario& scenario, double seconds, const std::filesystem::path& data) {
   for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
+  Preferences::Instance().Open(data / "preferences.json");
   Random::Seed(7);
   {
     Engine engine;

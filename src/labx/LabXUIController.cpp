@@ -70,6 +70,9 @@ void LabXUIController::FindWidgets() {
   Component::Bind(depthIntroTitle, intro, "DepthIntroTitle");
   Component::Bind(depthIntroEnemyIcon, intro, "DepthIntroEnemyIcon");
   Component::Bind(depthIntroEnemyLvl, intro, "DepthIntroEnemyLvl");
+  if (GameObject* screen = entryPanel ? entryPanel->Parent() : nullptr) {
+    Component::Bind(closeButton, screen, "CloseButton", Need::Optional);
+  }
   // The intro and the ad button start hidden whatever the layout says.
   SetActive(depthIntroPanel, false);
   if (doubleByAdButton) SetActive(doubleByAdButton->gameObject, false);
@@ -136,10 +139,38 @@ void LabXUIController::OnStartPressed() {
   }
 }
 
+void LabXUIController::ShowStarting(LabXManager& m) {
+  if (!_m) Bind(m);
+  if (startButton) startButton->interactable = false;
+  SetText(startButtonHint, Localization::GetLocalisedValue("_ui_labx_starting"));
+  HoldEntry(true);
+}
+
+void LabXUIController::ShowStartCalledOff(LabXManager& m, const std::string& reason) {
+  HoldEntry(false);
+  ShowEntry(m);
+  SetText(startButtonHint, reason);
+}
+
+void LabXUIController::HoldEntry(bool held) {
+  if (closeButton) {
+    closeButton->interactable = !held;
+    // A tap on it meanwhile is told why it waits.
+    closeRefused = held ? closeButton->onRefused.Connect([this] {
+      SetText(startButtonHint, Localization::GetLocalisedValue("_ui_labx_starting"));
+    })
+                        : Connection();
+  }
+  GameObject* screen = entryPanel ? entryPanel->Parent() : nullptr;
+  if (!keyHold && held && screen) keyHold = screen->AddComponent<Modal>();
+  if (keyHold) keyHold->SetEnabled(held);
+}
+
 // --- run status ---------------------------------------------------------------------------------
 
 void LabXUIController::ShowRunHud(LabXManager& m) {
   if (!_m) Bind(m);
+  HoldEntry(false);
   ShowPanel(false, true, false);
   UpdateRunHud(m);
 }

@@ -16,7 +16,7 @@ using LabXRestart = LabXFixture;
 TEST_F(LabXRestart, QuittingMidFightKeepsTheDocumentsAndChargesNothingMore) {
   WearSum(60);
   player->currentMoney = 1000;
-  lab->StartRun();
+  Start();
   Win();
   Win();
   ASSERT_EQ(lab->currentDepth, 3);
@@ -110,6 +110,29 @@ TEST_F(LabXKill, AKillRightAfterTheStartKeepsTheFeeCharged) {
   EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
 }
 
+// Killed between the tap and the writer's report, the fee's save having failed: the next start
+// reads the save from before the fee and the run record from disk, and the run did not happen.
+TEST_F(LabXKill, AKillBeforeTheWriterReportsAFailedFeeSaveCallsTheRunOff) {
+  WearSum(60);
+  player->currentMoney = 1000;
+  Script("pause\nresume");
+  {
+    HeldWriter held(/*fail=*/true);
+    lab->StartRun();
+    ASSERT_TRUE(lab->Starting());
+    EXPECT_EQ(Preferences::Instance().GetInt(LabXManager::K_RUN_STATE), 1);  // the record went first
+    held.Release();
+    Kill();  // the writer ends its write as the process goes; nobody takes its report in
+  }
+  StartGame(false);
+  EXPECT_FLOAT_EQ(player->currentMoney, 1000.0f);
+  EXPECT_EQ(lab->attemptsLeft, 0);
+  EXPECT_FALSE(lab->HasPendingResults());
+  EXPECT_EQ(lab->State(), LabXManager::RunState::Idle);
+  EXPECT_EQ(Preferences::Instance().GetInt(LabXManager::K_RUN_STATE), 0);
+  EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
+}
+
 // Killed after the run record, before the save with the fee: the next start finds the save from
 // before the fee, and the run did not happen.
 TEST_F(LabXKill, AStartWhoseFeeNeverReachedTheDiskIsCalledOff) {
@@ -119,7 +142,7 @@ TEST_F(LabXKill, AStartWhoseFeeNeverReachedTheDiskIsCalledOff) {
   const std::string save = dataDir.Read("save.json");
   const std::string snapshot = dataDir.Read("exploration_state.json");
   KeepPreferencesAtGoodsOnDisk();
-  lab->StartRun();
+  Start();
   ASSERT_TRUE(kept.has_value());
   dataDir.Write("save.json", save);
   dataDir.Write("exploration_state.json", snapshot);
@@ -141,7 +164,7 @@ TEST_F(LabXKill, AStartKilledAfterItsFeeWasSavedKeepsTheRun) {
   player->currentMoney = 1000;
   Script("pause\nresume");
   KeepPreferencesAtGoodsOnDisk();
-  lab->StartRun();
+  Start();
   const float afterFee = player->currentMoney;
   dataDir.Write("preferences.json", *kept);
 
@@ -259,7 +282,7 @@ TEST_F(LabXKill, TheRunCountStopsAtTheIntLimit) {
   KillAndStart();
   WearSum(60);
   player->currentMoney = 1000;
-  lab->StartRun();
+  Start();
   EXPECT_EQ(lab->attemptsLeft, 2147483647);
   EXPECT_EQ(lab->State(), LabXManager::RunState::Fighting);
 }

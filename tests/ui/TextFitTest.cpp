@@ -173,7 +173,7 @@ TEST_P(TextFitTest, LabX) {
   GearUpForLabX(*player);
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
-  Script("click **/EntryPanel/StartButton\nframes 1\nwait 2.2");
+  Script("click **/EntryPanel/StartButton\nsaved\nframes 1\nwait 2.2");
   Check("Lab X fight", "**/RunHudPanel");
   Script("click **/BattlePanel/**/EscapeButton\nframes 1");
   Check("Lab X results", "**/LabXPanel/ResultsPanel");
