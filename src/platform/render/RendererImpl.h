@@ -395,6 +395,19 @@ struct Renderer::Impl {
   void DrawArea(const SDL_Rect& area, long from);
   static long OccluderOf(const std::vector<render::DrawnItem>& items, const SDL_Rect& area);
   long treeOccluder = -1;  // the full-screen occluder Collect found
+
+  // The frame as drawn beneath a see-through layer over the whole canvas whose look keeps changing
+  // (a fade): while nothing beneath it changes, its frames start from this copy instead of drawing
+  // the tree beneath again. Made when such a layer changes, dropped when what it holds does.
+  struct Under {
+    render::SurfacePtr pixels;
+    size_t items = 0;  // the leading items of `shown` it holds
+    long from = -1;    // the drawing-order number drawing goes on from
+    long occluder = -1;
+    long takeAt = -1;  // during a draw: the ordinal before which the copy is taken
+  };
+  Under under;
+  void TakeUnder();
 };
 
 }  // namespace ash
