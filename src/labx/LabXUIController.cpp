@@ -32,6 +32,14 @@ void SetActive(GameObject* object, bool active) {
 
 FadeGroup* FadeOf(GameObject* object) { return object ? object->GetComponent<FadeGroup>() : nullptr; }
 
+// The intro's fade moves in steps of a 60th of a second: it covers the whole window, and at 120
+// fps every other frame then shows the same picture and sends nothing to the screen (a phone's
+// 60 Hz screen shows every step as before). Rounded up, so that its first frame shows it.
+float FadeStep(float elapsed) {
+  constexpr float kStepsPerSecond = 60.0f;
+  return std::ceil(elapsed * kStepsPerSecond) / kStepsPerSecond;
+}
+
 }  // namespace
 
 void LabXUIController::Awake() { FindWidgets(); }
@@ -215,14 +223,14 @@ Routine LabXUIController::ShowDepthIntro(int depth, const MutantDefinition* defi
   float elapsed = 0.0f;
   while (elapsed < kIntroFadeIn) {
     elapsed += Time::DeltaTime();
-    if (fade) fade->alpha = std::clamp(elapsed / kIntroFadeIn, 0.0f, 1.0f);
+    if (fade) fade->alpha = std::clamp(FadeStep(elapsed) / kIntroFadeIn, 0.0f, 1.0f);
     co_await NextFrame();
   }
   co_await WaitSeconds(autoStartDelay);
   elapsed = 0.0f;
   while (elapsed < kIntroFadeOut) {
     elapsed += Time::DeltaTime();
-    if (fade) fade->alpha = std::clamp(1.0f - elapsed / kIntroFadeOut, 0.0f, 1.0f);
+    if (fade) fade->alpha = std::clamp(1.0f - FadeStep(elapsed) / kIntroFadeOut, 0.0f, 1.0f);
     co_await NextFrame();
   }
   SetActive(depthIntroPanel, false);
