@@ -15,6 +15,7 @@
 namespace ash {
 
 class BattleSystem;
+class Inventory;
 class LabXUIController;
 class PlayerCharacter;
 struct MutantDefinition;
@@ -158,6 +159,8 @@ class LabXManager : public Component {
   [[nodiscard]] PlayerCharacter* FindPlayer() const;
 
  private:
+  // Whether the backpack takes `count` more items; if not, the player is told why.
+  static bool HasRoomFor(const Inventory& backpack, int count);
   void OnFightResult(bool won);
   // Begins the run once the fee is on disk, or calls the start off when its save failed.
   void PollStart();
