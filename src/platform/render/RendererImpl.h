@@ -5,7 +5,7 @@
 //   WidgetPainter.cpp drawing the tree and each widget, pictures included
 //   Damage.cpp        hashing what shows, what changed since the last frame, occluders
 //   Png.cpp           screenshots
-// Sections below: constants, small helpers, hashing, caches, text layout, Renderer::Impl.
+// Sections: constants, small helpers, hashing, caches, text layout, Renderer::Impl.
 #pragma once
 
 #include "platform/render/Renderer.h"
