@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,45 +16,12 @@
 #include "items/ItemInstance.h"
 #include "labx/LabXManager.h"
 #include "labx/LabXUIController.h"
-#include "persistence/SaveAndLoadManager.h"
-#include "platform/io/DataStorage.h"
+#include "persistence/WriterGate.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"
 
 namespace ash::test {
-
-// Holds the save writer inside the next write to the data folder until released; the write then
-// passes or fails (every step refused). Released, flushed and taken away when it goes.
-class HeldWriter {
- public:
-  explicit HeldWriter(bool fail) {
-    DataStorage::Instance().faultHook = [this, fail](WriteStep) {
-      std::unique_lock lock(mutex);
-      opened.wait(lock, [this] { return open; });
-      return !fail;
-    };
-  }
-  ~HeldWriter() {
-    Release();
-    SaveAndLoadManager::FlushWrites();
-    DataStorage::Instance().faultHook = {};
-  }
-  HeldWriter(const HeldWriter&) = delete;
-  HeldWriter& operator=(const HeldWriter&) = delete;
-  void Release() {
-    {
-      std::lock_guard lock(mutex);
-      open = true;
-    }
-    opened.notify_all();
-  }
-
- private:
-  std::mutex mutex;
-  std::condition_variable opened;
-  bool open = false;
-};
 
 // The shipped game scene after a new game has chosen a class, with the Lab X manager, its
 // screens and the battle found.

@@ -92,6 +92,15 @@ class LabXKill : public LabXFixture {
       if (!kept) kept = dataDir.Read("preferences.json");
     };
   }
+  // The run did not happen: the 1,000 before its fee whole, nothing counted, pending or recorded.
+  void ExpectNoRunOf1000() {
+    EXPECT_FLOAT_EQ(player->currentMoney, 1000.0f);
+    EXPECT_EQ(lab->attemptsLeft, 0);
+    EXPECT_FALSE(lab->HasPendingResults());
+    EXPECT_EQ(lab->State(), LabXManager::RunState::Idle);
+    EXPECT_EQ(Preferences::Instance().GetInt(LabXManager::K_RUN_STATE), 0);
+    EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
+  }
   std::optional<std::string> kept;
 };
 
@@ -117,20 +126,15 @@ TEST_F(LabXKill, AKillBeforeTheWriterReportsAFailedFeeSaveCallsTheRunOff) {
   player->currentMoney = 1000;
   Script("pause\nresume");
   {
-    HeldWriter held(/*fail=*/true);
+    WriterGate held(WriteStep::Open);  // the fee's save fails
     lab->StartRun();
     ASSERT_TRUE(lab->Starting());
     EXPECT_EQ(Preferences::Instance().GetInt(LabXManager::K_RUN_STATE), 1);  // the record went first
-    held.Release();
+    held.Open();
     Kill();  // the writer ends its write as the process goes; nobody takes its report in
   }
   StartGame(false);
-  EXPECT_FLOAT_EQ(player->currentMoney, 1000.0f);
-  EXPECT_EQ(lab->attemptsLeft, 0);
-  EXPECT_FALSE(lab->HasPendingResults());
-  EXPECT_EQ(lab->State(), LabXManager::RunState::Idle);
-  EXPECT_EQ(Preferences::Instance().GetInt(LabXManager::K_RUN_STATE), 0);
-  EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
+  ExpectNoRunOf1000();
 }
 
 // Killed after the run record, before the save with the fee: the next start finds the save from
@@ -149,12 +153,7 @@ TEST_F(LabXKill, AStartWhoseFeeNeverReachedTheDiskIsCalledOff) {
   dataDir.Write("preferences.json", *kept);
 
   KillAndStart();
-  EXPECT_FLOAT_EQ(player->currentMoney, 1000.0f);
-  EXPECT_EQ(lab->attemptsLeft, 0);
-  EXPECT_FALSE(lab->HasPendingResults());
-  EXPECT_EQ(lab->State(), LabXManager::RunState::Idle);
-  EXPECT_EQ(Preferences::Instance().GetInt(LabXManager::K_RUN_STATE), 0);
-  EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
+  ExpectNoRunOf1000();
 }
 
 // Killed after the save with the fee, before its mark was cleared: the fee is on disk, the run

@@ -124,10 +124,10 @@ TEST_F(LabXRun, AFeeThatCannotBeSavedCallsTheStartOffAndGivesTheMoneyBack) {
   player->currentMoney = 1000;
   lab->OpenEntryUI();
   {
-    HeldWriter held(/*fail=*/true);
+    WriterGate held(WriteStep::Open);  // the fee's save fails
     lab->StartRun();
     EXPECT_FLOAT_EQ(player->currentMoney, 1000 - 492);  // charged while its save is on the way
-    held.Release();
+    held.Open();
     Script("saved\nframes 1");
   }
   EXPECT_FALSE(lab->Starting());

@@ -107,7 +107,7 @@ TEST_F(LabXScreen, TheEntryHoldsItsTapsUntilTheFeeIsOnDisk) {
   player->currentMoney = 5000;
   OpenLabX();
   {
-    HeldWriter held(/*fail=*/false);
+    WriterGate held;
     Script("click **/EntryPanel/StartButton\nframes 3");
     ASSERT_TRUE(lab->Starting());
     EXPECT_FALSE(battle->isBattleActive);
@@ -123,7 +123,7 @@ TEST_F(LabXScreen, TheEntryHoldsItsTapsUntilTheFeeIsOnDisk) {
     Script("key Escape\nframes 1");
     EXPECT_TRUE(Visible("**/LabXPanel/EntryPanel"));
     Script("expect **/EntryPanel/StartButtonHint " + Text("_ui_labx_starting"));
-    held.Release();
+    held.Open();
     Script("saved\nframes 1");
   }
   EXPECT_FALSE(lab->Starting());
