@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "items/ItemInstanceData.h"
@@ -9,6 +10,10 @@ namespace ash {
 // Save record of the backpack: one item record per slot, in slot order. An empty slot is a
 // default record (empty baseDataId), so positions survive a save and load.
 struct InventoryData {
+  // The longest backpack a save may hold: the backpack never grows past it, and a file whose
+  // list is longer is refused at load. Far above anything played (a few dozen slots plus what
+  // waits past the capacity), and still a save the game writes and reads quickly.
+  static constexpr std::size_t kMaxSlots = 20000;
   std::vector<ItemInstanceData> items;
   friend bool operator==(const InventoryData&, const InventoryData&) = default;
 };

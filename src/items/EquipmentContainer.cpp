@@ -72,10 +72,8 @@ void EquipmentContainer::SetItem(int index, std::unique_ptr<ItemInstance> item) 
 
 void EquipmentContainer::Keep(std::unique_ptr<ItemInstance> item) {
   if (!item) return;
-  if (inventory) {
-    inventory->TryAddItem(item);
-    return;
-  }
+  // A backpack at its bound refuses; another free position that fits may still take it.
+  if (inventory && inventory->TryAddItem(item)) return;
   if (item->baseData) {
     for (int i = 0; i < SlotCount(); ++i) {
       auto& slot = slots[static_cast<std::size_t>(i)];
@@ -86,7 +84,8 @@ void EquipmentContainer::Keep(std::unique_ptr<ItemInstance> item) {
       }
     }
   }
-  // Only a scene without a backpack gets here; the game scene always has one.
+  // Only a scene without a backpack, or a caller putting onto a worn item with the backpack at
+  // its bound, gets here; the game's callers put only into free positions.
   Log::Error("[EquipmentContainer] Немає рюкзака і вільного слота: предмет " +
              (item->baseData ? item->baseData->uniqueId : std::string("?")) + " втрачено.");
 }
@@ -159,7 +158,7 @@ bool EquipmentContainer::Equip(Inventory& from, int fromIndex, int slotIndex) {
     if (fromIndex < from.SlotCount() && !from.GetItem(fromIndex)) {
       from.SetItem(fromIndex, std::move(takenOff));
     } else {
-      from.TryAddItem(takenOff);
+      PutBack(from, std::move(takenOff));
     }
   }
   return true;
@@ -218,7 +217,7 @@ bool EquipmentContainer::Unequip(int slotIndex, Inventory& to, int toIndex) {
   if (toIndex < to.SlotCount() && !to.GetItem(toIndex)) {
     to.SetItem(toIndex, std::move(takenOff));
   } else {
-    to.TryAddItem(takenOff);
+    PutBack(to, std::move(takenOff));
   }
   return true;
 }
@@ -232,10 +231,24 @@ bool EquipmentContainer::Unequip(int slotIndex) {
     Log::Warning(FormatIndexed("[EquipmentContainer] Unequip: слот {0} порожній.", {slotIndex}));
     return false;
   }
+  // Checked before anything moves: a refused take-off leaves the item worn.
+  if (inventory->RoomLeft() == 0) {
+    Log::Warning(FormatIndexed("[EquipmentContainer] Unequip: рюкзак повний до межі ({0}); слот {1} не знято.",
+                               {Inventory::kMaxSlots, slotIndex}));
+    return false;
+  }
   std::unique_ptr<ItemInstance> takenOff = std::move(slots[static_cast<std::size_t>(slotIndex)]);
   OnChanged();
-  inventory->TryAddItem(takenOff);
+  PutBack(*inventory, std::move(takenOff));
   return true;
+}
+
+void EquipmentContainer::PutBack(Inventory& to, std::unique_ptr<ItemInstance> item) {
+  // A swap hands the backpack no more items than it gave, and a take-off asks for room first, so
+  // the backpack never refuses here; were it to, the item goes back on rather than being lost.
+  if (to.TryAddItem(item)) return;
+  ASH_INVARIANT(!item, "a swap or a checked take-off always finds room in the backpack");
+  Keep(std::move(item));
 }
 
 // --- queries ------------------------------------------------------------------------------------

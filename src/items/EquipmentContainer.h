@@ -66,7 +66,8 @@ class EquipmentContainer : public Component, public IItemContainer {
   // an incompatible one blocks the move. After the backpack has been refitted, the item lands in
   // that slot if it still exists and is free, else in the first free slot or at the end.
   bool Unequip(int slotIndex, Inventory& to, int toIndex);
-  // Into this container's own backpack: the first free slot, or the end.
+  // Into this container's own backpack: the first free slot, or the end. False, with the item
+  // still worn, when the backpack is at its bound (Inventory::RoomLeft is 0).
   bool Unequip(int slotIndex);
 
   [[nodiscard]] const std::vector<std::unique_ptr<ItemInstance>>& GetAllEquipmentSlots() const { return slots; }
@@ -91,6 +92,8 @@ class EquipmentContainer : public Component, public IItemContainer {
   [[nodiscard]] bool InRange(int index) const { return index >= 0 && index < SlotCount(); }
   // An item that has nowhere else to go: the backpack, or a free fitting position here.
   void Keep(std::unique_ptr<ItemInstance> item);
+  // Into the backpack's first free slot or its end, after a swap or a checked take-off.
+  void PutBack(Inventory& to, std::unique_ptr<ItemInstance> item);
 };
 
 }  // namespace ash

@@ -6,6 +6,7 @@
 
 #include "core/GameContext.h"
 #include "items/ItemDatabase.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/text/TextFormat.h"
@@ -28,16 +29,19 @@ void Inventory::Start() {
 }
 
 int Inventory::UpdateSlotCount() const {
-  if (!ownerCharacter) return std::max(0, settings.baseSlotCount);
-  const float bonus = std::floor(ownerCharacter->TotalStats().Slot);
-  // A negative "Slot" total could ask for fewer than no slots.
-  return std::max(0, settings.baseSlotCount + static_cast<int>(bonus));
+  if (!ownerCharacter) return std::clamp(settings.baseSlotCount, 0, kMaxSlots);
+  // A negative "Slot" total could ask for fewer than no slots; a huge one for more than a save
+  // holds (summed wide: a float past the int range would not convert).
+  const double slots = static_cast<double>(settings.baseSlotCount) + std::floor(ownerCharacter->TotalStats().Slot);
+  if (!(slots > 0.0)) return 0;
+  return slots >= kMaxSlots ? kMaxSlots : static_cast<int>(slots);
 }
 
 void Inventory::EnsureSlotCount() { EnsureSlotCount(UpdateSlotCount()); }
 
 void Inventory::EnsureSlotCount(int capacity) {
-  capacity = std::max(0, capacity);
+  // The surplus only moves, so a list within the bound stays within it.
+  capacity = std::clamp(capacity, 0, kMaxSlots);
   std::vector<std::unique_ptr<ItemInstance>> surplus;
   if (SlotCount() > capacity) {
     // Everything held past the capacity is kept, even an item without a definition: cutting the
@@ -70,6 +74,11 @@ int Inventory::FilledSlotCount() const {
 
 bool Inventory::HasFreeSlot() const { return FilledSlotCount() < UpdateSlotCount(); }
 
+int Inventory::RoomLeft() const {
+  const auto held = std::count_if(items.begin(), items.end(), [](const auto& i) { return i != nullptr; });
+  return std::max(0, kMaxSlots - static_cast<int>(held));
+}
+
 ItemInstance* Inventory::GetItem(int index) const {
   if (index < 0 || index >= SlotCount()) return nullptr;
   return items[static_cast<std::size_t>(index)].get();
@@ -88,7 +97,7 @@ void Inventory::SetItem(int index, std::unique_ptr<ItemInstance> item) {
       Log::Warning(FormatIndexed(
           "[Inventory] SetItem: index {0} поза межами рюкзака ({1}); предмет додано в перший вільний слот.",
           {index, SlotCount()}));
-      Place(std::move(item));
+      PlaceStray(std::move(item));
     }
     OnInventoryChanged.Raise();
     return;
@@ -99,7 +108,7 @@ void Inventory::SetItem(int index, std::unique_ptr<ItemInstance> item) {
   if (displaced) {
     // Overwriting would destroy the item that was there; it moves to a free slot instead.
     Log::Warning(FormatIndexed("[Inventory] SetItem: слот {0} був зайнятий; попередній предмет переміщено.", {index}));
-    Place(std::move(displaced));
+    PlaceStray(std::move(displaced));
   }
   OnInventoryChanged.Raise();
 }
@@ -110,23 +119,37 @@ bool Inventory::CanAcceptItem(int index, const ItemInstance* item) const {
 
 bool Inventory::TryAddItem(std::unique_ptr<ItemInstance>& item) {
   if (!item) return false;
-  Place(std::move(item));
-  item.reset();
+  if (!Place(item)) {
+    Log::Warning(
+        FormatIndexed("[Inventory] TryAddItem: рюкзак має {0} слотів, більше не вміщує; предмет {1} не додано.",
+                      {kMaxSlots, item->baseData ? item->baseData->uniqueId : std::string("?")}));
+    return false;
+  }
   OnInventoryChanged.Raise();
   return true;
 }
 
-void Inventory::Place(std::unique_ptr<ItemInstance> item) {
-  if (!item) return;
+bool Inventory::Place(std::unique_ptr<ItemInstance>& item) {
+  if (!item) return false;
   // Only a slot holding nothing receives the item. A slot holding an item without a definition
   // counts as empty for the capacity, but putting an item there would destroy that one.
   for (auto& slot : items) {
     if (!slot) {
       slot = std::move(item);
-      return;
+      return true;
     }
   }
+  // Past the bound the save would be refused whole at the next start.
+  if (SlotCount() >= kMaxSlots) return false;
   items.push_back(std::move(item));
+  return true;
+}
+
+void Inventory::PlaceStray(std::unique_ptr<ItemInstance> item) {
+  if (Place(item)) return;
+  ASH_INVARIANT(!item, "SetItem is handed only items for a slot of the list that holds nothing");
+  Log::Error("[Inventory] SetItem: рюкзак повний до межі; предмет " +
+             (item && item->baseData ? item->baseData->uniqueId : std::string("?")) + " втрачено.");
 }
 
 std::unique_ptr<ItemInstance> Inventory::RemoveItem(const ItemInstance* item) {

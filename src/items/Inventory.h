@@ -13,14 +13,16 @@ namespace ash {
 class PlayerCharacter;
 
 // The backpack: a list of slots whose capacity is baseSlotCount plus the whole part of the
-// owner's "Slot" total. The list may hold more entries than the capacity: the backpack never
-// refuses an item, and one that does not fit waits past the end until room is made. Callers
-// that must respect the capacity ask HasFreeSlot first.
+// owner's "Slot" total. The list may hold more entries than the capacity: an item that does not
+// fit waits past the end until room is made. Callers that must respect the capacity ask
+// HasFreeSlot first. The list never grows past kMaxSlots, the longest a save may hold: at that
+// bound TryAddItem refuses, and callers that add ask RoomLeft first or keep what was refused.
 // Layout setting: "baseSlotCount" (default 14).
 class Inventory : public Component, public IItemContainer {
   ASH_COMPONENT(Inventory)
  public:
   static constexpr int kDefaultBaseSlotCount = 14;
+  static constexpr int kMaxSlots = static_cast<int>(InventoryData::kMaxSlots);
 
   PlayerCharacter* ownerCharacter = nullptr;
   struct Settings {
@@ -37,7 +39,7 @@ class Inventory : public Component, public IItemContainer {
   void Start() override;
 
   void Initialize() { EnsureSlotCount(); }
-  // The capacity: baseSlotCount + floor(owner's total "Slot"), never below 0.
+  // The capacity: baseSlotCount + floor(owner's total "Slot"), never below 0 nor above kMaxSlots.
   [[nodiscard]] int UpdateSlotCount() const;
   // Fits the list to the capacity: surplus items past it move into earlier empty slots, or stay
   // at the end when there are none. No item is ever dropped. Raises OnInventoryChanged.
@@ -47,6 +49,9 @@ class Inventory : public Component, public IItemContainer {
   [[nodiscard]] bool HasFreeSlot() const;
   // Slots holding an item with a definition.
   [[nodiscard]] int FilledSlotCount() const;
+  // How many more items TryAddItem takes before the list is at kMaxSlots with no slot holding
+  // nothing.
+  [[nodiscard]] int RoomLeft() const;
 
   [[nodiscard]] const std::vector<std::unique_ptr<ItemInstance>>& Items() const { return items; }
 
@@ -55,13 +60,15 @@ class Inventory : public Component, public IItemContainer {
   [[nodiscard]] ItemInstance* GetItem(int index) const override;
   [[nodiscard]] std::unique_ptr<ItemInstance> TakeItem(int index) override;
   // An index outside the list, or an item already in the slot, does not lose anything: the item
-  // that has no place is added as by TryAddItem (with a warning).
+  // that has no place is added as by TryAddItem (with a warning). Callers put only into a slot
+  // of the list that holds nothing; the backpack at its bound would have no place for another.
   void SetItem(int index, std::unique_ptr<ItemInstance> item) override;
   // Any item fits any slot of the list.
   [[nodiscard]] bool CanAcceptItem(int index, const ItemInstance* item) const override;
   void OnChanged() override { OnInventoryChanged.Raise(); }
-  // Into the first slot holding nothing, else appended past the end. True for every item; false
-  // only when handed nothing.
+  // Into the first slot holding nothing, else appended past the end. False, with the item left
+  // with the caller, when handed nothing or when the list is at kMaxSlots and every slot holds
+  // something.
   bool TryAddItem(std::unique_ptr<ItemInstance>& item) override;
 
   // Takes that very item out of the first slot holding it and hands it back (sold items go to
@@ -78,8 +85,11 @@ class Inventory : public Component, public IItemContainer {
   std::size_t ApplySaveDataPart(const InventoryData& data, std::size_t from, std::size_t most);
 
  private:
-  // Puts the item into the first slot holding nothing, or appends it; no notice.
-  void Place(std::unique_ptr<ItemInstance> item);
+  // Puts the item into the first slot holding nothing, or appends it below kMaxSlots; no notice.
+  // False, with `item` untouched, when there is no place.
+  bool Place(std::unique_ptr<ItemInstance>& item);
+  // Place for the items SetItem has no slot for: callers never get here at the bound.
+  void PlaceStray(std::unique_ptr<ItemInstance> item);
 };
 
 }  // namespace ash

@@ -61,6 +61,14 @@ LocalText ItemUtils::NameText(const ItemInstance& item) {
   return LocalText::Pattern("{0} {1}", {LocalText::Of(item.baseData->itemName), item.baseData->TierNumeral});
 }
 
+LocalText ItemUtils::CountText(long long count) {
+  count = std::max(count, 0LL);  // a count of things is never below none
+  if (count < 1000) return LocalText::Plain(std::to_string(count));
+  std::string low = std::to_string(count % 1000);
+  low.insert(0, 3 - low.size(), '0');
+  return LocalText::Of("_number_thousands", {CountText(count / 1000), low});
+}
+
 LocalText ItemUtils::ColouredNameText(const ItemInstance& item) {
   return LocalText::Pattern("<color=#{0}>{1}</color>", {GetRarityHex(item.rarity), NameText(item)});
 }

@@ -52,6 +52,10 @@ class ItemUtils {
   // The same in its rarity's colour.
   static LocalText ColouredNameText(const ItemInstance& item);
 
+  // A count of items for people, its thousands grouped as the player's language writes them
+  // ("20 000", "20,000"); looked up again after a language switch.
+  static LocalText CountText(long long count);
+
   // The rarity `affixCount` places after `baseRarity`, clamped to Common..Unique.
   static ItemRarity GetRarityByAffixCount(ItemRarity baseRarity, int affixCount);
 

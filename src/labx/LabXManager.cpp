@@ -13,6 +13,7 @@
 #include "combat/MutantDatabase.h"
 #include "core/ExplorationNotifier.h"
 #include "core/GameContext.h"
+#include "core/GameNotifier.h"
 #include "core/LocalText.h"
 #include "core/Localization.h"
 #include "core/PanelHierarchyController.h"
@@ -364,13 +365,15 @@ void LabXManager::TryDoubleDocsOnceAndRefresh() {
 
 void LabXManager::CollectShopAndFinish() {
   EnsureShop();
+  PlayerCharacter* p = FindPlayer();
+  // A full backpack keeps the surplus past its end, up to the bound a save holds. Asked before
+  // anything is written: short of room, the results stay open with every purchase in them.
+  if (p && p->inventory && !HasRoomFor(*p->inventory, static_cast<int>(_purchased.size()))) return;
   if (const std::optional<std::string> before = GoodsOnDisk::MarkOnDisk()) {
     Preferences::Instance().SetString(K_RUN_COLLECT, *before);
     Preferences::Instance().Save();
   }
-  PlayerCharacter* p = FindPlayer();
   for (auto& item : _purchased) {
-    // The backpack takes every item (a full one keeps the surplus past its end).
     if (p && p->inventory) p->inventory->TryAddItem(item);
     if (item) Log::Warning("[LabXManager] Немає рюкзака для купленого предмета.");
   }
@@ -383,6 +386,8 @@ void LabXManager::CollectShopAndFinish() {
 
 void LabXManager::Claim(bool) {
   PlayerCharacter* p = FindPlayer();
+  // Short of room, the won items stay in the reward and the player is told.
+  if (p && p->inventory && !HasRoomFor(*p->inventory, static_cast<int>(reward.items.size()))) return;
   for (auto& item : reward.items) {
     if (p && p->inventory) p->inventory->TryAddItem(item);
   }
@@ -391,6 +396,16 @@ void LabXManager::Claim(bool) {
   if (controller) controller->ShowEntry(*this);
   OpenLabXPanel();
   HoldHotKeys(false);
+}
+
+bool LabXManager::HasRoomFor(const Inventory& backpack, int count) {
+  const int room = backpack.RoomLeft();
+  if (room >= count) return true;
+  Log::Warning(FormatIndexed("[LabXManager] Рюкзак вміщує ще {0}, а предметів {1}; не забрано.", {room, count}));
+  GameNotifier::ShowMessage(LocalText::Of(
+      "_labx_backpack_limit",
+      {ItemUtils::CountText(room), ItemUtils::CountText(count), ItemUtils::CountText(Inventory::kMaxSlots)}));
+  return false;
 }
 
 std::vector<LabXManager::LabXRewardPreview> LabXManager::BuildRewardPreview(int startDepth, int count) {

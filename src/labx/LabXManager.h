@@ -14,6 +14,7 @@
 namespace ash {
 
 class BattleSystem;
+class Inventory;
 class LabXUIController;
 class PlayerCharacter;
 struct MutantDefinition;
@@ -151,6 +152,8 @@ class LabXManager : public Component {
   [[nodiscard]] PlayerCharacter* FindPlayer() const;
 
  private:
+  // Whether the backpack takes `count` more items; if not, the player is told why.
+  static bool HasRoomFor(const Inventory& backpack, int count);
   void OnFightResult(bool won);
   void FindScreens();
   // Builds the offers from the stored seed (after a restart) when they are not built yet.

@@ -21,7 +21,7 @@ class GameDataJson {
   // few dozen slots, plus loot kept past its capacity; 15 positions, at most 6 affixes, 7 kit
   // stocks, a route of a few dozen places). A longer list makes the file unreadable (it is kept
   // aside): it is refused whole rather than cut.
-  static constexpr std::size_t kMaxBackpackSlots = 20000;
+  static constexpr std::size_t kMaxBackpackSlots = InventoryData::kMaxSlots;  // the backpack's own bound
   static constexpr std::size_t kMaxEquipmentSlots = 64;
   static constexpr std::size_t kMaxAffixes = 32;
   static constexpr std::size_t kMaxKitEntries = 64;

@@ -10,6 +10,7 @@
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
+#include "items/ItemUtils.h"
 #include "platform/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/io/Preferences.h"
@@ -275,13 +276,26 @@ bool PromoCodeManager::TryActivateBundle(const std::string& code) {
       Notify("_promo_already_used");
       return true;
     }
-    GiveMarked(key, -1.0f, give, notice);
+    if (BackpackTakes(bundle)) GiveMarked(key, -1.0f, give, notice);
     return true;
   }
   const std::string key = BundleLastPlaytimeKey(code);
   if (TooEarly(LastUse(key), bundle.cooldownSeconds)) return true;
-  GiveMarked(key, playtime, give, notice);
+  if (BackpackTakes(bundle)) GiveMarked(key, playtime, give, notice);
   return true;
+}
+
+bool PromoCodeManager::BackpackTakes(const ItemBundle& bundle) {
+  const PlayerCharacter* player = Player();
+  if (!player || !player->inventory) return true;  // nothing is given without one
+  const int room = player->inventory->RoomLeft();
+  const int count = static_cast<int>(std::count_if(
+      bundle.items.begin(), bundle.items.end(), [](const auto& id) { return ItemDatabase::GetById(id) != nullptr; }));
+  if (room >= count) return true;
+  GameNotifier::ShowMessage(LocalText::Of(
+      "_promo_backpack_limit",
+      {ItemUtils::CountText(room), ItemUtils::CountText(count), ItemUtils::CountText(Inventory::kMaxSlots)}));
+  return false;
 }
 
 std::unique_ptr<ItemInstance> PromoCodeManager::BuildItemFromBase(const ItemBase* baseData) {

@@ -86,6 +86,9 @@ class PromoCodeManager : public Component {
   bool TryActivateBundle(const std::string& code);
   // Puts the bundle's items into the backpack; returns how many went in.
   int GiveBundleItems(const ItemBundle& bundle);
+  // Whether the backpack has room for every item of the bundle; if not, the player is told why
+  // (the code then stays unused).
+  bool BackpackTakes(const ItemBundle& bundle);
   static std::unique_ptr<ItemInstance> BuildItemFromBase(const ItemBase* baseData);
   void GiveMoney(int amount);
   void GiveUncommon(int amount) { GiveKits(ItemRarity::Uncommon, amount); }

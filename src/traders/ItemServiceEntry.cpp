@@ -7,6 +7,7 @@
 #include "items/Inventory.h"
 #include "items/ItemUtils.h"
 #include "items/ui/ItemInfoPanelController.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
@@ -260,10 +261,20 @@ void ItemServiceEntry::BuyBack() {
     TraderUi::Refuse("_action_not_enough_money");
     return;
   }
+  // A full backpack takes the item past its capacity, but not past the bound a save holds; asked
+  // before anything moves, so the item stays in the list and the money with the player.
+  if (player->inventory->RoomLeft() == 0) {
+    TraderUi::Notify(LocalText::Of("_backpack_limit_buyback", {ItemUtils::CountText(Inventory::kMaxSlots)}));
+    return;
+  }
   std::unique_ptr<ItemInstance> back = parentServiceUI->TakeBuybackItem(item);
   if (!back) return;  // bought back already
+  if (!player->inventory->TryAddItem(back)) {
+    ASH_INVARIANT(!back, "the backpack had room a moment ago");
+    parentServiceUI->AddToBuyback(std::move(back));
+    return;
+  }
   TraderPrices::Spend(*player, cost);
-  player->inventory->TryAddItem(back);
   TraderUi::Notify(LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), Money(cost)}));
   TraderUi::Play("Trade");
   spent = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -160,7 +161,7 @@ TEST_F(InventoryTest, AddingFillsTheFirstEmptySlotAndAFullBackpackAppends) {
   EXPECT_FALSE(inventory->HasFreeSlot());
 
   auto y = Make('Y');
-  EXPECT_TRUE(inventory->TryAddItem(y));  // the backpack never refuses
+  EXPECT_TRUE(inventory->TryAddItem(y));  // below its bound a full backpack still takes it
   EXPECT_EQ(y, nullptr);
   EXPECT_EQ(Pattern(), "AXBCY");
   EXPECT_EQ(changes, 2);
@@ -168,6 +169,65 @@ TEST_F(InventoryTest, AddingFillsTheFirstEmptySlotAndAFullBackpackAppends) {
   std::unique_ptr<ItemInstance> nothing;
   EXPECT_FALSE(inventory->TryAddItem(nothing));
   EXPECT_EQ(Pattern(), "AXBCY");
+}
+
+// The list never grows past the longest backpack a save holds: one short of it an item is
+// appended, at it only a slot holding nothing takes one, else the item stays with the caller.
+TEST_F(InventoryTest, TheListStopsAtTheBoundASaveHolds) {
+  const int bound = Inventory::kMaxSlots;
+  ASSERT_EQ(static_cast<std::size_t>(bound), InventoryData::kMaxSlots);
+  const std::string rest(static_cast<std::size_t>(bound) - 4, 'a');
+  struct Case {
+    std::string before;
+    bool added;
+    std::string after;
+    int roomBefore;
+  };
+  const Case cases[] = {
+      {"ABC" + rest, true, "ABC" + rest + "X", 1},        // one short: appended
+      {"ABCD" + rest, false, "ABCD" + rest, 0},           // at the bound: refused
+      {"AB_D" + rest, true, "ABXD" + rest, 1},            // at the bound with a gap: into the gap
+      {"AB0D" + rest, false, "AB0D" + rest, 0},           // an item without definition is not a gap
+      {"A_" + rest + "__", true, "AX" + rest + "__", 3},  // gaps at the end count as room
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before.substr(0, 4) + " and " + std::to_string(c.before.size() - 4) + " more");
+    Lay(c.before);
+    if (const auto blank = c.before.find('0'); blank != std::string::npos) {
+      inventory->items[blank] = std::make_unique<ItemInstance>(nullptr);
+      names[inventory->items[blank].get()] = '0';
+    }
+    EXPECT_EQ(inventory->RoomLeft(), c.roomBefore);
+    changes = 0;
+    auto x = Make('X');
+    const ItemInstance* raw = x.get();
+    EXPECT_EQ(inventory->TryAddItem(x), c.added);
+    EXPECT_EQ(x.get(), c.added ? nullptr : raw) << "a refused item stays with the caller";
+    EXPECT_EQ(changes, c.added ? 1 : 0);
+    EXPECT_TRUE(Pattern() == c.after);
+    EXPECT_LE(inventory->SlotCount(), bound);
+  }
+  EXPECT_TRUE(
+      log->Contains(LogLevel::Warning,
+                    "[Inventory] TryAddItem: рюкзак має 20000 слотів, більше не вміщує; предмет stone не додано."));
+}
+
+// However many slots the gear gives, the capacity stops at the bound, so fitting the list never
+// pads it past what a save holds.
+TEST_F(InventoryTest, TheCapacityStopsAtTheBound) {
+  for (const float slots : {19993.0f, 19994.0f, 19995.0f, 3.0e9f, 1.0e30f}) {
+    SCOPED_TRACE(slots);
+    auto bag = std::make_unique<ItemInstance>(&pack2);
+    bag->AddAffix("AddSlot", RolledAffix(slots, "I"));
+    for (int i = 0; i < equipment->SlotCount(); ++i) (void)equipment->TakeItem(i);
+    ASSERT_TRUE(equipment->TryAddItem(bag));
+    // 4 base slots, 2 from the bag and the affix's.
+    const int expected = static_cast<int>(std::min<double>(6.0 + slots, Inventory::kMaxSlots));
+    EXPECT_EQ(inventory->UpdateSlotCount(), expected);
+    EXPECT_EQ(inventory->SlotCount(), expected);
+  }
+  inventory->EnsureSlotCount(Inventory::kMaxSlots + 5);
+  EXPECT_EQ(inventory->SlotCount(), Inventory::kMaxSlots);
 }
 
 // An item without a definition counts as an empty slot for the capacity, but is not overwritten

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "combat/MutantDatabase.h"
 #include "items/ItemUtils.h"
@@ -235,6 +238,55 @@ TEST_F(LabXRun, BuyingDoublingAndCollecting) {
   RunTo(0);
   EXPECT_EQ(lab->DocsThisRun(), 0);
   EXPECT_FALSE(lab->DoubledUsed());
+}
+
+// The purchases come in only all together, under the backpack's bound: short of room the collect
+// is refused with the reason, the results stay open with every purchase, also after a restart;
+// with room for exactly them they come in, at the end, and the results close.
+TEST_F(LabXRun, CollectingNeedsRoomUnderTheBackpacksBoundForEveryPurchase) {
+  WearSum(60);
+  player->currentMoney = 10000;
+  RunTo(29);
+  std::vector<int> order(lab->CurrentOffers().size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(),
+            [&](int a, int b) { return lab->CurrentOffers()[a].costDocs < lab->CurrentOffers()[b].costDocs; });
+  ASSERT_TRUE(lab->TryBuyOffer(order[0]));
+  ASSERT_TRUE(lab->TryBuyOffer(order[1]));
+  const std::vector<std::string> bought = {lab->Purchased()[0]->baseData->uniqueId,
+                                           lab->Purchased()[1]->baseData->uniqueId};
+  const ItemBase* filler = ItemDatabase::GetById("boots_worn_rubber");
+  auto fillTo = [&](int count) {
+    player->inventory->items.clear();
+    while (player->inventory->SlotCount() < count)
+      player->inventory->items.push_back(std::make_unique<ItemInstance>(filler, 1));
+  };
+
+  fillTo(Inventory::kMaxSlots - 1);
+  Localization::SetLanguage(Localization::Language::English);
+  lab->CollectShopAndFinish();
+  EXPECT_EQ(Shown("**/Banner/MessageText"),
+            "Not collected: the backpack (at most 20,000 items) has room for 1 of 2 purchases. Make room; they wait.");
+  EXPECT_EQ(player->inventory->SlotCount(), Inventory::kMaxSlots - 1);
+  EXPECT_TRUE(lab->HasPendingResults());
+  EXPECT_EQ(lab->Purchased().size(), 2u);
+  EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_COLLECT));
+
+  Restart();
+  for (int i = 0; i < 100 && !GameManager::Instance->IsGameLoaded(); ++i) Frames(1);  // a part a frame
+  ASSERT_EQ(player->inventory->FilledSlotCount(), Inventory::kMaxSlots - 1) << "the save of a long backpack loads";
+  ASSERT_TRUE(lab->HasPendingResults());
+  lab->OpenEntryUI();  // the results come back with what was bought
+  ASSERT_EQ(lab->Purchased().size(), 2u);
+  EXPECT_EQ(lab->Purchased()[0]->baseData->uniqueId, bought[0]);
+  EXPECT_EQ(lab->Purchased()[1]->baseData->uniqueId, bought[1]);
+
+  fillTo(Inventory::kMaxSlots - 2);
+  lab->CollectShopAndFinish();
+  EXPECT_FALSE(lab->HasPendingResults());
+  ASSERT_EQ(player->inventory->SlotCount(), Inventory::kMaxSlots);
+  EXPECT_EQ(player->inventory->GetItem(Inventory::kMaxSlots - 2)->baseData->uniqueId, bought[0]);
+  EXPECT_EQ(player->inventory->GetItem(Inventory::kMaxSlots - 1)->baseData->uniqueId, bought[1]);
 }
 
 TEST_F(LabXRun, DoublingAfterSpendingTenOfTwentySeven) {

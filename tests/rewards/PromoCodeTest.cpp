@@ -5,6 +5,7 @@
 
 #include "game/GameManager.h"
 #include "items/Inventory.h"
+#include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
 #include "platform/Engine.h"
 #include "platform/io/Preferences.h"
@@ -185,6 +186,36 @@ TEST_F(PromoCodeTest, ABundleArrivesWholeInAFullBackpackAndOnlyOnce) {
   Activate("firstaid");
   EXPECT_EQ(Banner(), "Цей код уже використано.");
   EXPECT_EQ(backpack->FilledSlotCount(), before + 3);
+}
+
+// A bundle the backpack's bound has no room for gives nothing and leaves the code unused, saying
+// why; with room for exactly its items (absent ids give none) it comes in whole, in its order.
+TEST_F(PromoCodeTest, ABundleNeedsRoomUnderTheBackpacksBoundForAllItsItems) {
+  Start();
+  promo->itemBundles.push_back(
+      {PromoCodeManager::Hash("kitbag"), false, 0, {"boots_worn_rubber", "no_such_item", "medkit_rag_bandages"}});
+  promo->BuildBundleMap();
+  Inventory* backpack = player->inventory;
+  const ItemBase* filler = ItemDatabase::GetById("helmet_felt_hood");
+  ASSERT_NE(filler, nullptr);
+  auto fillTo = [&](int count) {
+    backpack->items.clear();
+    while (backpack->SlotCount() < count) backpack->items.push_back(std::make_unique<ItemInstance>(filler, 1));
+  };
+  fillTo(Inventory::kMaxSlots - 1);
+  Activate("kitbag");
+  EXPECT_EQ(Banner(),
+            "Код не застосовано: рюкзак (до 20\u00a0000 речей) має місце ще на 1, а код дає 2. Код не використано.");
+  EXPECT_EQ(backpack->SlotCount(), Inventory::kMaxSlots - 1);
+  EXPECT_FALSE(Preferences::Instance().HasKey(PromoCodeManager::BundleUsedKey("kitbag")));
+
+  fillTo(Inventory::kMaxSlots - 2);
+  Activate("kitbag");
+  ASSERT_EQ(backpack->SlotCount(), Inventory::kMaxSlots);
+  EXPECT_EQ(backpack->GetItem(Inventory::kMaxSlots - 2)->baseData->uniqueId, "boots_worn_rubber");
+  EXPECT_EQ(backpack->GetItem(Inventory::kMaxSlots - 1)->baseData->uniqueId, "medkit_rag_bandages");
+  EXPECT_EQ(Banner(), "Отримано речей: 2. Усі 2 — у рюкзаку.");
+  EXPECT_EQ(Preferences::Instance().GetInt(PromoCodeManager::BundleUsedKey("kitbag")), 1);
 }
 
 TEST_F(PromoCodeTest, ARepeatableBundleRestartsItsCooldown) {

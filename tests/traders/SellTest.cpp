@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TradersFixture.h"
+#include "items/Inventory.h"
 #include "items/ui/DragController.h"
 #include "items/ui/ItemInfoPanelController.h"
 #include "player/PlayerCharacter.h"
@@ -154,6 +155,49 @@ TEST_F(SellTest, TheRoundTripSellBuyBackSellLeavesMoneyAndItemsAsArithmeticSays)
   EXPECT_TRUE(same);
   EXPECT_EQ(dear->itemLvl, 9);
   EXPECT_EQ(dear->rarity, ItemRarity::Rare);
+}
+
+// A full backpack still takes a bought-back item past its capacity, up to the bound a save holds:
+// one short of it the item comes back at the end for its own price; at it the buyback is refused,
+// the item stays in the list and the money with the player.
+TEST_F(SellTest, ABuybackTakesTheBackpacksLastPlaceAndIsRefusedPastIt) {
+  Priced(0, 3, 1);         // back for 5
+  Priced(1, 10.5f, 2, 9);  // back for 23
+  player->currentMoney = 100;
+  OpenTab("Trader");
+  const ItemInstance* cheap = backpack->GetItem(0);
+  const ItemInstance* dear = backpack->GetItem(1);
+  Script("click **/SellScreen/**/SellAllButton\nframes 1");
+  ASSERT_FLOAT_EQ(player->currentMoney, 118);
+  const ItemBase filler = Def("test_filler", ItemType::Boots);  // worth nothing: never listed
+  auto fillTo = [&](int count) {
+    backpack->items.clear();
+    while (backpack->SlotCount() < count) backpack->items.push_back(std::make_unique<ItemInstance>(&filler, 1));
+  };
+  Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+  fillTo(Inventory::kMaxSlots - 1);
+  Script("click " + Row(0) + "/ActionButton\nframes 1");  // the dear one, sold last
+  EXPECT_FLOAT_EQ(player->currentMoney, 95);
+  ASSERT_EQ(backpack->SlotCount(), Inventory::kMaxSlots);
+  EXPECT_EQ(backpack->GetItem(Inventory::kMaxSlots - 1), dear);
+  ASSERT_EQ(Screen()->buybackItems.size(), 1u);
+
+  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 95);
+  EXPECT_EQ(backpack->SlotCount(), Inventory::kMaxSlots);
+  EXPECT_EQ(backpack->GetItem(Inventory::kMaxSlots - 1), dear);
+  ASSERT_EQ(Screen()->buybackItems.size(), 1u);
+  EXPECT_EQ(Screen()->buybackItems[0].get(), cheap);
+  EXPECT_EQ(RowCount(kList), 1);
+  EXPECT_EQ(Banner(),
+            "Not bought back: a backpack holds at most 20,000 items. The item stays in the buyback list and your money "
+            "is kept.");
+  // Room made, the same row buys it back for its own price.
+  (void)backpack->TakeItem(5);
+  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  EXPECT_FLOAT_EQ(player->currentMoney, 90);
+  EXPECT_EQ(backpack->GetItem(5), cheap);
+  EXPECT_TRUE(Screen()->buybackItems.empty());
 }
 
 TEST_F(SellTest, TwoTapsInOneFrameSellAndBuyBackOnce) {

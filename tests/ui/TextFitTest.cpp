@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/ExplorationFinds.h"
+#include "core/GameNotifier.h"
+#include "core/LocalText.h"
 #include "core/Localization.h"
 #include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
@@ -178,6 +180,24 @@ TEST_P(TextFitTest, LabX) {
   Script("click **/BattlePanel/**/EscapeButton\nframes 1");
   Check("Lab X results", "**/LabXPanel/ResultsPanel");
   EXPECT_EQ(screens, 3);
+}
+
+// The refusals of a backpack at the longest list a save holds, with the widest counts they show:
+// the room left is less than a bundle's or a results shop's few items (three digits at most).
+TEST_P(TextFitTest, BackpackBoundNotices) {
+  StartGame();
+  const LocalText most = ItemUtils::CountText(Inventory::kMaxSlots);
+  const LocalText few = ItemUtils::CountText(888);
+  const std::vector<LocalText> notices = {
+      LocalText::Of("_backpack_limit_take_off", {most}),        LocalText::Of("_backpack_limit_buyback", {most}),
+      LocalText::Of("_promo_backpack_limit", {few, few, most}), LocalText::Of("_labx_backpack_limit", {few, few, most}),
+      LocalText::Of("_spawn_backpack_limit", {few, few, most}),
+  };
+  for (const LocalText& notice : notices) {
+    GameNotifier::ShowMessage(notice);
+    Check("notice " + notice.Key(), "**/Banner");
+  }
+  EXPECT_EQ(screens, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, TextFitTest, ::testing::ValuesIn(kCanvasCases), CanvasCaseName);

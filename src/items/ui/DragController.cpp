@@ -7,6 +7,7 @@
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "platform/Engine.h"
+#include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/scene/SingleInstance.h"
 #include "platform/text/TextFormat.h"
@@ -33,6 +34,16 @@ void PlayInteract() {
 
 bool Within(const IItemContainer& container, int index) { return index >= 0 && index < container.SlotCount(); }
 
+// Into `to`'s first free place. Every move below hands a container no more items than it gave,
+// or fills a slot that held nothing, so a backpack at its bound always has that place; were it
+// refused all the same, the item goes back to the other side rather than being lost.
+void AddBack(IItemContainer& to, std::unique_ptr<ItemInstance> item, IItemContainer& other) {
+  if (!item || to.TryAddItem(item)) return;
+  ASH_INVARIANT(!item, "a drop never hands a container more items than it has room for");
+  if (other.TryAddItem(item)) return;
+  Log::Error("[TryDrop] Немає місця для предмета " + ItemText(item.get()) + "; предмет втрачено.");
+}
+
 // The move of a dropped item whose every placement has been allowed. Each take and put raises
 // the container's change notice, so views, totals and the backpack size follow at once.
 void Equip(Inventory& from, int fi, IItemContainer& to, int ti) {
@@ -44,7 +55,7 @@ void Equip(Inventory& from, int fi, IItemContainer& to, int ti) {
   if (Within(from, fi) && !from.GetItem(fi)) {
     from.SetItem(fi, std::move(worn));
   } else {
-    from.TryAddItem(worn);
+    AddBack(from, std::move(worn), to);
   }
 }
 
@@ -57,7 +68,7 @@ void Unequip(IItemContainer& from, int fi, Inventory& to, int ti) {
   if (Within(to, ti) && !to.GetItem(ti)) {
     to.SetItem(ti, std::move(dragged));
   } else {
-    to.TryAddItem(dragged);
+    AddBack(to, std::move(dragged), from);
   }
 }
 
@@ -74,7 +85,7 @@ void MoveBetweenOthers(IItemContainer& from, int fi, IItemContainer& to, int ti)
   to.SetItem(ti, std::move(dragged));
   if (!displaced) return;
   if (dynamic_cast<Inventory*>(&from) && !Within(from, fi)) {
-    from.TryAddItem(displaced);
+    AddBack(from, std::move(displaced), to);
   } else {
     from.SetItem(fi, std::move(displaced));
   }

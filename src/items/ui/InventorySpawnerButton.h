@@ -25,8 +25,9 @@ class InventorySpawnerButton : public Component {
   InventorySpawnerButton() = default;
 
   void Start() override;
-  // One item per definition, at the definition's own minimum level and without affixes.
-  void AddItemsToInventory();
+  // One item per definition, at the definition's own minimum level and without affixes. Returns
+  // how many went in; a backpack at its bound takes no more, and the notice says so.
+  int AddItemsToInventory();
 
  private:
   Connection click;

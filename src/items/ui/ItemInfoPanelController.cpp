@@ -215,7 +215,10 @@ void ItemInfoPanelController::EquipOrTakeOff() {
   const int carried = CarriedSlotOf(*player->inventory, currentItem);
   const bool done = worn >= 0 ? equipment.Unequip(worn) : carried >= 0 && equipment.Equip(carried);
   if (!done) {
-    GameNotifier::ShowMessage(LocalText::Of("_action_cannot_equip"));
+    // A take-off fails only for a backpack at its bound; putting on, for want of a position.
+    GameNotifier::ShowMessage(
+        worn >= 0 ? LocalText::Of("_backpack_limit_take_off", {ItemUtils::CountText(Inventory::kMaxSlots)})
+                  : LocalText::Of("_action_cannot_equip"));
     return;
   }
   PlaySound("Click");

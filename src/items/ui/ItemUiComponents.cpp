@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameContext.h"
+#include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ui/BackpackUI.h"
 #include "items/ui/DragController.h"
@@ -16,6 +17,7 @@
 #include "platform/driver/ScriptDriver.h"
 #include "platform/render/Raster.h"
 #include "platform/render/SpritePainter.h"
+#include "platform/text/TextFormat.h"
 #include "platform/ui/ComponentFactory.h"
 #include "player/PlayerCharacter.h"
 
@@ -72,7 +74,12 @@ bool SpawnCommand(std::string_view args, std::string& error) {
     error = "needs item ids";
     return false;
   }
-  spawner.AddItemsToInventory();
+  const int added = spawner.AddItemsToInventory();
+  if (added < static_cast<int>(spawner.settings.itemsToSpawn.size())) {
+    error = FormatIndexed("the backpack took {0} of {1}: it holds at most {2} items",
+                          {added, static_cast<int>(spawner.settings.itemsToSpawn.size()), Inventory::kMaxSlots});
+    return false;
+  }
   return true;
 }
 
