@@ -58,7 +58,7 @@ function(ash_web_executable target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[ash_page_support]
     -sMINIFY_HTML=0  # Debian's emcc calls its HTML minifier wrongly
-    -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,UTF8ToString,ccall] -sEXPORTED_FUNCTIONS=[_main,_ash_tree_json,_ash_frame_stats,_ash_redraw_all,_ash_takes_tap,_ash_missing_glyphs,_ash_field_event,_ash_file_picked]
+    -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,UTF8ToString,ccall] -sEXPORTED_FUNCTIONS=[_main,_ash_tree_json,_ash_frame_stats,_ash_redraw_all,_ash_takes_tap,_ash_object_rect,_ash_missing_glyphs,_ash_field_event,_ash_file_picked]
     -lidbfs.js
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"

@@ -248,6 +248,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_tree_json() {
   return text.c_str();
 }
 
+// Where the object at PATH (a path of the tree dump; empty for the root, which spans the canvas)
+// is on the canvas, "[x,y,w,h]", or "null" while it is not shown: the page's tests place a tap
+// with this rather than with a whole dump, whose reading costs the page a long task.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_object_rect(const char* path) {
+  static std::string text;
+  if (!ash::pageEngine) return "null";
+  const ash::Scene& scene = ash::pageEngine->GetScene();
+  const bool root = !path || !*path;
+  const ash::GameObject* object = root ? &scene.Root() : scene.Find(path);
+  if (!object || (!root && !object->IsVisible())) return "null";
+  const ash::Rect r = object->WorldRect();
+  text = nlohmann::json::array({r.x, r.y, r.w, r.h}).dump();
+  return text.c_str();
+}
+
 // 1 when a tap in the middle of the object at PATH (a path of the tree dump) would reach it now:
 // the page's tests wait for this rather than tapping into a screen that is still fading in.
 extern "C" EMSCRIPTEN_KEEPALIVE int ash_takes_tap(const char* path) {

@@ -6,13 +6,14 @@
 // a whole redraw shows; export downloads the .ashsave and import picks
 // it with the page's file picker; a broken save is kept aside in the browser
 // storage; tabs ended right after a new game's first step keep that game (ASH_WEB_CLOSES of
-// them, 3 unless set).
+// them, 3 unless set); a seed in the address that is no number does not stop the game. The game's
+// chance is seeded (kCalmSeed): a fight at the first step would cover the exploration screen.
 //
 //   node browser-test.mjs BUILD_DIR        (BUILD_DIR: what scripts/web-build made)
 // Prints timings on stdout; exits 1 naming the step that failed.
 import { join } from 'node:path';
 import { serve } from '../serve.mjs';
-import { GamePage, launchBrowser, launchProfile } from './game-page.mjs';
+import { GamePage, gameUrl, launchBrowser, launchProfile } from './game-page.mjs';
 
 const buildDir = process.argv[2];
 if (!buildDir) {
@@ -21,7 +22,7 @@ if (!buildDir) {
 }
 let offline = false;
 const server = await serve(buildDir, 0, '127.0.0.1', { offline: () => offline });
-const url = `http://127.0.0.1:${server.address().port}/ashwalker.html`;
+const url = gameUrl(server);
 
 let failed = null;
 const phone = { viewport: { width: 432, height: 768 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
@@ -268,8 +269,15 @@ try {
     await fresh.close();
     if (lost) fail(`close ${i} of ${closes} lost the new game: the next tab showed the class choice`);
   }
-  await browser.close();
   step(`${closes} tabs ended right after a new game's first step, no game lost`);
+  // A seed in the address that is no number reaches nothing: the game still starts.
+  const odd = await browser.newContext(phone);
+  const oddPage = new GamePage(await odd.newPage());
+  await oddPage.page.goto(gameUrl(server, '12x'));
+  await oddPage.waitFor(/\/PlayButton$/, 'the title screen with a seed that is no number', 30000);
+  await odd.close();
+  await browser.close();
+  step('a seed that is no number was left out: the title screen showed');
 } catch (error) {
   failed = error.message;
   // What the player would have seen, for finding the fault.

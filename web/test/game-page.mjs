@@ -8,6 +8,12 @@ import { chromium } from 'playwright-core';
 // A phone as the browser emulates it: 390x844 CSS px at device scale 3, a touch screen.
 export const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
+// The game's page on a server of web/serve.mjs, its chance seeded: a step's events are chance, and
+// a fight that begins covers the exploration screen. With this seed a new game's first eight
+// steps start none.
+export const kCalmSeed = 2;
+export const gameUrl = (server, seed = kCalmSeed) => `http://127.0.0.1:${server.address().port}/ashwalker.html?seed=${seed}`;
+
 // Chromium from $CHROMIUM, else the first of the usual names on PATH (Debian's is
 // /usr/bin/chromium). Playwright passes --no-sandbox itself; the other flags keep the browser from
 // calling home, which a closed network refuses many times over.
@@ -79,16 +85,24 @@ export class GamePage {
     throw new Error(`${what} did not appear (${pattern})`);
   }
 
+  // Where the object at `path` is on the canvas ([x, y, w, h]), null while it is not shown; the
+  // empty path is the root, which spans the canvas. One object, not the whole tree: reading a dump
+  // is a long task of the page's (a fifth of a second with the 4x slowdown).
+  async rect(path) {
+    return this.page.evaluate((p) => (typeof Module !== 'undefined' && Module.ashReady
+      ? JSON.parse(UTF8ToString(Module.ccall('ash_object_rect', 'number', ['string'], [p]))) : null), path);
+  }
+
   // Where the game shows its canvas in the page (CSS px), and the canvas's own size: the canvas
   // element fills the page and the game, its height following the page's shape, letterboxes
-  // itself inside it. The tree's root spans the whole canvas.
+  // itself inside it.
   async shownCanvas() {
-    const r = await this.page.evaluate(() => {
+    const { r, root } = await this.page.evaluate(() => {
       const b = document.getElementById('canvas').getBoundingClientRect();
-      return { x: b.left, y: b.top, w: b.width, h: b.height };
+      const root = typeof Module !== 'undefined' && Module.ashReady ? JSON.parse(UTF8ToString(Module._ash_object_rect(0))) : null;
+      return { r: { x: b.left, y: b.top, w: b.width, h: b.height }, root };
     });
-    const root = await this.tree();
-    const [, , w, h] = root ? root.rect : [0, 0, 1080, 1920];
+    const [, , w, h] = root || [0, 0, 1080, 1920];
     const scale = Math.min(r.w / w, r.h / h);
     return { x: r.x + (r.w - w * scale) / 2, y: r.y + (r.h - h * scale) / 2, w: w * scale, h: h * scale, canvasW: w, canvasH: h, scale };
   }
@@ -122,6 +136,14 @@ export class GamePage {
     }, [x, y, frames]);
   }
 
+  // A new game from the title: Play, the scientist, Continue (the hub follows).
+  async newGame() {
+    for (const [pattern, what] of [[/\/PlayButton$/, 'the title'], [/\/ClassButton_Scientist$/, 'the class choice'],
+      [/ClassSelectionPanel\/(.*\/)?ContinueButton$/, 'the class continue button']]) {
+      await this.tap(await this.waitFor(pattern, what, 30000));
+    }
+  }
+
   // Whether a tap in the middle of the object would reach it now (the game's own hit test: a
   // screen still fading in, or a dialog over it, takes the tap instead).
   async takesTap(path) {
@@ -136,8 +158,7 @@ export class GamePage {
       if (Date.now() > end) throw new Error(`${node.path} never took a tap`);
       await this.page.waitForTimeout(50);
     }
-    const now = GamePage.find(await this.tree(), { test: (path) => path === node.path }) || node;
-    const [x, y, w, h] = now.rect;
+    const [x, y, w, h] = (await this.rect(node.path)) || node.rect;
     await this.page.touchscreen.tap(...(await this.pagePoint(x + w / 2, y + h / 2)));
   }
 }

@@ -15,7 +15,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from '../serve.mjs';
-import { GamePage, launchBrowser, kPhone } from './game-page.mjs';
+import { GamePage, gameUrl, launchBrowser, kPhone } from './game-page.mjs';
 
 const [buildDir, native, runsText] = process.argv.slice(2);
 if (!buildDir || !native) {
@@ -29,7 +29,7 @@ const kib = (n) => `${(n / 1024).toFixed(0)} KiB`;
 const mib = (n) => `${(n / 1048576).toFixed(1)} MiB`;
 
 const server = await serve(buildDir);
-const url = `http://127.0.0.1:${server.address().port}/ashwalker.html`;
+const url = gameUrl(server);
 const browser = await launchBrowser();
 
 async function slowDown(page, rate) {
@@ -104,9 +104,7 @@ const page = await context.newPage();
 await page.goto(url);
 const game = new GamePage(page);
 const tapOn = async (pattern) => game.tap(await game.waitFor(pattern, pattern.source, 30000));
-await tapOn(/\/PlayButton$/);
-await tapOn(/\/ClassButton_Scientist$/);
-await tapOn(/ClassSelectionPanel\/(.*\/)?ContinueButton$/);
+await game.newGame();
 const canvasPixels = await page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`);
 await slowDown(page, 4);
 
@@ -129,7 +127,9 @@ async function measure(what, act) {
   });
   const gaps = times.slice(1).map((t, i) => t - times[i]);
   const each = (ms) => (ms / Math.max(1, stats.presents)).toFixed(2);
-  console.log(`${what} (4x slowdown, canvas ${canvasPixels}): frame interval median ${median(gaps).toFixed(1)} ms, p95 ${percentile(gaps, 95).toFixed(1)} ms (${gaps.length} frames); game work ${each(stats.busyDrawnMs)} ms a drawn frame (${stats.presents} drawn, worst ${stats.worstMs.toFixed(1)} ms)`);
+  // A frame shown a refresh late or more: each is a hitch the player sees, which the p95 hides.
+  const late = gaps.filter((g) => g > 25);
+  console.log(`${what} (4x slowdown, canvas ${canvasPixels}): frame interval median ${median(gaps).toFixed(1)} ms, p95 ${percentile(gaps, 95).toFixed(1)} ms (${gaps.length} frames; ${late.length} over 25 ms, the longest ${Math.max(0, ...gaps).toFixed(1)} ms); game work ${each(stats.busyDrawnMs)} ms a drawn frame (${stats.presents} drawn, worst ${stats.worstMs.toFixed(1)} ms)`);
   if (stats.updateDrawnMs !== undefined) console.log(`  a drawn frame's work: game steps ${each(stats.updateDrawnMs)} ms, drawing ${each(stats.renderDrawnMs)} ms, presenting ${each(stats.presentDrawnMs)} ms`);
 }
 
@@ -144,14 +144,25 @@ await page.waitForTimeout(500);
 await tapOn(/HubButtons\/ExploreButton$/);
 const explore = await game.waitFor(/ExplorationPanel\/(.*\/)?ExploreButton$/, 'the exploration screen', 30000);
 await game.tap(explore);
+// A finger on the button, placed before the clock starts: while it runs, the page does only what
+// a player's page does (a query of the game's from here is a task of the page's own, and a dump
+// of its tree made each tap a 150-200 ms frame that no player pays).
+const [ex, ey] = await game.pagePoint(explore.rect[0] + explore.rect[2] / 2, explore.rect[1] + explore.rect[3] / 2);
+let taps = 0;
 await measure('exploration', async () => {
   const end = Date.now() + 4000;
   while (Date.now() < end) {
-    const [x, y] = await game.pagePoint(explore.rect[0] + explore.rect[2] / 2, explore.rect[1] + explore.rect[3] / 2);
-    await page.touchscreen.tap(x, y);
+    await page.touchscreen.tap(ex, ey);
+    ++taps;
     await page.waitForTimeout(250);
   }
 });
+// A find of a step's that opened a dialog over the button took the later taps: said, not hidden.
+let covered = true;
+for (const end = Date.now() + 3000; covered && Date.now() < end; await page.waitForTimeout(100)) {
+  covered = !(await game.takesTap(explore.path));
+}
+console.log(`  ${taps} taps on the step button${covered ? '; the button was covered at the end (an event of the step\'s): fewer steps drawn' : ''}`);
 
 const memory = await page.evaluate(() => ({ wasm: Module.HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
 console.log(`memory after play: game heap ${mib(memory.wasm)} (WebAssembly memory), JavaScript heap ${mib(memory.js)}`);
