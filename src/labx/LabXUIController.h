@@ -90,8 +90,11 @@ class LabXUIController : public Component {
   void FindWidgets();
   void Rebind(Button* button, Connection& connection, std::function<void()> action);
   void ClearRows(GameObject* parent);
+  // Draws the entry or the results again after a language switch (texts, grouped figures).
+  void ShowInLanguage();
   bool widgetsFound = false;
-  Connection startClick, claimClick, doubleClick;
+  int resultDepth = 0;  // the depth the results screen names
+  Connection startClick, claimClick, doubleClick, languageChanged;
   std::vector<LabShopItemUI*> shopRows;
   std::vector<TrackEntryUI*> trackRows;
   RoutineId introRoutine;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/EquipmentContainer.h"
 #include "items/ItemUtils.h"
 #include "platform/io/Log.h"
@@ -13,8 +14,6 @@
 #include "traders/TraderUi.h"
 
 namespace ash {
-
-using TraderPrices::Money;
 
 void ChargeNPCUI::Awake() {
   FindListWidgets();
@@ -47,7 +46,7 @@ bool ChargeNPCUI::ListRow(ItemInstance* item) {
 }
 
 void ChargeNPCUI::ShowTotal() {
-  TraderUi::SetText(totalCostText, totalChargeCost > 0.0f ? Money(totalChargeCost) : "---");
+  TraderUi::SetText(totalCostText, totalChargeCost > 0.0f ? MoneyText(totalChargeCost) : "---");
   const bool affordable = player && totalChargeCost <= player->GetMoney();
   TraderUi::SetInteractable(chargeToFull, totalChargeCost > 0.0f && affordable);
   const char* why = currentEntries.empty()    ? (IsGrenade() ? "_ui_hint_no_grenade" : "_ui_hint_no_medkit")
@@ -87,7 +86,7 @@ void ChargeGrenadeNPCUI::ChargeFull() {
   }
   const float paid = totalChargeCost;
   TraderPrices::Spend(*player, paid);
-  TraderUi::Notify(LocalText::Of("_action_charge_max_total", {Money(paid)}));
+  TraderUi::Notify(LocalText::Of("_action_charge_max_total", {NearestWhole(paid)}));
   RefreshList();
 }
 
@@ -149,7 +148,7 @@ void ChargeMedKitNPCUI::ChargeFull() {
   }
   medkit->medkitCharge = maximum;
   TraderPrices::Spend(*player, price);
-  TraderUi::Notify(LocalText::Of("_action_charge_max", {Money(price)}));
+  TraderUi::Notify(LocalText::Of("_action_charge_max", {NearestWhole(price)}));
   RefreshList();
 }
 
@@ -166,7 +165,7 @@ void ChargeMedKitNPCUI::RefreshHeal() {
   shown.Changed();
   float missingHP = 0.0f;
   const float cost = CalculateHealCost(missingHP);
-  TraderUi::SetText(healCostText, missingHP > 0.0f ? Money(cost) : "---");
+  TraderUi::SetText(healCostText, missingHP > 0.0f ? MoneyText(cost) : "---");
   TraderUi::SetInteractable(healPlayerButton, missingHP > 0.0f && cost <= player->GetMoney());
   TraderUi::SetText(healthText, ItemUtils::HealthText(player->currentHealth, player->TotalStats().maxHealth));
   if (Label* caption = TraderUi::Caption(healPlayerButton)) {
@@ -194,7 +193,7 @@ void ChargeMedKitNPCUI::HealPlayer() {
   player->ClampHealthByRadiation();
   TraderPrices::Spend(*player, std::max(cost, 0.0f));
   RefreshHeal();
-  TraderUi::Notify(LocalText::Of("_action_heal_full", {Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_heal_full", {NearestWhole(cost)}));
 }
 
 }  // namespace ash

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemUtils.h"
@@ -18,7 +19,6 @@
 namespace ash {
 
 using TraderPrices::DisplayName;
-using TraderPrices::Money;
 
 void ServiceListUI::FindListWidgets() {
   itemListParent = gameObject->FindDescendant("ItemListParent");
@@ -26,6 +26,9 @@ void ServiceListUI::FindListWidgets() {
   Bind(hintText, "HintText");
   if (rowTemplate) rowTemplate->SetActive(false);
   rows.Attach(itemListParent, rowTemplate);
+  languageChanged = Localization::OnLanguageChanged.Connect([this] {
+    if (gameObject->IsVisible()) ShowInLanguage();
+  });
 }
 
 void ServiceListUI::ClearRows() {
@@ -95,7 +98,7 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
     itemNameText->text = DisplayName(*item);
     itemNameText->color = ItemUtils::GetRarityColor(item->rarity);
   }
-  TraderUi::SetText(costText, Money(cost));
+  TraderUi::SetText(costText, MoneyText(cost));
   if (actionButton) {
     actionClick = actionButton->onClick.Connect([this] {
       if (!parentServiceUI || parentServiceUI->shown.Seen()) DoAction();
@@ -201,7 +204,7 @@ void ItemServiceEntry::Repair() {
   TraderUi::Play("Craft");
   item->RestoreDurability(amount, player);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
   Finish();
 }
 
@@ -220,7 +223,7 @@ void ItemServiceEntry::ChargeToUse(bool grenade) {
   float& charge = grenade ? item->grenadeCharge : item->medkitCharge;
   charge = std::min(charge + amount, maximum);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
   Finish();
 }
 
@@ -244,7 +247,7 @@ void ItemServiceEntry::Sell() {
   if (!sold) return;
   player->inventory->EnsureSlotCount();
   TraderPrices::Earn(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
   spent = true;
   TraderUi::SetInteractable(actionButton, false);
   if (parentServiceUI && parentServiceUI->KeepsBuyback()) {
@@ -275,7 +278,7 @@ void ItemServiceEntry::BuyBack() {
     return;
   }
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), Money(cost)}));
+  TraderUi::Notify(LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
   TraderUi::Play("Trade");
   spent = true;
   TraderUi::SetInteractable(actionButton, false);
