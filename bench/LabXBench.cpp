@@ -17,8 +17,10 @@
 #include "items/ItemInstance.h"
 #include "labx/LabXManager.h"
 #include "labx/LabXUIController.h"
+#include "persistence/SaveAndLoadManager.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/driver/ScriptDriver.h"
 #include "platform/io/Assets.h"
 #include "platform/io/DataStorage.h"
 #include "platform/io/Log.h"
@@ -50,6 +52,9 @@ struct LabXWorld {
     engine.LoadScene("GameScene");
     engine.VirtualFrame();
     engine.VirtualFrame();
+    // A game under way: the fee of a start is saved, and a game without a class saves nothing.
+    ScriptDriver(engine).RunText(
+        "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
     lab = LabXManager::Instance;
     battle = engine.GetScene().FindObjectOfType<BattleSystem>(true);
     ui = engine.GetScene().FindObjectOfType<LabXUIController>(true);
@@ -82,6 +87,12 @@ struct LabXWorld {
     DataStorage::Instance().SetRoot({});
     std::filesystem::remove_all(folder);
   }
+  // The start's fee on disk, and the frame that begins the run.
+  void Start(long long& frames) {
+    lab->StartRun();
+    SaveAndLoadManager::FlushWrites();
+    Frames(1, frames);
+  }
   void Frames(int count, long long& frames) {
     for (int i = 0; i < count; ++i) engine.VirtualFrame();
     frames += count;
@@ -101,7 +112,7 @@ void BM_LabXRunToDepth30(benchmark::State& state) {
     world.Reset();
     state.ResumeTiming();
     world.lab->OpenEntryUI();
-    world.lab->StartRun();
+    world.Start(frames);
     if (world.lab->State() != LabXManager::RunState::Fighting) {
       state.SkipWithError("the run did not start");
       break;
@@ -160,8 +171,8 @@ void BM_LabXDeepestDepth(benchmark::State& state) {
     world.player->baseStats.maxHealth = 100;
     world.player->RecalculateBonusesFromEquipment();
     world.player->currentHealth = world.player->TotalStats().maxHealth;
-    world.lab->StartRun();
     long long frames = 0;
+    world.Start(frames);
     while (world.battle->isBattleActive && world.lab->currentDepth < 1000) {
       if (world.player->currentHealth < 0.4f * world.player->TotalStats().maxHealth) world.battle->UseMedkit();
       world.battle->PlayerAttack();

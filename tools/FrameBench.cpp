@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -64,6 +65,8 @@ struct Sample {
   double worstMs = 0;
   long loops = 0;                               // frames run, shown or not
   std::map<std::string, double> worstByScreen;  // a session's longest frame on each screen, ms
+  // That frame's split: the game's steps (with the tool's input and events), drawing, presenting.
+  std::map<std::string, std::array<double, 3>> worstSplit;
   [[nodiscard]] double LoopRate() const { return wall > 0 ? static_cast<double>(loops) / wall : 0; }
   [[nodiscard]] double Fps() const { return wall > 0 ? static_cast<double>(presents) / wall : 0; }
   [[nodiscard]] double CpuPerFrameMs() const { return presents > 0 ? cpu * 1000.0 / static_cast<double>(presents) : 0; }
@@ -85,7 +88,7 @@ class Stopwatch {
       return true;
     }
     if (measuring && now - startWall >= seconds) {
-      result = {CpuSeconds() - startCpu, now - startWall, presents - startPresents, worstMs, ticks, {}};
+      result = {CpuSeconds() - startCpu, now - startWall, presents - startPresents, worstMs, ticks, {}, {}};
       return false;
     }
     return true;
@@ -168,10 +171,25 @@ Vec2 CentreOf(Engine& engine, const char* path, Vec2 fallback) {
   return o ? o->WorldRect().Center() : fallback;
 }
 
+// The frame between two readings of the window's counts, kept for `screen` when it is the longest
+// there: its own work as the window timed it, and (when it presented) where that went.
+void NoteFrame(const std::string& screen, const Window::Stats& before, const Window::Stats& now,
+               std::map<std::string, double>& worst, std::map<std::string, std::array<double, 3>>& split) {
+  const double took = (now.busySeconds - before.busySeconds) * 1000.0;
+  double& longest = worst[screen];
+  if (took < longest) return;
+  longest = took;
+  const double render = (now.drawnRenderSeconds - before.drawnRenderSeconds) * 1000.0;
+  const double present = (now.drawnPresentSeconds - before.drawnPresentSeconds) * 1000.0;
+  split[screen] = {took - render - present, render, present};
+}
+
 Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::path& data) {
   // A new game every time: the last run's save would skip the class choice.
   for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
-  Preferences::Instance().Reset();  // the last run's too: a Lab X run kept there would not start again
+  // The last run's too (a Lab X run kept there would not start again), kept in a file as the game
+  // keeps them, so that their writes cost what they cost a player.
+  Preferences::Instance().Open(data / "preferences.json");
   Random::Seed(7);
   Engine engine;
   ScriptDriver driver(engine);
@@ -189,9 +207,11 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
   int frame = 0;
   // A session's frames count for the screen of the last command run (opening it and what follows).
   size_t step = 0;
-  double nextStep = 0, busyBefore = 0;
+  double nextStep = 0;
+  Window::Stats before;
   std::string screen;
   std::map<std::string, double> worstByScreen;
+  std::map<std::string, std::array<double, 3>> worstSplit;
   window.beforeFrame = [&](Engine& e) {
     // The one-time work of a fresh window (fonts warmed, the zone picture worked out on its
     // thread: about half a second) is left out, as the window opening is.
@@ -201,11 +221,8 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
     if (!watch.Tick(stats.presents, stats.worstFrameSeconds * 1000.0, ready)) return false;
     if (scenario.drive) scenario.drive(e, driver, frame++);
     if (!watch.Measuring() || scenario.session.empty()) return true;
-    if (!screen.empty()) {  // the frame before this one: its own work, as the window timed it
-      double& worst = worstByScreen[screen];
-      worst = std::max(worst, (stats.busySeconds - busyBefore) * 1000.0);
-    }
-    busyBefore = stats.busySeconds;
+    if (!screen.empty()) NoteFrame(screen, before, stats, worstByScreen, worstSplit);
+    before = stats;
     const double now = WallSeconds();
     if (nextStep == 0) nextStep = now;
     if (step < scenario.session.size() && now >= nextStep) {
@@ -220,6 +237,7 @@ Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::
   window.Run(engine, std::nullopt, nullptr);
   engine.Quit();
   watch.result.worstByScreen = std::move(worstByScreen);
+  watch.result.worstSplit = std::move(worstSplit);
   return watch.result;
 }
 
@@ -454,6 +472,7 @@ std::vector<TitleScenario> TitleScenarios() {
 // the figure. Four seconds at least: the cover closes, loads and opens again in about three.
 Sample RunTitleToGame(const TitleScenario& scenario, double seconds, const std::filesystem::path& data) {
   for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
+  Preferences::Instance().Open(data / "preferences.json");
   Random::Seed(7);
   {
     Engine engine;
@@ -473,11 +492,16 @@ Sample RunTitleToGame(const TitleScenario& scenario, double seconds, const std::
   Window window;
   Stopwatch watch(std::max(seconds, 4.0));
   bool clicked = false;
+  Window::Stats before;
+  std::map<std::string, double> worstByScreen;
+  std::map<std::string, std::array<double, 3>> worstSplit;
   window.beforeFrame = [&](Engine&) {
     const bool ready = !window.Preparing() && !SpritePainter::Preparing();
     if (!watch.Measuring() && watch.WarmedUp() && ready) window.ResetStats();
     const auto& stats = window.RunStats();
     if (!watch.Tick(stats.presents, stats.worstFrameSeconds * 1000.0, ready)) return false;
+    if (clicked) NoteFrame(scenario.name, before, stats, worstByScreen, worstSplit);
+    before = stats;
     if (watch.Measuring() && !clicked) {
       clicked = true;
       const auto ran = driver.Run("click **/PlayButton");
@@ -494,6 +518,8 @@ Sample RunTitleToGame(const TitleScenario& scenario, double seconds, const std::
     std::fprintf(stderr, "%s: the game did not load with its items (%d)\n", scenario.name.c_str(),
                  game && game->Player && game->Player->inventory ? game->Player->inventory->FilledSlotCount() : -1);
   engine.Quit();
+  watch.result.worstByScreen = std::move(worstByScreen);
+  watch.result.worstSplit = std::move(worstSplit);
   return watch.result;
 }
 
@@ -501,6 +527,22 @@ double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// A screen's longest frame, median of the rounds, with the split of the round that gave the median.
+void PrintScreen(const std::vector<Sample>& rounds, const std::string& screen) {
+  std::vector<std::pair<double, std::array<double, 3>>> v;
+  for (const auto& sample : rounds) {
+    const auto it = sample.worstByScreen.find(screen);
+    if (it == sample.worstByScreen.end()) continue;
+    const auto split = sample.worstSplit.find(screen);
+    v.emplace_back(it->second, split == sample.worstSplit.end() ? std::array<double, 3>{} : split->second);
+  }
+  if (v.empty()) return;
+  std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto& [ms, split] = v[v.size() / 2];
+  std::printf("  %-32s %8.2f   (game %.2f, draw %.2f, present %.2f)\n", screen.c_str(), ms, split[0], split[1],
+              split[2]);
 }
 
 }  // namespace
@@ -599,13 +641,12 @@ int main(int argc, char** argv) {
       for (const auto& step : s.session) {
         if (std::find(screens.begin(), screens.end(), step.screen) == screens.end()) screens.push_back(step.screen);
       }
-      for (const auto& screen : screens) {
-        std::vector<double> v;
-        for (const auto& sample : samples[name]) {
-          if (auto it = sample.worstByScreen.find(screen); it != sample.worstByScreen.end()) v.push_back(it->second);
-        }
-        std::printf("  %-32s %8.2f\n", screen.c_str(), Median(v));
-      }
+      for (const auto& screen : screens) PrintScreen(samples[name], screen);
+    }
+    for (const auto& t : titles) {
+      const std::string name = t.name + " [" + p + "]";
+      std::printf("\nLongest frame from the Play click on, %s, ms (median of the rounds):\n", name.c_str());
+      PrintScreen(samples[name], t.name);
     }
   }
   std::printf(

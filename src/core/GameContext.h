@@ -48,6 +48,13 @@ class GameContext {
   // Writes the running game now; true once the save on disk holds it (or nothing in this scene
   // is ever saved: a bare context, a hub without a save manager). The hub does.
   virtual bool SaveNow() { return true; }
+  // Hands the running game to the save writer and returns at once: false when nothing was handed
+  // on (the class still to be chosen, saving off for the session). SavedSince tells when it is
+  // on disk.
+  virtual bool SaveInBackground() { return true; }
+  // Whether every save handed on so far is written or has failed, what the writer reported
+  // taken in (SavedSince then answers for good).
+  [[nodiscard]] virtual bool SavesSettled() { return true; }
   // Whether the start-up sequence has loaded the save (or found none): from then on what the
   // running game is given is not written over by the load.
   [[nodiscard]] virtual bool IsGameLoaded() const { return true; }

@@ -16,6 +16,11 @@ namespace ash {
 
 void SceneTransition::Awake() {
   Bind(LoadingPercentage, "LoadingPercentage");
+  // A scene a switch loads is drawn covered from its first frame, not only from its Start: that
+  // frame would show it before its game is in (and draw all of it for nothing).
+  if (shouldPlayOpeningAnimation) {
+    if (auto* group = gameObject->GetComponent<FadeGroup>()) group->alpha = 1.0f;
+  }
   componentAnimator = gameObject->GetComponent<AnimationPlayer>();
   if (componentAnimator) {
     clipEnd = componentAnimator->onClipEnd.Connect([this](const std::string& clip) {

@@ -83,6 +83,12 @@ void GameManager::OnDestroy() {
 }
 
 bool GameManager::Save(bool onlyIfChanged) {
+  // Only the autosave leaves the writing to the writer thread: after the other moments (leaving
+  // the scene, going to the background, quitting) the program may end at once, so they wait.
+  return Save(onlyIfChanged, !onlyIfChanged);
+}
+
+bool GameManager::Save(bool onlyIfChanged, bool wait) {
   // Until the save is in, the scene holds part of it at most: saving that would lose the rest.
   if (Instance != this || replaced || !loaded) return false;
   SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
@@ -91,9 +97,6 @@ bool GameManager::Save(bool onlyIfChanged) {
   if (!saves) return false;
   std::optional<ExplorationManagerState> snapshot;
   if (Exploration) snapshot = Exploration->GetState();
-  // Only the autosave leaves the writing to the writer thread: after the other moments (leaving
-  // the scene, going to the background, quitting) the program may end at once, so they wait.
-  const bool wait = !onlyIfChanged;
   return saves->Save(onlyIfChanged, wait, snapshot ? &*snapshot : nullptr);
 }
 
@@ -101,6 +104,19 @@ bool GameManager::SaveNow() {
   // Nothing is saved in a scene without a save manager: nothing to wait for.
   if (!SaveAndLoadManager::Instance) return true;
   return Save(false);
+}
+
+bool GameManager::SaveInBackground() {
+  if (!SaveAndLoadManager::Instance) return true;
+  return Save(false, false);
+}
+
+bool GameManager::SavesSettled() {
+  SaveAndLoadManager* saves = SaveAndLoadManager::Instance;
+  if (!saves) return true;
+  if (saves->Writing()) return false;
+  saves->Flush();  // nothing left to wait for: only takes in what the writer reported
+  return true;
 }
 
 std::uint64_t GameManager::SavesHandedOn() const {

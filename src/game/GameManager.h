@@ -36,6 +36,8 @@ class GameManager : public Component, public GameContext {
 
   // Writes the running game now (the save, then its snapshot) and waits for the disk.
   bool SaveNow() override;
+  bool SaveInBackground() override;
+  [[nodiscard]] bool SavesSettled() override;
   [[nodiscard]] bool IsGameLoaded() const override { return loaded; }
   [[nodiscard]] float LoadProgress() const override;
   [[nodiscard]] std::uint64_t SavesHandedOn() const override;
@@ -50,6 +52,7 @@ class GameManager : public Component, public GameContext {
   // Hands the save and the snapshot that goes with it to the save writer (the snapshot is written
   // once the save is); the autosave (`onlyIfChanged`) does not wait for the disk.
   bool Save(bool onlyIfChanged);
+  bool Save(bool onlyIfChanged, bool wait);
   void ContinueLoading();
   bool replaced = false;
   bool loaded = false;

@@ -78,7 +78,10 @@ void LabXManager::Awake() {
   LoadPersistent();
 }
 
-void LabXManager::Update() { goods.Poll(); }
+void LabXManager::Update() {
+  goods.Poll();
+  PollStart();
+}
 
 void LabXManager::Start() {
   if (Instance == this)
@@ -194,16 +197,19 @@ bool LabXManager::CanStart(std::string& reason) const {
 void LabXManager::StartRun() {
   PlayClick();
   std::string reason;
-  if (!CanStart(reason) || runState != RunState::Idle || _resultsPending) return;
+  if (!CanStart(reason) || runState != RunState::Idle || _resultsPending || starting) return;
   PlayerCharacter* p = FindPlayer();
   if (!ASH_INVARIANT(p, "a run starts only with a player: without one the gear average is 0 and CanStart refuses"))
     return;
   const int cost = GetEntryCost();
   // The run record first, with the mark of the save on disk before the fee; then the save with
-  // the fee. A kill between the two is told apart at the next start (SettleFee).
+  // the fee, written off the frame. A kill between the two is told apart at the next start
+  // (SettleFee).
   const std::optional<std::string> before = GoodsOnDisk::MarkOnDisk();
-  if (attemptsLeft < INT_MAX) ++attemptsLeft;
+  countedRun = attemptsLeft < INT_MAX;
+  if (countedRun) ++attemptsLeft;
   p->AddMoney(-static_cast<float>(cost));
+  feePaid = cost;
   currentDepth = 0;
   reward = LabXReward{};
   runState = RunState::Fighting;
@@ -211,15 +217,62 @@ void LabXManager::StartRun() {
   Log::Info(FormatIndexed("[LabXManager] Забіг розпочато, внесок {0}.", {cost}));
 
   if (before) Preferences::Instance().SetString(K_RUN_FEE, *before);
-  Save();
-  goods.After([] {
-    Preferences::Instance().DeleteKey(K_RUN_FEE);
-    Preferences::Instance().Save();
-  });
+  GameContext* game = GameContext::Current;
+  feeSave = game ? game->SavesHandedOn() : 0;
+  // Without its record on disk a fee that got there would buy nothing after a kill; without a
+  // save handed on (the class still to be chosen, saving off) the fee would never get there.
+  const bool recorded = Save() || Preferences::Instance().File().empty();  // no file: nothing is kept anyway
+  if (!recorded || (game && !game->SaveInBackground())) {
+    CallOffStart();
+    return;
+  }
+  starting = true;
+  FindScreens();
+  if (controller) controller->ShowStarting(*this);
+  PollStart();  // where nothing is saved, nothing to wait for
+}
+
+void LabXManager::PollStart() {
+  if (!starting) return;
+  GameContext* game = GameContext::Current;
+  bool saved = !game || game->SavedSince(feeSave);
+  if (!saved) {
+    if (!game->SavesSettled()) return;  // still on its way
+    saved = game->SavedSince(feeSave);
+  }
+  if (!saved) {
+    CallOffStart();
+    return;
+  }
+  starting = false;
+  if (GoodsOnDisk::onGoodsWritten) GoodsOnDisk::onGoodsWritten();
+  // The save holds the fee: the mark is no longer needed (it goes with the record's next write).
+  Preferences::Instance().DeleteKey(K_RUN_FEE);
+  BeginRun();
+}
+
+void LabXManager::BeginRun() {
   FindScreens();
   if (controller) controller->ShowRunHud(*this);
   OpenLabXPanel();
   NextEncounter();
+}
+
+void LabXManager::CallOffStart() {
+  starting = false;
+  if (PlayerCharacter* p = FindPlayer()) p->AddMoney(static_cast<float>(feePaid));
+  if (countedRun && attemptsLeft > 0) --attemptsLeft;
+  countedRun = false;
+  feePaid = 0;
+  currentDepth = 0;
+  runState = RunState::Idle;
+  HoldHotKeys(false);
+  // The record goes back to no run; should even that fail, the next start finds the save from
+  // before the fee and calls the run off (SettleFee).
+  Save();
+  Log::Warning("[LabXManager] Внесок не збережено на диск; забіг не розпочато, внесок повернуто.");
+  FindScreens();
+  if (controller) controller->ShowStartCalledOff(*this, Localization::GetLocalisedValue("_action_labx_fee_not_saved"));
 }
 
 void LabXManager::NextEncounter() {
@@ -507,7 +560,7 @@ void LabXManager::SaveAfterGoods() {
   goods.After([this] { Save(); });
 }
 
-void LabXManager::Save() {
+bool LabXManager::Save() {
   Preferences& prefs = Preferences::Instance();
   prefs.SetInt(K_ATTEMPTS, attemptsLeft);
   prefs.SetInt(K_BEST, bestDepth);
@@ -530,7 +583,7 @@ void LabXManager::Save() {
     }
     prefs.SetString(K_RUN_TAKEN, taken);
   }
-  prefs.Save();
+  return prefs.Save();
 }
 
 }  // namespace ash

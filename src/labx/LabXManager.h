@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -122,7 +123,12 @@ class LabXManager : public Component {
   [[nodiscard]] static int EntryCostForAverage(float average);
   // Low gear (average < 3) or too little money refuse, with the player's reason in `reason`.
   bool CanStart(std::string& reason) const;
+  // Charges the fee and hands the save holding it to the writer; the run begins (its first fight
+  // and depth intro) once the writer reports it on disk, at once where nothing is saved. A save
+  // that fails calls the start off: the fee is given back and the entry says why.
   void StartRun();
+  // Between the start and the writer's report: the entry shows it and holds its taps.
+  [[nodiscard]] bool Starting() const { return starting; }
   void NextEncounter();
   [[nodiscard]] static LabXReward GenerateReward(const MutantDefinition* definition, int depth);
   void EndRun();
@@ -133,7 +139,8 @@ class LabXManager : public Component {
   void Claim(bool tr);
   [[nodiscard]] static std::vector<LabXRewardPreview> BuildRewardPreview(int startDepth, int count);
   void LoadPersistent();
-  void Save();
+  // Writes the record to the preferences; false when the file could not be written.
+  bool Save();
 
   // Documents an offer of this item costs: type add + whole part of rarity multiplier x level,
   // at least 1.
@@ -155,6 +162,10 @@ class LabXManager : public Component {
   // Whether the backpack takes `count` more items; if not, the player is told why.
   static bool HasRoomFor(const Inventory& backpack, int count);
   void OnFightResult(bool won);
+  // Begins the run once the fee is on disk, or calls the start off when its save failed.
+  void PollStart();
+  void BeginRun();
+  void CallOffStart();
   void FindScreens();
   // Builds the offers from the stored seed (after a restart) when they are not built yet.
   void EnsureShop();
@@ -183,6 +194,12 @@ class LabXManager : public Component {
   float shopRarity = 0.0f;
   std::string restoredTaken;
   bool holdsHotKeyLock = false;
+  // A start waiting for its fee to reach the disk: the writer's count before its save, the fee,
+  // and whether the start counted a run.
+  bool starting = false;
+  std::uint64_t feeSave = 0;
+  int feePaid = 0;
+  bool countedRun = false;
   Connection x2Reward;
   Connection gameLoaded;
   GoodsOnDisk goods;

@@ -33,6 +33,14 @@ void SetActive(GameObject* object, bool active) {
 
 FadeGroup* FadeOf(GameObject* object) { return object ? object->GetComponent<FadeGroup>() : nullptr; }
 
+// The intro's fade moves in steps of a 60th of a second: it covers the whole window, and at 120
+// fps every other frame then shows the same picture and sends nothing to the screen (a phone's
+// 60 Hz screen shows every step as before). Rounded up, so that its first frame shows it.
+float FadeStep(float elapsed) {
+  constexpr float kStepsPerSecond = 60.0f;
+  return std::ceil(elapsed * kStepsPerSecond) / kStepsPerSecond;
+}
+
 }  // namespace
 
 void LabXUIController::Awake() {
@@ -87,6 +95,9 @@ void LabXUIController::FindWidgets() {
   Component::Bind(depthIntroTitle, intro, "DepthIntroTitle");
   Component::Bind(depthIntroEnemyIcon, intro, "DepthIntroEnemyIcon");
   Component::Bind(depthIntroEnemyLvl, intro, "DepthIntroEnemyLvl");
+  if (GameObject* screen = entryPanel ? entryPanel->Parent() : nullptr) {
+    Component::Bind(closeButton, screen, "CloseButton", Need::Optional);
+  }
   // The intro and the ad button start hidden whatever the layout says.
   SetActive(depthIntroPanel, false);
   if (doubleByAdButton) SetActive(doubleByAdButton->gameObject, false);
@@ -153,10 +164,38 @@ void LabXUIController::OnStartPressed() {
   }
 }
 
+void LabXUIController::ShowStarting(LabXManager& m) {
+  if (!_m) Bind(m);
+  if (startButton) startButton->interactable = false;
+  SetText(startButtonHint, Localization::GetLocalisedValue("_ui_labx_starting"));
+  HoldEntry(true);
+}
+
+void LabXUIController::ShowStartCalledOff(LabXManager& m, const std::string& reason) {
+  HoldEntry(false);
+  ShowEntry(m);
+  SetText(startButtonHint, reason);
+}
+
+void LabXUIController::HoldEntry(bool held) {
+  if (closeButton) {
+    closeButton->interactable = !held;
+    // A tap on it meanwhile is told why it waits.
+    closeRefused = held ? closeButton->onRefused.Connect([this] {
+      SetText(startButtonHint, Localization::GetLocalisedValue("_ui_labx_starting"));
+    })
+                        : Connection();
+  }
+  GameObject* screen = entryPanel ? entryPanel->Parent() : nullptr;
+  if (!keyHold && held && screen) keyHold = screen->AddComponent<Modal>();
+  if (keyHold) keyHold->SetEnabled(held);
+}
+
 // --- run status ---------------------------------------------------------------------------------
 
 void LabXUIController::ShowRunHud(LabXManager& m) {
   if (!_m) Bind(m);
+  HoldEntry(false);
   ShowPanel(false, true, false);
   UpdateRunHud(m);
 }
@@ -201,14 +240,14 @@ Routine LabXUIController::ShowDepthIntro(int depth, const MutantDefinition* defi
   float elapsed = 0.0f;
   while (elapsed < kIntroFadeIn) {
     elapsed += Time::DeltaTime();
-    if (fade) fade->alpha = std::clamp(elapsed / kIntroFadeIn, 0.0f, 1.0f);
+    if (fade) fade->alpha = std::clamp(FadeStep(elapsed) / kIntroFadeIn, 0.0f, 1.0f);
     co_await NextFrame();
   }
   co_await WaitSeconds(autoStartDelay);
   elapsed = 0.0f;
   while (elapsed < kIntroFadeOut) {
     elapsed += Time::DeltaTime();
-    if (fade) fade->alpha = std::clamp(1.0f - elapsed / kIntroFadeOut, 0.0f, 1.0f);
+    if (fade) fade->alpha = std::clamp(1.0f - FadeStep(elapsed) / kIntroFadeOut, 0.0f, 1.0f);
     co_await NextFrame();
   }
   SetActive(depthIntroPanel, false);

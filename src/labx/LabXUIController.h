@@ -7,6 +7,7 @@
 #include "platform/Signal.h"
 #include "platform/scene/Routine.h"
 #include "platform/ui/ComponentFactory.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -68,6 +69,10 @@ class LabXUIController : public Component {
   void ShowEntry(LabXManager& m);
   void RefreshEntry(LabXManager& m);
   void OnStartPressed();
+  // The fee's save is on its way: the entry says so and takes no taps or keys until the run
+  // begins (ShowRunHud) or is called off (ShowStartCalledOff, with the reason under the button).
+  void ShowStarting(LabXManager& m);
+  void ShowStartCalledOff(LabXManager& m, const std::string& reason);
   void ShowRunHud(LabXManager& m);
   void UpdateRunHud(LabXManager& m);
   void ShowDoubling(LabXManager& m);
@@ -90,11 +95,14 @@ class LabXUIController : public Component {
   void FindWidgets();
   void Rebind(Button* button, Connection& connection, std::function<void()> action);
   void ClearRows(GameObject* parent);
+  void HoldEntry(bool held);
   // Draws the entry or the results again after a language switch (texts, grouped figures).
   void ShowInLanguage();
   bool widgetsFound = false;
   int resultDepth = 0;  // the depth the results screen names
-  Connection startClick, claimClick, doubleClick, languageChanged;
+  Connection startClick, claimClick, doubleClick, languageChanged, closeRefused;
+  Button* closeButton = nullptr;  // the Lab X screen's own, held while a start waits
+  Modal* keyHold = nullptr;       // holds the keys (Escape would close the screen) meanwhile
   std::vector<LabShopItemUI*> shopRows;
   std::vector<TrackEntryUI*> trackRows;
   RoutineId introRoutine;

@@ -1,6 +1,9 @@
 #include "platform/Engine.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/io/Log.h"
 #include "platform/ui/Layout.h"
@@ -42,6 +45,56 @@ void HitVisit(GameObject& object, Vec2 point, Rect clip, GameObject*& hit) {
 
 }  // namespace
 
+// A scene's objects built outside any scene, in pieces: a top-level object with its own
+// components (and whatever it includes), then each of its children in turn. Nothing wakes
+// until the objects join the scene (Activate), so a build spread over frames equals one in a go.
+struct Engine::SceneBuild {
+  explicit SceneBuild(std::string_view sceneName) : name(sceneName) {}
+
+  // Builds the next piece; true once everything is built (or the file could not be read).
+  bool Step() {
+    if (!read) {
+      read = true;
+      file = Layout::ReadFile("scenes/" + name);
+      if (!file) return true;
+      if (const auto found = std::as_const(*file).find("objects"); found != file->cend() && found->is_array())
+        objects = &*found;
+      return !objects;
+    }
+    if (!objects || object >= objects->size()) return true;
+    const LayoutNode& node = (*objects)[object];
+    const auto children = node.is_object() ? node.find("children") : node.end();
+    const bool hasChildren = node.is_object() && children != node.end() && children->is_array();
+    if (!shell) {
+      if (!hasChildren) {
+        Layout::Build(node, holder);
+        ++object;
+        return object >= objects->size();
+      }
+      LayoutNode own = node;
+      own.erase("children");
+      shell = Layout::Build(own, holder);
+      child = 0;
+      if (!shell) ++object;  // logged; the children have nowhere to go
+    } else if (child < children->size()) {
+      Layout::Build((*children)[child++], *shell);
+    }
+    if (shell && child >= children->size()) {
+      shell = nullptr;
+      ++object;
+    }
+    return object >= objects->size();
+  }
+
+  std::string name;
+  bool read = false;
+  std::optional<LayoutNode> file;
+  const LayoutNode* objects = nullptr;
+  std::size_t object = 0, child = 0;
+  GameObject* shell = nullptr;  // the top-level object whose children are being built
+  GameObject holder{"SceneBuild"};
+};
+
 Engine::Engine() : scene(std::make_unique<Scene>(clock)) {
   currentEngine = this;
   Time::SetCurrent(&clock);
@@ -59,17 +112,22 @@ Engine* Engine::Current() { return currentEngine; }
 void Engine::AddAfterFirstSceneLoad(std::function<void()> step) { AfterFirstLoadSteps().push_back(std::move(step)); }
 
 bool Engine::LoadScene(std::string_view sceneName) {
-  auto file = Layout::ReadFile("scenes/" + std::string(sceneName));
-  if (!file) return false;
+  SceneBuild build(sceneName);
+  while (!build.Step()) {
+  }
+  return Activate(build);
+}
+
+bool Engine::Activate(SceneBuild& build) {
+  if (!build.file) return false;
   if (!scene->name.empty()) OnSceneLeaving.Raise();
   pressHandler = dragHandler = dragCandidate = nullptr;
   pressObject = nullptr;
   scene->ClearForLoad();
-  scene->name = std::string(sceneName);
+  scene->name = build.name;
   scene->BeginBatch();
-  if (auto objects = file->find("objects"); objects != file->end() && objects->is_array()) {
-    for (const auto& node : *objects) Layout::Build(node, scene->Root());
-  }
+  // Joining the scene registers the objects' components in tree order, the order they were made.
+  while (build.holder.ChildCount() > 0) build.holder.Child(0)->SetParent(&scene->Root());
   if (onSceneBuilt) onSceneBuilt(*scene);
   scene->EndBatch();
   if (!firstSceneLoaded) {
@@ -84,14 +142,26 @@ bool Engine::LoadScene(std::string_view sceneName) {
 std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(std::string_view sceneName) {
   pendingLoad = std::make_shared<SceneLoadOperation>();
   pendingLoad->sceneName = std::string(sceneName);
+  pendingBuild.reset();
   return pendingLoad;
 }
 
 void Engine::ActivatePendingLoad() {
-  if (!pendingLoad || !pendingLoad->allowSceneActivation) return;
+  if (!pendingLoad) return;
+  // A piece a frame while the switch's cover closes and shows its progress.
+  // A load sent elsewhere meanwhile starts over.
+  if (!pendingBuild || pendingBuild->name != pendingLoad->sceneName)
+    pendingBuild = std::make_unique<SceneBuild>(pendingLoad->sceneName);
+  if (!pendingLoad->allowSceneActivation) {
+    pendingBuild->Step();
+    return;
+  }
   auto op = std::move(pendingLoad);
   pendingLoad.reset();
-  if (!LoadScene(op->sceneName)) {
+  auto build = std::move(pendingBuild);
+  while (!build->Step()) {
+  }
+  if (!Activate(*build)) {
     Log::Error("[Engine] Не вдалося завантажити сцену " + op->sceneName);
     op->failed = true;
   }

@@ -13,8 +13,10 @@
 
 namespace ash {
 
-// A scene load in the background: the new scene is ready at once, but it replaces the current
-// one only after allowSceneActivation is set, at the end of a frame.
+// A scene load in the background: the new scene's objects are built a piece a frame (each
+// top-level object's own components, then each of its children), out of the current scene, and
+// replace the current one only after allowSceneActivation is set, at the end of a frame (what is
+// not built by then is built there).
 struct SceneLoadOperation {
   std::string sceneName;
   bool allowSceneActivation = false;
@@ -89,11 +91,15 @@ class Engine {
   bool needsRedraw = true;
 
  private:
+  struct SceneBuild;
   void ActivatePendingLoad();
+  // Puts a scene's built objects in place of the current scene's; false when it could not be read.
+  bool Activate(SceneBuild& build);
   Component* HandlerFor(GameObject* object, bool (Component::*handles)() const) const;
 
   std::unique_ptr<Scene> scene;
   std::shared_ptr<SceneLoadOperation> pendingLoad;
+  std::unique_ptr<SceneBuild> pendingBuild;  // the pending load's objects, built so far
   bool firstSceneLoaded = false;
   bool paused = false;
   bool quit = false;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/PanelHierarchyController.h"
 #include "core/SceneTransition.h"
+#include "labx/LabXManager.h"
 #include "support/EngineFixture.h"
 #include "support/SceneBuilder.h"
 
@@ -116,6 +120,48 @@ TEST_F(SceneChangeTest, PlayClosesCountsToFullAndOpensTheGameScene) {
   Wait(0.5f);
   EXPECT_EQ(newCover->alpha, 0.0f);
   Script("click **/BackpackButton");  // and takes taps again once revealed
+}
+
+// What a tree holds, object by object: path, whether shown, the kinds of its components.
+std::vector<std::string> Outline(const GameObject& object) {
+  std::vector<std::string> out;
+  std::string line = object.Path() + (object.ActiveSelf() ? " on:" : " off:");
+  for (const auto& c : object.Components()) line += " " + std::string(c->KindName()) + (c->Enabled() ? "" : "-");
+  out.push_back(line);
+  for (const auto& child : object.Children()) {
+    auto below = Outline(*child);
+    out.insert(out.end(), below.begin(), below.end());
+  }
+  return out;
+}
+
+// The switch builds the next scene a piece a frame while the current one runs on; nothing of it
+// is in the scene until it takes over, and then it is the scene a load in one go gives.
+TEST_F(SceneChangeTest, ASceneBuiltOverFramesIsTheOneBuiltInAGo) {
+  SceneTransition::shouldPlayOpeningAnimation = false;
+  LoadScene("GameScene");
+  Frames(3);
+  // The scene's own objects (the title's sound outlives the switch).
+  const std::vector<std::string> inAGo = Outline(*GetScene().Root().FindChild("Canvas"));
+
+  NewProcess();
+  SceneTransition::shouldPlayOpeningAnimation = false;
+  LoadScene("StartScene");
+  Frames(2);
+  auto load = engine->LoadSceneAsync("GameScene");
+  Frames(20);
+  EXPECT_EQ(engine->ActiveSceneName(), "StartScene");
+  EXPECT_EQ(Find("**/MainMenuPanel"), nullptr);
+  EXPECT_EQ(GetScene().FindObjectOfType<LabXManager>(true), nullptr);
+  EXPECT_NE(Find("**/PlayButton"), nullptr);
+  load->allowSceneActivation = true;
+  Frames(1);
+  EXPECT_TRUE(load->isDone);
+  EXPECT_FALSE(load->failed);
+  EXPECT_EQ(engine->ActiveSceneName(), "GameScene");
+  Frames(2);
+  EXPECT_EQ(Outline(*GetScene().Root().FindChild("Canvas")), inAGo);
+  EXPECT_NE(LabXManager::Instance, nullptr);
 }
 
 // A switch to a scene that does not exist: the error is logged, the player told, nothing covers

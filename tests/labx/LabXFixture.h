@@ -16,6 +16,7 @@
 #include "items/ItemInstance.h"
 #include "labx/LabXManager.h"
 #include "labx/LabXUIController.h"
+#include "persistence/WriterGate.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"
@@ -92,9 +93,15 @@ class LabXFixture : public EngineFixture {
     ASSERT_TRUE(battle->isBattleActive);
     battle->EndBattle(false, false);
   }
+  // The start as a tap makes it: the fee's save handed on, the run begun at the first frame after
+  // the writer's report.
+  void Start() {
+    lab->StartRun();
+    Script("saved\nframes 1");
+  }
   // A run that wins depths 1..wins and loses the next one.
   void RunTo(int wins) {
-    lab->StartRun();
+    Start();
     ASSERT_EQ(lab->State(), LabXManager::RunState::Fighting);
     for (int i = 0; i < wins; ++i) Win();
     Lose();

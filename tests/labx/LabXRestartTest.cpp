@@ -16,7 +16,7 @@ using LabXRestart = LabXFixture;
 TEST_F(LabXRestart, QuittingMidFightKeepsTheDocumentsAndChargesNothingMore) {
   WearSum(60);
   player->currentMoney = 1000;
-  lab->StartRun();
+  Start();
   Win();
   Win();
   ASSERT_EQ(lab->currentDepth, 3);
@@ -92,6 +92,15 @@ class LabXKill : public LabXFixture {
       if (!kept) kept = dataDir.Read("preferences.json");
     };
   }
+  // The run did not happen: the 1,000 before its fee whole, nothing counted, pending or recorded.
+  void ExpectNoRunOf1000() {
+    EXPECT_FLOAT_EQ(player->currentMoney, 1000.0f);
+    EXPECT_EQ(lab->attemptsLeft, 0);
+    EXPECT_FALSE(lab->HasPendingResults());
+    EXPECT_EQ(lab->State(), LabXManager::RunState::Idle);
+    EXPECT_EQ(Preferences::Instance().GetInt(LabXManager::K_RUN_STATE), 0);
+    EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
+  }
   std::optional<std::string> kept;
 };
 
@@ -110,6 +119,24 @@ TEST_F(LabXKill, AKillRightAfterTheStartKeepsTheFeeCharged) {
   EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
 }
 
+// Killed between the tap and the writer's report, the fee's save having failed: the next start
+// reads the save from before the fee and the run record from disk, and the run did not happen.
+TEST_F(LabXKill, AKillBeforeTheWriterReportsAFailedFeeSaveCallsTheRunOff) {
+  WearSum(60);
+  player->currentMoney = 1000;
+  Script("pause\nresume");
+  {
+    WriterGate held(WriteStep::Open);  // the fee's save fails
+    lab->StartRun();
+    ASSERT_TRUE(lab->Starting());
+    EXPECT_EQ(Preferences::Instance().GetInt(LabXManager::K_RUN_STATE), 1);  // the record went first
+    held.Open();
+    Kill();  // the writer ends its write as the process goes; nobody takes its report in
+  }
+  StartGame(false);
+  ExpectNoRunOf1000();
+}
+
 // Killed after the run record, before the save with the fee: the next start finds the save from
 // before the fee, and the run did not happen.
 TEST_F(LabXKill, AStartWhoseFeeNeverReachedTheDiskIsCalledOff) {
@@ -119,19 +146,14 @@ TEST_F(LabXKill, AStartWhoseFeeNeverReachedTheDiskIsCalledOff) {
   const std::string save = dataDir.Read("save.json");
   const std::string snapshot = dataDir.Read("exploration_state.json");
   KeepPreferencesAtGoodsOnDisk();
-  lab->StartRun();
+  Start();
   ASSERT_TRUE(kept.has_value());
   dataDir.Write("save.json", save);
   dataDir.Write("exploration_state.json", snapshot);
   dataDir.Write("preferences.json", *kept);
 
   KillAndStart();
-  EXPECT_FLOAT_EQ(player->currentMoney, 1000.0f);
-  EXPECT_EQ(lab->attemptsLeft, 0);
-  EXPECT_FALSE(lab->HasPendingResults());
-  EXPECT_EQ(lab->State(), LabXManager::RunState::Idle);
-  EXPECT_EQ(Preferences::Instance().GetInt(LabXManager::K_RUN_STATE), 0);
-  EXPECT_FALSE(Preferences::Instance().HasKey(LabXManager::K_RUN_FEE));
+  ExpectNoRunOf1000();
 }
 
 // Killed after the save with the fee, before its mark was cleared: the fee is on disk, the run
@@ -141,7 +163,7 @@ TEST_F(LabXKill, AStartKilledAfterItsFeeWasSavedKeepsTheRun) {
   player->currentMoney = 1000;
   Script("pause\nresume");
   KeepPreferencesAtGoodsOnDisk();
-  lab->StartRun();
+  Start();
   const float afterFee = player->currentMoney;
   dataDir.Write("preferences.json", *kept);
 
@@ -259,7 +281,7 @@ TEST_F(LabXKill, TheRunCountStopsAtTheIntLimit) {
   KillAndStart();
   WearSum(60);
   player->currentMoney = 1000;
-  lab->StartRun();
+  Start();
   EXPECT_EQ(lab->attemptsLeft, 2147483647);
   EXPECT_EQ(lab->State(), LabXManager::RunState::Fighting);
 }

@@ -97,7 +97,7 @@ TEST_F(LabXRun, AStartThatTheFirstBlowWouldEndIsRefusedUntilThePlayerHeals) {
 TEST_F(LabXRun, StartingChargesOnceCountsTheRunAndHoldsTheHotKeys) {
   WearSum(60);
   player->currentMoney = 1000;
-  lab->StartRun();
+  Start();
   EXPECT_FLOAT_EQ(player->currentMoney, 1000 - 492);
   EXPECT_EQ(lab->attemptsLeft, 1);
   EXPECT_EQ(Preferences::Instance().GetInt("LabX_Attempts"), 1);
@@ -117,6 +117,39 @@ TEST_F(LabXRun, StartingChargesOnceCountsTheRunAndHoldsTheHotKeys) {
   EXPECT_EQ(GameManager::Instance->hotKeyLockCount, 0);
 }
 
+// The disk refuses the save with the fee: the start is called off with its reason, the fee given
+// back, and a restart (every file read again) finds no run and the money whole.
+TEST_F(LabXRun, AFeeThatCannotBeSavedCallsTheStartOffAndGivesTheMoneyBack) {
+  WearSum(60);
+  player->currentMoney = 1000;
+  lab->OpenEntryUI();
+  {
+    WriterGate held(WriteStep::Open);  // the fee's save fails
+    lab->StartRun();
+    EXPECT_FLOAT_EQ(player->currentMoney, 1000 - 492);  // charged while its save is on the way
+    held.Open();
+    Script("saved\nframes 1");
+  }
+  EXPECT_FALSE(lab->Starting());
+  EXPECT_EQ(lab->State(), LabXManager::RunState::Idle);
+  EXPECT_FALSE(battle->isBattleActive);
+  EXPECT_FLOAT_EQ(player->currentMoney, 1000);
+  EXPECT_EQ(lab->attemptsLeft, 0);
+  EXPECT_EQ(GameManager::Instance->hotKeyLockCount, 0);
+  EXPECT_EQ(Shown("**/EntryPanel/StartButtonHint"), Text("_action_labx_fee_not_saved"));
+  EXPECT_TRUE(Find("**/LabXPanel/CloseButton")->GetComponent<Button>()->interactable);
+
+  Restart();
+  EXPECT_FLOAT_EQ(player->currentMoney, 1000);
+  EXPECT_EQ(lab->attemptsLeft, 0);
+  EXPECT_FALSE(lab->HasPendingResults());
+  // Saving works again: the run starts as usual.
+  Start();
+  EXPECT_TRUE(battle->isBattleActive);
+  EXPECT_FLOAT_EQ(player->currentMoney, 1000 - 492);
+  EXPECT_EQ(lab->attemptsLeft, 1);
+}
+
 TEST_F(LabXRun, RefusedStartsChargeAndCountNothing) {
   WearSum(30);
   player->currentMoney = 5000;
@@ -134,7 +167,7 @@ TEST_F(LabXRun, RefusedStartsChargeAndCountNothing) {
 TEST_F(LabXRun, EachFightIsOneLevelDeeperWithoutHealing) {
   WearSum(60);
   player->currentMoney = 1000;
-  lab->StartRun();
+  Start();
   for (int depth = 1; depth <= 4; ++depth) {
     ASSERT_EQ(lab->currentDepth, depth);
     EXPECT_EQ(battle->currentMutant->level, depth);
@@ -157,7 +190,7 @@ TEST_F(LabXRun, EachFightIsOneLevelDeeperWithoutHealing) {
 TEST_F(LabXRun, AnEscapeEndsTheRunLikeADefeat) {
   WearSum(60);
   player->currentMoney = 1000;
-  lab->StartRun();
+  Start();
   Win();
   battle->EndBattle(false, true);
   EXPECT_TRUE(lab->HasPendingResults());

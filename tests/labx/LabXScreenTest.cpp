@@ -99,13 +99,67 @@ TEST_F(LabXScreen, RefusalsShowTheirReasonUnderTheStartButton) {
   EXPECT_EQ(lab->attemptsLeft, 0);
 }
 
+// Until the writer reports the fee on disk the entry says the run is starting and takes no tap
+// or key; the run's first depth shows at the frame after the report.
+TEST_F(LabXScreen, TheEntryHoldsItsTapsUntilTheFeeIsOnDisk) {
+  WearSum(60);
+  WearRifle();
+  player->currentMoney = 5000;
+  OpenLabX();
+  {
+    WriterGate held;
+    Script("click **/EntryPanel/StartButton\nframes 3");
+    ASSERT_TRUE(lab->Starting());
+    EXPECT_FALSE(battle->isBattleActive);
+    EXPECT_FALSE(Visible("**/DepthIntroPanel"));
+    Script("expect **/EntryPanel/StartButtonHint " + Text("_ui_labx_starting"));
+    EXPECT_FALSE(Find("**/EntryPanel/StartButton")->GetComponent<Button>()->IsClickable());
+    GameObject* close = Find("**/LabXPanel/CloseButton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->GetComponent<Button>()->IsClickable());
+    // Neither the close button nor Escape leaves the screen meanwhile; the tap is told why.
+    Find("**/EntryPanel/StartButtonHint")->GetComponent<Label>()->text.clear();
+    driver->Tap(close->WorldRect().Center());
+    Script("key Escape\nframes 1");
+    EXPECT_TRUE(Visible("**/LabXPanel/EntryPanel"));
+    Script("expect **/EntryPanel/StartButtonHint " + Text("_ui_labx_starting"));
+    held.Open();
+    Script("saved\nframes 1");
+  }
+  EXPECT_FALSE(lab->Starting());
+  EXPECT_TRUE(battle->isBattleActive);
+  EXPECT_TRUE(Visible("**/DepthIntroPanel"));
+  EXPECT_TRUE(Find("**/LabXPanel/CloseButton")->GetComponent<Button>()->IsClickable());
+}
+
+// The start's wait and its refusal are set under the start button in code: each fits that box in
+// every language.
+TEST_F(LabXScreen, TheStartsWaitAndRefusalFitUnderTheButtonInEveryLanguage) {
+  OpenLabX();
+  Label* hint = Find("**/EntryPanel/StartButtonHint")->GetComponent<Label>();
+  ASSERT_TRUE(renderer->HasFont());
+  const Localization::Language before = Localization::language;
+  for (auto language :
+       {Localization::Language::Ukraine, Localization::Language::Russ, Localization::Language::English}) {
+    Localization::SetLanguage(language);
+    for (const char* key : {"_ui_labx_starting", "_action_labx_fee_not_saved"}) {
+      hint->text = Text(key);
+      ASSERT_FALSE(hint->text.empty()) << key;
+      Frames(1);
+      for (const Renderer::CutText& cut : renderer->CutTexts())
+        EXPECT_NE(cut.object, hint->gameObject) << key << ": needs " << cut.needWidth << " x " << cut.needHeight;
+    }
+  }
+  Localization::SetLanguage(before);
+}
+
 TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   WearSum(60);
   WearRifle();
   player->currentMoney = 5000;
   const float fee = static_cast<float>(lab->GetEntryCost());
   OpenLabX();
-  Script("click **/EntryPanel/StartButton\nframes 1");
+  Script("click **/EntryPanel/StartButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 5000 - fee);
 
   // The fight runs under the intro and the run strip.

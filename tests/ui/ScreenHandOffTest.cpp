@@ -104,7 +104,7 @@ TEST_P(ScreenHandOffTest, NoButtonOfTheNextScreenSitsUnderTheOneThatClosedThePre
 TEST_P(ScreenHandOffTest, NoButtonOfLabXsResultsSitsUnderTheFightThatEndedTheRun) {
   // A run's results come with its shop's rows, which exist only once a run has ended.
   GearUpForLabX(*player);
-  Script("click **/MainMenuPanel/**/LabXButton\nframes 1\nclick **/EntryPanel/StartButton\nframes 1\nwait 2.2");
+  Script("click **/MainMenuPanel/**/LabXButton\nframes 1\nclick **/EntryPanel/StartButton\nsaved\nframes 1\nwait 2.2");
   ASSERT_TRUE(Visible("**/BattlePanel/Actions"));
   std::vector<Rect> fight;
   for (Button* b : Buttons(*Find("**/BattlePanel"))) fight.push_back(b->gameObject->WorldRect());

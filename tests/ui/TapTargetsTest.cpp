@@ -270,7 +270,7 @@ TEST_P(TapTargetsTest, LabXScreens) {
   GearUpForLabX(*player);
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
-  Script("click **/EntryPanel/StartButton\nframes 1");
+  Script("click **/EntryPanel/StartButton\nsaved\nframes 1");
   Check("Lab X depth intro", "**/BattlePanel");
   Script("wait 2.2");
   Check("Lab X fight", "**/BattlePanel/Actions");

@@ -181,7 +181,7 @@ TEST_P(TextFitTest, LabX) {
   player->currentMoney = PlayerCharacter::MaxMoney;  // the entry line's widest "you have"
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
-  Script("click **/EntryPanel/StartButton\nframes 1\nwait 2.2");
+  Script("click **/EntryPanel/StartButton\nsaved\nframes 1\nwait 2.2");
   Check("Lab X fight", "**/RunHudPanel");
   Script("click **/BattlePanel/**/EscapeButton\nframes 1");
   Check("Lab X results", "**/LabXPanel/ResultsPanel");

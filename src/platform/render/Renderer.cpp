@@ -22,6 +22,28 @@ void Renderer::Impl::DrawArea(const SDL_Rect& area, long from) {
   SDL_SetClipRect(target, nullptr);
 }
 
+namespace {
+
+bool SameItem(const DrawnItem& a, const DrawnItem& b) {
+  return a.object == b.object && a.hash == b.hash && a.ordinal == b.ordinal && SameRect(a.bounds, b.bounds);
+}
+
+}  // namespace
+
+void Renderer::Impl::TakeUnder() {
+  under.takeAt = -1;
+  SDL_Surface* target = canvas.get();
+  // Nothing drawn yet where the background is still to come: no copy to keep.
+  if (pendingClear) return;
+  SDL_Surface* copy = under.pixels.get();
+  if (!copy || copy->w != target->w || copy->h != target->h || copy->format->format != target->format->format) {
+    under.pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, target->format->format));
+    copy = under.pixels.get();
+    if (!copy) return;
+  }
+  Raster::Copy(copy, target, {0, 0, target->w, target->h}, 0, 0);
+}
+
 void Renderer::Impl::Draw(bool all) {
   scene.ApplyLayouts();
   if (!EnsureSurfaces()) return;
@@ -29,21 +51,50 @@ void Renderer::Impl::Draw(bool all) {
   const SDL_Rect full{0, 0, target->w, target->h};
   std::vector<DrawnItem> now = Collect();
   damage.clear();
-  bool whole =
+  const bool fresh =
       all || !drawn || surfaceNew || shownGeneration != SpritePainter::Generation() || !Diff(shown, now, damage);
+  bool whole = fresh;
   if (!whole) {
     MergeDamage(damage, full);
     whole = damage.size() == 1 && SameRect(damage.front(), full);
   }
   treeOccluder = occluder;
+  // The items before the first one that changed since the last frame.
+  size_t same = 0;
+  while (!fresh && same < shown.size() && same < now.size() && SameItem(shown[same], now[same])) ++same;
+  const bool useUnder = !fresh && under.pixels && same >= under.items && under.occluder == treeOccluder &&
+                        under.pixels->w == target->w && under.pixels->h == target->h;
+  if (!useUnder) under.Drop();
   if (whole) {
-    warmScanDue = true;  // a new screen: it may use sizes not seen yet
-    // The background is filled only if no full-screen panel is going to hide it.
     damage.assign(1, full);
+    warmScanDue = true;  // a new screen: it may use sizes not seen yet
+  }
+  if (useUnder) {
+    for (const SDL_Rect& area : damage) {
+      SDL_SetClipRect(target, &area);
+      Raster::Copy(target, under.pixels.get(), area, area.x, area.y);
+      pendingClear = false;
+      DrawArea(area, std::max(OccluderOf(now, area), under.from));
+    }
+  } else if (whole) {
+    // A see-through layer over the whole canvas changed again (a fade): what is beneath is kept
+    // for the frames that follow.
+    const bool layer = !fresh && same > 0 && same < now.size() && SameRect(now[same].bounds, full) &&
+                       !SameRect(Intersect(now[same].opaque, full), full) && OccluderOf(now, full) < now[same].ordinal;
+    if (layer && under.changing == now[same].object) {
+      under.takeAt = now[same].ordinal;
+      under.items = same;
+      under.from = now[same - 1].ordinal + 1;
+      under.occluder = treeOccluder;
+    }
+    under.changing = layer ? now[same].object : nullptr;
+    // The background is filled only if no full-screen panel is going to hide it.
     pendingClear = true;
     DrawArea(full, OccluderOf(now, full));
     if (pendingClear) Raster::FillRect(target, full, kBackground);
+    if (under.takeAt >= 0 || !under.pixels) under.Drop();  // not reached, or not taken
   } else {
+    under.changing = nullptr;
     for (const SDL_Rect& area : damage) {
       const long from = OccluderOf(now, area);
       SDL_SetClipRect(target, &area);

@@ -5,7 +5,7 @@
 //   WidgetPainter.cpp drawing the tree and each widget, pictures included
 //   Damage.cpp        hashing what shows, what changed since the last frame, occluders
 //   Png.cpp           screenshots
-// Sections below: constants, small helpers, hashing, caches, text layout, Renderer::Impl.
+// Sections: constants, small helpers, hashing, caches, text layout, Renderer::Impl.
 #pragma once
 
 #include "platform/render/Renderer.h"
@@ -404,6 +404,27 @@ struct Renderer::Impl {
   void DrawArea(const SDL_Rect& area, long from);
   static long OccluderOf(const std::vector<render::DrawnItem>& items, const SDL_Rect& area);
   long treeOccluder = -1;  // the full-screen occluder Collect found
+
+  // The frame as drawn beneath a see-through layer over the whole canvas whose look keeps changing
+  // (a fade): while nothing beneath it changes, its frames start from this copy instead of drawing
+  // the tree beneath again. Made when such a layer changes, dropped when what it holds does.
+  struct Under {
+    render::SurfacePtr pixels;
+    size_t items = 0;  // the leading items of `shown` it holds
+    long from = -1;    // the drawing-order number drawing goes on from
+    long occluder = -1;
+    long takeAt = -1;  // during a draw: the ordinal before which the copy is taken
+    // The layer that changed first in the last frame: one that changes again is fading (a panel
+    // that only opens over the screen takes no copy).
+    const GameObject* changing = nullptr;
+    void Drop() {
+      pixels.reset();
+      items = 0;
+      from = occluder = takeAt = -1;
+    }
+  };
+  Under under;
+  void TakeUnder();
 };
 
 }  // namespace ash

@@ -292,6 +292,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
   alpha *= GroupAlphaOf(object);
   if (alpha <= 0.0f) return;
   const Rect r = object.rect.Resolve(parent);
+  if (ordinal == under.takeAt) TakeUnder();
   const bool covered = ordinal++ < occluder;
   SetClip(clip);
   if (covered) {

@@ -149,6 +149,56 @@ TEST_P(DamageTest, RepaintingOnlyTheChangesGivesTheFullPicture) {
   }
 }
 
+// A see-through layer over the whole canvas fading in and out (a depth intro, a scene's cover):
+// its frames start from a copy of what lies beneath, and every one must be the picture a full
+// redraw gives, also when something beneath or on top changes halfway.
+TEST_P(DamageTest, AFadeOverTheWholeCanvasShowsWhatAFullRedrawShows) {
+  Build(R"({"name": "Hud", "stretch": true, "children": [
+      {"name": "Back", "rect": [10, 10, 120, 90], "Panel": {"color": "#336699", "radius": 9}},
+      {"name": "Title", "rect": [20, 20, 150, 30], "Label": {"text": "Глибина", "fontSize": 22}},
+      {"name": "Bar", "rect": [10, 110, 150, 14], "Image": {"color": "#44AA44", "fillMethod": "horizontal", "fill": 0.3}},
+      {"name": "Layer", "stretch": true, "FadeGroup": {"alpha": 0}, "Panel": {"color": "#05080BE6"}, "children": [
+        {"name": "Caption", "rect": [20, 80, 160, 40], "Label": {"text": "Глибина 3", "fontSize": 26}}]},
+      {"name": "Top", "rect": [150, 150, 30, 30], "Panel": {"color": "#CC4422"}}]})");
+  Scene& scene = GetScene();
+  Renderer r(scene);
+  r.SetPixelScale(GetParam());
+  r.Render();
+  auto obj = [&](const char* path) { return scene.Find(std::string("Hud/") + path); };
+  auto fade = [&](float alpha) {
+    return [&, alpha](Scene&) { obj("Layer")->GetComponent<FadeGroup>()->alpha = alpha; };
+  };
+  const std::vector<std::pair<const char*, std::function<void(Scene&)>>> steps{
+      {"fade begins", fade(0.1f)},
+      {"fading", fade(0.35f)},
+      {"fading more", fade(0.6f)},
+      {"the layer's own text", [&](Scene&) { obj("Layer/Caption")->GetComponent<Label>()->text = "Глибина 4"; }},
+      {"on top of the layer",
+       [&](Scene&) {
+         obj("Top")->GetComponent<Panel>()->color = {0.2f, 0.8f, 0.2f, 1};
+       }},
+      {"fading on", fade(0.9f)},
+      {"beneath, mid-fade", [&](Scene&) { obj("Bar")->GetComponent<Image>()->fillAmount = 0.7f; }},
+      {"fading after it", fade(1.0f)},
+      {"beneath and fading at once",
+       [&](Scene&) {
+         obj("Title")->GetComponent<Label>()->text = "Документи";
+         obj("Layer")->GetComponent<FadeGroup>()->alpha = 0.7f;
+       }},
+      {"fading out", fade(0.4f)},
+      {"nearly gone", fade(0.05f)},
+      {"gone", [&](Scene&) { obj("Layer")->SetActive(false); }},
+      {"beneath, after it",
+       [&](Scene&) {
+         obj("Back")->GetComponent<Panel>()->color = {0.6f, 0.1f, 0.6f, 1};
+       }},
+  };
+  for (const auto& [name, apply] : steps) {
+    apply(scene);
+    ExpectSameAsFullRedraw(r, scene, name);
+  }
+}
+
 TEST_P(DamageTest, LargePicturesAreTiledAndMatchAtEveryOffset) {
   // A picture far over the tile threshold, dragged about under a clip: only its tiles on screen
   // are painted, and the result matches a full redraw wherever the picture stands. It is opaque,
