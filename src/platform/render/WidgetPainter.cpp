@@ -1,4 +1,6 @@
-// Drawing the tree: each widget and picture, clipped, faded and tinted.
+// Drawing the tree: each widget and picture, clipped, faded and tinted; and screens made ready
+// ahead of their first frame.
+// Sections: the widgets, screens made ready ahead.
 #include "platform/render/RendererImpl.h"
 
 #include <utility>
@@ -6,6 +8,8 @@
 namespace ash {
 
 using namespace render;  // the renderer's own helpers, RendererImpl.h
+
+// --- the widgets ------------------------------------------------------------------------------
 
 namespace {
 
@@ -346,7 +350,7 @@ void Renderer::Impl::DrawTree(GameObject& object, const Rect& parent, float alph
   }
 }
 
-// --- screens made ready ahead -----------------------------------------------------------------
+// --- screens made ready ahead ----------------------------------------------------------------
 
 namespace {
 
