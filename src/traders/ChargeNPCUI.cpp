@@ -9,6 +9,7 @@
 #include "platform/io/Log.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
+#include "traders/DealOnDisk.h"
 #include "traders/TraderPrices.h"
 #include "traders/TraderUi.h"
 
@@ -22,7 +23,7 @@ void ChargeNPCUI::Awake() {
   Bind(totalCostText, "TotalCostText");
   if (chargeToFull) {
     chargeToFullClick = chargeToFull->onClick.Connect([this] {
-      if (shown.Seen()) ChargeFull();
+      if (shown.Seen() && DealOnDisk::Ready(*this)) ChargeFull();
     });
   }
 }
@@ -87,8 +88,8 @@ void ChargeGrenadeNPCUI::ChargeFull() {
   }
   const float paid = totalChargeCost;
   TraderPrices::Spend(*player, paid);
-  TraderUi::Notify(LocalText::Of("_action_charge_max_total", {Money(paid)}));
   RefreshList();
+  DealOnDisk::Commit(*this, LocalText::Of("_action_charge_max_total", {Money(paid)}));
 }
 
 void ChargeMedKitNPCUI::Awake() {
@@ -100,7 +101,7 @@ void ChargeMedKitNPCUI::Awake() {
   Bind(healthText, "HealthText");
   if (healPlayerButton) {
     healClick = healPlayerButton->onClick.Connect([this] {
-      if (shown.Seen()) HealPlayer();
+      if (shown.Seen() && DealOnDisk::Ready(*this)) HealPlayer();
     });
   }
 }
@@ -149,8 +150,8 @@ void ChargeMedKitNPCUI::ChargeFull() {
   }
   medkit->medkitCharge = maximum;
   TraderPrices::Spend(*player, price);
-  TraderUi::Notify(LocalText::Of("_action_charge_max", {Money(price)}));
   RefreshList();
+  DealOnDisk::Commit(*this, LocalText::Of("_action_charge_max", {Money(price)}));
 }
 
 float ChargeMedKitNPCUI::CalculateHealCost(float& missingHP) const {
@@ -194,7 +195,7 @@ void ChargeMedKitNPCUI::HealPlayer() {
   player->ClampHealthByRadiation();
   TraderPrices::Spend(*player, std::max(cost, 0.0f));
   RefreshHeal();
-  TraderUi::Notify(LocalText::Of("_action_heal_full", {Money(cost)}));
+  DealOnDisk::Commit(*this, LocalText::Of("_action_heal_full", {Money(cost)}));
 }
 
 }  // namespace ash

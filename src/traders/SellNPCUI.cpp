@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
+#include "traders/DealOnDisk.h"
 #include "traders/TraderPrices.h"
 #include "traders/TraderUi.h"
 
@@ -34,7 +35,7 @@ void SellNPCUI::BindButtons() {
     if (button) buttonClicks.push_back(button->onClick.Connect(action));
   };
   bind(sellAllButton, [this] {
-    if (shown.Seen()) SellAllItems();
+    if (shown.Seen() && DealOnDisk::Ready(*this)) SellAllItems();
   });
   bind(nextPageButton, [this] { NextPage(); });
   bind(prevPageButton, [this] { PrevPage(); });
@@ -180,8 +181,8 @@ void SellNPCUI::SellAllItems() {
   }
   player->inventory->EnsureSlotCount();
   if (sum > 0.0f) TraderPrices::Earn(*player, sum);
-  TraderUi::Notify(LocalText::Of("_action_sell_all", {TraderPrices::Money(sum)}));
   RefreshList();
+  DealOnDisk::Commit(*this, LocalText::Of("_action_sell_all", {TraderPrices::Money(sum)}));
 }
 
 void SellNPCUI::NextPage() {
