@@ -132,6 +132,27 @@ TEST_F(LabXScreen, TheEntryHoldsItsTapsUntilTheFeeIsOnDisk) {
   EXPECT_TRUE(Find("**/LabXPanel/CloseButton")->GetComponent<Button>()->IsClickable());
 }
 
+// The start's wait and its refusal are set under the start button in code: each fits that box in
+// every language.
+TEST_F(LabXScreen, TheStartsWaitAndRefusalFitUnderTheButtonInEveryLanguage) {
+  OpenLabX();
+  Label* hint = Find("**/EntryPanel/StartButtonHint")->GetComponent<Label>();
+  ASSERT_TRUE(renderer->HasFont());
+  const Localization::Language before = Localization::language;
+  for (auto language :
+       {Localization::Language::Ukraine, Localization::Language::Russ, Localization::Language::English}) {
+    Localization::SetLanguage(language);
+    for (const char* key : {"_ui_labx_starting", "_action_labx_fee_not_saved"}) {
+      hint->text = Text(key);
+      ASSERT_FALSE(hint->text.empty()) << key;
+      Frames(1);
+      for (const Renderer::CutText& cut : renderer->CutTexts())
+        EXPECT_NE(cut.object, hint->gameObject) << key << ": needs " << cut.needWidth << " x " << cut.needHeight;
+    }
+  }
+  Localization::SetLanguage(before);
+}
+
 TEST_F(LabXScreen, ARunFromTheHubToTheResultsAndBack) {
   WearSum(60);
   WearRifle();
