@@ -128,24 +128,30 @@ void ReportAgainstRaw(benchmark::State& state, double save, double plain, std::s
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// SaveGame and a raw write of its bytes, timed side by side in every iteration; "ratio" is how
-// many raw writes one save costs.
-void BM_SaveGameAgainstRawWrite(benchmark::State& state) {
-  LargeGame game;
+// `save` and a raw write of the bytes on disk, timed side by side in every iteration; "ratio" is
+// how many raw writes one save costs.
+template <class Save>
+void TimeAgainstRaw(benchmark::State& state, const LargeGame& game, Save save) {
   const fs::path raw = game.folder / "raw.json";
   const std::string bytes = RawRead(game.folder / "save.json");
-  double save = 0;
+  double ours = 0;
   double plain = 0;
   for (auto _ : state) {
     const auto a = Clock::now();
-    game.saves->SaveGame();
+    save();
     const auto b = Clock::now();
     RawWrite(raw, bytes);
     const auto c = Clock::now();
-    save += Seconds(b - a);
+    ours += Seconds(b - a);
     plain += Seconds(c - b);
   }
-  ReportAgainstRaw(state, save, plain, bytes.size());
+  ReportAgainstRaw(state, ours, plain, bytes.size());
+}
+
+// SaveGame of an unchanged game (no snapshot) against a raw write of its bytes.
+void BM_SaveGameAgainstRawWrite(benchmark::State& state) {
+  LargeGame game;
+  TimeAgainstRaw(state, game, [&] { game.saves->SaveGame(); });
 }
 BENCHMARK(BM_SaveGameAgainstRawWrite)->Unit(benchmark::kMillisecond);
 
@@ -179,6 +185,17 @@ void BM_CloseSaveAgainstRawWrite(benchmark::State& state) {
   ReportAgainstRaw(state, save, plain, bytes);
 }
 BENCHMARK(BM_CloseSaveAgainstRawWrite)->Unit(benchmark::kMillisecond);
+
+// The save at close of a game unchanged since its last save (a pause or quit right after the
+// autosave): the save and its snapshot are the ones on disk; against a raw write+fsync of the save's
+// bytes.
+void BM_UnchangedCloseSaveAgainstRawWrite(benchmark::State& state) {
+  LargeGame game;
+  const ExplorationManagerState snapshot = GameManager::Instance->Exploration->GetState();
+  game.saves->Save(false, true, &snapshot);
+  TimeAgainstRaw(state, game, [&] { game.saves->Save(false, true, &snapshot); });
+}
+BENCHMARK(BM_UnchangedCloseSaveAgainstRawWrite)->Unit(benchmark::kMillisecond);
 
 // LoadGame (read, parse, rebuild 75 items and 30 places) and a raw read of the same bytes.
 void BM_LoadGameAgainstRawRead(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // Kills the game with SIGKILL at random moments of a session that saves again and again, and
 // checks after every kill that the data folder holds a whole save of an earlier or the latest
-// state: never a torn file, never a lost or fresh game, and at the end no leftovers of the
-// killed writes.
+// state: never a torn file (the backups included), never a lost or fresh game, and at the end no
+// leftovers of the killed writes.
 //
 // Usage: ash_save_kill GAME_BINARY [--kills N] [--seed S] [--dir FOLDER] [--max-ms M]
 // Prints one line per 100 kills and a summary; exits 0 when nothing was torn, lost or left over.
@@ -23,6 +23,7 @@
 #include "SaveKillPaths.h"
 #include "persistence/ExplorationStateJson.h"
 #include "persistence/GameDataJson.h"
+#include "persistence/SaveBackups.h"
 
 namespace fs = std::filesystem;
 using namespace ash;
@@ -62,6 +63,31 @@ int RunGame(const std::string& binary, const fs::path& dir, const fs::path& scri
   int status = 0;
   savekill::RunGame(binary, run, killAfterMs, &status);
   return status;
+}
+
+// Backups the kill left torn (their files are reused by later saves) or beyond the rotation's
+// count (a kill between a backup and the rotation leaves one more); each is told on stderr.
+int BadBackups(const fs::path& dir, int kill) {
+  int bad = 0;
+  int rolling = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    const bool save = name.starts_with("save.backup-");
+    if ((!save && !name.starts_with("exploration_state.backup-")) || !name.ends_with(".json")) continue;
+    rolling += save && name.ends_with("-autosave.json");
+    const std::optional<std::string> text = ReadFile(entry.path());
+    const bool whole = text && (save ? GameDataJson::Read(*text).outcome == GameDataJson::ReadResult::Outcome::Read
+                                     : ExplorationStateJson::Read(*text).state.has_value());
+    if (!whole) {
+      std::fprintf(stderr, "kill %d: torn backup %s\n", kill, name.c_str());
+      ++bad;
+    }
+  }
+  if (rolling > SaveBackups::kKeep + 1) {
+    std::fprintf(stderr, "kill %d: %d autosave backups\n", kill, rolling);
+    ++bad;
+  }
+  return bad;
 }
 
 std::vector<std::string> Leftovers(const fs::path& dir) {
@@ -147,6 +173,7 @@ int main(int argc, char** argv) {
         ++torn;
       }
     }
+    torn += BadBackups(game, kill);
     hadSave = true;
     ++saves;
     if (!read.data->playerData || read.data->playerData->playerClassKey.empty()) {

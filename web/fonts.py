@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Cuts the two DejaVu fonts the browser build carries down to the characters the game can show:
 every character of the shipped texts (the data folder) and of the program's own strings (the
-sources), with the Latin and Cyrillic letters a player may type (names, promo codes) and common
-punctuation. fontTools' subsetter (Debian's fonttools) does the cutting; hinting stays, so text
+sources), with the Latin and Cyrillic letters a player may type (names, promo codes), common
+punctuation and the narrow no-break space that parts the digits of a Ukrainian or Russian number
+(the sources write it as an escape, so it is named here). fontTools' subsetter (Debian's fonttools) does the cutting; hinting stays, so text
 looks as it does on the desktop.
 
     fonts.py OUTDIR FONT_DIR DATA_DIR SOURCE_DIR
@@ -13,7 +14,7 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-TYPABLE = [(0x20, 0x7E), (0xA0, 0xFF), (0x400, 0x45F), (0x490, 0x491), (0x2010, 0x2027), (0x2030, 0x203A),
+TYPABLE = [(0x20, 0x7E), (0xA0, 0xFF), (0x400, 0x45F), (0x490, 0x491), (0x2010, 0x2027), (0x202F, 0x202F), (0x2030, 0x203A),
            (0x20AC, 0x20AC), (0x2116, 0x2116), (0x2122, 0x2122), (0x2190, 0x2193), (0x2212, 0x2212)]
 
 

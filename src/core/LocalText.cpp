@@ -1,6 +1,7 @@
 #include "core/LocalText.h"
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 
 namespace ash {
 
@@ -27,7 +28,8 @@ std::string LocalText::Render() const {
   std::vector<FormatArg> filled;
   filled.reserve(args.size());
   for (const Arg& a : args) filled.push_back(a.text.empty() ? a.value : FormatArg(a.text.front().Render()));
-  return FormatIndexed(base, filled);
+  // Whole numbers are grouped now, in the language being shown, not when the notice was made.
+  return FormatLocalised(base, filled);
 }
 
 }  // namespace ash

@@ -10,7 +10,9 @@ namespace ash {
 
 // A text kept as the key of its pattern and its arguments, so that a notice already on screen can
 // be shown again in another language. An argument is a plain value (a number, a name) or a text of
-// its own (an item's name, a rarity), looked up again with the rest.
+// its own (an item's name, a rarity), looked up again with the rest. A whole number is grouped as
+// the language being shown writes it ("12,500", "12 500"): pass a sum as a number, never as its
+// text, or a language switch would not regroup it.
 class LocalText {
  public:
   struct Arg {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/NumberText.h"
 #include "items/ItemInstance.h"
 #include "platform/Random.h"
 #include "platform/text/TextFormat.h"
@@ -62,11 +63,8 @@ LocalText ItemUtils::NameText(const ItemInstance& item) {
 }
 
 LocalText ItemUtils::CountText(long long count) {
-  count = std::max(count, 0LL);  // a count of things is never below none
-  if (count < 1000) return LocalText::Plain(std::to_string(count));
-  std::string low = std::to_string(count % 1000);
-  low.insert(0, 3 - low.size(), '0');
-  return LocalText::Of("_number_thousands", {CountText(count / 1000), low});
+  // A count of things is never below none; the number is grouped when the text is shown.
+  return LocalText::Pattern("{0}", {std::max(count, 0LL)});
 }
 
 LocalText ItemUtils::ColouredNameText(const ItemInstance& item) {
@@ -187,25 +185,27 @@ std::string WithoutTrailingZero(std::string text) {
 }  // namespace
 
 std::string ItemUtils::HealthText(float current, float maximum) {
-  // A living player never reads 0 (a fraction shows as 1); none left reads 0, everywhere.
-  const float shown = std::min(current, maximum);
-  return (shown <= 0.0f ? std::string("0") : SmartToString(shown, 0)) + "/" + SmartToString(maximum, 0);
+  // A living player never reads 0 (a fraction shows as 1); none left reads 0, everywhere. Whole
+  // points, grouped as the player's language writes thousands.
+  const float whole = maximum <= 1.0f ? 1.0f : std::floor(maximum);
+  return WholeNumber(NearestWhole(ShownHealth(current, maximum))) + "/" + WholeNumber(NearestWhole(whole));
 }
 
 std::string ItemUtils::HealthLostText(float before, float after, float maximum) {
   const float lost = ShownHealth(before, maximum) - ShownHealth(after, maximum);
-  return FixedToString(std::max(lost, 0.0f), 0);
+  return WholeNumber(NearestWhole(std::max(lost, 0.0f)));
 }
 
 std::string ItemUtils::StaminaText(float value) {
-  return WithoutTrailingZero(FixedToString(std::nearbyint(static_cast<double>(value) * 10.0) / 10.0, 1));
+  return GroupedDecimal(
+      WithoutTrailingZero(FixedToString(std::nearbyint(static_cast<double>(value) * 10.0) / 10.0, 1)));
 }
 
 std::string ItemUtils::StaminaText(float current, float maximum) {
   return StaminaText(current) + "/" + StaminaText(maximum);
 }
 
-std::string ItemUtils::ChargeText(float value) { return WithoutTrailingZero(FloorToString(value, 1)); }
+std::string ItemUtils::ChargeText(float value) { return GroupedDecimal(WithoutTrailingZero(FloorToString(value, 1))); }
 
 std::string ItemUtils::ChargeText(float current, float maximum) {
   return ChargeText(std::min(current, maximum)) + "/" + ChargeText(maximum);

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/ItemBase.h"
 #include "items/ItemInstance.h"
 #include "items/ItemUtils.h"
@@ -45,7 +46,7 @@ void LabShopItemUI::Bind(LabXManager& lab, int index) {
   }
   const bool purchased = entry && entry->purchased;
   const int cost = entry ? entry->costDocs : 0;
-  if (priceText) priceText->text = std::to_string(cost);
+  if (priceText) priceText->text = WholeNumber(cost);
   if (buyLabel) buyLabel->text = Localization::GetLocalisedValue(purchased ? "_status_taken" : "_btn_buy");
 
   if (buyButton) {

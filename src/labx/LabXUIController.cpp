@@ -6,6 +6,7 @@
 #include "audio/AudioManager.h"
 #include "combat/MutantDefinition.h"
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/ItemUtils.h"
 #include "labx/LabShopItemUI.h"
 #include "labx/TrackEntryUI.h"
@@ -42,7 +43,23 @@ float FadeStep(float elapsed) {
 
 }  // namespace
 
-void LabXUIController::Awake() { FindWidgets(); }
+void LabXUIController::Awake() {
+  FindWidgets();
+  languageChanged = Localization::OnLanguageChanged.Connect([this] { ShowInLanguage(); });
+}
+
+void LabXUIController::ShowInLanguage() {
+  if (!_m) return;
+  if (entryPanel && entryPanel->IsVisible()) {
+    RefreshEntry(*_m);
+    BuildTrack(*_m);
+  }
+  if (resultsPanel && resultsPanel->IsVisible()) {
+    SetText(resultTitleText,
+            FormatLocalised(Localization::GetLocalisedValue("_ui_labx_expedition_finished"), {resultDepth}));
+    RefreshShopUI(*_m);
+  }
+}
 
 void LabXUIController::FindWidgets() {
   if (widgetsFound || !GetScene()) return;
@@ -125,10 +142,10 @@ void LabXUIController::ShowEntry(LabXManager& m) {
 void LabXUIController::RefreshEntry(LabXManager& m) {
   const PlayerCharacter* player = m.FindPlayer();
   const float money = player ? player->currentMoney : 0.0f;
-  SetText(attemptsText, FormatIndexed("{0}", {m.attemptsLeft}));
-  SetText(costText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_entry_cost"),
-                                  {static_cast<long long>(std::trunc(money)), m.GetEntryCost()}));
-  SetText(maxDepthText, FormatIndexed("{0}", {m.bestDepth}));
+  SetText(attemptsText, WholeNumber(m.attemptsLeft));
+  SetText(costText, FormatLocalised(Localization::GetLocalisedValue("_ui_labx_entry_cost"),
+                                    {static_cast<long long>(std::trunc(money)), m.GetEntryCost()}));
+  SetText(maxDepthText, WholeNumber(m.bestDepth));
   SetText(startButtonHint, {});
   std::string reason;
   m.CanStart(reason);
@@ -184,8 +201,8 @@ void LabXUIController::ShowRunHud(LabXManager& m) {
 }
 
 void LabXUIController::UpdateRunHud(LabXManager& m) {
-  SetText(depthText, FormatIndexed("{0}: {1}", {Localization::GetLocalisedValue("_ui_labx_depth"), m.currentDepth}));
-  SetText(hudDocsText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_docs"), {m.reward.labDocs}));
+  SetText(depthText, FormatLocalised("{0}: {1}", {Localization::GetLocalisedValue("_ui_labx_depth"), m.currentDepth}));
+  SetText(hudDocsText, FormatLocalised(Localization::GetLocalisedValue("_ui_labx_hud_docs"), {m.reward.labDocs}));
   if (const PlayerCharacter* player = m.FindPlayer()) {
     SetText(hudHealthText,
             FormatIndexed(Localization::GetLocalisedValue("_ui_labx_hud_health"),
@@ -213,8 +230,8 @@ Routine LabXUIController::ShowDepthIntro(int depth, const MutantDefinition* defi
   FindWidgets();
   if (!depthIntroPanel) co_return;
   introRunning = true;
-  SetText(depthIntroTitle, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_depth_title"), {depth}));
-  SetText(depthIntroEnemyLvl, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_enemy_level"), {enemyLevel}));
+  SetText(depthIntroTitle, FormatLocalised(Localization::GetLocalisedValue("_ui_labx_depth_title"), {depth}));
+  SetText(depthIntroEnemyLvl, FormatLocalised(Localization::GetLocalisedValue("_ui_labx_enemy_level"), {enemyLevel}));
   if (depthIntroEnemyIcon && definition) depthIntroEnemyIcon->sprite = definition->mutantSprite;
   FadeGroup* fade = FadeOf(depthIntroPanel);
   if (fade) fade->alpha = 0.0f;
@@ -247,7 +264,8 @@ void LabXUIController::ShowResults(LabXManager& m, const LabXReward&, int depth)
   SetActive(depthIntroPanel, false);
 
   ShowPanel(false, false, true);
-  SetText(resultTitleText, FormatIndexed(Localization::GetLocalisedValue("_ui_labx_expedition_finished"), {depth}));
+  resultDepth = depth;
+  SetText(resultTitleText, FormatLocalised(Localization::GetLocalisedValue("_ui_labx_expedition_finished"), {depth}));
   BuildShopList(m);
   RefreshShopUI(m);
   Rebind(claimButton, claimClick, [this] {
@@ -294,7 +312,7 @@ void LabXUIController::BuildShopList(LabXManager& m) {
 }
 
 void LabXUIController::RefreshShopUI(LabXManager& m) {
-  SetText(totalDocsText, FormatIndexed("{0}", {m.DocsThisRun()}));
+  SetText(totalDocsText, WholeNumber(m.DocsThisRun()));
   if (shopRows.size() != m.CurrentOffers().size()) BuildShopList(m);
   const std::size_t n = std::min(shopRows.size(), m.CurrentOffers().size());
   for (std::size_t i = 0; i < n; ++i) shopRows[i]->Bind(m, static_cast<int>(i));
@@ -318,9 +336,9 @@ void LabXUIController::BuildTrack(LabXManager& m) {
     auto* ui = row->GetComponent<TrackEntryUI>();
     if (!ui) continue;
     trackRows.push_back(ui);
-    ui->SetTexts(
-        FormatIndexed(Localization::GetLocalisedValue("_ui_labx_level"), {preview.depth}),
-        FormatIndexed(Localization::GetLocalisedValue("_ui_labx_documents"), {preview.detailsMin, preview.detailsMax}));
+    ui->SetTexts(FormatLocalised(Localization::GetLocalisedValue("_ui_labx_level"), {preview.depth}),
+                 FormatLocalised(Localization::GetLocalisedValue("_ui_labx_documents"),
+                                 {preview.detailsMin, preview.detailsMax}));
     if (preview.depth <= m.bestDepth) {
       ui->SetStateCleared();
     } else if (preview.depth == m.bestDepth + 1) {

@@ -96,8 +96,11 @@ class LabXUIController : public Component {
   void Rebind(Button* button, Connection& connection, std::function<void()> action);
   void ClearRows(GameObject* parent);
   void HoldEntry(bool held);
+  // Draws the entry or the results again after a language switch (texts, grouped figures).
+  void ShowInLanguage();
   bool widgetsFound = false;
-  Connection startClick, claimClick, doubleClick, closeRefused;
+  int resultDepth = 0;  // the depth the results screen names
+  Connection startClick, claimClick, doubleClick, closeRefused, languageChanged;
   Button* closeButton = nullptr;  // the Lab X screen's own, held while a start waits
   Modal* keyHold = nullptr;       // holds the keys (Escape would close the screen) meanwhile
   std::vector<LabShopItemUI*> shopRows;

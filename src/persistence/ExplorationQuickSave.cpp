@@ -67,7 +67,8 @@ void ExplorationQuickSave::ForgetWritten() {
   lastWritten.clear();
 }
 
-std::optional<DataStorage::StagedWrite> ExplorationQuickSave::StageText(std::string_view text) {
+std::optional<DataStorage::StagedWrite> ExplorationQuickSave::StageText(std::string_view text,
+                                                                        std::string_view recycle) {
   DataStorage& storage = DataStorage::Instance();
   if (storage.Root().empty()) {
     Log::Warning("[ExplorationQuickSave] Save failed: no data folder");
@@ -80,7 +81,7 @@ std::optional<DataStorage::StagedWrite> ExplorationQuickSave::StageText(std::str
     return std::nullopt;
   }
   // Atomic: a failed write leaves the previous snapshot whole (the storage logs the cause).
-  auto staged = storage.Stage(kFileName, text);
+  auto staged = storage.Stage(kFileName, text, recycle);
   if (!staged) Log::Warning("[ExplorationQuickSave] Save failed: could not write " + FilePath().string());
   return staged;
 }

@@ -42,8 +42,9 @@ class ExplorationQuickSave {
   // The atomic write of a prepared text; safe on the writer thread (it touches only the storage
   // and the log). False, with a warning in the log, when it failed.
   static bool WriteText(std::string_view text);
-  // WriteText in its two halves (DataStorage::Stage), with the same warnings.
-  static std::optional<DataStorage::StagedWrite> StageText(std::string_view text);
+  // WriteText in its two halves (DataStorage::Stage, whose `recycle` it passes on), with the same
+  // warnings.
+  static std::optional<DataStorage::StagedWrite> StageText(std::string_view text, std::string_view recycle = {});
   static bool FinishText(DataStorage::StagedWrite& staged);
   // `state` is none unless a record came out. A missing file is no snapshot (false, no warning).
   // `saveMark`, when given, receives the mark the snapshot carries.

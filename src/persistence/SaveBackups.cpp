@@ -216,7 +216,8 @@ SaveBackups::Pin::~Pin() {
   if (auto it = pinned.find(saveFile); it != pinned.end()) pinned.erase(it);
 }
 
-std::optional<std::string> SaveBackups::KeepCurrent(std::time_t now, BackupKind kind) {
+std::optional<std::string> SaveBackups::KeepCurrent(std::time_t now, BackupKind kind,
+                                                    std::vector<SaveBackupEntry>* dropped) {
   if (kind == BackupKind::Unreadable) kind = BackupKind::Autosave;
   DataStorage& storage = DataStorage::Instance();
   if (!storage.Exists(SaveAndLoadManager::kFileName)) return std::nullopt;
@@ -244,7 +245,11 @@ std::optional<std::string> SaveBackups::KeepCurrent(std::time_t now, BackupKind 
   for (const Found& found : before) {
     if (found.entry.kind != kind || IsPinned(found.entry.saveFile)) continue;
     if (kind == BackupKind::Autosave && ++rolling <= kKeep) continue;
-    Remove(found.entry);
+    if (dropped) {
+      dropped->push_back(found.entry);
+    } else {
+      Remove(found.entry);
+    }
   }
   RemoveOrphanSnapshots(names);
   if (!batch.Commit()) {
@@ -255,6 +260,10 @@ std::optional<std::string> SaveBackups::KeepCurrent(std::time_t now, BackupKind 
   }
   Log::Info("[SaveBackups] Kept " + saveName);
   return saveName;
+}
+
+void SaveBackups::Drop(const std::vector<SaveBackupEntry>& dropped) {
+  for (const SaveBackupEntry& entry : dropped) Remove(entry);
 }
 
 std::vector<SaveBackupEntry> SaveBackups::List() {

@@ -48,9 +48,14 @@ class SaveBackups {
   // just made and a pinned one never do. The backup's save name, or none when there is no save or
   // the backup failed (logged; nothing half-made stays). The save writer calls it on its own
   // thread inside its batch, so it does not flush; callers on the frame thread flush first
-  // (SaveAndLoadManager::FlushWrites).
+  // (SaveAndLoadManager::FlushWrites). With `dropped`, the backups the rotation lets go of are
+  // handed to the caller instead of deleted, for their files to be reused; the caller deletes
+  // them (Drop) in the same batch.
   static std::optional<std::string> KeepCurrent(std::time_t now = std::time(nullptr),
-                                                BackupKind kind = BackupKind::Autosave);
+                                                BackupKind kind = BackupKind::Autosave,
+                                                std::vector<SaveBackupEntry>* dropped = nullptr);
+  // Deletes what is left of backups the rotation let go of, each save before its snapshot.
+  static void Drop(const std::vector<SaveBackupEntry>& dropped);
   // Backups and kept-aside saves, newest first.
   static std::vector<SaveBackupEntry> List();
   // Why a restore did not happen, for the player.

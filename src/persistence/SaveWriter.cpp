@@ -1,5 +1,6 @@
 #include "persistence/SaveWriter.h"
 
+#include <ctime>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -29,6 +30,7 @@ void SaveWriter::KnowLoaded(std::string text, std::string mark) {
   known.mark = std::move(mark);
   known.durable = false;
   known.identity = DataStorage::Instance().Identity(SaveAndLoadManager::kFileName);
+  knownSnapshot = {};
 }
 
 SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
@@ -45,20 +47,32 @@ SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
     // One commit: the backup's links, the rotation, the save and its snapshot share one sync of
     // the folder; if that fails, both files get their old content back.
     DataStorage::Batch batch(storage);
-    // The save's content goes to the disk first; the mark, the snapshot and the backup are made
-    // while it does.
-    const bool backUp = !unchanged && !DiskHolds(text);
+    // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups. The
+    // files of the backup the rotation lets go of become the new save and snapshot: the disk
+    // writes over their blocks rather than freeing them and allocating others.
+    std::vector<SaveBackupEntry> dropped;
+    if (!unchanged && !DiskHolds(text)) SaveBackups::KeepCurrent(std::time(nullptr), BackupKind::Autosave, &dropped);
+    const SaveBackupEntry reused = dropped.empty() ? SaveBackupEntry{} : dropped.front();
+    // The save's content goes to the disk first; the mark and the snapshot are made while it does.
     std::optional<DataStorage::StagedWrite> save;
-    if (!unchanged) save = storage.Stage(SaveAndLoadManager::kFileName, text);
+    if (!unchanged) save = storage.Stage(SaveAndLoadManager::kFileName, text, reused.saveFile);
     outcome.saveMark = same ? known.mark : SaveAndLoadManager::ContentMark(text);
     std::optional<std::string> snapshotText;
     if (write.exploration)
       snapshotText = ExplorationQuickSave::Prepare(*write.exploration, outcome.saveMark, write.onlyIfChanged);
+    // A snapshot's text carries its save's mark: only beside an unchanged save can it be the one
+    // on disk.
+    const bool snapshotOnDisk = snapshotText && !knownSnapshot.text.empty() && *snapshotText == knownSnapshot.text &&
+                                knownSnapshot.identity[1] != 0 &&
+                                storage.Identity(ExplorationQuickSave::kFileName) == knownSnapshot.identity;
     std::optional<DataStorage::StagedWrite> snapshot;
-    if (snapshotText && (unchanged || save)) snapshot = ExplorationQuickSave::StageText(*snapshotText);
+    if (snapshotText && !snapshotOnDisk && (unchanged || save))
+      snapshot = ExplorationQuickSave::StageText(*snapshotText, reused.snapshotFile);
+    SaveBackups::Drop(dropped);  // what was not taken
+    // Both contents are on the disk before either takes its name: one wait for the two.
+    if (save) save->Sync();
+    if (snapshot) snapshot->Sync();
     if (!unchanged) {
-      // The save it replaces (with its snapshot, not yet rewritten) joins the rotating backups.
-      if (save && backUp) SaveBackups::KeepCurrent();
       // Atomic: on any failure the previous file stays whole (the storage logs the cause).
       outcome.saveOk = save && save->Finish();
       outcome.saveWritten = outcome.saveOk;
@@ -66,10 +80,17 @@ SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
     // A snapshot beside a save that failed would belong to a save that is not there (a staged one
     // is dropped unfinished). The save's rename comes first, and a snapshot that outlives a lost
     // save is told apart by its mark.
-    if (snapshotText) outcome.snapshotOk = outcome.saveOk && snapshot && ExplorationQuickSave::FinishText(*snapshot);
+    if (snapshotText)
+      outcome.snapshotOk =
+          outcome.saveOk && (snapshotOnDisk || (snapshot && ExplorationQuickSave::FinishText(*snapshot)));
     if (!batch.Commit()) {
       if (!unchanged) outcome.saveOk = false;
       if (snapshotText) outcome.snapshotOk = false;
+    }
+    if (snapshot && outcome.snapshotOk) {
+      knownSnapshot = {*snapshotText, storage.Identity(ExplorationQuickSave::kFileName)};
+    } else if (!outcome.snapshotOk) {
+      knownSnapshot = {};
     }
     saveDone = true;
     if (outcome.saveWritten && outcome.saveOk) {
@@ -88,6 +109,7 @@ SaveWriteOutcome SaveWriter::Run(SaveWrite& write) {
       known = {};
     }
     outcome.snapshotOk = !write.exploration;
+    knownSnapshot = {};
   }
   if (!outcome.snapshotOk) ExplorationQuickSave::ForgetWritten();
   outcome.log = deferral.Take();

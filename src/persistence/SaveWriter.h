@@ -88,6 +88,13 @@ class SaveWriter {
     DataStorage::FileIdentity identity{};
   };
   Known known;
+  // The snapshot this writer wrote last, while "exploration_state.json" is still that file: a
+  // save that brings the same text (a pause or close right after the autosave) writes nothing.
+  struct KnownSnapshot {
+    std::string text;
+    DataStorage::FileIdentity identity{};
+  };
+  KnownSnapshot knownSnapshot;
   GameDataJson::TextCache textCache;  // the writer thread's
 
   std::uint64_t submitted = 0;

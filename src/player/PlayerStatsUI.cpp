@@ -2,6 +2,7 @@
 
 #include "core/GameContext.h"
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/ItemUtils.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
@@ -36,16 +37,16 @@ void PlayerStatsUI::Refresh() {
     if (label) label->text = std::move(text);
   };
   set(healthText, ItemUtils::HealthText(player->currentHealth, total.maxHealth));
-  set(MaxhealthText,
-      FormatIndexed(Localization::GetLocalisedValue("_ui_max_health"), {ItemUtils::SmartToString(uncutMaxHealth, 0)}));
+  set(MaxhealthText, FormatIndexed(Localization::GetLocalisedValue("_ui_max_health"),
+                                   {GroupedDecimal(ItemUtils::SmartToString(uncutMaxHealth, 0))}));
   set(staminaText, ItemUtils::StaminaText(player->currentStamina, total.maxStamina));
-  set(damageText, ItemUtils::FloorToString(total.damage, 1));
-  set(ProtectionVsBulletsText, ItemUtils::FloorToString(total.ProtectionVsBullets, 1));
-  set(ProtectionVsMutantsText, ItemUtils::FloorToString(total.ProtectionVsMutants, 1));
-  set(RadiationProtectionText, ItemUtils::FloorToString(total.RadiationProtection, 1));
-  set(ExplosionProtectionText, ItemUtils::FloorToString(total.ExplosionProtection, 1));
-  set(RarityText, ItemUtils::FloorToString(total.Rarity, 1));
-  set(radiationText, ItemUtils::FloorToString(player->currentRadiation, 0));
+  set(damageText, GroupedDecimal(ItemUtils::FloorToString(total.damage, 1)));
+  set(ProtectionVsBulletsText, GroupedDecimal(ItemUtils::FloorToString(total.ProtectionVsBullets, 1)));
+  set(ProtectionVsMutantsText, GroupedDecimal(ItemUtils::FloorToString(total.ProtectionVsMutants, 1)));
+  set(RadiationProtectionText, GroupedDecimal(ItemUtils::FloorToString(total.RadiationProtection, 1)));
+  set(ExplosionProtectionText, GroupedDecimal(ItemUtils::FloorToString(total.ExplosionProtection, 1)));
+  set(RarityText, GroupedDecimal(ItemUtils::FloorToString(total.Rarity, 1)));
+  set(radiationText, GroupedDecimal(ItemUtils::FloorToString(player->currentRadiation, 0)));
   // The health bar is measured against the maximum before radiation, so the cut shows as a
   // part that cannot fill.
   if (currentHealthFill)

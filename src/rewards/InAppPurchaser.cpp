@@ -7,6 +7,7 @@
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/EquipmentContainer.h"
 #include "items/ItemInstance.h"
 #include "platform/io/Log.h"
@@ -151,7 +152,7 @@ int InAppPurchaser::MoneyPackAmount(int count) {
   return static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
 }
 
-std::string InAppPurchaser::PackAmountText(int count) { return FormatIndexed("+ {0}", {MoneyPackAmount(count)}); }
+std::string InAppPurchaser::PackAmountText(int count) { return FormatLocalised("+ {0}", {MoneyPackAmount(count)}); }
 
 int InAppPurchaser::PackMoney(std::string_view productId) {
   for (const auto& pack : kMoneyPacks)
@@ -236,8 +237,7 @@ void InAppPurchaser::OnPurchasePending(const StoreOrder& order) {
   if (const int money = PackMoney(id); money > 0) {
     const PlayerCharacter* player = Player();
     if (player && !player->CanCredit(static_cast<float>(MoneyPackAmount(money)))) {
-      GameNotifier::ShowMessage(
-          LocalText::Of("_shop_purse_full", {std::to_string(static_cast<long>(PlayerCharacter::MaxMoney))}));
+      GameNotifier::ShowMessage(LocalText::Of("_shop_purse_full", {NearestWhole(PlayerCharacter::MaxMoney)}));
       Log::Warning("[IAP] Order " + order.orderId + " (" + id + ") waits: the purse cannot hold it.");
       return;
     }
@@ -310,6 +310,13 @@ std::string InAppPurchaser::PriceOf(std::string_view productId) const {
 void ShowNewPrices::Configure(const LayoutNode& node) { price = layout::Int(node, "price", price); }
 
 void ShowNewPrices::OnEnable() {
+  Show();
+  languageChanged = Localization::OnLanguageChanged.Connect([this] { Show(); });
+}
+
+void ShowNewPrices::OnDisable() { languageChanged.Disconnect(); }
+
+void ShowNewPrices::Show() {
   if (auto* label = gameObject->GetComponent<Label>()) label->text = InAppPurchaser::PackAmountText(price);
 }
 

@@ -98,13 +98,18 @@ class InAppPurchaser : public Component {
 };
 
 // Shows on a money-pack button what the pack will add now: "+ {0}" with the scaled amount of
-// `price`, set each time the text becomes visible.
+// `price`, set each time the text becomes visible and again on a language switch.
 class ShowNewPrices : public Component {
   ASH_COMPONENT(ShowNewPrices)
  public:
   int price = 0;
   void Configure(const LayoutNode& node);
   void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Show();
+  Connection languageChanged;  // the amount's digits are grouped as the language writes them
 };
 
 // A shop button: buys pack `index` of the money ("money") or kit ("kits") list, and shows the

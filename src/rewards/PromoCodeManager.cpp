@@ -7,6 +7,7 @@
 #include "core/GameContext.h"
 #include "core/GameNotifier.h"
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/Inventory.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemInstance.h"
@@ -235,8 +236,7 @@ void PromoCodeManager::ActivateCode(std::string_view raw) {
   // A purse that cannot take the code's money takes none of it, and the code stays unused.
   if (const PlayerCharacter* player = Player();
       player && def.money > 0 && !player->CanCredit(static_cast<float>(def.money))) {
-    GameNotifier::ShowMessage(
-        LocalText::Of("_promo_purse_full", {std::to_string(static_cast<long>(PlayerCharacter::MaxMoney))}));
+    GameNotifier::ShowMessage(LocalText::Of("_promo_purse_full", {NearestWhole(PlayerCharacter::MaxMoney)}));
     return;
   }
   auto activated = [] { Notify("_promo_activated"); };

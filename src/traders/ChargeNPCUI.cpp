@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/EquipmentContainer.h"
 #include "items/ItemUtils.h"
 #include "platform/io/Log.h"
@@ -14,8 +15,6 @@
 #include "traders/TraderUi.h"
 
 namespace ash {
-
-using TraderPrices::Money;
 
 void ChargeNPCUI::Awake() {
   FindListWidgets();
@@ -48,7 +47,7 @@ bool ChargeNPCUI::ListRow(ItemInstance* item) {
 }
 
 void ChargeNPCUI::ShowTotal() {
-  TraderUi::SetText(totalCostText, totalChargeCost > 0.0f ? Money(totalChargeCost) : "---");
+  TraderUi::SetText(totalCostText, totalChargeCost > 0.0f ? MoneyText(totalChargeCost) : "---");
   const bool affordable = player && totalChargeCost <= player->GetMoney();
   TraderUi::SetInteractable(chargeToFull, totalChargeCost > 0.0f && affordable);
   const char* why = currentEntries.empty()    ? (IsGrenade() ? "_ui_hint_no_grenade" : "_ui_hint_no_medkit")
@@ -89,7 +88,7 @@ void ChargeGrenadeNPCUI::ChargeFull() {
   const float paid = totalChargeCost;
   TraderPrices::Spend(*player, paid);
   RefreshList();
-  DealOnDisk::Commit(*this, LocalText::Of("_action_charge_max_total", {Money(paid)}));
+  DealOnDisk::Commit(*this, LocalText::Of("_action_charge_max_total", {NearestWhole(paid)}));
 }
 
 void ChargeMedKitNPCUI::Awake() {
@@ -151,7 +150,7 @@ void ChargeMedKitNPCUI::ChargeFull() {
   medkit->medkitCharge = maximum;
   TraderPrices::Spend(*player, price);
   RefreshList();
-  DealOnDisk::Commit(*this, LocalText::Of("_action_charge_max", {Money(price)}));
+  DealOnDisk::Commit(*this, LocalText::Of("_action_charge_max", {NearestWhole(price)}));
 }
 
 float ChargeMedKitNPCUI::CalculateHealCost(float& missingHP) const {
@@ -167,7 +166,7 @@ void ChargeMedKitNPCUI::RefreshHeal() {
   shown.Changed();
   float missingHP = 0.0f;
   const float cost = CalculateHealCost(missingHP);
-  TraderUi::SetText(healCostText, missingHP > 0.0f ? Money(cost) : "---");
+  TraderUi::SetText(healCostText, missingHP > 0.0f ? MoneyText(cost) : "---");
   TraderUi::SetInteractable(healPlayerButton, missingHP > 0.0f && cost <= player->GetMoney());
   TraderUi::SetText(healthText, ItemUtils::HealthText(player->currentHealth, player->TotalStats().maxHealth));
   if (Label* caption = TraderUi::Caption(healPlayerButton)) {
@@ -195,7 +194,7 @@ void ChargeMedKitNPCUI::HealPlayer() {
   player->ClampHealthByRadiation();
   TraderPrices::Spend(*player, std::max(cost, 0.0f));
   RefreshHeal();
-  DealOnDisk::Commit(*this, LocalText::Of("_action_heal_full", {Money(cost)}));
+  DealOnDisk::Commit(*this, LocalText::Of("_action_heal_full", {NearestWhole(cost)}));
 }
 
 }  // namespace ash

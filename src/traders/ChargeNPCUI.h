@@ -69,6 +69,10 @@ class ChargeMedKitNPCUI : public ChargeNPCUI {
 
  protected:
   [[nodiscard]] bool IsGrenade() const override { return false; }
+  void ShowInLanguage() override {
+    RefreshList();
+    RefreshHeal();
+  }
 
  private:
   Connection healClick;

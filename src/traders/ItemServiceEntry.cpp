@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
 #include "items/ItemUtils.h"
@@ -19,7 +20,6 @@
 namespace ash {
 
 using TraderPrices::DisplayName;
-using TraderPrices::Money;
 
 void ServiceListUI::FindListWidgets() {
   itemListParent = gameObject->FindDescendant("ItemListParent");
@@ -27,6 +27,9 @@ void ServiceListUI::FindListWidgets() {
   Bind(hintText, "HintText");
   if (rowTemplate) rowTemplate->SetActive(false);
   rows.Attach(itemListParent, rowTemplate);
+  languageChanged = Localization::OnLanguageChanged.Connect([this] {
+    if (gameObject->IsVisible()) ShowInLanguage();
+  });
 }
 
 void ServiceListUI::ClearRows() {
@@ -96,7 +99,7 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
     itemNameText->text = DisplayName(*item);
     itemNameText->color = ItemUtils::GetRarityColor(item->rarity);
   }
-  TraderUi::SetText(costText, Money(cost));
+  TraderUi::SetText(costText, MoneyText(cost));
   if (actionButton) {
     actionClick = actionButton->onClick.Connect([this] {
       if ((!parentServiceUI || parentServiceUI->shown.Seen()) && DealOnDisk::Ready(*this)) DoAction();
@@ -210,7 +213,7 @@ std::optional<LocalText> ItemServiceEntry::ServeRepair() {
   TraderUi::Play("Craft");
   item->RestoreDurability(amount, player);
   TraderPrices::Spend(*player, cost);
-  LocalText done = LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), Money(cost)});
+  LocalText done = LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), NearestWhole(cost)});
   Finish();
   return done;
 }
@@ -227,7 +230,7 @@ std::optional<LocalText> ItemServiceEntry::ServeCharge(bool grenade) {
   float& charge = grenade ? item->grenadeCharge : item->medkitCharge;
   charge = std::min(charge + amount, maximum);
   TraderPrices::Spend(*player, cost);
-  LocalText done = LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), Money(cost)});
+  LocalText done = LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), NearestWhole(cost)});
   Finish();
   return done;
 }
@@ -252,7 +255,7 @@ std::optional<LocalText> ItemServiceEntry::ServeSale() {
   if (!sold) return std::nullopt;
   player->inventory->EnsureSlotCount();
   TraderPrices::Earn(*player, cost);
-  LocalText done = LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), Money(cost)});
+  LocalText done = LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), NearestWhole(cost)});
   spent = true;
   TraderUi::SetInteractable(actionButton, false);
   if (parentServiceUI && parentServiceUI->KeepsBuyback()) {
@@ -284,7 +287,7 @@ std::optional<LocalText> ItemServiceEntry::ServeBuyback() {
     return std::nullopt;
   }
   TraderPrices::Spend(*player, cost);
-  LocalText done = LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), Money(cost)});
+  LocalText done = LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), NearestWhole(cost)});
   TraderUi::Play("Trade");
   spent = true;
   TraderUi::SetInteractable(actionButton, false);

@@ -57,9 +57,13 @@ class ServiceListUI : public Component {
   ItemServiceEntry* AddRow(ItemInstance* item, float cost, float amount, ServiceType type);
   // The hint line: the localised reason, or blank without one.
   void ShowHint(const char* key);
+  // Draws the screen again after a language switch while it is shown: its texts, and its prices
+  // and counts grouped as the new language writes them.
+  virtual void ShowInLanguage() { GlobalRefresh(); }
 
  private:
   RecycledRows rows;
+  Connection languageChanged;
 };
 
 // One row of a trader list: an item, its price and the one service its action button performs.

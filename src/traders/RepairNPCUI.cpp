@@ -1,6 +1,7 @@
 #include "traders/RepairNPCUI.h"
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/EquipmentContainer.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
@@ -37,7 +38,7 @@ void RepairNPCUI::RefreshList() {
       if (AddRow(item, cost, TraderPrices::RepairAmount(*item), ServiceType::Repair)) total += cost;
     }
   }
-  TraderUi::SetText(totalCostText, total > 0.0f ? TraderPrices::Money(total) : "---");
+  TraderUi::SetText(totalCostText, total > 0.0f ? MoneyText(total) : "---");
   const bool affordable = total <= player->GetMoney();
   TraderUi::SetInteractable(repairAllButton, total > 0.0f && affordable);
   const char* why = currentEntries.empty() ? "_ui_hint_nothing_worn"
@@ -68,7 +69,7 @@ void RepairNPCUI::RepairAllItems() {
     (void)row->Serve();
     charged += before - player->GetMoney();
   }
-  DealOnDisk::Commit(*this, LocalText::Of("_action_repair_all", {TraderPrices::Money(charged)}));
+  DealOnDisk::Commit(*this, LocalText::Of("_action_repair_all", {NearestWhole(charged)}));
 }
 
 }  // namespace ash

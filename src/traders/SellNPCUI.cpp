@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/Inventory.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
@@ -61,8 +62,8 @@ void SellNPCUI::LabelSwitch(const char* key) {
 void SellNPCUI::ClearList() {
   ClearRows();
   if (player && player->inventory)
-    TraderUi::SetText(backpackCountText, std::to_string(player->inventory->FilledSlotCount()) + "/" +
-                                             std::to_string(player->inventory->UpdateSlotCount()));
+    TraderUi::SetText(backpackCountText, WholeNumber(player->inventory->FilledSlotCount()) + "/" +
+                                             WholeNumber(player->inventory->UpdateSlotCount()));
 }
 
 std::vector<ItemInstance*> SellNPCUI::SellableItems() const {
@@ -90,7 +91,7 @@ void SellNPCUI::RefreshList() {
     if (AddRow(item, price, 1.0f, ServiceType::Sell)) sum += price;
   }
   const bool payable = sum > 0.0f && player->CanCredit(sum);
-  TraderUi::SetText(totalSellText, sum > 0.0f ? TraderPrices::Money(sum) : "---");
+  TraderUi::SetText(totalSellText, sum > 0.0f ? MoneyText(sum) : "---");
   TraderUi::SetInteractable(sellAllButton, payable);
   TraderUi::SetInteractable(prevPageButton, currentPage > 0);
   TraderUi::SetInteractable(nextPageButton, currentPage < pages - 1);
@@ -182,7 +183,7 @@ void SellNPCUI::SellAllItems() {
   player->inventory->EnsureSlotCount();
   if (sum > 0.0f) TraderPrices::Earn(*player, sum);
   RefreshList();
-  DealOnDisk::Commit(*this, LocalText::Of("_action_sell_all", {TraderPrices::Money(sum)}));
+  DealOnDisk::Commit(*this, LocalText::Of("_action_sell_all", {NearestWhole(sum)}));
 }
 
 void SellNPCUI::NextPage() {

@@ -105,12 +105,6 @@ float HealCost(const PlayerCharacter& player, float costPerHP, float& missingHP)
   return missingHP * costPerHP * (1.0f + TraderConfig::Get().levelFactorPerLevel * (averageLevel - 1.0f));
 }
 
-std::string Money(float amount) {
-  // Half away from zero, as the money counter rounds; never "-0".
-  const long rounded = std::lround(amount);
-  return std::to_string(rounded == 0 ? 0L : rounded);
-}
-
 bool Spend(PlayerCharacter& player, float amount) {
   if (!std::isfinite(amount) || amount < 0.0f || player.currentMoney < amount) return false;
   // a - b with b <= a never goes below 0 in floating point.
@@ -120,7 +114,7 @@ bool Spend(PlayerCharacter& player, float amount) {
 
 bool Earn(PlayerCharacter& player, float amount) { return player.Credit(amount); }
 
-LocalText PurseFullText() { return LocalText::Of("_action_purse_full", {Money(PlayerCharacter::MaxMoney)}); }
+LocalText PurseFullText() { return LocalText::Of("_action_purse_full", {NearestWhole(PlayerCharacter::MaxMoney)}); }
 
 std::string DisplayName(const ItemInstance& item) {
   if (!item.baseData) return {};

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/LocalText.h"
+#include "core/NumberText.h"
 
 namespace ash {
 
@@ -53,9 +54,6 @@ struct ChargeQuote {
 
 // The medic's price for the missing health, unrounded.
 [[nodiscard]] float HealCost(const PlayerCharacter& player, float costPerHP, float& missingHP);
-
-// A whole-number read-out of a price or a sum, as every trader text shows it.
-[[nodiscard]] std::string Money(float amount);
 
 // Money moves only through these: a spend that the player cannot afford changes nothing and
 // returns false; an earning follows the player's one credit rule (all or nothing).

@@ -8,6 +8,7 @@
 
 #include "core/ConfirmQuestion.h"
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/AffixLimitDatabase.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
@@ -106,6 +107,7 @@ void UpgradeWorkshopPanel::Awake() {
   itemsPerPage = TraderConfig::Get().itemsPerPage;
   chanceGetJunk = TraderConfig::Get().chanceGetJunk;
   FindWidgets();
+  languageChanged = Localization::OnLanguageChanged.Connect([this] { ShowInLanguage(); });
   OnClick(upgradeClick, upgradeButton, [this] {
     if (shown.Seen() && DealOnDisk::Ready(*this)) TryUpgrade();
   });
@@ -113,7 +115,8 @@ void UpgradeWorkshopPanel::Awake() {
     if (!shown.Seen() || !DealOnDisk::Ready(*this)) return;
     // It may spend a kit on every item of the page: asked first.
     AskToConfirm(*this, "ConfirmDialog",
-                 FormatIndexed(Localization::GetLocalisedValue("_ui_upgrade_all_confirm"), {UpgradeAllCost()}), [this] {
+                 FormatLocalised(Localization::GetLocalisedValue("_ui_upgrade_all_confirm"), {UpgradeAllCost()}),
+                 [this] {
                    if (DealOnDisk::Ready(*this)) TryUpgradeAll();
                  });
   });
@@ -166,6 +169,13 @@ void UpgradeWorkshopPanel::FindWidgets() {
   Button* close = nullptr;
   if (Bind(close, selectedItemModal, "CloseModalButton"))
     OnClick(closeClick, close, [this] { CloseSelectedItemModal(); });
+}
+
+void UpgradeWorkshopPanel::ShowInLanguage() {
+  if (!gameObject->IsVisible()) return;
+  PopulateItemList();
+  UpdateKitCountDisplay();
+  SelectItem(selectedItem, false);  // the detail window too, its locks kept
 }
 
 void UpgradeWorkshopPanel::OnEnable() {
@@ -272,11 +282,11 @@ void UpgradeWorkshopPanel::SelectItem(ItemInstance* item, bool clearLocks) {
   bool enabled = false;
   std::string warning;
   if (atMaxAffixes) {
-    warning = FormatIndexed(Localization::GetLocalisedValue("_action_affix_max"), {maxAffixes});
+    warning = FormatLocalised(Localization::GetLocalisedValue("_action_affix_max"), {maxAffixes});
   } else if (item->rarity > ItemRarity::Mystic) {
     warning = Localization::GetLocalisedValue("_action_rarity_max");
   } else if (nextKits < 1) {
-    warning = FormatIndexed(Localization::GetLocalisedValue("_action_no_upgrade_kit"), {RarityName(next)});
+    warning = FormatLocalised(Localization::GetLocalisedValue("_action_no_upgrade_kit"), {RarityName(next)});
   } else {
     enabled = true;
   }
@@ -286,7 +296,7 @@ void UpgradeWorkshopPanel::SelectItem(ItemInstance* item, bool clearLocks) {
       upgradeButtonText,
       atMaxRarity || atMaxAffixes
           ? Colored(item->rarity, "MAX")
-          : Colored(next, FormatIndexed(Localization::GetLocalisedValue("_ui_kits_need_have"), {nextKits, 1})));
+          : Colored(next, FormatLocalised(Localization::GetLocalisedValue("_ui_kits_need_have"), {nextKits, 1})));
   RebuildRerollAffixList();
   RefreshRerollCostAndButton();
 }
@@ -366,7 +376,7 @@ void UpgradeWorkshopPanel::UpdateKitCountDisplay() {
   for (std::size_t i = 0; i < kitCountTexts.size(); ++i) {
     const auto rarity = static_cast<ItemRarity>(static_cast<int>(i) + 1);
     TraderUi::SetText(kitCountTexts[i],
-                      std::to_string(static_cast<int>(player ? player->upgradeKits.GetCount(rarity) : 0.0f)));
+                      WholeNumber(static_cast<int>(player ? player->upgradeKits.GetCount(rarity) : 0.0f)));
   }
 }
 
@@ -411,8 +421,8 @@ void UpgradeWorkshopPanel::TryDismantle(ItemInstance* item) {
   const int kits = TraderConfig::Get().dismantleKits;
   const int chance = static_cast<int>(std::lround(std::clamp(chanceGetJunk, 0.0f, 1.0f) * 100.0f));
   AskToConfirm(*this, "ConfirmDialog",
-               FormatIndexed(Localization::GetLocalisedValue("_ui_dismantle_confirm"),
-                             {TraderPrices::DisplayName(*item), chance, kits, RarityName(item->rarity)}),
+               FormatLocalised(Localization::GetLocalisedValue("_ui_dismantle_confirm"),
+                               {TraderPrices::DisplayName(*item), chance, kits, RarityName(item->rarity)}),
                [this, item] {
                  if (DealOnDisk::Ready(*this)) Dismantle(item);
                });
@@ -525,7 +535,7 @@ void UpgradeWorkshopPanel::RefreshRerollCostAndButton() {
   const int cost = CalcRerollCost();
   TraderUi::SetText(rerollCostText,
                     Colored(selectedItem->rarity,
-                            FormatIndexed(Localization::GetLocalisedValue("_ui_kits_need_have"), {have, cost})));
+                            FormatLocalised(Localization::GetLocalisedValue("_ui_kits_need_have"), {have, cost})));
   const bool anyUnlocked = std::any_of(selectedItem->affixes.begin(), selectedItem->affixes.end(),
                                        [this](const auto& entry) { return !lockedAffixKeys.contains(entry.first); });
   TraderUi::SetInteractable(rerollButton, have >= cost && anyUnlocked);
@@ -535,8 +545,8 @@ void UpgradeWorkshopPanel::RefreshRerollCostAndButton() {
   } else if (!anyUnlocked) {
     why = Localization::GetLocalisedValue("_action_reroll_all_locked");
   } else if (have < cost) {
-    why = FormatIndexed(Localization::GetLocalisedValue("_action_reroll_no_kits"),
-                        {cost, RarityName(selectedItem->rarity)});
+    why = FormatLocalised(Localization::GetLocalisedValue("_action_reroll_no_kits"),
+                          {cost, RarityName(selectedItem->rarity)});
   }
   TraderUi::SetText(rerollWarningText, why);
 }

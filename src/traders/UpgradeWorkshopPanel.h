@@ -101,6 +101,8 @@ class UpgradeWorkshopPanel : public Component {
   void OnEnable() override;
   // The detail window sits outside this page, so it closes when the page goes.
   void OnDisable() override { CloseSelectedItemModal(); }
+  // Draws the page again after a language switch while it is shown (texts, kit counts).
+  void ShowInLanguage();
   void LateUpdate() override { shown.Drawn(); }
 
   void PopulateItemList();
@@ -140,6 +142,7 @@ class UpgradeWorkshopPanel : public Component {
   bool widgetsFound = false;
   RecycledRows listRows;  // the page's rows, bound again on every refresh
   Connection upgradeClick, upgradeAllClick, nextPageClick, prevPageClick, rerollClick, closeClick;
+  Connection languageChanged;
 };
 
 }  // namespace ash

@@ -4,6 +4,7 @@
 
 #include "core/GameContext.h"
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "platform/io/Preferences.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/Scene.h"
@@ -72,15 +73,7 @@ void MoneyDisplayUI::Start() {
   if (!player) player = GameContext::Take(&GameContext::Player, KindName());
 }
 
-std::string MoneyDisplayUI::Format(float money) {
-  // A whole number, halves away from zero; never "-0". Beyond what a long holds (a damaged save)
-  // the number stops at its bound instead of the rounding's undefined result.
-  constexpr double kBound = 9.0e18;
-  if (!(std::fabs(static_cast<double>(money)) < kBound))
-    money = std::isnan(money) ? 0.0f : std::copysign(9.0e18f, money);
-  long rounded = std::lround(money);
-  return std::to_string(rounded);
-}
+std::string MoneyDisplayUI::Format(float money) { return MoneyText(money); }
 
 void MoneyDisplayUI::Update() {
   if (player && moneyText) moneyText->text = Format(player->currentMoney);

@@ -1,6 +1,7 @@
 #include "world/LocationStatusHUD.h"
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "platform/text/TextFormat.h"
 
 namespace ash {
@@ -51,8 +52,8 @@ void LocationStatusHUD::Show(const Location* loc) {
   if (safetyRating) safetyRating->text = FormatIndexed("{0}", {loc->safetyRating});
   if (levelText)
     levelText->text =
-        FormatIndexed("{0} {1}", {Localization::GetLocalisedValue("exploration_level"), loc->explorationLevel});
-  if (steplText) steplText->text = FormatIndexed("{0}/{1}", {loc->explorationSteps, loc->requiredStepsForLevel});
+        FormatLocalised("{0} {1}", {Localization::GetLocalisedValue("exploration_level"), loc->explorationLevel});
+  if (steplText) steplText->text = FormatLocalised("{0}/{1}", {loc->explorationSteps, loc->requiredStepsForLevel});
 }
 
 }  // namespace ash

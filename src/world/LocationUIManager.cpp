@@ -8,6 +8,7 @@
 #include "core/GameNotifier.h"
 #include "core/LocalText.h"
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "platform/Invariant.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
@@ -138,8 +139,7 @@ void LocationUIManager::ShowLocationInfo(Location& loc) {
   if (radiationText) radiationText->text = loc.hasRadiation ? FixedToString(loc.radiationPerStep, 1) : "0";
   // No trip leads to where the player stands: a cost there would be a number that means nothing.
   if (stepsText)
-    stepsText->text =
-        PlayerLocation() == &loc ? std::string(kNoTripText) : std::to_string(CalculateStepsToLocation(loc));
+    stepsText->text = PlayerLocation() == &loc ? std::string(kNoTripText) : WholeNumber(CalculateStepsToLocation(loc));
   if (factionIconImage) {
     if (auto it = factionIcons.find(loc.faction); it != factionIcons.end()) {
       factionIconImage->sprite = it->second.sprite;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "platform/text/TextFormat.h"
 
 namespace ash {
@@ -27,7 +28,7 @@ void TravelHUD::Show(std::string_view from, std::string_view to, int stepsLeft, 
   if (fromText) fromText->text = std::string(from);
   if (toText) toText->text = std::string(to);
   const int done = stepsTotal - stepsLeft;
-  if (stepsText) stepsText->text = FormatIndexed("{0}/{1}", {done, stepsTotal});
+  if (stepsText) stepsText->text = FormatLocalised("{0}/{1}", {done, stepsTotal});
   // A trip of no steps would divide by zero; its bar stays empty.
   if (progress)
     progress->fillAmount = stepsTotal > 0 ? static_cast<float>(done) / static_cast<float>(stepsTotal) : 0.0f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Localization.h"
 #include "items/ItemUtils.h"
 
 namespace ash {
@@ -53,6 +54,25 @@ TEST(ItemUtilsFormat, HealthLostIsWhatTheReadOutLost) {
                  Case{130, 95.5f, 100, "5"}}) {   // above the maximum the read-out stood at 100
     EXPECT_EQ(ItemUtils::HealthLostText(c.before, c.after, c.maximum), c.lost) << c.before << " -> " << c.after;
   }
+}
+
+// A strong mutant's health runs into thousands: whole points rounded down, grouped as the
+// player's language writes them, in both halves of the read-out and in what a blow took.
+TEST(ItemUtilsFormat, HealthInThousandsIsGroupedInThePlayersLanguage) {
+  using Lang = Localization::Language;
+  struct Case {
+    Lang language;
+    const char* health;
+    const char* lost;
+  };
+  for (Case c :
+       {Case{Lang::English, "1,234/1,500", "1,001"}, Case{Lang::Ukraine, "1\u202F234/1\u202F500", "1\u202F001"},
+        Case{Lang::Russ, "1\u202F234/1\u202F500", "1\u202F001"}}) {
+    Localization::SetLanguage(c.language);
+    EXPECT_EQ(ItemUtils::HealthText(1234.7f, 1500.9f), c.health);
+    EXPECT_EQ(ItemUtils::HealthLostText(1234.7f, 233.2f, 1500.9f), c.lost);
+  }
+  Localization::Reset();
 }
 
 }  // namespace

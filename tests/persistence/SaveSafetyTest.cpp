@@ -211,7 +211,7 @@ TEST_F(SaveSafety, ASaveOfExtremesPlaysOnWithinBounds) {
   EXPECT_EQ(player->currentRadiation, 0.0f);
   EXPECT_LE(player->currentHealth, player->TotalStats().maxHealth);
   EXPECT_GT(player->equipment->GetAverageEquippedItemLevel(), 0.0f);
-  EXPECT_EQ(MoneyDisplayUI::Format(player->currentMoney), "999999995904");
+  EXPECT_EQ(MoneyDisplayUI::Format(player->currentMoney), "999\u202F999\u202F995\u202F904");
 
   // Play on: steps at the place whose counts stood at the limit, a fight, a trip, a pause.
   for (int i = 0; i < 5; ++i) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "SaveWorld.h"
 #include "WriterGate.h"
@@ -81,6 +83,96 @@ TEST_F(SaveWriterTest, UnderLoadTheFileOnlyGetsNewerAndEndsAsTheLastSave) {
   EXPECT_FALSE(saves->Writing());
   EXPECT_LE(FilesStartingWith("save.backup-").size(), static_cast<std::size_t>(SaveBackups::kKeep));
   EXPECT_EQ(FilesStartingWith(".").size(), 0u) << "temp files left behind";
+}
+
+// The save and snapshot are written into the files of the backup the rotation drops. Every backup
+// keeps the texts of the save it replaced all along, also one sharing its file with the snapshot
+// (saves without one link the same snapshot again and again) or with another backup (a save that
+// failed after its backup was made, the next one backing up the same file): those are never
+// written over. After a restart the game loads as last saved.
+TEST_F(SaveWriterTest, BackupsKeepTheirTextsWhileTheRotationReusesTheirFiles) {
+  struct Step {
+    bool snapshot;
+    bool failsAtRename;
+  };
+  const Step steps[] = {{true, false}, {false, false}, {false, false}, {true, true},  {true, false},  {false, false},
+                        {true, false}, {true, false},  {false, false}, {false, true}, {false, false}, {true, false},
+                        {true, false}, {true, false},  {false, false}, {true, false}, {true, false},  {true, false}};
+  const auto current = [&](const char* name) {
+    return std::filesystem::exists(dataDir / name) ? dataDir.Read(name) : std::string("-");
+  };
+  std::map<std::string, std::pair<std::string, std::string>> kept;  // a backup's save and snapshot
+  int reused = 0;
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE("save " + std::to_string(i));
+    const std::string save = current("save.json");
+    const std::string snapshot = current("exploration_state.json");
+    std::set<std::uint64_t> backupFiles;
+    for (const auto& entry : SaveBackups::List())
+      backupFiles.insert(DataStorage::Instance().Identity(entry.saveFile)[1]);
+    player->currentMoney = 200.0f + static_cast<float>(i);
+    exploration->safeStepCounter = static_cast<int>(i);
+    if (steps[i].failsAtRename)
+      DataStorage::Instance().faultHook = [](WriteStep step) { return step != WriteStep::Rename; };
+    const ExplorationManagerState state = exploration->GetState();
+    EXPECT_EQ(saves->Save(false, true, steps[i].snapshot ? &state : nullptr), !steps[i].failsAtRename);
+    DataStorage::Instance().faultHook = nullptr;
+    reused += backupFiles.contains(DataStorage::Instance().Identity("save.json")[1]);
+    const auto list = SaveBackups::List();
+    if (save != "-") {
+      ASSERT_FALSE(list.empty());
+      kept[list.front().saveFile] = {save, snapshot};
+    }
+    EXPECT_LE(list.size(), static_cast<std::size_t>(SaveBackups::kKeep));
+    for (const auto& entry : list) {
+      const auto it = kept.find(entry.saveFile);
+      ASSERT_NE(it, kept.end()) << entry.saveFile;
+      EXPECT_EQ(dataDir.Read(entry.saveFile), it->second.first) << entry.saveFile;
+      EXPECT_EQ(entry.snapshotFile.empty() ? "-" : dataDir.Read(entry.snapshotFile), it->second.second)
+          << entry.saveFile;
+    }
+    EXPECT_EQ(Money(current("save.json")), steps[i].failsAtRename ? Money(save) : player->currentMoney);
+    EXPECT_EQ(FilesStartingWith("."), std::vector<std::string>{});
+  }
+  EXPECT_GT(reused, 0) << "no save was written into a dropped backup's file";
+  Restart();
+  EXPECT_EQ(player->currentMoney, 217.0f);
+  EXPECT_EQ(exploration->safeStepCounter, 17);
+}
+
+// A save that brings the snapshot the disk holds from the writer's own write (a pause or close
+// right after the autosave) does not write it again; one replaced or removed since is written.
+TEST_F(SaveWriterTest, AnUnchangedSnapshotIsWrittenOnlyWhenTheDiskNoLongerHoldsIt) {
+  const auto close = [&] {
+    const ExplorationManagerState state = exploration->GetState();
+    return saves->Save(false, true, &state);
+  };
+  player->currentMoney = 50;
+  exploration->safeStepCounter = 3;
+  ASSERT_TRUE(close());
+  const std::string written = dataDir.Read("exploration_state.json");
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"replaced by another text", [&] { dataDir.Write("exploration_state.json", "{}"); }, true},
+      {"removed", [&] { std::filesystem::remove(dataDir / "exploration_state.json"); }, true},
+      {"written by the exploration itself", [&] { exploration->SaveExplorationLight(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.meanwhile();
+    const auto before = DataStorage::Instance().Identity("exploration_state.json");
+    ASSERT_TRUE(close());
+    EXPECT_EQ(dataDir.Read("exploration_state.json"), written);
+    EXPECT_EQ(DataStorage::Instance().Identity("exploration_state.json") != before, c.rewritten);
+    EXPECT_FALSE(saves->SavesFailing());
+  }
+  Restart();
+  EXPECT_EQ(exploration->safeStepCounter, 3);
 }
 
 // While a write is under way, the next saves wait their turn and the latest wins: a save that

@@ -104,7 +104,9 @@ TEST_F(PromoCodeTest, ACodeThePurseCannotTakeGivesNothingAndStaysUnused) {
   const int kits = Kits(ItemRarity::Uncommon);
   player->currentMoney = PlayerCharacter::MaxMoney - 999.0f;
   Activate("cinder");
-  EXPECT_EQ(Banner(), "Код не застосовано: у гаманці не може бути більше за 10000000. Код залишається невикористаним.");
+  EXPECT_EQ(
+      Banner(),
+      "Код не застосовано: у гаманці не може бути більше за 10\u202F000\u202F000. Код залишається невикористаним.");
   EXPECT_FLOAT_EQ(player->currentMoney, PlayerCharacter::MaxMoney - 999.0f);
   EXPECT_EQ(Kits(ItemRarity::Uncommon), kits);
   EXPECT_FALSE(Preferences::Instance().HasKey(PromoCodeManager::UsedKey("cinder")));
@@ -205,7 +207,7 @@ TEST_F(PromoCodeTest, ABundleNeedsRoomUnderTheBackpacksBoundForAllItsItems) {
   fillTo(Inventory::kMaxSlots - 1);
   Activate("kitbag");
   EXPECT_EQ(Banner(),
-            "Код не застосовано: рюкзак (до 20\u00a0000 речей) має місце ще на 1, а код дає 2. Код не використано.");
+            "Код не застосовано: рюкзак (до 20\u202f000 речей) має місце ще на 1, а код дає 2. Код не використано.");
   EXPECT_EQ(backpack->SlotCount(), Inventory::kMaxSlots - 1);
   EXPECT_FALSE(Preferences::Instance().HasKey(PromoCodeManager::BundleUsedKey("kitbag")));
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/ItemDatabase.h"
@@ -90,18 +91,55 @@ TEST_F(PurchaseTest, EverySoldIdentifierGrantsItsGoods) {
     EXPECT_FALSE(line.text.starts_with("[IAP]") && line.level != LogLevel::Info) << line.text;
 }
 
+// A kit pack's text names what buying it gives, rarity by rarity, each count grouped as the
+// language writes thousands ("1,500", "1 500").
+TEST_F(PurchaseTest, AKitPacksTextNamesWhatItGivesInEveryLanguage) {
+  Start();
+  const ItemRarity rarities[] = {ItemRarity::Uncommon, ItemRarity::Rare, ItemRarity::Epic, ItemRarity::Legendary};
+  for (int index = 0; index < 4; ++index) {
+    const std::string pack = "KitPack" + std::to_string(index);
+    SCOPED_TRACE(pack);
+    std::vector<int> given;
+    std::vector<int> before;
+    for (ItemRarity rarity : rarities) before.push_back(Kits(rarity));
+    Buy(pack);
+    for (std::size_t i = 0; i < std::size(rarities); ++i) {
+      if (const int added = Kits(rarities[i]) - before[i]; added > 0) given.push_back(added);
+    }
+    ASSERT_FALSE(given.empty());
+    for (auto language :
+         {Localization::Language::Ukraine, Localization::Language::Russ, Localization::Language::English}) {
+      Localization::SetLanguage(language);
+      Frames(1);
+      const std::string text = Text("**/ShopPanel/" + pack + "/Contents");
+      std::vector<std::string> parts;
+      for (std::size_t from = 0;;) {
+        const std::size_t comma = text.find(", ", from);
+        parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 2;
+      }
+      ASSERT_EQ(parts.size(), given.size()) << text;
+      for (std::size_t i = 0; i < given.size(); ++i)
+        EXPECT_TRUE(parts[i].starts_with(WholeNumber(given[i], language) + " ")) << text;
+    }
+    Localization::SetLanguage(Localization::Language::Ukraine);
+  }
+}
+
 TEST_F(PurchaseTest, TheShopShowsStorePricesAndWhatAMoneyPackGivesAtTheGearLevel) {
   Start();
   EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/PriceText"), "$0.99");
   EXPECT_EQ(Text("**/ShopPanel/KitPack3/PriceText"), "$24.99");
-  EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/Amount"), "+ 20000");  // no gear: factor 1
+  EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/Amount"), "+ 20\u202F000");  // no gear: factor 1
   EXPECT_TRUE(log->Contains(LogLevel::Info, "[IAP] Product: com.velmora.ashwalker.addflatmoney_4 | $3.99"));
   struct {
     int level;
     const char* small;
     const char* large;
     float granted;
-  } levels[] = {{10, "+ 30000", "+ 1500000", 30000.0f}, {20, "+ 40000", "+ 2000000", 40000.0f}};
+  } levels[] = {{10, "+ 30\u202F000", "+ 1\u202F500\u202F000", 30000.0f},
+                {20, "+ 40\u202F000", "+ 2\u202F000\u202F000", 40000.0f}};
   for (const auto& c : levels) {
     WearEverythingAt(c.level);
     Script("key Space\nframes 1\nclick **/HubButtons/ShopButton\nframes 1");  // shown again: read again
@@ -122,16 +160,19 @@ TEST_F(PurchaseTest, TheConfirmationNamesTheProductAsTheShopDoesInThePlayersLang
     const char* title;
     const char* money;
     const char* kits;
+    const char* amount;
   } languages[] = {
-      {Lang::Ukraine, "Підтвердіть покупку", "Гроші: + 150000", "Набори для покращення: 50 незвичайних, 15 рідкісних"},
-      {Lang::Russ, "Подтвердите покупку", "Деньги: + 150000", "Наборы для улучшения: 50 необычных, 15 редких"},
-      {Lang::English, "Confirm your purchase", "Money: + 150000", "Upgrade kits: 50 Uncommon, 15 Rare"},
+      {Lang::Ukraine, "Підтвердіть покупку", "Гроші: + 150\u202F000",
+       "Набори для покращення: 50 незвичайних, 15 рідкісних", "+ 150\u202F000"},
+      {Lang::Russ, "Подтвердите покупку", "Деньги: + 150\u202F000", "Наборы для улучшения: 50 необычных, 15 редких",
+       "+ 150\u202F000"},
+      {Lang::English, "Confirm your purchase", "Money: + 150,000", "Upgrade kits: 50 Uncommon, 15 Rare", "+ 150,000"},
   };
   for (const auto& c : languages) {
     SCOPED_TRACE(c.money);
     Localization::SetLanguage(c.language);
     Script("key Space\nframes 1\nclick **/HubButtons/ShopButton\nframes 1");  // shown again: read again
-    EXPECT_EQ(Text("**/ShopPanel/MoneyPack1/Amount"), "+ 150000");
+    EXPECT_EQ(Text("**/ShopPanel/MoneyPack1/Amount"), c.amount);
     Script("click **/ShopPanel/MoneyPack1\nframes 1");
     EXPECT_EQ(Text("**/StoreConfirmPanel/**/Title"), c.title);
     EXPECT_EQ(Text("**/StoreConfirmPanel/**/ProductText"), c.money);
@@ -254,7 +295,7 @@ TEST_F(PurchaseTest, MoneyPacksFollowTheFormulaExactlyAtEveryGearLevel) {
   // What the purchase gives is what the button showed.
   for (int i = 0; i < 15; ++i) player->equipment->GetItem(i)->itemLvl = i < 7 ? 3 : 2;  // sum 37
   Script("key Space\nframes 1\nclick **/HubButtons/ShopButton\nframes 1");
-  EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/Amount"), "+ 22466");  // 20000 + 740000 / 300 = 22466.67
+  EXPECT_EQ(Text("**/ShopPanel/MoneyPack0/Amount"), "+ 22\u202F466");  // 20000 + 740000 / 300 = 22466.67
   const float money = player->currentMoney;
   Buy("MoneyPack0");
   EXPECT_FLOAT_EQ(player->currentMoney, money + 22466.0f);
@@ -271,7 +312,8 @@ TEST_F(PurchaseTest, APackThePurseCannotTakeStaysUnconfirmedAndOneThatFitsExactl
   Buy("MoneyPack0");
   EXPECT_FLOAT_EQ(player->currentMoney, PlayerCharacter::MaxMoney - room + 1.0f);
   EXPECT_EQ(Banner(),
-            "Покупку не зараховано: у гаманці не може бути більше за 10000000. Витратьте гроші, і покупка надійде "
+            "Покупку не зараховано: у гаманці не може бути більше за 10\u202F000\u202F000. Витратьте гроші, і покупка "
+            "надійде "
             "знову.");
   EXPECT_EQ(store->confirms, 0);
   EXPECT_FALSE(Preferences::Instance().HasKey("iap.granted.standin-1"));

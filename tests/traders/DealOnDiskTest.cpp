@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TradersFixture.h"
+#include "core/NumberText.h"
 #include "items/AffixLimitDatabase.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemUtils.h"
@@ -59,13 +60,13 @@ std::string Fingerprint(const PlayerCharacter& player) {
 class DealOnDiskTest : public TradersTest {
  public:
   // The case table below reaches these through the fixture.
+  using EngineFixture::Draws;
+  using TradersTest::backpack;
   using TradersTest::Carried;
   using TradersTest::Carry;
-  using TradersTest::Wear;
-  using TradersTest::backpack;
   using TradersTest::equipment;
   using TradersTest::player;
-  using EngineFixture::Draws;
+  using TradersTest::Wear;
 
  protected:
   void SetUp() override {
@@ -159,7 +160,8 @@ TEST_F(DealCases, EveryDealIsOnDiskWhenItsNoticeShows) {
          ItemInstance* item = t.Carry(0, t.Hood(), 1, [](ItemInstance& i) { i.defPrice = 10.5f; });
          return "Bought back: " + t.Name(item) + " for 15";
        },
-       "click " + SellRow(0) + "\nsaved\nframes 1\nclick **/SellScreen/**/ToBuyBackSwicher\nframes 1\nclick " + SellRow(0),
+       "click " + SellRow(0) + "\nsaved\nframes 1\nclick **/SellScreen/**/ToBuyBackSwicher\nframes 1\nclick " +
+           SellRow(0),
        [](DealOnDiskTest& t) {
          EXPECT_FLOAT_EQ(t.player->currentMoney, 100 + 10 - 15);
          EXPECT_EQ(t.Carried(), 1);
@@ -207,7 +209,7 @@ TEST_F(DealCases, EveryDealIsOnDiskWhenItsNoticeShows) {
            i.rolledgrenadeMaxCharge = 9;
            i.grenadeCharge = 1;
          });
-         return "Charged: " + t.Name(g) + " for " + TraderPrices::Money(std::ceil(grenadePrice * 2 * 1.2f));
+         return "Charged: " + t.Name(g) + " for " + MoneyText(std::ceil(grenadePrice * 2 * 1.2f));
        },
        "click **/GrenadeScreen/ItemListParent/Row_0/ActionButton",
        [grenadePrice](DealOnDiskTest& t) {
@@ -221,7 +223,7 @@ TEST_F(DealCases, EveryDealIsOnDiskWhenItsNoticeShows) {
            i.rolledmedkitNeedToUse = 6;
            i.medkitCharge = 4;
          });
-         return "Medkit fully charged for " + TraderPrices::Money(std::ceil(medkitPrice * 6));
+         return "Medkit fully charged for " + MoneyText(std::ceil(medkitPrice * 6));
        },
        "click **/MedkitScreen/**/ChargeToFull",
        [medkitPrice](DealOnDiskTest& t) {
@@ -231,7 +233,7 @@ TEST_F(DealCases, EveryDealIsOnDiskWhenItsNoticeShows) {
       {"healing with nothing worn (gear factor 0.9)", "Medic",
        [healPerHP](DealOnDiskTest& t) {
          t.player->currentHealth = t.player->TotalStats().maxHealth - 20;
-         return "You are healed for " + TraderPrices::Money(20 * healPerHP * 0.9f);
+         return "You are healed for " + MoneyText(20 * healPerHP * 0.9f);
        },
        "click **/MedkitScreen/**/HealPlayerButton",
        [healPerHP](DealOnDiskTest& t) {

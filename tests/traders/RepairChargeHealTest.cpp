@@ -205,7 +205,7 @@ TEST_F(RepairChargeHealTest, HealingCostsTheMissingHealthByGearLevelAndEndsAtThe
     player->currentMoney = 200;
     OpenTab("Medic");
     const std::string shown = Text("**/MedkitScreen/**/HealCostText");
-    EXPECT_EQ(shown, TraderPrices::Money(c.cost));
+    EXPECT_EQ(shown, MoneyText(c.cost));
     Script("click **/MedkitScreen/**/HealPlayerButton\nsaved\nframes 1");
     EXPECT_FLOAT_EQ(player->currentHealth, player->TotalStats().maxHealth);
     EXPECT_NEAR(player->currentMoney, 200 - c.cost, 1e-3);

@@ -48,13 +48,13 @@ TEST_F(SellTest, PricesFollowTheItemsOwnPriceAndRarityAndTheRowShowsWhatTheSaleC
     Priced(0, c.defPrice, c.affixes);
     OpenTab("Trader");
     ASSERT_EQ(RowCount(kList), 1);
-    EXPECT_EQ(Text(Row(0) + "/CostText"), TraderPrices::Money(c.sale));
-    EXPECT_EQ(Text("**/SellScreen/**/TotalSellText"), TraderPrices::Money(c.sale));
+    EXPECT_EQ(Text(Row(0) + "/CostText"), MoneyText(c.sale));
+    EXPECT_EQ(Text("**/SellScreen/**/TotalSellText"), MoneyText(c.sale));
     Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
     EXPECT_FLOAT_EQ(player->currentMoney, 1000 + c.sale);
     EXPECT_EQ(Carried(), 0);
     Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
-    EXPECT_EQ(Text(Row(0) + "/CostText"), TraderPrices::Money(c.buyback));
+    EXPECT_EQ(Text(Row(0) + "/CostText"), MoneyText(c.buyback));
     Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
     EXPECT_FLOAT_EQ(player->currentMoney, 1000 + c.sale - c.buyback);
     EXPECT_EQ(Carried(), 1);
@@ -358,14 +358,14 @@ TEST_F(SellTest, ASaleThePurseCannotTakeIsRefusedWithTheReasonNeverReportedAsDon
     Script("saved\nframes 1");
     EXPECT_FLOAT_EQ(player->currentMoney, c.sold ? PlayerCharacter::MaxMoney : c.balance);
     EXPECT_EQ(Carried(), c.sold ? 0 : 1);
-    EXPECT_EQ(Banner(), c.sold ? "Sold: " + name + " for 735" : "Not sold: you cannot hold more than 10000000.");
+    EXPECT_EQ(Banner(), c.sold ? "Sold: " + name + " for 735" : "Not sold: you cannot hold more than 10,000,000.");
     if (c.sold) continue;
     // Sell-all, called past its switched-off button, refuses the whole page the same way.
     Screen()->SellAllItems();
     EXPECT_FLOAT_EQ(player->currentMoney, c.balance);
     EXPECT_EQ(Carried(), 1);
     EXPECT_EQ(Screen()->buybackItems.size(), kept);
-    EXPECT_EQ(Text("**/SellScreen/**/HintText"), "Your purse is full: it holds no more money, so nothing can be sold.");
+    EXPECT_EQ(Text("**/SellScreen/**/HintText"), "Your purse is full: nothing can be sold.");
   }
 }
 

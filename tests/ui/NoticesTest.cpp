@@ -207,7 +207,7 @@ TEST_F(NoticesTest, TradersSavesAndRewardsNoticesFollowALanguageSwitchAtOnce) {
        },
        "**/Banner/MessageText",
        [&] {
-         return FormatIndexed(L("_action_sell_message"), {soldName.Render(), TraderPrices::Money(price)});
+         return FormatIndexed(L("_action_sell_message"), {soldName.Render(), MoneyText(price)});
        }},
       {"a promo code's result",
        [&] {

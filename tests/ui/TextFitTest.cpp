@@ -42,6 +42,10 @@ class TextFitTest : public QuietGameTest, public ::testing::WithParamInterface<C
     Script("click **/ClassButton_Scientist\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2");
     player = GameManager::Instance->Player;
     ASSERT_NE(player, nullptr);
+    // The widest figures a purse and a kit stock show: the purse's cap, and more kits of each
+    // rarity than six hundred of the largest kit packs give.
+    player->currentMoney = PlayerCharacter::MaxMoney;
+    for (ItemRarity rarity : ItemUtils::RarityOrder()) player->upgradeKits.SetKitCount(rarity, 999999);
   }
   void Check(const std::string& screen, const std::string& shownPath) {
     GameObject* shown = Find(shownPath);
@@ -66,6 +70,7 @@ class TextFitTest : public QuietGameTest, public ::testing::WithParamInterface<C
       }
     }
     Localization::SetLanguage(Localization::Language::English);
+    Frames(1);  // a screen drawn again in English takes taps again only once it is on screen
     // Nothing a phone shows is smaller than 36 canvas px, or under its notch or home bar.
     for (Label* label : GetScene().Root().GetComponentsInChildren<Label>()) {
       if (label->text.empty() || !label->gameObject->IsVisible()) continue;
@@ -173,6 +178,7 @@ TEST_P(TextFitTest, BackpackTradersShopAndSettings) {
 TEST_P(TextFitTest, LabX) {
   StartGame();
   GearUpForLabX(*player);
+  player->currentMoney = PlayerCharacter::MaxMoney;  // the entry line's widest "you have"
   Script("click **/MainMenuPanel/**/LabXButton\nframes 1");
   Check("Lab X entry", "**/LabXPanel/EntryPanel");
   Script("click **/EntryPanel/StartButton\nsaved\nframes 1\nwait 2.2");

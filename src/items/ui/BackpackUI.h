@@ -28,6 +28,7 @@ class BackpackUI : public Component {
 
  private:
   Connection inventoryChanged;
+  Connection languageChanged;
 };
 
 }  // namespace ash

@@ -5,6 +5,7 @@
 #include "core/GameNotifier.h"
 #include "core/LocalText.h"
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "core/PanelHierarchyController.h"
 #include "items/AffixDatabase.h"
 #include "items/EquipmentContainer.h"
@@ -119,7 +120,7 @@ void ItemInfoPanelController::Show(ItemInstance* item, bool locker) {
     levelText->text = FormatIndexed(Localization::GetLocalisedValue("_ui_item_level_fmt"),
                                     {item->itemLvl, "<color=yellow>" + std::to_string(definition.minLvl) + "</color>"});
   }
-  if (priceText) priceText->text = FormatIndexed("{0}", {item->defPrice});
+  if (priceText) priceText->text = MoneyText(item->defPrice);
 
   if (parentDurability) parentDurability->SetActive(item->HasDurability());
   if (item->HasDurability()) {

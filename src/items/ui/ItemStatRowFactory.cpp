@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "items/AffixDatabase.h"
 #include "items/ItemUtils.h"
 #include "platform/scene/Scene.h"
@@ -27,7 +28,7 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-std::string Two(float value) { return FixedToString(value, 2); }
+std::string Two(float value) { return GroupedDecimal(FixedToString(value, 2)); }
 
 // A stat's number on its row: charges in their own read-out (as in the fight and at the
 // trader), every other stat with two places.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -76,6 +77,15 @@ bool SyncDirectory(const fs::path& directory) {
 thread_local int openBatches = 0;
 thread_local DataStorage::Batch* outermostBatch = nullptr;
 
+// The folder changed: synced now, or by the commit of the batch this thread has open.
+void FolderChanged(const fs::path& directory) {
+  if (outermostBatch) {
+    outermostBatch->touched = true;
+  } else {
+    SyncDirectory(directory);
+  }
+}
+
 // One atomic write in progress; every failure path funnels through Fail() so the cleanup is the
 // same whichever step broke.
 class AtomicWriter {
@@ -96,23 +106,30 @@ class AtomicWriter {
 
   bool Run(std::string_view content) { return Begin(content) && End(); }
 
-  // The temp file written, and its transfer to the disk started without waiting for it.
-  bool Begin(std::string_view content) {
+  // The temp file written, and its transfer to the disk started without waiting for it. The temp
+  // file is `recycle` when that can be taken (DataStorage::Stage), else a new one.
+  bool Begin(std::string_view content, const fs::path& recycle = {}) {
     if (target.filename().empty()) {
       Log::Error("Atomic write refused: " + target.string() + " names no file");
       return false;
     }
 
     if (!Step(WriteStep::Open)) return Fail(WriteStep::Open, errno);
-    std::string pattern = (directory / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) return Fail(WriteStep::Open, errno);
-    temp = buffer.data();
-    KeepMode();
+    const std::string pattern = (directory / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    if (!recycle.empty()) Recycle(recycle, pattern);
+    const bool recycled = fd >= 0;
+    if (!recycled) {
+      std::vector<char> buffer(pattern.begin(), pattern.end());
+      buffer.push_back('\0');
+      fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+      if (fd < 0) return Fail(WriteStep::Open, errno);
+      temp = buffer.data();
+    }
+    KeepMode(recycled);
 
     if (!Step(WriteStep::Write) || !WriteAllToFd(fd, content)) return Fail(WriteStep::Write, errno);
+    // A recycled file may have been longer.
+    if (recycled && ::ftruncate(fd, static_cast<off_t>(content.size())) != 0) return Fail(WriteStep::Write, errno);
     // The descriptor is unbuffered, so there is nothing of ours to flush; the step stays so a
     // test can fail it like any other.
     if (!Step(WriteStep::Flush)) return Fail(WriteStep::Flush, errno);
@@ -124,14 +141,22 @@ class AtomicWriter {
     return true;
   }
 
-  // Synced, closed and renamed over the target.
-  bool End() {
+  // Synced and closed; End then only renames.
+  bool Sync() {
+    if (failed) return false;
+    if (synced) return true;
     if (!Step(WriteStep::Sync) || ::fsync(fd) != 0) return Fail(WriteStep::Sync, errno);
     if (!Step(WriteStep::Close)) return Fail(WriteStep::Close, errno);
     const int closeResult = ::close(fd);
     fd = -1;
     if (closeResult != 0) return Fail(WriteStep::Close, errno);
+    synced = true;
+    return true;
+  }
 
+  // Synced, closed and renamed over the target.
+  bool End() {
+    if (!Sync()) return false;
     if (!Step(WriteStep::Rename)) return Fail(WriteStep::Rename, errno);
     KeepOldTarget();
     if (::rename(temp.c_str(), target.c_str()) != 0) return Fail(WriteStep::Rename, errno);
@@ -162,10 +187,51 @@ class AtomicWriter {
   }
 
   // mkstemp creates the file private (0600); a replaced file keeps the permissions it had.
-  void KeepMode() {
+  void KeepMode(bool recycled) {
     struct stat old {};
     hadTarget = ::stat(target.c_str(), &old) == 0;
-    if (hadTarget) ::fchmod(fd, old.st_mode & 07777);
+    if (hadTarget) {
+      ::fchmod(fd, old.st_mode & 07777);
+    } else if (recycled) {
+      ::fchmod(fd, 0600);
+    }
+  }
+
+  // Takes `file` as the temp file when it is a regular file that nothing else names: moved to a
+  // temp name of `pattern` that no other file has, then opened for writing over. A file of more
+  // names (a link shared with the save or another backup) is never written over; its name only
+  // goes. Leaves fd closed when it took nothing.
+  void Recycle(const fs::path& file, const std::string& pattern) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (file == target) return;
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return;
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::minstd_rand random(
+        static_cast<std::minstd_rand::result_type>(std::random_device{}() ^ static_cast<unsigned>(::getpid())));
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      std::string candidate = pattern;
+      for (std::size_t i = candidate.size() - 6; i < candidate.size(); ++i)
+        candidate[i] = kLetters[random() % (sizeof kLetters - 1)];
+      if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST) continue;
+        return;  // not movable here (gone, or no such rename on this filesystem)
+      }
+      if (batch) batch->touched = true;
+      fd = OpenRetrying(candidate.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
+      if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
+        temp = candidate;
+        return;
+      }
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+      ::unlink(candidate.c_str());  // it was to go anyway
+      return;
+    }
+#else
+    (void)file;
+    (void)pattern;
+#endif
   }
 
   // A failed directory sync after the rename must still leave the old content in place, so the
@@ -183,6 +249,7 @@ class AtomicWriter {
   }
 
   bool Fail(WriteStep step, int error) {
+    failed = true;
     if (fd >= 0) ::close(fd);
     fd = -1;
     if (!temp.empty()) ::unlink(temp.c_str());
@@ -213,6 +280,8 @@ class AtomicWriter {
   std::string temp;
   std::string backup;
   bool hadTarget = false;
+  bool synced = false;
+  bool failed = false;
   bool renamed = false;
 };
 
@@ -401,6 +470,8 @@ DataStorage::StagedWrite::~StagedWrite() = default;
 DataStorage::StagedWrite::StagedWrite(StagedWrite&&) noexcept = default;
 DataStorage::StagedWrite& DataStorage::StagedWrite::operator=(StagedWrite&&) noexcept = default;
 
+bool DataStorage::StagedWrite::Sync() { return writer && writer->Sync(); }
+
 bool DataStorage::StagedWrite::Finish() {
   if (!writer) return false;
   const bool ok = writer->End();
@@ -408,11 +479,14 @@ bool DataStorage::StagedWrite::Finish() {
   return ok;
 }
 
-std::optional<DataStorage::StagedWrite> DataStorage::Stage(std::string_view name, std::string_view content) {
+std::optional<DataStorage::StagedWrite> DataStorage::Stage(std::string_view name, std::string_view content,
+                                                           std::string_view recycle) {
   fs::path path;
   if (!Resolve(name, "WriteAll", path)) return std::nullopt;
+  fs::path reused;
+  if (!recycle.empty() && !Resolve(recycle, "Stage", reused)) return std::nullopt;
   auto writer = std::make_unique<StagedWrite::Writer>(path, faultHook, outermostBatch);
-  if (!writer->Begin(content)) return std::nullopt;
+  if (!writer->Begin(content, reused)) return std::nullopt;
   return StagedWrite(std::move(writer));
 }
 
@@ -423,7 +497,7 @@ bool DataStorage::Delete(std::string_view name) {
     if (errno != ENOENT) Log::Error("DataStorage: cannot delete " + path.string() + ": " + ErrnoText(errno));
     return false;
   }
-  if (openBatches == 0) SyncDirectory(root);
+  FolderChanged(root);
   return true;
 }
 
@@ -438,7 +512,7 @@ bool DataStorage::Rename(std::string_view from, std::string_view to) {
                ErrnoText(errno));
     return false;
   }
-  if (openBatches == 0) SyncDirectory(root);
+  FolderChanged(root);
   return true;
 }
 
@@ -447,7 +521,7 @@ bool DataStorage::Link(std::string_view from, std::string_view to) {
   fs::path destination;
   if (!Resolve(from, "Link", source) || !Resolve(to, "Link", destination)) return false;
   if (::link(source.c_str(), destination.c_str()) == 0) {
-    if (openBatches == 0) SyncDirectory(root);
+    FolderChanged(root);
     return true;
   }
   const int error = errno;
@@ -475,6 +549,7 @@ bool DataStorage::Batch::Commit() {
   committed = true;
   if (--openBatches > 0) return true;
   outermostBatch = nullptr;
+  if (!touched && replaced.empty()) return true;  // nothing in the folder changed: nothing to sync
   const bool refused = storage.faultHook && !storage.faultHook(WriteStep::SyncDirectory);
   if (refused) errno = EIO;
   if (!refused && (storage.root.empty() || SyncDirectory(storage.root))) {

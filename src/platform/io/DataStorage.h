@@ -60,13 +60,21 @@ class DataStorage {
     StagedWrite& operator=(StagedWrite&&) noexcept;
     StagedWrite(const StagedWrite&) = delete;
     StagedWrite& operator=(const StagedWrite&) = delete;
+    // Syncs the content without renaming (false, logged, when that failed); Finish then only
+    // renames. A commit of several files syncs them all before any takes its name: the disk is
+    // waited for once rather than between renames.
+    bool Sync();
     bool Finish();
 
    private:
     std::unique_ptr<Writer> writer;
   };
-  // None (logged) when the name is refused or the temp file could not be written.
-  std::optional<StagedWrite> Stage(std::string_view name, std::string_view content);
+  // None (logged) when the name is refused or the temp file could not be written. `recycle`
+  // names a file of the folder that is to go anyway (a backup the rotation drops): when nothing
+  // else names it (a regular file of one link), it is moved to the temp file's name and written
+  // over, so that the disk reuses its blocks rather than freeing them and allocating new ones.
+  // When it was not taken it stays for the caller to delete.
+  std::optional<StagedWrite> Stage(std::string_view name, std::string_view content, std::string_view recycle = {});
   // True when the file was removed; false when it was not there (silently) or removal failed (logged).
   bool Delete(std::string_view name);
   // Within the folder, replacing `to`. False (logged) when `from` is missing or the rename failed.
@@ -77,7 +85,8 @@ class DataStorage {
   bool Link(std::string_view from, std::string_view to);
 
   // While a Batch lives, the writes, links, renames and deletions this thread makes in the folder
-  // skip their own directory sync; Commit syncs the folder once for all of them. Each file's
+  // skip their own directory sync; Commit syncs the folder once for all of them (not at all when
+  // none was made). Each file's
   // content is still synced before its rename. When that one sync fails, every file the batch's
   // atomic writes replaced gets its old content back (and files they created are removed), as a
   // single atomic write does. Batches nest: only the outermost syncs. Other threads are not
@@ -98,6 +107,7 @@ class DataStorage {
       bool hadTarget = false;
     };
     std::vector<Replaced> replaced;
+    bool touched = false;  // a link, rename or deletion was made under it; untouched, nothing is synced
 
    private:
     DataStorage& storage;

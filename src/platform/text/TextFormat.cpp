@@ -27,25 +27,20 @@ std::optional<int> FixedDecimals(std::string_view format) {
   return decimals;
 }
 
-void AppendArg(std::string& out, const FormatArg& arg, std::string_view format) {
+void AppendArg(std::string& out, const FormatArg& arg, std::string_view format, std::string_view separator) {
   const auto decimals = FixedDecimals(format);
   if (const auto* text = std::get_if<std::string>(&arg.value)) {
     out += *text;
   } else if (const auto* integer = std::get_if<long long>(&arg.value)) {
-    if (decimals) {
-      out += FixedToString(static_cast<double>(*integer), *decimals);
-    } else {
-      char buffer[24];
-      const auto result = std::to_chars(buffer, buffer + sizeof buffer, *integer);
-      out.append(buffer, result.ptr);
-    }
+    out += decimals ? FixedToString(static_cast<double>(*integer), *decimals) : GroupDigits(*integer, separator);
   } else {
     const float number = std::get<float>(arg.value);
     out += decimals ? FixedToString(number, *decimals) : FloatToString(number);
   }
 }
 
-std::string Format(std::string_view pattern, const FormatArg* args, std::size_t count) {
+std::string Format(std::string_view pattern, const FormatArg* args, std::size_t count,
+                   std::string_view separator = {}) {
   std::string out;
   out.reserve(pattern.size() + 16 * count);
   std::size_t i = 0;
@@ -94,7 +89,7 @@ std::string Format(std::string_view pattern, const FormatArg* args, std::size_t 
     if (!inRange || index >= count) {
       out.append(pattern.substr(i, j + 1 - i));
     } else {
-      AppendArg(out, args[index], format);
+      AppendArg(out, args[index], format, separator);
     }
     i = j + 1;
   }
@@ -109,6 +104,31 @@ std::string FormatIndexed(std::string_view pattern, std::initializer_list<Format
 
 std::string FormatIndexed(std::string_view pattern, const std::vector<FormatArg>& args) {
   return Format(pattern, args.data(), args.size());
+}
+
+std::string FormatIndexedGrouped(std::string_view pattern, const std::vector<FormatArg>& args,
+                                 std::string_view separator) {
+  return Format(pattern, args.data(), args.size(), separator);
+}
+
+std::string GroupDigits(long long value, std::string_view separator) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return GroupDigits(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), separator);
+}
+
+std::string GroupDigits(std::string_view written, std::string_view separator) {
+  const std::size_t sign = written.starts_with('-') ? 1 : 0;
+  std::size_t end = sign;
+  while (end < written.size() && IsDigit(written[end])) ++end;
+  if (separator.empty()) return std::string(written);
+  std::string out(written.substr(0, sign));
+  for (std::size_t i = sign; i < end; ++i) {
+    if (i > sign && (end - i) % 3 == 0) out += separator;
+    out += written[i];
+  }
+  out += written.substr(end);
+  return out;
 }
 
 std::string FloatToString(float value) {

@@ -34,6 +34,16 @@ struct FormatArg {
 // many decimals; any other format part prints the default form, and strings ignore it.
 std::string FormatIndexed(std::string_view pattern, std::initializer_list<FormatArg> args);
 std::string FormatIndexed(std::string_view pattern, const std::vector<FormatArg>& args);
+// As FormatIndexed, with every integer in the default form written by GroupDigits with `separator`.
+std::string FormatIndexedGrouped(std::string_view pattern, const std::vector<FormatArg>& args,
+                                 std::string_view separator);
+
+// The digits of a whole number in threes from the right, joined by `separator`: (-1234567, ",")
+// gives "-1,234,567"; an empty separator gives the bare digits.
+std::string GroupDigits(long long value, std::string_view separator);
+// The same for a number already written: the run of digits after an optional "-" is grouped and
+// the rest (decimals, a suffix) kept: ("-1234.50", ",") gives "-1,234.50".
+std::string GroupDigits(std::string_view written, std::string_view separator);
 
 // The default number format of a float, for screens and log lines: at most 7 significant
 // digits, trailing zeros dropped, no exponent for magnitudes from 1e-7 to 1e16 (0.70000005f ->

@@ -89,9 +89,9 @@ class BackpackBoundTest : public ItemScreenTest {
 };
 
 // Counts in the refusals are grouped by thousands as each language writes them, the groups kept
-// on one line (a no-break space).
+// on one line (a narrow no-break space).
 TEST_F(BackpackBoundTest, CountsAreGroupedByThousandsInEachLanguage) {
-  const std::string nb = "\u00a0";
+  const std::string nb = "\u202f";
   struct Case {
     long long count;
     std::string ua, en;

@@ -64,7 +64,7 @@ TEST_F(ItemInfoPanelTest, ATapOpensThePanelWithTheItemsHeader) {
   helmet.minLvl = 2;
   Put(*backpack, 3, helmet, [](ItemInstance& i) {
     i.itemLvl = 7;
-    i.defPrice = 42.5f;
+    i.defPrice = 4242.5f;  // a price reads as money: whole credits, halves away from zero, grouped
     i.rarity = ItemRarity::Rare;
   });
   Frames(1);
@@ -78,7 +78,7 @@ TEST_F(ItemInfoPanelTest, ATapOpensThePanelWithTheItemsHeader) {
             ItemUtils::GetRarityColor(ItemRarity::Rare));
   EXPECT_EQ(Panel("TypeText"), "Helmet");
   EXPECT_EQ(Panel("LevelText"), "Level 7, found from <color=yellow>2</color>");
-  EXPECT_EQ(Panel("PriceText"), "42.5");
+  EXPECT_EQ(Panel("PriceText"), "4,243");
   EXPECT_EQ(Panel("TitleBaseStatText"), "Stats");
   EXPECT_EQ(Panel("TitleAffixStatText"), "Properties");
   EXPECT_EQ(Plays("Interact"), 1);

@@ -396,6 +396,97 @@ TEST_F(DataStorageTest, AStagedWriteShowsOnlyOnceFinished) {
   }
 }
 
+// A staged write may take the file of something that goes anyway: only a file nothing else names
+// is written over (cut to the new length); a file of two names, the target itself or a write that
+// fails leaves every other file whole, and no temp file stays.
+TEST_F(DataStorageTest, AStagedWriteRecyclesOnlyAFileNothingElseNames) {
+  DataStorage& storage = DataStorage::Instance();
+  const std::string longer = "a much longer old text";
+  struct Case {
+    const char* what;
+    const char* recycle;
+    bool secondName;  // "keep.json" is another name of "gone.json"
+    std::optional<WriteStep> failing;
+    const char* after;  // "a.json" afterwards
+    bool taken;         // "a.json" is the file "gone.json" was
+    bool goneStays;     // "gone.json" is still there, whole
+  };
+  const Case cases[] = {
+      {"a file of one name", "gone.json", false, std::nullopt, "new", true, false},
+      {"a file of two names", "gone.json", true, std::nullopt, "new", false, true},
+      {"a missing file", "missing.json", false, std::nullopt, "new", false, true},
+      {"failing at the open", "gone.json", false, WriteStep::Open, "old", false, true},
+      {"failing at the rename", "gone.json", false, WriteStep::Rename, "old", false, false},
+      {"the target itself, failing at the rename", "a.json", false, WriteStep::Rename, "old", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : FolderEntries()) fs::remove(folder / name);
+    ASSERT_TRUE(storage.WriteAll("a.json", "old"));
+    ASSERT_TRUE(storage.WriteAll("gone.json", longer));
+    if (c.secondName) {
+      ASSERT_TRUE(storage.Link("gone.json", "keep.json"));
+    }
+    const auto gone = storage.Identity("gone.json");
+    storage.faultHook = [&](WriteStep step) { return step != c.failing; };
+    {
+      DataStorage::Batch batch(storage);
+      auto staged = storage.Stage("a.json", "new", c.recycle);
+      ASSERT_EQ(staged.has_value(), c.failing != WriteStep::Open);
+      if (staged) {
+        EXPECT_EQ(staged->Sync() && staged->Finish(), !c.failing);
+      }
+      EXPECT_TRUE(batch.Commit());
+    }
+    storage.faultHook = {};
+    EXPECT_EQ(storage.ReadAll("a.json").value_or("-"), c.after);
+    EXPECT_EQ(storage.Identity("a.json")[1] == gone[1], c.taken);
+    EXPECT_EQ(storage.ReadAll("gone.json").value_or("-"), c.goneStays ? longer : "-");
+    if (c.secondName) {
+      EXPECT_EQ(storage.ReadAll("keep.json").value_or("-"), longer);
+    }
+    for (const std::string& name : FolderEntries()) {
+      EXPECT_NE(name[0], '.') << name;
+    }
+  }
+}
+
+// A batch syncs the folder only when something in it changed under the batch.
+TEST_F(DataStorageTest, ABatchThatChangesNothingSyncsNothing) {
+  DataStorage& storage = DataStorage::Instance();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool synced;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a deletion of a missing file", [&] { storage.Delete("missing.json"); }, false},
+      {"a deletion", [&] { storage.Delete("a.json"); }, true},
+      {"a link", [&] { storage.Link("a.json", "b.json"); }, true},
+      {"a rename", [&] { storage.Rename("a.json", "b.json"); }, true},
+      {"a write", [&] { storage.WriteAll("b.json", "b"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : FolderEntries()) fs::remove(folder / name);
+    ASSERT_TRUE(storage.WriteAll("a.json", "a"));
+    int syncs = 0;
+    storage.faultHook = [&](WriteStep step) {
+      syncs += step == WriteStep::SyncDirectory;
+      return true;
+    };
+    {
+      DataStorage::Batch batch(storage);
+      c.change();
+      EXPECT_EQ(syncs, 0);
+      EXPECT_TRUE(batch.Commit());
+    }
+    storage.faultHook = {};
+    EXPECT_EQ(syncs, c.synced ? 1 : 0);
+  }
+}
+
 TEST_F(DataStorageTest, DeleteRemovesFile) {
   ASSERT_TRUE(Storage().WriteAll("save.json", "x"));
   EXPECT_TRUE(Storage().Delete("save.json"));

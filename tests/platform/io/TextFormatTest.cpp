@@ -63,6 +63,46 @@ TEST(FormatIndexed, InitializerListOverload) {
   EXPECT_EQ(FormatIndexed("{0}", {name}), "Сталкер");
 }
 
+// Groups of three from the right: the edges are where a group starts or the sign stands.
+TEST(GroupDigits, ThreesFromTheRightWithTheSignOutside) {
+  struct Case {
+    long long value;
+    const char* expected;
+  };
+  for (Case c :
+       {Case{0, "0"}, Case{7, "7"}, Case{999, "999"}, Case{1000, "1|000"}, Case{-999, "-999"}, Case{-1000, "-1|000"},
+        Case{12500, "12|500"}, Case{100000, "100|000"}, Case{1000000, "1|000|000"}, Case{-1234567, "-1|234|567"},
+        Case{std::numeric_limits<long long>::min(), "-9|223|372|036|854|775|808"},
+        Case{std::numeric_limits<long long>::max(), "9|223|372|036|854|775|807"}})
+    EXPECT_EQ(GroupDigits(c.value, "|"), c.expected) << c.value;
+  EXPECT_EQ(GroupDigits(-1234567, ""), "-1234567");
+  EXPECT_EQ(GroupDigits(1234567, "\u202F"), "1\u202F234\u202F567");  // a mark of several bytes
+}
+
+// A number already written keeps its decimals and anything after them; only its whole part is
+// grouped, and text that is no number stays as it is.
+TEST(GroupDigits, AWrittenNumberGroupsItsWholePartOnly) {
+  struct Case {
+    const char* written;
+    const char* expected;
+  };
+  for (Case c : {Case{"1234.50", "1|234.50"}, Case{"-1234.5", "-1|234.5"}, Case{"999.99", "999.99"},
+                 Case{"1234567.125", "1|234|567.125"}, Case{"12.3456", "12.3456"}, Case{"1000%", "1|000%"},
+                 Case{"0.1234", "0.1234"}, Case{"", ""}, Case{"-", "-"}, Case{"nan", "nan"}, Case{"-inf", "-inf"},
+                 Case{"12 500", "12 500"}})
+    EXPECT_EQ(GroupDigits(std::string_view(c.written), "|"), c.expected) << c.written;
+  EXPECT_EQ(GroupDigits(std::string_view("1234.5"), ""), "1234.5");
+}
+
+// Only whole numbers in their default form are grouped: a fixed format, a float or a text keeps
+// its own digits.
+TEST(FormatIndexedGrouped, GroupsWholeNumbersOnly) {
+  EXPECT_EQ(FormatIndexedGrouped("{0} / {1} / {2:F1} / {3} / {4}", {12500, -1000, 12500, 12500.0f, "12500"}, ","),
+            "12,500 / -1,000 / 12500.0 / 12500 / 12500");
+  EXPECT_EQ(FormatIndexedGrouped("{0}", {12500}, ""), "12500");
+  EXPECT_EQ(FormatIndexed("{0}", {12500}), "12500");
+}
+
 struct FloatCase {
   float value;
   const char* expected;
