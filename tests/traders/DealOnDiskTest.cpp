@@ -6,12 +6,14 @@
 #include <string>
 
 #include "TradersFixture.h"
+#include "core/GameNotifier.h"
 #include "core/NumberText.h"
 #include "items/AffixLimitDatabase.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemUtils.h"
 #include "persistence/WriterGate.h"
 #include "platform/Random.h"
+#include "platform/render/Renderer.h"
 #include "support/SceneBuilder.h"
 #include "traders/TraderPrices.h"
 
@@ -362,7 +364,7 @@ TEST_F(DealOnDiskTest, ADealWhoseSaveFailsSaysSoAndIsKeptByTheNextSave) {
     Script("click " + SellRow(0));
     failing.Open();
     Script("saved\nframes 1");
-    EXPECT_EQ(Banner(), sold + " Not saved yet: the game will try again at the next save.");
+    EXPECT_EQ(Banner(), sold + " Not saved yet.");
     EXPECT_TRUE(Visible("**/SaveWarning/Content"));
     EXPECT_EQ(Text("**/SaveWarning/Content/Text"), Local("_save_failing_warning"));
     EXPECT_FLOAT_EQ(player->currentMoney, 120);
@@ -397,6 +399,38 @@ TEST_F(DealOnDiskTest, ARerollKilledAfterItsNoticeKeepsItsPriceAndItsNewProperti
   engine->Quit();
   KillAndStart();
   EXPECT_EQ(Fingerprint(*player), again);
+}
+
+// The longest deal notices with "not saved yet" after them, and the refusal of a held tap, fit the
+// banner in every language: the longest item name, the widest price, the longest rarity.
+TEST_F(DealOnDiskTest, TheWaitAndNotSavedNoticesFitTheBannerInEveryLanguage) {
+  ItemInstance* rifle = Carry(0, Real("rifle_kestrel"), 13);
+  const LocalText name = ItemUtils::NameText(*rifle);
+  const long long most = NearestWhole(PlayerCharacter::MaxMoney);  // grouped as each language writes it
+  const std::vector<LocalText> notices = {
+      LocalText::Of("_action_deal_saving"),
+      LocalText::Of("_action_deal_not_saved", {LocalText::Of("_action_buyback_message", {name, most})}),
+      LocalText::Of("_action_deal_not_saved", {LocalText::Of("_action_repair_message", {name, most})}),
+      LocalText::Of("_action_deal_not_saved",
+                    {LocalText::Of("_action_disassemble_success",
+                                   {ItemUtils::GetRarityHex(ItemRarity::Legendary), LocalText::Of("Legendary"), 2})}),
+      LocalText::Of("_action_deal_not_saved", {LocalText::Of("_action_disassemble_fail")}),
+  };
+  Renderer renderer(GetScene());
+  ASSERT_TRUE(renderer.HasFont());
+  for (const LocalText& notice : notices) {
+    for (auto language :
+         {Localization::Language::Ukraine, Localization::Language::Russ, Localization::Language::English}) {
+      Localization::SetLanguage(language);
+      GameNotifier::ShowMessage(notice);
+      Frames(1);
+      ASSERT_TRUE(Visible("**/Banner/MessageText"));
+      for (const Renderer::CutText& cut : renderer.CutTexts())
+        ADD_FAILURE() << cut.object->Path() << " needs " << cut.needWidth << " x " << cut.needHeight << " px in "
+                      << cut.boxWidth << " x " << cut.boxHeight << ": \"" << cut.text << "\"";
+    }
+  }
+  Localization::SetLanguage(Localization::Language::English);
 }
 
 }  // namespace
