@@ -30,7 +30,7 @@ add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json_headers)
 add_library(fmt_headers INTERFACE)
 target_include_directories(fmt_headers SYSTEM INTERFACE "${ASH_WEB_HEADERS}")
 target_compile_definitions(fmt_headers INTERFACE FMT_HEADER_ONLY=1)
-add_library(fmt::fmt ALIAS fmt_headers)
+target_link_libraries(ash_fmt INTERFACE fmt_headers)
 
 # In the browser the data folder is packed into ashwalker.data and mounted at /data.
 set(ASH_SOURCE_DATA_DIR "/data")

@@ -1,6 +1,7 @@
 // The yardstick for the game's cold start: a bare SDL2 window that opens, draws one line of
 // text with the same font and presents one frame, then exits. Like the game with
-// ASH_REPORT_FIRST_PRESENT set, it prints when that frame was presented.
+// ASH_REPORT_FIRST_PRESENT set, it prints when that frame was presented and its peak resident
+// memory to then.
 //   ash_bare_window [--surface] [font]
 // --surface presents through the window's own pixels (no GL), as the game does by default;
 // without it, through SDL's default renderer.
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   std::printf("first present %lld\n",
               static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {  // the peak so far, as the game reports it
+    char line[128];
+    while (std::fgets(line, sizeof line, status))
+      if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("peak at first present %s", line + 6);
+    std::fclose(status);
+  }
   std::fflush(stdout);
   SDL_FreeSurface(text);
   TTF_CloseFont(ttf);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -125,6 +126,13 @@ int RunWindowed(Engine& engine, const Options& options) {
       const auto now = std::chrono::system_clock::now().time_since_epoch();
       std::printf("first present %lld\n",
                   static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+      // tools/memory-bench reads the peak resident memory to this moment.
+      if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, status))
+          if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("peak at first present %s", line + 6);
+        std::fclose(status);
+      }
       std::fflush(stdout);
     }
 #if defined(__EMSCRIPTEN__)

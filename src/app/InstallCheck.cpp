@@ -49,8 +49,7 @@ std::optional<std::string> CheckTable(const fs::path& root) {
   CSVLoader loader;
   loader.csvFile = std::move(text);
   for (std::string_view language : kLanguages) {
-    if (loader.GetDictonatyVelues(language).empty())
-      return "Local.csv: no texts in the " + std::string(language) + " column";
+    if (!loader.HasEntries(language)) return "Local.csv: no texts in the " + std::string(language) + " column";
   }
   return std::nullopt;
 }

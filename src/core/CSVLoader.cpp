@@ -53,10 +53,9 @@ std::vector<std::string_view> CSVLoader::SplitEntry(std::string_view line) const
   return cells;
 }
 
-LocalisedDictionary CSVLoader::GetDictonatyVelues(std::string_view attributedID) const {
-  LocalisedDictionary dictionary;
-  if (!csvFile) return dictionary;
-
+void CSVLoader::ForEachEntry(std::string_view attributedID,
+                             const std::function<bool(std::string_view, std::string_view)>& take) const {
+  if (!csvFile) return;
   std::vector<std::string_view> lines = SplitAll(*csvFile, std::string_view(&LineSeparetor, 1));
   std::vector<std::string_view> headers = SplitAll(lines.front(), fieldSeparator[0]);
   int column = -1;
@@ -66,15 +65,32 @@ LocalisedDictionary CSVLoader::GetDictonatyVelues(std::string_view attributedID)
       break;
     }
   }
-  if (column < 0) return dictionary;
+  if (column < 0) return;
 
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::vector<std::string_view> cells = SplitEntry(lines[i]);
     if (static_cast<int>(cells.size()) <= column) continue;
-    // try_emplace keeps the first line's text when a key comes again.
-    dictionary.try_emplace(std::string(cells[0]), std::string(cells[static_cast<std::size_t>(column)]));
+    if (!take(cells[0], cells[static_cast<std::size_t>(column)])) return;
   }
+}
+
+LocalisedDictionary CSVLoader::GetDictonatyVelues(std::string_view attributedID) const {
+  LocalisedDictionary dictionary;
+  ForEachEntry(attributedID, [&dictionary](std::string_view key, std::string_view text) {
+    // try_emplace keeps the first line's text when a key comes again.
+    dictionary.try_emplace(std::string(key), std::string(text));
+    return true;
+  });
   return dictionary;
+}
+
+bool CSVLoader::HasEntries(std::string_view attributedID) const {
+  bool any = false;
+  ForEachEntry(attributedID, [&any](std::string_view, std::string_view) {
+    any = true;
+    return false;
+  });
+  return any;
 }
 
 }  // namespace ash

@@ -37,8 +37,17 @@ class CSVLoader {
   // no table or no such column.
   [[nodiscard]] LocalisedDictionary GetDictonatyVelues(std::string_view attributedID) const;
 
+  // Whether that dictionary would hold anything, without building it.
+  [[nodiscard]] bool HasEntries(std::string_view attributedID) const;
+
   // The cells of one entry line, trimmed as above.
   [[nodiscard]] std::vector<std::string_view> SplitEntry(std::string_view line) const;
+
+ private:
+  // Calls take(key, text) for every entry line that reaches the column, in the table's order,
+  // until take returns false.
+  void ForEachEntry(std::string_view attributedID,
+                    const std::function<bool(std::string_view key, std::string_view text)>& take) const;
 };
 
 }  // namespace ash

@@ -100,7 +100,7 @@ class LabXUIController : public Component {
   void ShowInLanguage();
   bool widgetsFound = false;
   int resultDepth = 0;  // the depth the results screen names
-  Connection startClick, claimClick, doubleClick, closeRefused, languageChanged;
+  Connection startClick, claimClick, doubleClick, languageChanged, closeRefused;
   Button* closeButton = nullptr;  // the Lab X screen's own, held while a start waits
   Modal* keyHold = nullptr;       // holds the keys (Escape would close the screen) meanwhile
   std::vector<LabShopItemUI*> shopRows;

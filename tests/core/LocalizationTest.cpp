@@ -83,6 +83,29 @@ TEST_F(LocalTableTest, ColumnMissingFromHeaderGivesEmptyDictionary) {
   EXPECT_TRUE(none.GetDictonatyVelues("ENG").empty());
 }
 
+TEST_F(LocalTableTest, HasEntriesAnswersAsTheDictionaryWouldWithoutBuildingIt) {
+  struct Case {
+    const char* table;
+    const char* column;
+  };
+  const Case cases[] = {
+      {"\"Key\",\"UA\",\"ENG\"\nk,ua,en\n", "ENG"},
+      {"\"Key\",\"UA\",\"ENG\"\nk,ua,en\n", "RU"},         // no such column
+      {"\"Key\",\"UA\",\"ENG\"\n", "UA"},                  // a header only
+      {"\"Key\",\"UA\",\"ENG\"\nk,ua\nj\n", "ENG"},        // every line too short for the column
+      {"\"Key\",\"UA\",\"ENG\"\nk,ua\nj,ua,en\n", "ENG"},  // a short line, then one that reaches it
+      {"\"Key\",\"UA\",\"ENG\"\n,,\n", "ENG"},             // an empty key and text still count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " / " + c.column);
+    CSVLoader loader = LoaderFor(c.table);
+    EXPECT_EQ(loader.HasEntries(c.column), !loader.GetDictonatyVelues(c.column).empty());
+  }
+  EXPECT_TRUE(LoaderFor("\"Key\",\"UA\",\"ENG\"\nk,ua\nj,ua,en\n").HasEntries("ENG"));
+  EXPECT_FALSE(LoaderFor("\"Key\",\"UA\",\"ENG\"\nk,ua\n").HasEntries("ENG"));
+  EXPECT_FALSE(CSVLoader{}.HasEntries("UA"));
+}
+
 TEST_F(LocalTableTest, EntryCellsAreCutAndTrimmed) {
   struct Case {
     const char* line;
@@ -189,6 +212,50 @@ TEST_F(LocalTableTest, SetLanguageSwitchesDictionaryAndRaisesEveryTime) {
   EXPECT_EQ(raised, 2);
   Localization::SetLanguage(Localization::Language::Russ);
   EXPECT_EQ(seen, "Дальше");
+}
+
+TEST_F(LocalTableTest, OnlyTheLanguageShownIsHeldAndASwitchReadsTheNewOne) {
+  WriteTable(kStandardTable);
+  EXPECT_EQ(Localization::GetLocalisedValue("move_on"), "Далі");
+  EXPECT_FALSE(Localization::LocalisedUA.empty());
+  EXPECT_TRUE(Localization::LocalisedRu.empty());
+  EXPECT_TRUE(Localization::LocalisedENG.empty());
+
+  // The table is read again for the new language, as it is on the disk then.
+  WriteTable("\"Key\",\"UA\",\"RU\",\"ENG\"\nmove_on,Далі,Дальше,Go on\n");
+  Localization::SetLanguage(Localization::Language::English);
+  EXPECT_TRUE(Localization::LocalisedUA.empty());
+  EXPECT_EQ(Localization::GetLocalisedValue("move_on"), "Go on");
+  EXPECT_EQ(Localization::GetLocalisedValue("_only_en"), "#_only_en");
+
+  // Choosing the language shown again keeps its dictionary (no second read).
+  WriteTable(kStandardTable);
+  Localization::SetLanguage(Localization::Language::English);
+  EXPECT_EQ(Localization::GetLocalisedValue("move_on"), "Go on");
+  Localization::SetLanguage(Localization::Language::Ukraine);
+  EXPECT_TRUE(Localization::LocalisedENG.empty());
+  EXPECT_EQ(Localization::GetLocalisedValue("move_on"), "Далі");
+}
+
+TEST_F(LocalTableTest, AMissingTableIsLookedForOnceEvenAcrossASwitch) {
+  LogCapture log;
+  EXPECT_EQ(Localization::GetLocalisedValue("move_on"), "#move_on");
+  WriteTable(kStandardTable);
+  Localization::SetLanguage(Localization::Language::English);
+  EXPECT_EQ(Localization::GetLocalisedValue("move_on"), "#move_on");
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(LocalTableTest, InitFillsEveryLanguageForTheContentChecks) {
+  WriteTable(kStandardTable);
+  Localization::Init();
+  EXPECT_EQ(Localization::LocalisedUA.at("move_on"), "Далі");
+  EXPECT_EQ(Localization::LocalisedRu.at("move_on"), "Дальше");
+  EXPECT_EQ(Localization::LocalisedENG.at("move_on"), "Move on");
+  // Looking up does not read the table again over what Init filled.
+  WriteTable("\"Key\",\"UA\",\"RU\",\"ENG\"\nmove_on,x,y,z\n");
+  Localization::language = Localization::Language::Russ;
+  EXPECT_EQ(Localization::GetLocalisedValue("move_on"), "Дальше");
 }
 
 // Guards the table we ship against edits that would lose text silently: a CR line ending sticks

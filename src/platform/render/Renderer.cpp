@@ -64,7 +64,7 @@ void Renderer::Impl::Draw(bool all) {
   while (!fresh && same < shown.size() && same < now.size() && SameItem(shown[same], now[same])) ++same;
   const bool useUnder = !fresh && under.pixels && same >= under.items && under.occluder == treeOccluder &&
                         under.pixels->w == target->w && under.pixels->h == target->h;
-  if (!useUnder) under = {};
+  if (!useUnder) under.Drop();
   if (whole) {
     damage.assign(1, full);
     warmScanDue = true;  // a new screen: it may use sizes not seen yet
@@ -77,21 +77,24 @@ void Renderer::Impl::Draw(bool all) {
       DrawArea(area, std::max(OccluderOf(now, area), under.from));
     }
   } else if (whole) {
-    // A see-through layer over the whole canvas changed (a fade begins): what is beneath is kept
+    // A see-through layer over the whole canvas changed again (a fade): what is beneath is kept
     // for the frames that follow.
-    if (!fresh && same > 0 && same < now.size() && SameRect(now[same].bounds, full) &&
-        !SameRect(Intersect(now[same].opaque, full), full) && OccluderOf(now, full) < now[same].ordinal) {
+    const bool layer = !fresh && same > 0 && same < now.size() && SameRect(now[same].bounds, full) &&
+                       !SameRect(Intersect(now[same].opaque, full), full) && OccluderOf(now, full) < now[same].ordinal;
+    if (layer && under.changing == now[same].object) {
       under.takeAt = now[same].ordinal;
       under.items = same;
       under.from = now[same - 1].ordinal + 1;
       under.occluder = treeOccluder;
     }
+    under.changing = layer ? now[same].object : nullptr;
     // The background is filled only if no full-screen panel is going to hide it.
     pendingClear = true;
     DrawArea(full, OccluderOf(now, full));
     if (pendingClear) Raster::FillRect(target, full, kBackground);
-    if (under.takeAt >= 0 || !under.pixels) under = {};  // not reached, or not taken
+    if (under.takeAt >= 0 || !under.pixels) under.Drop();  // not reached, or not taken
   } else {
+    under.changing = nullptr;
     for (const SDL_Rect& area : damage) {
       const long from = OccluderOf(now, area);
       SDL_SetClipRect(target, &area);

@@ -405,6 +405,14 @@ struct Renderer::Impl {
     long from = -1;    // the drawing-order number drawing goes on from
     long occluder = -1;
     long takeAt = -1;  // during a draw: the ordinal before which the copy is taken
+    // The layer that changed first in the last frame: one that changes again is fading (a panel
+    // that only opens over the screen takes no copy).
+    const GameObject* changing = nullptr;
+    void Drop() {
+      pixels.reset();
+      items = 0;
+      from = occluder = takeAt = -1;
+    }
   };
   Under under;
   void TakeUnder();
