@@ -353,6 +353,23 @@ TEST_F(DealOnDiskTest, TapsWhileADealIsSavedAreRefusedAndGiveNothingTwice) {
   EXPECT_EQ(Carried(), 0);
 }
 
+// The screen closed while the deal's save is on its way: the notice still shows once it is on
+// disk, on the hub.
+TEST_F(DealOnDiskTest, ANoticeStillShowsWhenTheScreenIsClosedBeforeTheSaveLands) {
+  ItemInstance* item = Carry(0, Hood(), 1, [](ItemInstance& i) { i.defPrice = 20; });
+  const std::string sold = "Sold: " + Name(item) + " for 20";
+  OpenTab("Trader");
+  {
+    WriterGate held;
+    Script("click " + SellRow(0) + "\nframes 1\nkey Escape\nframes 1");
+    ASSERT_FALSE(Visible("**/TradersPanel"));
+    EXPECT_NE(Banner(), sold);
+    held.Open();
+  }
+  Script("saved\nframes 1");
+  EXPECT_EQ(Banner(), sold);
+}
+
 // A deal whose save cannot be written stays made in the game; the notice says it is not saved
 // yet and the lasting warning says why; the next save moment that can write keeps it.
 TEST_F(DealOnDiskTest, ADealWhoseSaveFailsSaysSoAndIsKeptByTheNextSave) {
