@@ -16,6 +16,7 @@
 #include "core/GameNotifier.h"
 #include "core/LocalText.h"
 #include "core/Localization.h"
+#include "core/NumberText.h"
 #include "core/PanelHierarchyController.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
@@ -186,7 +187,7 @@ bool LabXManager::CanStart(std::string& reason) const {
   const int cost = GetEntryCost();
   if (money < static_cast<float>(cost)) {
     const int shortfall = cost - static_cast<int>(std::floor(money));
-    reason = FormatIndexed(Localization::GetLocalisedValue("_action_labx_no_money"), {cost, shortfall});
+    reason = FormatLocalised(Localization::GetLocalisedValue("_action_labx_no_money"), {cost, shortfall});
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "platform/io/Log.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
+#include "traders/DealOnDisk.h"
 #include "traders/TraderPrices.h"
 #include "traders/TraderUi.h"
 
@@ -21,7 +22,7 @@ void ChargeNPCUI::Awake() {
   Bind(totalCostText, "TotalCostText");
   if (chargeToFull) {
     chargeToFullClick = chargeToFull->onClick.Connect([this] {
-      if (shown.Seen()) ChargeFull();
+      if (shown.Seen() && DealOnDisk::Ready(*this)) ChargeFull();
     });
   }
 }
@@ -86,8 +87,8 @@ void ChargeGrenadeNPCUI::ChargeFull() {
   }
   const float paid = totalChargeCost;
   TraderPrices::Spend(*player, paid);
-  TraderUi::Notify(LocalText::Of("_action_charge_max_total", {NearestWhole(paid)}));
   RefreshList();
+  DealOnDisk::Commit(*this, LocalText::Of("_action_charge_max_total", {NearestWhole(paid)}));
 }
 
 void ChargeMedKitNPCUI::Awake() {
@@ -99,7 +100,7 @@ void ChargeMedKitNPCUI::Awake() {
   Bind(healthText, "HealthText");
   if (healPlayerButton) {
     healClick = healPlayerButton->onClick.Connect([this] {
-      if (shown.Seen()) HealPlayer();
+      if (shown.Seen() && DealOnDisk::Ready(*this)) HealPlayer();
     });
   }
 }
@@ -148,8 +149,8 @@ void ChargeMedKitNPCUI::ChargeFull() {
   }
   medkit->medkitCharge = maximum;
   TraderPrices::Spend(*player, price);
-  TraderUi::Notify(LocalText::Of("_action_charge_max", {NearestWhole(price)}));
   RefreshList();
+  DealOnDisk::Commit(*this, LocalText::Of("_action_charge_max", {NearestWhole(price)}));
 }
 
 float ChargeMedKitNPCUI::CalculateHealCost(float& missingHP) const {
@@ -193,7 +194,7 @@ void ChargeMedKitNPCUI::HealPlayer() {
   player->ClampHealthByRadiation();
   TraderPrices::Spend(*player, std::max(cost, 0.0f));
   RefreshHeal();
-  TraderUi::Notify(LocalText::Of("_action_heal_full", {NearestWhole(cost)}));
+  DealOnDisk::Commit(*this, LocalText::Of("_action_heal_full", {NearestWhole(cost)}));
 }
 
 }  // namespace ash

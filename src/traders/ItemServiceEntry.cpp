@@ -13,6 +13,7 @@
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
 #include "player/PlayerCharacter.h"
+#include "traders/DealOnDisk.h"
 #include "traders/TraderPrices.h"
 #include "traders/TraderUi.h"
 
@@ -101,7 +102,7 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
   TraderUi::SetText(costText, MoneyText(cost));
   if (actionButton) {
     actionClick = actionButton->onClick.Connect([this] {
-      if (!parentServiceUI || parentServiceUI->shown.Seen()) DoAction();
+      if ((!parentServiceUI || parentServiceUI->shown.Seen()) && DealOnDisk::Ready(*this)) DoAction();
     });
   }
   if (itemIconButton) {
@@ -153,25 +154,33 @@ void ItemServiceEntry::Setup(ItemInstance* itemInstance, float costValue, float 
   if (iconTypeImage && icon < settings.dataIcon.size()) iconTypeImage->sprite = settings.dataIcon[icon];
 }
 
-void ItemServiceEntry::DoAction() {
+void ItemServiceEntry::DoAction() { Deliver(Serve()); }
+
+std::optional<LocalText> ItemServiceEntry::Serve() {
   switch (type) {
     case ServiceType::Repair:
-      Repair();
-      break;
+      return ServeRepair();
     case ServiceType::ChargeGrenade:
-      ChargeToUseGrenade();
-      break;
+      return ServeCharge(true);
     case ServiceType::ChargeMedkit:
-      ChargeToUseMedkit();
-      break;
+      return ServeCharge(false);
     case ServiceType::Sell:
-      Sell();
-      break;
+      return ServeSale();
     case ServiceType::Buyback:
-      BuyBack();
-      break;
+      return ServeBuyback();
   }
+  return std::nullopt;
 }
+
+void ItemServiceEntry::Deliver(std::optional<LocalText> done) {
+  if (done) DealOnDisk::Commit(*this, std::move(*done));
+}
+
+void ItemServiceEntry::Repair() { Deliver(ServeRepair()); }
+void ItemServiceEntry::ChargeToUseGrenade() { Deliver(ServeCharge(true)); }
+void ItemServiceEntry::ChargeToUseMedkit() { Deliver(ServeCharge(false)); }
+void ItemServiceEntry::Sell() { Deliver(ServeSale()); }
+void ItemServiceEntry::BuyBack() { Deliver(ServeBuyback()); }
 
 bool ItemServiceEntry::StillOffered() const {
   if (spent || !item || !player) return false;
@@ -194,60 +203,59 @@ void ItemServiceEntry::Finish() {
   if (parentServiceUI) parentServiceUI->RefreshList();
 }
 
-void ItemServiceEntry::Repair() {
+std::optional<LocalText> ItemServiceEntry::ServeRepair() {
   // Nothing to restore costs nothing and does nothing: the row's caption already says so.
-  if (!StillOffered() || cost <= 0.0f) return;
+  if (!StillOffered() || cost <= 0.0f) return std::nullopt;
   if (player->GetMoney() < cost) {
     TraderUi::Refuse("_action_not_enough_money");
-    return;
+    return std::nullopt;
   }
   TraderUi::Play("Craft");
   item->RestoreDurability(amount, player);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
+  LocalText done = LocalText::Of("_action_repair_message", {ItemUtils::NameText(*item), NearestWhole(cost)});
   Finish();
+  return done;
 }
 
-void ItemServiceEntry::ChargeToUseGrenade() { ChargeToUse(true); }
-void ItemServiceEntry::ChargeToUseMedkit() { ChargeToUse(false); }
-
-void ItemServiceEntry::ChargeToUse(bool grenade) {
-  if (!StillOffered()) return;
+std::optional<LocalText> ItemServiceEntry::ServeCharge(bool grenade) {
+  if (!StillOffered()) return std::nullopt;
   const float maximum = item->GetEffectiveStat(grenade ? "GrenadeMaxCharge" : "MedkitMaxCharge");
-  if (amount <= 0.0f) return;
+  if (amount <= 0.0f) return std::nullopt;
   if (player->GetMoney() < cost) {
     TraderUi::Refuse("_action_not_enough_money");
-    return;
+    return std::nullopt;
   }
   TraderUi::Play("Charge");
   float& charge = grenade ? item->grenadeCharge : item->medkitCharge;
   charge = std::min(charge + amount, maximum);
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
+  LocalText done = LocalText::Of("_action_charge_message", {ItemUtils::NameText(*item), NearestWhole(cost)});
   Finish();
+  return done;
 }
 
-void ItemServiceEntry::Sell() {
-  if (!StillOffered()) return;
+std::optional<LocalText> ItemServiceEntry::ServeSale() {
+  if (!StillOffered()) return std::nullopt;
   if (item->locked) {
     TraderUi::Refuse("_action_item_locked");
-    return;
+    return std::nullopt;
   }
   if (TraderUi::IsItemBusy(item)) {
     TraderUi::Refuse("_action_item_busy");
-    return;
+    return std::nullopt;
   }
   // Paid in full or not sold: the purse may not take the price.
   if (!player->CanCredit(cost)) {
     TraderUi::Notify(TraderPrices::PurseFullText());
-    return;
+    return std::nullopt;
   }
   TraderUi::Play("Trade");
   std::unique_ptr<ItemInstance> sold = player->inventory->RemoveItem(item);
-  if (!sold) return;
+  if (!sold) return std::nullopt;
   player->inventory->EnsureSlotCount();
   TraderPrices::Earn(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
+  LocalText done = LocalText::Of("_action_sell_message", {ItemUtils::NameText(*item), NearestWhole(cost)});
   spent = true;
   TraderUi::SetInteractable(actionButton, false);
   if (parentServiceUI && parentServiceUI->KeepsBuyback()) {
@@ -256,33 +264,35 @@ void ItemServiceEntry::Sell() {
   } else {
     TraderUi::ForgetShownItem(sold.get());
   }
+  return done;
 }
 
-void ItemServiceEntry::BuyBack() {
-  if (!StillOffered() || !player->inventory || !parentServiceUI) return;
+std::optional<LocalText> ItemServiceEntry::ServeBuyback() {
+  if (!StillOffered() || !player->inventory || !parentServiceUI) return std::nullopt;
   if (player->GetMoney() < cost) {
     TraderUi::Refuse("_action_not_enough_money");
-    return;
+    return std::nullopt;
   }
   // A full backpack takes the item past its capacity, but not past the bound a save holds; asked
   // before anything moves, so the item stays in the list and the money with the player.
   if (player->inventory->RoomLeft() == 0) {
     TraderUi::Notify(LocalText::Of("_backpack_limit_buyback", {ItemUtils::CountText(Inventory::kMaxSlots)}));
-    return;
+    return std::nullopt;
   }
   std::unique_ptr<ItemInstance> back = parentServiceUI->TakeBuybackItem(item);
-  if (!back) return;  // bought back already
+  if (!back) return std::nullopt;  // bought back already
   if (!player->inventory->TryAddItem(back)) {
     ASH_INVARIANT(!back, "the backpack had room a moment ago");
     parentServiceUI->AddToBuyback(std::move(back));
-    return;
+    return std::nullopt;
   }
   TraderPrices::Spend(*player, cost);
-  TraderUi::Notify(LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), NearestWhole(cost)}));
+  LocalText done = LocalText::Of("_action_buyback_message", {ItemUtils::NameText(*item), NearestWhole(cost)});
   TraderUi::Play("Trade");
   spent = true;
   TraderUi::SetInteractable(actionButton, false);
   parentServiceUI->RemoveBuybackItem(item);
+  return done;
 }
 
 }  // namespace ash

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,12 @@ class ItemServiceEntry : public Component {
   void Setup(ItemInstance* itemInstance, float costValue, float amountValue, PlayerCharacter* owner,
              ServiceType serviceType, ServiceListUI* parent);
   static std::string FormatStatBar(float current, float max);
+  // Serves and hands the game holding the service to the save writer; its notice shows once that
+  // save is on disk (DealOnDisk).
   void DoAction();
+  // The row's service alone, for a screen that serves many rows as one deal: the notice of what
+  // it did, or none when it did nothing.
+  std::optional<LocalText> Serve();
   void Repair();
   void ChargeToUseGrenade();
   void ChargeToUseMedkit();
@@ -113,7 +119,11 @@ class ItemServiceEntry : public Component {
  private:
   Connection actionClick, iconClick;
   void FindWidgets();
-  void ChargeToUse(bool grenade);
+  void Deliver(std::optional<LocalText> done);
+  std::optional<LocalText> ServeRepair();
+  std::optional<LocalText> ServeCharge(bool grenade);
+  std::optional<LocalText> ServeSale();
+  std::optional<LocalText> ServeBuyback();
   // The item is still where this row found it (worn, carried or on the buyback list).
   [[nodiscard]] bool StillOffered() const;
   void Finish();

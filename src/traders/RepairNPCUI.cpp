@@ -5,6 +5,7 @@
 #include "items/EquipmentContainer.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
+#include "traders/DealOnDisk.h"
 #include "traders/TraderPrices.h"
 #include "traders/TraderUi.h"
 
@@ -16,7 +17,7 @@ void RepairNPCUI::Awake() {
   Bind(totalCostText, "TotalCostText");
   if (repairAllButton) {
     repairAllClick = repairAllButton->onClick.Connect([this] {
-      if (shown.Seen()) RepairAllItems();
+      if (shown.Seen() && DealOnDisk::Ready(*this)) RepairAllItems();
     });
   }
 }
@@ -60,15 +61,15 @@ void RepairNPCUI::RepairAllItems() {
     TraderUi::Refuse("_action_not_enough_money");
     return;
   }
-  // Each row repairs itself and rebuilds the list under the copy.
+  // Each row repairs itself and rebuilds the list under the copy; the whole is one deal, saved once.
   const std::vector<ItemServiceEntry*> rows = currentEntries;
   float charged = 0.0f;
   for (ItemServiceEntry* row : rows) {
     const float before = player->GetMoney();
-    row->DoAction();
+    (void)row->Serve();
     charged += before - player->GetMoney();
   }
-  TraderUi::Notify(LocalText::Of("_action_repair_all", {NearestWhole(charged)}));
+  DealOnDisk::Commit(*this, LocalText::Of("_action_repair_all", {NearestWhole(charged)}));
 }
 
 }  // namespace ash

@@ -9,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFormat.h"
 #include "player/PlayerCharacter.h"
+#include "traders/DealOnDisk.h"
 #include "traders/TraderPrices.h"
 #include "traders/TraderUi.h"
 
@@ -35,7 +36,7 @@ void SellNPCUI::BindButtons() {
     if (button) buttonClicks.push_back(button->onClick.Connect(action));
   };
   bind(sellAllButton, [this] {
-    if (shown.Seen()) SellAllItems();
+    if (shown.Seen() && DealOnDisk::Ready(*this)) SellAllItems();
   });
   bind(nextPageButton, [this] { NextPage(); });
   bind(prevPageButton, [this] { PrevPage(); });
@@ -181,8 +182,8 @@ void SellNPCUI::SellAllItems() {
   }
   player->inventory->EnsureSlotCount();
   if (sum > 0.0f) TraderPrices::Earn(*player, sum);
-  TraderUi::Notify(LocalText::Of("_action_sell_all", {NearestWhole(sum)}));
   RefreshList();
+  DealOnDisk::Commit(*this, LocalText::Of("_action_sell_all", {NearestWhole(sum)}));
 }
 
 void SellNPCUI::NextPage() {

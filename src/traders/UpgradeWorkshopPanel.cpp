@@ -21,6 +21,7 @@
 #include "platform/text/TextFormat.h"
 #include "platform/ui/Layout.h"
 #include "player/PlayerCharacter.h"
+#include "traders/DealOnDisk.h"
 #include "traders/TraderPrices.h"
 #include "traders/TraderUi.h"
 
@@ -91,7 +92,7 @@ void UpgradeItemEntry::Setup(ItemInstance* itemInstance, UpgradeWorkshopPanel* p
     dismantleButton->gameObject->SetActive(canDismantle);
     if (canDismantle) {
       OnClick(dismantleClick, dismantleButton, [this] {
-        if (workshopPanel->shown.Seen()) workshopPanel->TryDismantle(item);
+        if (workshopPanel->shown.Seen() && DealOnDisk::Ready(*workshopPanel)) workshopPanel->TryDismantle(item);
       });
     } else {
       dismantleClick.Disconnect();
@@ -108,19 +109,21 @@ void UpgradeWorkshopPanel::Awake() {
   FindWidgets();
   languageChanged = Localization::OnLanguageChanged.Connect([this] { ShowInLanguage(); });
   OnClick(upgradeClick, upgradeButton, [this] {
-    if (shown.Seen()) TryUpgrade();
+    if (shown.Seen() && DealOnDisk::Ready(*this)) TryUpgrade();
   });
   OnClick(upgradeAllClick, upgradeAllButton, [this] {
-    if (!shown.Seen()) return;
+    if (!shown.Seen() || !DealOnDisk::Ready(*this)) return;
     // It may spend a kit on every item of the page: asked first.
     AskToConfirm(*this, "ConfirmDialog",
                  FormatLocalised(Localization::GetLocalisedValue("_ui_upgrade_all_confirm"), {UpgradeAllCost()}),
-                 [this] { TryUpgradeAll(); });
+                 [this] {
+                   if (DealOnDisk::Ready(*this)) TryUpgradeAll();
+                 });
   });
   OnClick(nextPageClick, nextPageButton, [this] { NextPage(); });
   OnClick(prevPageClick, prevPageButton, [this] { PrevPage(); });
   OnClick(rerollClick, rerollButton, [this] {
-    if (shown.Seen()) TryRerollSelected();
+    if (shown.Seen() && DealOnDisk::Ready(*this)) TryRerollSelected();
   });
 }
 
@@ -332,8 +335,8 @@ void UpgradeWorkshopPanel::TryUpgrade() {
   }
   TraderUi::Play("Craft");
   item->AddRandomAffix();
-  TraderUi::Notify(LocalText::Of("_action_item_upgraded", {RarityText(item->rarity)}));
   AfterItemsChanged();
+  DealOnDisk::Commit(*this, LocalText::Of("_action_item_upgraded", {RarityText(item->rarity)}));
 }
 
 int UpgradeWorkshopPanel::UpgradeAllCost() const {
@@ -360,13 +363,13 @@ void UpgradeWorkshopPanel::TryUpgradeAll() {
     }
   }
   Log::Info(FormatIndexed("TryUpgradeAll FINISH. Upgraded {0} items", {upgraded}));
+  TraderUi::Play("Craft");
+  AfterItemsChanged();
   if (upgraded == 0) {
     TraderUi::Refuse("_action_no_items_or_kits");
   } else {
-    TraderUi::Notify(LocalText::Of("_action_items_upgraded", {upgraded}));
+    DealOnDisk::Commit(*this, LocalText::Of("_action_items_upgraded", {upgraded}));
   }
-  TraderUi::Play("Craft");
-  AfterItemsChanged();
 }
 
 void UpgradeWorkshopPanel::UpdateKitCountDisplay() {
@@ -420,7 +423,9 @@ void UpgradeWorkshopPanel::TryDismantle(ItemInstance* item) {
   AskToConfirm(*this, "ConfirmDialog",
                FormatLocalised(Localization::GetLocalisedValue("_ui_dismantle_confirm"),
                                {TraderPrices::DisplayName(*item), chance, kits, RarityName(item->rarity)}),
-               [this, item] { Dismantle(item); });
+               [this, item] {
+                 if (DealOnDisk::Ready(*this)) Dismantle(item);
+               });
 }
 
 void UpgradeWorkshopPanel::Dismantle(ItemInstance* item) {
@@ -429,13 +434,11 @@ void UpgradeWorkshopPanel::Dismantle(ItemInstance* item) {
   const auto& carried = player->inventory->Items();
   if (std::none_of(carried.begin(), carried.end(), [item](const auto& held) { return held.get() == item; })) return;
   const ItemRarity rarity = item->rarity;
+  LocalText done = LocalText::Of("_action_disassemble_fail");
   if (Random::Value() < chanceGetJunk) {
     const int kits = TraderConfig::Get().dismantleKits;
     player->upgradeKits.AddKit(rarity, kits);
-    TraderUi::Notify(
-        LocalText::Of("_action_disassemble_success", {ItemUtils::GetRarityHex(rarity), RarityText(rarity), kits}));
-  } else {
-    TraderUi::Refuse("_action_disassemble_fail");
+    done = LocalText::Of("_action_disassemble_success", {ItemUtils::GetRarityHex(rarity), RarityText(rarity), kits});
   }
   TraderUi::Play("Recycle");
   if (selectedItem == item) {
@@ -445,6 +448,7 @@ void UpgradeWorkshopPanel::Dismantle(ItemInstance* item) {
   TraderUi::ForgetShownItem(item);
   (void)player->inventory->RemoveItem(item);  // destroyed here, whatever the roll
   AfterItemsChanged();
+  DealOnDisk::Commit(*this, std::move(done));
 }
 
 // --- rerolls -------------------------------------------------------------------------------------
@@ -572,8 +576,8 @@ void UpgradeWorkshopPanel::TryRerollSelected() {
   AfterItemsChanged();
   RebuildRerollAffixList();
   RefreshRerollCostAndButton();
-  TraderUi::Notify(added > 0 ? LocalText::Of("_action_affix_rerolled", {added})
-                             : LocalText::Of("_action_affix_no_valid"));
+  DealOnDisk::Commit(
+      *this, added > 0 ? LocalText::Of("_action_affix_rerolled", {added}) : LocalText::Of("_action_affix_no_valid"));
 }
 
 // --- pages ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/MutantDatabase.h"
+#include "core/NumberText.h"
 #include "items/ItemUtils.h"
 #include "labx/LabXFixture.h"
 #include "platform/io/Preferences.h"
@@ -66,6 +67,12 @@ TEST_F(LabXRun, TheFeeAndTheRefusalsFollowTheWornItems) {
   EXPECT_EQ(reason, FormatIndexed(Text("_action_labx_no_money"), {492, 1}));
   player->currentMoney = 492;
   EXPECT_TRUE(lab->CanStart(reason));
+
+  // Sums of four digits are grouped as the language writes them (the fee and the shortfall both).
+  WearSum(150);  // 10.0
+  player->currentMoney = 229.5f;
+  EXPECT_FALSE(lab->CanStart(reason));
+  EXPECT_EQ(reason, FormatIndexed(Text("_action_labx_no_money"), {WholeNumber(1230), WholeNumber(1001)}));
 }
 
 TEST_F(LabXRun, AStartThatTheFirstBlowWouldEndIsRefusedUntilThePlayerHeals) {

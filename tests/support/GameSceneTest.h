@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "items/EquipmentContainer.h"
 #include "items/Inventory.h"
+#include "items/ui/ItemSlotUI.h"
 #include "platform/ui/Widgets.h"
 #include "player/PlayerCharacter.h"
 #include "support/EngineFixture.h"
@@ -36,6 +37,17 @@ class QuietGameTest : public EngineFixture {
     GetScene().ApplyLayouts();
     driver->Tap(target->WorldRect().Center());
     Frames(1);
+  }
+  // A finger on the shown cell (backpack or equipment) that holds the item.
+  void TapItem(const ItemInstance* wanted) {
+    GetScene().ApplyLayouts();
+    for (ItemSlotUI* cell : GetScene().Root().GetComponentsInChildren<ItemSlotUI>()) {
+      if (cell->Item() != wanted || !cell->gameObject->IsVisible()) continue;
+      driver->Tap(cell->gameObject->WorldRect().Center());
+      Frames(1);
+      return;
+    }
+    ADD_FAILURE() << "no cell shows the item";
   }
 };
 

@@ -55,7 +55,7 @@ TEST_F(RepairChargeHealTest, RepairCostsTheMissingPointsTimesTheLevelFactorRound
   EXPECT_FALSE(Clickable(RepairRow(2) + "/ActionButton"));
   EXPECT_EQ(Caption(RepairRow(2) + "/ActionButton"), "Intact");
   EXPECT_EQ(Text("**/RepairScreen/**/TotalCostText"), "29");
-  Script("click " + RepairRow(0) + "/ActionButton\nframes 1");
+  Script("click " + RepairRow(0) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 91);
   EXPECT_FLOAT_EQ(equipment->GetItem(static_cast<int>(Slot::Helmet))->durability, 50);
   EXPECT_EQ(Banner(), "Repaired: #_item_test_helmet II for 9");
@@ -70,7 +70,7 @@ TEST_F(RepairChargeHealTest, RepairAllPaysTheSumOfTheRowsOnceEvenWhenTappedTwice
   Button* all = ButtonAt("**/RepairScreen/**/RepairAllButton");
   ASSERT_TRUE(all->Click());
   all->Click();
-  Frames(1);
+  Script("saved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 1);
   EXPECT_FLOAT_EQ(equipment->GetItem(static_cast<int>(Slot::Boots))->durability, 40);
   EXPECT_EQ(Text("**/RepairScreen/**/TotalCostText"), "---");
@@ -163,7 +163,7 @@ TEST_F(RepairChargeHealTest, ChargePricesRoundUpWithTheItemsLevel) {
     OpenTab("Technician");
     EXPECT_EQ(Text("**/GrenadeScreen/ItemListParent/Row_0/CostText"), c.useCost);
     EXPECT_EQ(Text("**/GrenadeScreen/**/TotalCostText"), c.fullCost);
-    Script("click **/GrenadeScreen/**/ChargeToFull\nframes 1");
+    Script("click **/GrenadeScreen/**/ChargeToFull\nsaved\nframes 1");
     EXPECT_FLOAT_EQ(player->currentMoney, 100 - std::stof(c.fullCost));
     EXPECT_FLOAT_EQ(equipment->GetItem(static_cast<int>(Slot::Grenade))->grenadeCharge, c.max);
   }
@@ -206,7 +206,7 @@ TEST_F(RepairChargeHealTest, HealingCostsTheMissingHealthByGearLevelAndEndsAtThe
     OpenTab("Medic");
     const std::string shown = Text("**/MedkitScreen/**/HealCostText");
     EXPECT_EQ(shown, MoneyText(c.cost));
-    Script("click **/MedkitScreen/**/HealPlayerButton\nframes 1");
+    Script("click **/MedkitScreen/**/HealPlayerButton\nsaved\nframes 1");
     EXPECT_FLOAT_EQ(player->currentHealth, player->TotalStats().maxHealth);
     EXPECT_NEAR(player->currentMoney, 200 - c.cost, 1e-3);
     EXPECT_EQ(Banner(), "You are healed for " + shown);

@@ -50,12 +50,12 @@ TEST_F(SellTest, PricesFollowTheItemsOwnPriceAndRarityAndTheRowShowsWhatTheSaleC
     ASSERT_EQ(RowCount(kList), 1);
     EXPECT_EQ(Text(Row(0) + "/CostText"), MoneyText(c.sale));
     EXPECT_EQ(Text("**/SellScreen/**/TotalSellText"), MoneyText(c.sale));
-    Script("click " + Row(0) + "/ActionButton\nframes 1");
+    Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
     EXPECT_FLOAT_EQ(player->currentMoney, 1000 + c.sale);
     EXPECT_EQ(Carried(), 0);
     Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
     EXPECT_EQ(Text(Row(0) + "/CostText"), MoneyText(c.buyback));
-    Script("click " + Row(0) + "/ActionButton\nframes 1");
+    Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
     EXPECT_FLOAT_EQ(player->currentMoney, 1000 + c.sale - c.buyback);
     EXPECT_EQ(Carried(), 1);
     // Something was sold: the emptied list says it was all bought back, not "nothing sold yet".
@@ -88,7 +88,7 @@ TEST_F(SellTest, NineItemsMakeTwoPagesAndSellAllSellsOnlyThePageShown) {
   Script("click **/SellScreen/**/NextPageButton\nframes 1");
   EXPECT_EQ(RowCount(kList), 1);
   EXPECT_EQ(Text("**/SellScreen/**/PageIndicatorText"), "2 / 2");
-  Script("click **/SellScreen/**/SellAllButton\nframes 1");
+  Script("click **/SellScreen/**/SellAllButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 18);
   EXPECT_EQ(Carried(), 8);
   EXPECT_EQ(Text("**/SellScreen/**/BackpackCountText"), "8/14");
@@ -100,7 +100,7 @@ TEST_F(SellTest, NineItemsMakeTwoPagesAndSellAllSellsOnlyThePageShown) {
 TEST_F(SellTest, TheBuybackListKeepsTheEightLatestSalesNewestFirst) {
   for (int i = 0; i < 9; ++i) Priced(i, static_cast<float>(10 + i), 0);
   OpenTab("Trader");
-  for (int i = 0; i < 9; ++i) Script("click " + Row(0) + "/ActionButton\nframes 1");
+  for (int i = 0; i < 9; ++i) Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 126);  // 10 + ... + 18
   SellNPCUI* screen = Screen();
   ASSERT_EQ(screen->buybackItems.size(), 8u);
@@ -118,7 +118,7 @@ TEST_F(SellTest, SellAllPutsThePageOnTheBuybackListLastRowFirst) {
   Priced(1, 20, 0);
   Priced(2, 30, 0);
   OpenTab("Trader");
-  Script("click **/SellScreen/**/SellAllButton\nframes 1");
+  Script("click **/SellScreen/**/SellAllButton\nsaved\nframes 1");
   const auto& sold = Screen()->buybackItems;
   ASSERT_EQ(sold.size(), 3u);
   EXPECT_FLOAT_EQ(sold[0]->defPrice, 30);
@@ -135,17 +135,17 @@ TEST_F(SellTest, TheRoundTripSellBuyBackSellLeavesMoneyAndItemsAsArithmeticSays)
   OpenTab("Trader");
   ItemInstance* cheap = backpack->GetItem(0);
   ItemInstance* dear = backpack->GetItem(1);
-  Script("click **/SellScreen/**/SellAllButton\nframes 1");
+  Script("click **/SellScreen/**/SellAllButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 118);
   Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
-  Script("click " + Row(0) + "/ActionButton\nframes 1");  // the dear one, sold last
+  Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");  // the dear one, sold last
   EXPECT_FLOAT_EQ(player->currentMoney, 95);
-  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 90);
   EXPECT_EQ(Carried(), 2);
   EXPECT_EQ(RowCount(kList), 0);
   Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
-  Script("click **/SellScreen/**/SellAllButton\nframes 1");
+  Script("click **/SellScreen/**/SellAllButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 108);  // 100 + (3 + 15) - (5 + 23) + (3 + 15)
   EXPECT_EQ(Carried(), 0);
   // The very same items went round, with their level and rarity.
@@ -167,7 +167,7 @@ TEST_F(SellTest, ABuybackTakesTheBackpacksLastPlaceAndIsRefusedPastIt) {
   OpenTab("Trader");
   const ItemInstance* cheap = backpack->GetItem(0);
   const ItemInstance* dear = backpack->GetItem(1);
-  Script("click **/SellScreen/**/SellAllButton\nframes 1");
+  Script("click **/SellScreen/**/SellAllButton\nsaved\nframes 1");
   ASSERT_FLOAT_EQ(player->currentMoney, 118);
   const ItemBase filler = Def("test_filler", ItemType::Boots);  // worth nothing: never listed
   auto fillTo = [&](int count) {
@@ -176,13 +176,13 @@ TEST_F(SellTest, ABuybackTakesTheBackpacksLastPlaceAndIsRefusedPastIt) {
   };
   Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
   fillTo(Inventory::kMaxSlots - 1);
-  Script("click " + Row(0) + "/ActionButton\nframes 1");  // the dear one, sold last
+  Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");  // the dear one, sold last
   EXPECT_FLOAT_EQ(player->currentMoney, 95);
   ASSERT_EQ(backpack->SlotCount(), Inventory::kMaxSlots);
   EXPECT_EQ(backpack->GetItem(Inventory::kMaxSlots - 1), dear);
   ASSERT_EQ(Screen()->buybackItems.size(), 1u);
 
-  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 95);
   EXPECT_EQ(backpack->SlotCount(), Inventory::kMaxSlots);
   EXPECT_EQ(backpack->GetItem(Inventory::kMaxSlots - 1), dear);
@@ -194,7 +194,7 @@ TEST_F(SellTest, ABuybackTakesTheBackpacksLastPlaceAndIsRefusedPastIt) {
             "is kept.");
   // Room made, the same row buys it back for its own price.
   (void)backpack->TakeItem(5);
-  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 90);
   EXPECT_EQ(backpack->GetItem(5), cheap);
   EXPECT_TRUE(Screen()->buybackItems.empty());
@@ -229,14 +229,14 @@ TEST_F(SellTest, SellAllTappedTwiceSellsOnlyThePageThePlayerSaw) {
   Button* sellAll = ButtonAt("**/SellScreen/**/SellAllButton");
   sellAll->Click();
   sellAll->Click();  // lands on the second page, rebuilt under the finger and never drawn
-  Frames(1);
+  Script("saved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 108);  // 10 + 11 + ... + 17
   EXPECT_EQ(Carried(), 2);
   EXPECT_EQ(Screen()->buybackItems.size(), 8u);  // the whole first page can still be bought back
   EXPECT_EQ(Banner(), "The page sold for 108");
   // Once drawn, the rest sells.
   sellAll->Click();
-  Frames(1);
+  Script("saved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 145);
   EXPECT_EQ(Carried(), 0);
 }
@@ -248,10 +248,10 @@ TEST_F(SellTest, ASecondTapOnTheRowRebuiltUnderItSellsNothing) {
   ButtonAt(Row(0) + "/ActionButton")->Click();
   // The next tap in the same place finds the new first row, the 20 the player has not seen.
   ButtonAt(Row(0) + "/ActionButton")->Click();
-  Frames(1);
+  Script("saved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 10);
   EXPECT_EQ(Carried(), 1);
-  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 30);
   EXPECT_EQ(Carried(), 0);
 }
@@ -265,23 +265,23 @@ TEST_F(SellTest, KeptRowsShowAndSellTheItemInTheirPlaceAfterAPageTurnAndASale) {
   GameObject* first = Find(Row(0));
   ASSERT_NE(first, nullptr);
   // A tap in the frame that turns the page finds a row the player has not seen yet.
-  Script("click **/SellScreen/**/NextPageButton\nclick " + Row(0) + "/ActionButton\nframes 1");
+  Script("click **/SellScreen/**/NextPageButton\nclick " + Row(0) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 0);
   EXPECT_EQ(Find(Row(0)), first);  // the same row, bound again
   EXPECT_EQ(RowCount(kList), 2);
   EXPECT_EQ(Text(Row(0) + "/CostText"), "18");
   EXPECT_EQ(Text(Row(1) + "/CostText"), "19");
-  Script("click " + Row(1) + "/ActionButton\nframes 1");
+  Script("click " + Row(1) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 19);
   EXPECT_EQ(RowCount(kList), 1);
   EXPECT_FALSE(driver->Run("click " + Row(1) + "/ActionButton").ok);  // hidden: nothing to tap
-  Script("click **/SellScreen/**/PrevPageButton\nframes 1\nclick " + Row(0) + "/ActionButton\nframes 1");
+  Script("click **/SellScreen/**/PrevPageButton\nframes 1\nclick " + Row(0) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 29);
   // Every row moved up one place; the last takes the first item of the next page.
   const char* const costs[] = {"11", "12", "13", "14", "15", "16", "17", "18"};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Text(Row(i) + "/CostText"), costs[i]) << i;
   EXPECT_EQ(Text("**/SellScreen/**/TotalSellText"), "116");
-  Script("click " + Row(7) + "/ActionButton\nframes 1");
+  Script("click " + Row(7) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 47);
   EXPECT_EQ(Carried(), 7);
 }
@@ -298,6 +298,7 @@ TEST_F(SellTest, ATapOnTheScrolledScreenSellsTheRowUnderTheFinger) {
   scroll->SetScrollOffset(scroll->MaxOffset());
   Frames(1);
   TapOn(Row(6) + "/ActionButton");
+  Script("saved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 16);
   EXPECT_EQ(Text(Row(6) + "/CostText"), "17");
   TapOn(Row(6) + "/ActionButton");
@@ -311,7 +312,7 @@ TEST_F(SellTest, KeptBuybackRowsBuyBackTheItemInTheirPlaceOnceAfterTheListShifts
   Priced(2, 30, 0);
   player->currentMoney = 100;
   OpenTab("Trader");
-  Script("click **/SellScreen/**/SellAllButton\nframes 1\nclick **/SellScreen/**/ToBuyBackSwicher\nframes 1");
+  Script("click **/SellScreen/**/SellAllButton\nsaved\nframes 1\nclick **/SellScreen/**/ToBuyBackSwicher\nframes 1");
   ASSERT_FLOAT_EQ(player->currentMoney, 160);
   const char* const before[] = {"45", "30", "15"};  // the last row sold comes first
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Text(Row(i) + "/CostText"), before[i]) << i;
@@ -321,7 +322,7 @@ TEST_F(SellTest, KeptBuybackRowsBuyBackTheItemInTheirPlaceOnceAfterTheListShifts
   EXPECT_EQ(RowCount(kList), 2);
   EXPECT_EQ(Text(Row(0) + "/CostText"), "45");
   EXPECT_EQ(Text(Row(1) + "/CostText"), "15");
-  Script("click " + Row(1) + "/ActionButton\nframes 1");
+  Script("click " + Row(1) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 115);
   EXPECT_EQ(Carried(), 2);
   EXPECT_EQ(RowCount(kList), 1);
@@ -354,7 +355,7 @@ TEST_F(SellTest, ASaleThePurseCannotTakeIsRefusedWithTheReasonNeverReportedAsDon
     EXPECT_EQ(Clickable("**/SellScreen/**/SellAllButton"), c.sold);
     EXPECT_EQ(Caption(Row(0) + "/ActionButton"), c.sold ? "Sell" : "Purse full");
     Find(Row(0))->GetComponent<ItemServiceEntry>()->DoAction();  // as a tap that beat the refresh
-    Frames(1);
+    Script("saved\nframes 1");
     EXPECT_FLOAT_EQ(player->currentMoney, c.sold ? PlayerCharacter::MaxMoney : c.balance);
     EXPECT_EQ(Carried(), c.sold ? 0 : 1);
     EXPECT_EQ(Banner(), c.sold ? "Sold: " + name + " for 735" : "Not sold: you cannot hold more than 10,000,000.");
@@ -406,7 +407,7 @@ TEST(MoneyRule, EveryCreditIsPaidWholeOrRefusedAndSpendingIsUntouched) {
 TEST_F(SellTest, ABuybackNeedsTheMoneyButNotRoomInTheBackpack) {
   Priced(0, 20, 0);
   OpenTab("Trader");
-  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
   ASSERT_FLOAT_EQ(player->currentMoney, 20);
   Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
   EXPECT_FALSE(Clickable(Row(0) + "/ActionButton"));  // 30 needed
@@ -419,7 +420,7 @@ TEST_F(SellTest, ABuybackNeedsTheMoneyButNotRoomInTheBackpack) {
   player->currentMoney = 30;
   OpenTab("Trader");
   Script("click **/SellScreen/**/ToBuyBackSwicher\nframes 1");
-  Script("click " + Row(0) + "/ActionButton\nframes 1");
+  Script("click " + Row(0) + "/ActionButton\nsaved\nframes 1");
   EXPECT_FLOAT_EQ(player->currentMoney, 0);
   EXPECT_EQ(Carried(), backpack->UpdateSlotCount() + 1);
 }

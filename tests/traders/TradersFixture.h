@@ -79,13 +79,14 @@ class TradersTest : public GameSceneTest {
     Button* b = ButtonAt(path);
     return b && b->IsClickable();
   }
-  // Two taps on the same button in one frame, as a quick finger does.
+  // Two taps on the same button in one frame, as a quick finger does; then the next frame once
+  // the save of what they did is on disk (its notice shows).
   void DoubleTap(const std::string& path) {
     Button* b = ButtonAt(path);
     ASSERT_NE(b, nullptr) << path;
     ASSERT_TRUE(b->Click()) << path << " did not take the first tap";
     b->Click();
-    Frames(1);
+    Script("saved\nframes 1");
   }
   // Rows under a list, skipping those already on their way out.
   int RowCount(const std::string& list) {

@@ -107,7 +107,7 @@ TEST_F(WorkshopTest, ADismantleTappedTwiceRollsOnceAndDestroysTheItem) {
   EXPECT_EQ(Carried(), 1);
   EXPECT_FALSE(Visible("**/ConfirmDialog"));
   Draws().Float(0.4f);
-  Script("click " + Row(0) + "/DismantleButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nframes 1");
+  Script("click " + Row(0) + "/DismantleButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nsaved\nframes 1");
   EXPECT_EQ(Kits(ItemRarity::Uncommon), 0);
   EXPECT_EQ(Carried(), 0);
   EXPECT_EQ(Banner(), "Dismantled, but nothing worth keeping came of it.");
@@ -139,7 +139,7 @@ TEST_F(WorkshopTest, KeptRowsActOnTheItemInTheirPlaceAfterAPageTurnAndADismantle
   Script("click " + std::string(kModal) + "/**/CloseModalButton\nframes 1");
   Script("click **/WorkshopScreen/**/PrevPageButton\nframes 1");
   Draws().Float(0.9f);  // the roll fails; the item goes all the same
-  Script("click " + Row(2) + "/DismantleButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nframes 1");
+  Script("click " + Row(2) + "/DismantleButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nsaved\nframes 1");
   EXPECT_EQ(Carried(), 9);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Text(Row(i) + "/ItemNameText"), name(carried[i < 2 ? i : i + 1])) << i;
   Script("click " + Row(2) + "/DismantleButton\nframes 1");
@@ -243,7 +243,7 @@ TEST_F(WorkshopTest, ARerollThatChangesAWornBackpacksSlotsRefitsTheBackpack) {
   Select(0);
   const auto saved = AffixDatabase::All;
   AffixDatabase::All.clear();  // the property goes and nothing new fits
-  Script("click " + std::string(kModal) + "/**/RerollButton\nframes 1");
+  Script("click " + std::string(kModal) + "/**/RerollButton\nsaved\nframes 1");
   AffixDatabase::All = saved;
   EXPECT_EQ(equipment->GetItem(static_cast<int>(Slot::Backpack))->affixes.Count(), 0);
   EXPECT_EQ(backpack->SlotCount(), before - 4);
@@ -256,7 +256,7 @@ TEST_F(WorkshopTest, UpgradeAllTouchesOnlyTheCurrentPage) {
   Script("click **/WorkshopScreen/**/UpgradeAllButton\nframes 1");
   EXPECT_EQ(Text("**/ConfirmDialog/**/Message"), "Upgrade every item on this page? It spends up to 8 kits.");
   EXPECT_EQ(backpack->GetItem(0)->affixes.Count(), 1);  // nothing before the yes
-  Script("click **/ConfirmDialog/**/YesButton\nframes 1");
+  Script("click **/ConfirmDialog/**/YesButton\nsaved\nframes 1");
   for (int i = 0; i < 8; ++i) EXPECT_EQ(backpack->GetItem(i)->affixes.Count(), 2) << i;
   EXPECT_EQ(backpack->GetItem(8)->affixes.Count(), 1);
   EXPECT_EQ(Kits(ItemRarity::Rare), 12);
@@ -267,7 +267,7 @@ TEST_F(WorkshopTest, UpgradeAllTouchesOnlyTheCurrentPage) {
 TEST_F(WorkshopTest, UpgradeAllWithoutKitsSaysSoAndStillSounds) {
   Carry(0, helmet, 4, [](ItemInstance& it) { Props(it, 1); });
   OpenTab("Workshop");
-  Script("click **/WorkshopScreen/**/UpgradeAllButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nframes 1");
+  Script("click **/WorkshopScreen/**/UpgradeAllButton\nframes 1\nclick **/ConfirmDialog/**/YesButton\nsaved\nframes 1");
   EXPECT_EQ(Banner(), "Nothing upgraded: no kits for these items, or they are at their limit.");
   EXPECT_EQ(Plays("Craft"), 1);
   EXPECT_EQ(backpack->GetItem(0)->affixes.Count(), 1);
@@ -298,7 +298,7 @@ TEST_F(WorkshopTest, LocksRaiseTheRerollPriceAndKeepTheirProperties) {
   // The locks stay with the item while it stays selected.
   EXPECT_EQ(Workshop()->lockedAffixKeys.size(), 3u);
   EXPECT_TRUE(Clickable(std::string(kModal) + "/**/RerollButton"));
-  Script("click " + std::string(kModal) + "/**/RerollButton\nframes 1");
+  Script("click " + std::string(kModal) + "/**/RerollButton\nsaved\nframes 1");
   EXPECT_EQ(Kits(ItemRarity::Legendary), 0);
   EXPECT_FALSE(Clickable(std::string(kModal) + "/**/RerollButton"));
   EXPECT_EQ(Modal("RerollWarningText"), "Kits needed: 5 (Legendary).");
@@ -325,7 +325,7 @@ TEST_F(WorkshopTest, ARerollThatFindsNoNewPropertiesLeavesFewerAndStillCosts) {
   Select(0);
   const auto saved = AffixDatabase::All;
   AffixDatabase::All.clear();
-  Script("click " + std::string(kModal) + "/**/RerollButton\nframes 1");
+  Script("click " + std::string(kModal) + "/**/RerollButton\nsaved\nframes 1");
   AffixDatabase::All = saved;
   ItemInstance* item = backpack->GetItem(0);
   EXPECT_EQ(item->affixes.Count(), 0);

@@ -22,16 +22,6 @@ namespace {
 // Dragging is not the only way to dress: the backpack's item panel wears and takes off.
 class EquipFromPanelTest : public NewScientistGameTest {
  protected:
-  void TapItem(const ItemInstance* wanted) {
-    GetScene().ApplyLayouts();
-    for (ItemSlotUI* slot : GetScene().Root().GetComponentsInChildren<ItemSlotUI>()) {
-      if (slot->Item() != wanted || !slot->gameObject->IsVisible()) continue;
-      driver->Tap(slot->gameObject->WorldRect().Center());
-      Frames(1);
-      return;
-    }
-    ADD_FAILURE() << "no slot shows the item";
-  }
   std::string Caption() { return Find("**/ItemInfoPanel/**/EquipButton/Caption")->GetComponent<Label>()->text; }
 };
 

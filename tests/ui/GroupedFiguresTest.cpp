@@ -42,6 +42,7 @@ TEST_F(GroupedFiguresTest, ASaleOfThousandsRegroupsOnTheTraderScreenAndInItsNoti
   Frames(1);
   const LocalText name = ItemUtils::NameText(sold);
   TapOn("**/SellScreen/ItemListParent/Row_0/ActionButton");
+  Script("saved\nframes 1");  // the notice shows once the sale is on disk
   ASSERT_FLOAT_EQ(player->currentMoney, 13734.5f);
   EXPECT_EQ(Text("**/Banner/MessageText"), "Sold: " + name.Render() + " for 12,500");
   EXPECT_EQ(Text("**/TradersPanel/MoneyBox/MoneyText"), "13,735");

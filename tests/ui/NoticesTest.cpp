@@ -202,6 +202,7 @@ TEST_F(NoticesTest, TradersSavesAndRewardsNoticesFollowALanguageSwitchAtOnce) {
          backpack->SetItem(0, std::move(carbine));
          Script("click **/TradersPanel/Tabs/TraderButton\nframes 1");
          TapOn("**/SellScreen/ItemListParent/Row_0/ActionButton");
+         Script("saved\nframes 1");  // the notice shows once the sale is on disk
          ASSERT_FLOAT_EQ(player->currentMoney, money + price);
          Script("key Escape\nframes 1");
        },

@@ -64,16 +64,6 @@ class BackpackBoundTest : public ItemScreenTest {
     }
     EXPECT_EQ(wrong, 0);
   }
-  void TapItem(const ItemInstance* wanted) {
-    GetScene().ApplyLayouts();
-    for (ItemSlotUI* cell : GetScene().Root().GetComponentsInChildren<ItemSlotUI>()) {
-      if (cell->Item() != wanted || !cell->gameObject->IsVisible()) continue;
-      driver->Tap(cell->gameObject->WorldRect().Center());
-      Frames(1);
-      return;
-    }
-    ADD_FAILURE() << "no cell shows the item";
-  }
   std::string Banner() { return Text("**/Banner/MessageText"); }
 
   ItemBase helmet = Def("test_helmet", ItemType::Helmet, "item_helmet", 80);
