@@ -51,6 +51,28 @@ export async function launchProfile(contextOptions, { folder = null, keep = fals
   return context;
 }
 
+// The page's animation-frame times, and the game's own frame stats, over what happens between
+// these two calls (the stats are reset by the first).
+export async function startFrameClock(page) {
+  await page.evaluate(() => {
+    window.ashFrames = [];
+    window.ashMeasuring = true;
+    const tick = (t) => {
+      window.ashFrames.push(t);
+      if (window.ashMeasuring) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    Module._ash_frame_stats();
+  });
+}
+
+export async function stopFrameClock(page) {
+  return page.evaluate(() => {
+    window.ashMeasuring = false;
+    return { times: window.ashFrames, stats: JSON.parse(UTF8ToString(Module._ash_frame_stats())) };
+  });
+}
+
 export class GamePage {
   constructor(page) {
     this.page = page;

@@ -15,7 +15,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serve } from '../serve.mjs';
-import { GamePage, gameUrl, launchBrowser, kPhone } from './game-page.mjs';
+import { GamePage, gameUrl, launchBrowser, kPhone, startFrameClock, stopFrameClock } from './game-page.mjs';
 
 const [buildDir, native, runsText] = process.argv.slice(2);
 if (!buildDir || !native) {
@@ -110,21 +110,9 @@ await slowDown(page, 4);
 
 // Animation-frame times and the game's frame stats over one activity.
 async function measure(what, act) {
-  await page.evaluate(() => {
-    window.ashFrames = [];
-    window.ashMeasuring = true;
-    const tick = (t) => {
-      window.ashFrames.push(t);
-      if (window.ashMeasuring) requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-    Module._ash_frame_stats();
-  });
+  await startFrameClock(page);
   await act();
-  const { times, stats } = await page.evaluate(() => {
-    window.ashMeasuring = false;
-    return { times: window.ashFrames, stats: JSON.parse(UTF8ToString(Module._ash_frame_stats())) };
-  });
+  const { times, stats } = await stopFrameClock(page);
   const gaps = times.slice(1).map((t, i) => t - times[i]);
   const each = (ms) => (ms / Math.max(1, stats.presents)).toFixed(2);
   // A frame shown a refresh late or more: each is a hitch the player sees, which the p95 hides.

@@ -9,7 +9,7 @@
 // game's three longest frames in it are printed with the functions inside (names need a build
 // linked with --profiling-funcs).
 import { serve } from '../serve.mjs';
-import { GamePage, gameUrl, launchBrowser, kPhone } from './game-page.mjs';
+import { GamePage, gameUrl, launchBrowser, kPhone, startFrameClock, stopFrameClock } from './game-page.mjs';
 
 const [buildDir, runsText, seedText] = process.argv.slice(2);
 if (!buildDir) {
@@ -74,22 +74,10 @@ async function stepIntoFight(seed, slowdown, profile = false) {
     await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
     await cdp.send('Profiler.start');
   }
-  await page.evaluate(() => {
-    window.ashFrames = [];
-    window.ashMeasuring = true;
-    const tick = (t) => {
-      window.ashFrames.push(t);
-      if (window.ashMeasuring) requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-    Module._ash_frame_stats();
-  });
+  await startFrameClock(page);
   await page.touchscreen.tap(x, y);
   await page.waitForTimeout(2500);  // the step's second and the fight's first frames
-  const { times, stats } = await page.evaluate(() => {
-    window.ashMeasuring = false;
-    return { times: window.ashFrames, stats: JSON.parse(UTF8ToString(Module._ash_frame_stats())) };
-  });
+  const { times, stats } = await stopFrameClock(page);
   if (profile) printProfile((await cdp.send('Profiler.stop')).profile);
   const fight = await game.rect('Canvas/BattlePanel');
   await context.close();
