@@ -74,6 +74,9 @@ class Renderer {
   // frames of about half the work each, not one of all of it. Nothing is held when all was
   // ready; other renderers drop the request. Screenshots (RenderAll) are never held.
   static void PaintAhead(const GameObject& screen);
+  // Each Render makes a few milliseconds of it; at most this many frames are held, then the rest
+  // is painted as it is drawn (a slow processor sees the screen on time, made partly on demand).
+  static constexpr int kMostHeldAheadFrames = 4;
   // The last frame drawn; nullptr before the first Render (or if the surface could not be made).
   [[nodiscard]] SDL_Surface* Surface() const;
 

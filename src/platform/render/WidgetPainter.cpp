@@ -358,10 +358,8 @@ namespace {
 constexpr size_t kMostAhead = 8;
 // What one Render makes ahead before it stops (at least one picture or text): the rest waits for
 // the next, so that with a slow processor the fight's start, its pictures and its first drawing
-// each take a frame of their own. At most this many frames are held; then the rest is painted
-// as it is drawn.
+// each take a frame of their own (at most Renderer::kMostHeldAheadFrames of them).
 constexpr double kAheadSeconds = 0.004;
-constexpr int kMostHeldFrames = 4;
 
 std::vector<const GameObject*>& AheadRequests() {
   static std::vector<const GameObject*> requests;
@@ -397,7 +395,7 @@ bool Renderer::Impl::PaintAhead() {
   }
   if (ahead.empty()) return false;
   // The picture's byte order and the glyphs' bound need the canvas.
-  if (heldFrames >= kMostHeldFrames || !EnsureSurfaces()) {
+  if (heldFrames >= Renderer::kMostHeldAheadFrames || !EnsureSurfaces()) {
     ahead.clear();
     heldFrames = 0;
     return false;

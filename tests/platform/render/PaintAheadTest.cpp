@@ -39,7 +39,7 @@ class PaintAheadTest : public RenderTest {
   // held, each of which must have kept `before`.
   int RenderUntilDrawn(const std::vector<Uint32>& before) {
     int held = 0;
-    for (renderer->Render(); renderer->Damage().empty() && held < 5; renderer->Render()) {
+    for (renderer->Render(); renderer->Damage().empty() && held <= Renderer::kMostHeldAheadFrames; renderer->Render()) {
       EXPECT_EQ(Pixels(renderer->Surface()), before) << "a frame that makes the screen keeps the last picture";
       ++held;
       made = renderer->Caches();
