@@ -184,21 +184,26 @@ void NoteFrame(const std::string& screen, const Window::Stats& before, const Win
   split[screen] = {took - render - present, render, present};
 }
 
-Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::path& data) {
-  // A new game every time: the last run's save would skip the class choice.
+// A new game every time: the last run's save would skip the class choice, and its preferences
+// too (a Lab X run kept there would not start again). They are kept in a file as the game keeps
+// them, so that their writes cost what they cost a player.
+void FreshDataFolder(const std::filesystem::path& data) {
   for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
-  // The last run's too (a Lab X run kept there would not start again), kept in a file as the game
-  // keeps them, so that their writes cost what they cost a player.
   Preferences::Instance().Open(data / "preferences.json");
   Random::Seed(7);
+}
+
+const std::string kChooseStalker =
+    "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2";
+
+Sample RunGame(const Scenario& scenario, double seconds, const std::filesystem::path& data) {
+  FreshDataFolder(data);
   Engine engine;
   ScriptDriver driver(engine);
   engine.LoadScene("GameScene");
   driver.Frames(3);
   FillBackpack(scenario.backpackItems);
-  const auto result = driver.RunText(
-      "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2\n" + scenario.script,
-      scenario.name);
+  const auto result = driver.RunText(kChooseStalker + "\n" + scenario.script, scenario.name);
   if (!result.ok) std::fprintf(stderr, "%s: %s\n", scenario.name.c_str(), result.error.c_str());
   Window window;
   double sessionSeconds = 0;
@@ -471,16 +476,13 @@ std::vector<TitleScenario> TitleScenarios() {
 // Play is clicked as the measuring starts: every frame from the click on counts, the longest is
 // the figure. Four seconds at least: the cover closes, loads and opens again in about three.
 Sample RunTitleToGame(const TitleScenario& scenario, double seconds, const std::filesystem::path& data) {
-  for (const auto& entry : std::filesystem::directory_iterator(data)) std::filesystem::remove_all(entry.path());
-  Preferences::Instance().Open(data / "preferences.json");
-  Random::Seed(7);
+  FreshDataFolder(data);
   {
     Engine engine;
     ScriptDriver driver(engine);
     engine.LoadScene("GameScene");
     driver.Frames(3);
-    const auto chosen = driver.RunText(
-        "click **/ClassButton_Stalker\nclick **/ClassSelectionPanel/**/ContinueButton\nframes 2", "save");
+    const auto chosen = driver.RunText(kChooseStalker, "save");
     if (!chosen.ok) std::fprintf(stderr, "%s: %s\n", scenario.name.c_str(), chosen.error.c_str());
     // The starting kit counts: 20,000 is the most a save may hold in all.
     FillBackpack(scenario.items - GameManager::Instance->Player->inventory->FilledSlotCount());
