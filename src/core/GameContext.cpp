@@ -41,4 +41,11 @@ void GameContext::ReportMissing(std::string_view who, std::string_view piece) {
              (Current ? " (гра його не знайшла в сцені)" : " (гра не запущена: немає GameManager)"));
 }
 
+std::optional<bool> GameContext::SaveLanded(std::uint64_t count) {
+  GameContext* game = Current;
+  if (!game || game->SavedSince(count)) return true;
+  if (!game->SavesSettled()) return std::nullopt;
+  return game->SavedSince(count);
+}
+
 }  // namespace ash

@@ -64,6 +64,10 @@ class GameContext {
   // count; SavedSince(count) says whether one of those is on disk.
   [[nodiscard]] virtual std::uint64_t SavesHandedOn() const { return 0; }
   [[nodiscard]] virtual bool SavedSince(std::uint64_t /*count*/) const { return true; }
+  // What became of the saves handed on after `count` (SavesHandedOn before they were): true once
+  // one is on disk, false once they are all settled and none made it, nothing while on their way.
+  // With no context nothing is ever saved, so there is nothing to wait for.
+  [[nodiscard]] static std::optional<bool> SaveLanded(std::uint64_t count);
   // The mark of the save on disk once every save handed on is written (empty with no save file);
   // none where nothing is saved.
   [[nodiscard]] virtual std::optional<std::string> SaveMarkOnDisk() { return std::nullopt; }

@@ -174,8 +174,7 @@ InventoryData Inventory::GetSaveData() const {
 
 void Inventory::ApplySaveData(const InventoryData* data) {
   if (!data) return;
-  for (std::size_t next = 0; (next = ApplySaveDataPart(*data, next, data->items.size())) < data->items.size();) {
-  }
+  (void)ApplySaveDataPart(*data, 0, data->items.size());  // the whole list as one part
 }
 
 std::size_t Inventory::ApplySaveDataPart(const InventoryData& data, std::size_t from, std::size_t most) {

@@ -235,13 +235,9 @@ void LabXManager::StartRun() {
 
 void LabXManager::PollStart() {
   if (!starting) return;
-  GameContext* game = GameContext::Current;
-  bool saved = !game || game->SavedSince(feeSave);
-  if (!saved) {
-    if (!game->SavesSettled()) return;  // still on its way
-    saved = game->SavedSince(feeSave);
-  }
-  if (!saved) {
+  const std::optional<bool> saved = GameContext::SaveLanded(feeSave);
+  if (!saved) return;  // still on its way
+  if (!*saved) {
     CallOffStart();
     return;
   }

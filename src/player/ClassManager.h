@@ -32,9 +32,10 @@ class ClassManager : public Component {
     std::string selectionPanelName = "ClassSelectionPanel";
   } settings;
   GameObject* selectionPanel = nullptr;
-  // Starting items the backpack refused. The backpack takes every item today (a full one keeps
-  // the surplus past its end), but a refused item stays with the caller, and a starting kit
-  // must never vanish, so any such item is kept here rather than dropped.
+  // Starting items the backpack refused. A new game's backpack is empty, far from the bound at
+  // which the backpack refuses (below it a full one keeps the surplus past its end), but a
+  // refused item stays with the caller, and a starting kit must never vanish, so any such item is
+  // kept here rather than dropped.
   std::vector<std::unique_ptr<ItemInstance>> undeliveredItems;
 
   ClassManager() = default;

@@ -1,5 +1,6 @@
 #include "traders/DealOnDisk.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/GameContext.h"
@@ -50,15 +51,11 @@ bool DealOnDisk::Ready(Component& from) {
 }
 
 void DealOnDisk::Poll() {
-  GameContext* game = GameContext::Current;
   while (!deals.empty()) {
     const Deal& deal = deals.front();
-    bool saved = !game || game->SavedSince(deal.handedOn);
-    if (!saved) {
-      if (!game->SavesSettled()) return;  // still on its way
-      saved = game->SavedSince(deal.handedOn);
-    }
-    if (saved) {
+    const std::optional<bool> saved = GameContext::SaveLanded(deal.handedOn);
+    if (!saved) return;  // still on its way
+    if (*saved) {
       GameNotifier::ShowMessage(deal.done);
     } else {
       // The deal stays made in the running game; the next save moment writes it.
