@@ -81,6 +81,11 @@ TEST_F(CanvasSpreadTest, ScreensKeepTheirTopsAndBottoms) {
        {{"**/ExplorationPanel/LocationStatus", Spread::Top},
         {"**/ExplorationPanel/ExploreButton", Spread::Bottom},
         {"**/ExplorationPanel/NoticeBox", Spread::Bottom}}},
+      // The detectors stay between the field and the buttons under it, not under the field.
+      {"anomaly 5 1",
+       {{"**/AnomalyPlace/StatusBar", Spread::Top},
+        {"**/AnomalyPlace/GridScroll", Spread::Grows},
+        {"**/AnomalyPlace/Detectors", Spread::Bottom}}},
   };
   for (const Screen& screen : screens) {
     Script("canvas 1920\nkey Escape\nframes 1\nkey Escape\nframes 1");
