@@ -458,7 +458,8 @@ void GridManager::GiveArtifact() {
   std::unique_ptr<ItemInstance> item = LootGenerator::GenerateArtifact(currenlocationlvl, gridSizeX);
   if (!item) return;
   const ItemInstance& given = *item;
-  const std::string name = item->baseData ? Localization::GetLocalisedValue(item->baseData->itemName) : std::string();
+  // A key, not its text: the notice is shown again in a language the player switches to.
+  const LocalText name = item->baseData ? LocalText::Of(item->baseData->itemName) : LocalText::Plain("");
   const bool added = playerInventory && playerInventory->TryAddItem(item);
   if (!added) {
     // Found is found: without a backpack to take it, the artifact waits here.

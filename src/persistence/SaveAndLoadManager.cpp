@@ -277,18 +277,6 @@ void SaveAndLoadManager::BoundSlotBonuses(GameData& data) {
   if (data.equipmentData) BoundSlots(data.equipmentData->slots, "equipmentData.slots");
 }
 
-void SaveAndLoadManager::ApplyGameData(const GameData& data) {
-  ApplyPlayerAndEquipment(data);
-  // Quiet: each missing owner is warned about below.
-  PlayerCharacter* player = GameContext::Take(&GameContext::Player, StaticKind, Need::Optional);
-  if (player && player->inventory) {
-    player->inventory->ApplySaveData(data.inventoryData ? &*data.inventoryData : nullptr);
-  } else {
-    Log::Warning("[SaveAndLoadManager] Inventory is null, cannot load inventory.");
-  }
-  ApplyMap(data);
-}
-
 void SaveAndLoadManager::ApplyPlayerAndEquipment(const GameData& data) {
   // Quiet: each missing owner is warned about below.
   PlayerCharacter* player = GameContext::Take(&GameContext::Player, StaticKind, Need::Optional);

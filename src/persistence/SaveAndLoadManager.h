@@ -94,7 +94,6 @@ class SaveAndLoadManager : public Component {
   // nothing while a load is under way.
   void StartLoading(bool useReadAhead = true);
   bool ContinueLoading(std::size_t items);
-  [[nodiscard]] bool LoadUnderWay() const { return loading.active; }
   // The share of the backpack put back so far, 0 to 1.
   [[nodiscard]] float LoadProgress() const;
   // Starts reading and parsing the save on a thread of its own, for the game scene about to load
@@ -121,8 +120,6 @@ class SaveAndLoadManager : public Component {
   // The record of the running game: what SaveGame writes. Sections whose owner is missing are
   // absent.
   [[nodiscard]] static GameData GatherGameData();
-  // Puts a record into the running game in the fixed order: player, equipment, backpack, map.
-  static void ApplyGameData(const GameData& data);
   // Brings each item's share of the backpack size into +-kMaxSlotBonus, with a note in the log.
   static void BoundSlotBonuses(GameData& data);
 

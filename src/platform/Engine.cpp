@@ -142,16 +142,14 @@ bool Engine::Activate(SceneBuild& build) {
 std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(std::string_view sceneName) {
   pendingLoad = std::make_shared<SceneLoadOperation>();
   pendingLoad->sceneName = std::string(sceneName);
-  pendingBuild.reset();
+  pendingBuild.reset();  // a load sent elsewhere meanwhile starts over
   return pendingLoad;
 }
 
 void Engine::ActivatePendingLoad() {
   if (!pendingLoad) return;
   // A piece a frame while the switch's cover closes and shows its progress.
-  // A load sent elsewhere meanwhile starts over.
-  if (!pendingBuild || pendingBuild->name != pendingLoad->sceneName)
-    pendingBuild = std::make_unique<SceneBuild>(pendingLoad->sceneName);
+  if (!pendingBuild) pendingBuild = std::make_unique<SceneBuild>(pendingLoad->sceneName);
   if (!pendingLoad->allowSceneActivation) {
     pendingBuild->Step();
     return;
