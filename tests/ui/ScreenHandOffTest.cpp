@@ -38,15 +38,6 @@ class ScreenHandOffTest : public GameSceneTest, public ::testing::WithParamInter
     if (auto* button = from.GetComponent<Button>()) return {button};
     return from.GetComponentsInChildren<Button>(true);
   }
-  // Where a button of the next screen can be tapped: a cell of the anomaly field only inside the
-  // field's view, which scrolls.
-  static Rect Reach(const Button& button) {
-    Rect r = button.gameObject->WorldRect();
-    for (GameObject* up = button.gameObject->Parent(); up; up = up->Parent()) {
-      if (up->GetComponent<ScrollView>()) r = r.Intersect(up->WorldRect());
-    }
-    return r;
-  }
   void ExpectApart(const char* from, const char* next) {
     GetScene().ApplyLayouts();
     GameObject* closing = Object(from);
@@ -57,7 +48,7 @@ class ScreenHandOffTest : public GameSceneTest, public ::testing::WithParamInter
       for (Button* below : shown->GetComponentsInChildren<Button>(true)) {
         if (below->gameObject->name == "CellTemplate") continue;  // copied into the field, never tapped
         if (below == close || closing->IsAncestorOf(below->gameObject)) continue;  // a list over its own screen
-        const Rect b = Reach(*below);
+        const Rect b = ShownPart(*below->gameObject);                              // a field cell: only inside its view
         EXPECT_TRUE(c.Intersect(b).w <= 0 || c.Intersect(b).h <= 0)
             << from << " -> " << next << ": " << close->gameObject->Path() << " lies over "
             << below->gameObject->Path();
@@ -113,7 +104,7 @@ TEST_P(ScreenHandOffTest, NoButtonOfLabXsResultsSitsUnderTheFightThatEndedTheRun
   ASSERT_TRUE(Visible("**/ShopListParent/Offer_0/BuyButton"));
   GetScene().ApplyLayouts();
   for (Button* below : Find("**/LabXPanel/ResultsPanel")->GetComponentsInChildren<Button>(false)) {
-    const Rect b = Reach(*below);
+    const Rect b = ShownPart(*below->gameObject);  // a field cell: only inside its view
     for (const Rect& c : fight)
       EXPECT_TRUE(c.Intersect(b).w <= 0 || c.Intersect(b).h <= 0) << below->gameObject->Path();
   }

@@ -42,8 +42,6 @@ class PaintAheadTest : public RenderTest {
     for (renderer->Render(); renderer->Damage().empty() && held <= Renderer::kMostHeldAheadFrames; renderer->Render()) {
       EXPECT_EQ(Pixels(renderer->Surface()), before) << "a frame that makes the screen keeps the last picture";
       ++held;
-      made = renderer->Caches();
-      madePaints = paints;
     }
     return held;
   }
@@ -55,8 +53,6 @@ class PaintAheadTest : public RenderTest {
 
   GameObject* screen = nullptr;
   int paints = 0;
-  Renderer::CacheSizes made;  // as the last held frame left them
-  int madePaints = 0;
 };
 
 struct AheadCase {
