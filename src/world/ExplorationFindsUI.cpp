@@ -5,17 +5,16 @@
 #include "core/ExplorationFinds.h"
 #include "core/Localization.h"
 #include "platform/io/Log.h"
-#include "platform/scene/Scene.h"
-#include "platform/ui/Layout.h"
 
 namespace ash {
 
 void ExplorationFindsUI::Awake() {
-  rows = gameObject->FindDescendant("Rows");
-  rowTemplate = gameObject->FindDescendant("RowTemplate");
+  GameObject* rows = gameObject->FindDescendant("Rows");
+  GameObject* rowTemplate = gameObject->FindDescendant("RowTemplate");
   if (!rows || !rowTemplate) Log::Error("[ExplorationFindsUI] Немає Rows або RowTemplate у " + gameObject->Path());
   Bind(emptyText, "EmptyText");
   if (rowTemplate) rowTemplate->SetActive(false);
+  shownRows.Attach(rows, rowTemplate);
   // Rebuilt only while it is seen: a find made with the list closed shows when it opens.
   auto refreshShown = [this] {
     if (gameObject->ActiveInHierarchy()) Refresh();
@@ -27,10 +26,7 @@ void ExplorationFindsUI::Awake() {
 void ExplorationFindsUI::OnEnable() { Refresh(); }
 
 void ExplorationFindsUI::Refresh() {
-  if (!rows || !rowTemplate) return;
-  for (const auto& child : rows->Children()) {
-    if (child.get() != rowTemplate && !child->IsDestroyed()) GetScene()->Destroy(child.get());
-  }
+  if (!shownRows.Ready()) return;
   const auto& finds = ExplorationFinds::All();
   if (emptyText) {
     emptyText->text = Localization::GetLocalisedValue("_ui_finds_empty");
@@ -38,14 +34,14 @@ void ExplorationFindsUI::Refresh() {
   }
   int index = 0;
   for (const ExplorationFinds::Find& find : finds) {
-    GameObject* row = Layout::Instantiate(*rowTemplate, *rows);
-    row->name = "Find" + std::to_string(index++);
-    row->SetActive(true);
+    GameObject* row = shownRows.Show(index, "Find" + std::to_string(index));
+    ++index;
     if (Label* what = nullptr; Bind(what, row, "What"))
       what->text = LocalText::Of("_ui_finds_what", {find.what, find.count}).Render();
     if (Label* where = nullptr; Bind(where, row, "Where"))
       where->text = LocalText::Of("_ui_finds_where", {find.where}).Render();
   }
+  shownRows.HideFrom(index);
 }
 
 }  // namespace ash

@@ -2,6 +2,7 @@
 
 #include "platform/Signal.h"
 #include "platform/ui/ComponentFactory.h"
+#include "platform/ui/RecycledRows.h"
 #include "platform/ui/Widgets.h"
 
 namespace ash {
@@ -18,8 +19,7 @@ class ExplorationFindsUI : public Component {
   void Refresh();
 
  private:
-  GameObject* rows = nullptr;
-  GameObject* rowTemplate = nullptr;
+  RecycledRows shownRows;  // kept and rebound as finds come, not copied anew
   Label* emptyText = nullptr;
   Connection findsChanged;
   Connection languageChanged;
